@@ -1,0 +1,272 @@
+#include "common/vostrelcommon.h"
+
+#include "platform/app/terminating.h"
+#include "platform/clock/tickcount.h"
+#include "platform/folders/folders.h"
+#include "platform/processes/processes.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+#include <cmath>
+
+namespace VostrelCommon {
+
+void Delay(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    const quint32 deadline = platform::tickCount() + quint32(milliseconds);
+    for (;;) {
+        const qint32 remaining = qint32(deadline - platform::tickCount());
+        if (remaining <= 0)
+            return;
+        if (!QCoreApplication::instance()) {
+            QThread::msleep(remaining);
+            return;
+        }
+        // The timer only wakes the wait at the deadline; any event wakes it sooner.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(remaining);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (platform::isTerminating())
+            return;
+    }
+}
+
+QString FileVersionText(const QString& fileName)
+{
+    static const QString noVersion = QStringLiteral("V. Error");
+    static const QRegularExpression blanksAndControls(QStringLiteral("^[\\x00-\\x20]+|[\\x00-\\x20]+$"));
+    QString path = fileName;
+    if (QString(fileName).remove(blanksAndControls).isEmpty())
+        path = QStringLiteral("/proc/self/exe");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return noVersion;
+    const QByteArray content = file.readAll();
+    // The key below is also stored in this very binary, not followed by a version;
+    // only an occurrence that carries four 16-bit numbers counts.
+    const QByteArray key = QByteArray("\x01") + "VOSTREL-FILE-VERSION:";
+    static const QRegularExpression version(QStringLiteral("^(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})\\.(\\d{1,5})\\x01"));
+    for (qsizetype at = content.indexOf(key); at >= 0; at = content.indexOf(key, at + 1)) {
+        const QString candidate = QString::fromLatin1(content.mid(at + key.size(), 24));
+        const QRegularExpressionMatch match = version.match(candidate);
+        if (!match.hasMatch())
+            continue;
+        QStringList numbers;
+        for (int part = 1; part <= 4; ++part) {
+            const uint number = match.captured(part).toUInt();
+            if (number > 0xFFFF)
+                break;
+            numbers.append(QString::number(number));
+        }
+        if (numbers.size() == 4)
+            return numbers.join(u'.');
+    }
+    return noVersion;
+}
+
+QString IniPath(const QString& dataFolder)
+{
+    IniFileName = dataFolder + QStringLiteral("Vostrel.ini");
+    return IniFileName;
+}
+
+QString ExeDir()
+{
+    return platform::programFolder();
+}
+
+QString DataDir(const QString& programFolder)
+{
+    if (QFileInfo::exists(programFolder + InstalledMarkerFileName))
+        return platform::documentsFolder() + QStringLiteral("Vostrel/");
+    return programFolder;
+}
+
+bool IsProcessRunning(const QString& exeName)
+{
+    const QString wanted = platform::programFileName(exeName).toUpper();
+    const auto processes = platform::processSnapshot();
+    for (const platform::ProcessEntry& process : processes) {
+        if (process.executableName.toUpper() == wanted)
+            return true;
+    }
+    return false;
+}
+
+QString FilesClipName()
+{
+    return Summary + u'-' + QString::number(TotalFileCount) + u'-' + QString::number(TotalSize) + u'-'
+           + RandomString(8, RandomAlphabet);
+}
+
+qint64 FileSize64(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return -1;
+    // A folder's directory entry has no size of its own.
+    return entry.isDir() ? 0 : entry.size();
+}
+
+QString RandomString(int count, const QString& alphabet)
+{
+    QString result;
+    if (alphabet.isEmpty())
+        return result;
+    // The generator is seeded once for the whole program: seeding it again at every
+    // call from the clock would repeat names made within one clock tick.
+    for (int i = 0; i < count; ++i)
+        result.append(alphabet.at(QRandomGenerator::global()->bounded(int(alphabet.size()))));
+    return result;
+}
+
+void ReadMatchingLines(const QString& fileName, QStringList& lines, int maxLines, const QStringList& markers)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileIoError("Cannot open " + fileName.toStdString());
+    lines.clear();
+    int read = 0;
+    while (!file.atEnd() && read < maxLines) {
+        QByteArray line;
+        char byte = 0;
+        while (file.getChar(&byte)) {
+            if (byte == '\n')
+                break;
+            if (byte == '\r') {
+                char next = 0;
+                if (file.peek(&next, 1) == 1 && next == '\n')
+                    file.getChar(&next);
+                break;
+            }
+            line.append(byte);
+        }
+        ++read;
+        // A byte-order mark stays in the text as U+FEFF.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = utf8.decode(line);
+        for (const QString& marker : markers) {
+            if (text.contains(marker)) {
+                lines.append(text);
+                break;
+            }
+        }
+    }
+}
+
+namespace {
+
+struct FolderContent {
+    qint32 files = 0;
+    qint64 bytes = 0;
+};
+
+// Every file below the folder, hidden ones included. Links to folders are not
+// followed, so a link loop cannot keep the walk going for ever.
+FolderContent folderContent(const QString& folder)
+{
+    FolderContent content;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo file = it.fileInfo();
+        if (file.isSymLink() && file.isDir())
+            continue;
+        ++content.files;
+        content.bytes += qMax<qint64>(0, file.size());
+    }
+    return content;
+}
+
+}  // namespace
+
+void FileListStatistics(const QStringList& paths, qint32& count)
+{
+    count = 0;
+    qint64 total = 0;
+    int listedFiles = 0;
+    int listedFolders = 0;
+    for (const QString& path : paths) {
+        const QFileInfo entry(path);
+        if (entry.isFile()) {
+            ++count;
+            const qint64 size = FileSize64(path);
+            if (size >= 0)
+                total += size;
+            ++listedFiles;
+        } else if (entry.isDir()) {
+            const FolderContent content = folderContent(path);
+            count += content.files;
+            total += content.bytes;
+            ++listedFolders;
+        }
+        QCoreApplication::processEvents();
+    }
+    TotalFileCount = count;
+    SizeText = FormatSize(total);
+    TotalSize = total;
+    Summary = QStringLiteral("%1 Items (%2 Folders, %3 Files)").arg(paths.size()).arg(listedFolders).arg(listedFiles);
+}
+
+QString FormatSize(qint64 bytes)
+{
+    struct Row {
+        quint64 below;
+        int decimals;
+        const char* unit;
+        int shift;
+    };
+    // 9.995, 99.95 and 999.5 of each unit, rounded up to whole bytes: a number moves
+    // to fewer decimals or the next unit before it would round up to 10.00, 100.0
+    // or 1000 of a unit.
+    static constexpr std::array<Row, 16> rows{{
+        {1000ULL, 0, "B", 0},
+        {10235ULL, 2, "KB", 10},
+        {102349ULL, 1, "KB", 10},
+        {1023488ULL, 0, "KB", 10},
+        {10480518ULL, 2, "MB", 20},
+        {104805172ULL, 1, "MB", 20},
+        {1048051712ULL, 0, "MB", 20},
+        {10732049531ULL, 2, "GB", 30},
+        {107320495309ULL, 1, "GB", 30},
+        {1073204953088ULL, 0, "GB", 30},
+        {10989618719622ULL, 2, "TB", 40},
+        {109896187196212ULL, 1, "TB", 40},
+        {1098961871962112ULL, 0, "TB", 40},
+        {11253369568892027ULL, 2, "PB", 50},
+        {112533695688920269ULL, 1, "PB", 50},
+        {1125336956889202688ULL, 0, "PB", 50},
+    }};
+    // The magnitude is unsigned, so the most negative number has one too.
+    const quint64 magnitude = bytes < 0 ? 0 - quint64(bytes) : quint64(bytes);
+    Row chosen{0, 2, "EB", 60};
+    for (const Row& row : rows) {
+        if (magnitude < row.below) {
+            chosen = row;
+            break;
+        }
+    }
+    // Divided and rounded in extended precision, so that a byte count just below a
+    // bound never rounds up across it on the way to a double.
+    const long double scale = std::pow(10.0L, chosen.decimals);
+    const double value = double(std::roundl(static_cast<long double>(bytes) / static_cast<long double>(quint64(1) << chosen.shift) * scale) / scale);
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', chosen.decimals) + u' ' + QLatin1String(chosen.unit);
+}
+
+}  // namespace VostrelCommon

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// Plain routines that all three programs share: where the programs and their data
+// live, the settings file name, a wait that keeps the user interface alive, file
+// versions, running programs, file-list statistics, sizes as text, random strings.
+namespace VostrelCommon {
+
+// Raised when a file cannot be read.
+class FileIoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Set by IniPath.
+inline QString IniFileName;
+// The results of the most recent FileListStatistics.
+inline QString Summary;
+inline QString SizeText;
+inline qint32 TotalFileCount = 0;
+inline qint64 TotalSize = 0;
+
+// The file that marks an installed copy: its data then lives in the documents folder.
+inline const QString InstalledMarkerFileName = QStringLiteral("{72A67C62-779A-4E64-B442-4B274B928908}");
+inline const QString RandomAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+
+// Waits while the event loop keeps running; ends early when the program terminates.
+void Delay(int milliseconds);
+
+// "major.minor.release.build" of a program file (blank: the running program), or
+// "V. Error" when the file carries no version.
+QString FileVersionText(const QString& fileName);
+
+QString IniPath(const QString& dataFolder);
+QString ExeDir();
+QString DataDir(const QString& programFolder);
+
+// Whether a program of that name runs, for any user. Names are the system's
+// ("Orbek.exe"), compared without regard to case.
+bool IsProcessRunning(const QString& exeName);
+
+QString FilesClipName();
+qint64 FileSize64(const QString& path);
+QString RandomString(int count, const QString& alphabet);
+
+// Of the first maxLines lines of a UTF-8 text file, those holding one of the markers.
+// Throws FileIoError when the file cannot be read.
+void ReadMatchingLines(const QString& fileName, QStringList& lines, int maxLines, const QStringList& markers);
+
+void FileListStatistics(const QStringList& paths, qint32& count);
+QString FormatSize(qint64 bytes);
+
+}  // namespace VostrelCommon

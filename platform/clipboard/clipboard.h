@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+
+// The kinds of clipboard content the programs ask for, each standing for the X11
+// targets that carry it (see the format map in clipboard.cpp).
+enum class ClipboardFormat {
+    Text,            // plain text in any text target
+    RichText,        // RTF
+    NativeRichText,  // our rich-text component's own document form
+    Bitmap,          // a raster picture Qt decodes (PNG, BMP, JPEG, ...)
+    Metafile,        // WMF, EMF or SVG: a picture without a bitmap
+    Tiff,
+    Gif,
+    FileDrop,        // a list of local files
+    Marker,          // the target "Vostrel Message"
+};
+
+// What a program puts on the clipboard in one step; empty members are not offered.
+struct ClipboardContent {
+    std::optional<QString> text;
+    std::optional<QByteArray> richText;
+    std::optional<QByteArray> nativeRichText;
+    std::optional<QImage> image;
+    std::optional<QStringList> files;
+    bool marker = false;  // adds "Vostrel Message": 60 zero bytes
+};
+
+// Raised when the clipboard cannot be opened.
+class ClipboardAccessError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The system clipboard (on X11 the CLIPBOARD selection). Change notices arrive
+// queued on the main thread. Reading asks the owner only for the targets of the
+// requested kind, never for TARGETS-like meta targets as data.
+class Clipboard : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // An access session, as the system's clipboard is opened before it is read or
+    // written and closed afterwards; sessions nest. Opening may fail.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+
+    // Availability query: true when the clipboard offers content of this kind.
+    virtual bool hasFormat(ClipboardFormat format) const = 0;
+
+    virtual QString text() const = 0;
+    virtual QByteArray richText() const = 0;
+    virtual QByteArray nativeRichText() const = 0;
+    // The raster picture; a null image when there is none or it cannot be decoded.
+    virtual QImage image() const = 0;
+    // The colour depth the owner declared for the picture (bits per pixel of a BMP
+    // header), when it offers one.
+    virtual std::optional<int> declaredBitDepth() const = 0;
+    // Local paths of a file list, in the clipboard's order.
+    virtual QStringList files() const = 0;
+
+    virtual void setContent(const ClipboardContent& content) = 0;
+    virtual void clear() = 0;
+
+signals:
+    void changed();
+};
+
+// The name of the registered marker target, exactly.
+inline constexpr char markerTargetName[] = "Vostrel Message";
+inline constexpr int markerSize = 60;
+
+}  // namespace platform

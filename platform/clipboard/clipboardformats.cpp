@@ -1,0 +1,110 @@
+#include "platform/clipboard/clipboardformats.h"
+
+#include <QImageReader>
+#include <QUrl>
+#include <QtEndian>
+
+namespace platform {
+
+QStringList targetsOf(ClipboardFormat format)
+{
+    switch (format) {
+    case ClipboardFormat::Text:
+        return {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("UTF8_STRING"),
+                QStringLiteral("text/plain"), QStringLiteral("STRING"), QStringLiteral("TEXT")};
+    case ClipboardFormat::RichText:
+        return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"), QStringLiteral("text/richtext")};
+    case ClipboardFormat::NativeRichText:
+        return {QString::fromLatin1(nativeRichTextTarget)};
+    case ClipboardFormat::Bitmap:
+        return {QStringLiteral("image/png"), QStringLiteral("image/bmp"), QStringLiteral("image/jpeg")};
+    case ClipboardFormat::Metafile:
+        return {QStringLiteral("image/x-wmf"), QStringLiteral("image/x-emf"), QStringLiteral("image/svg+xml")};
+    case ClipboardFormat::Tiff:
+        return {QStringLiteral("image/tiff")};
+    case ClipboardFormat::Gif:
+        return {QStringLiteral("image/gif")};
+    case ClipboardFormat::FileDrop:
+        return {QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files")};
+    case ClipboardFormat::Marker:
+        return {QString::fromLatin1(markerTargetName)};
+    }
+    return {};
+}
+
+QStringList rasterTargets(const QStringList& offered)
+{
+    QStringList result;
+    for (const QString& target : targetsOf(ClipboardFormat::Bitmap)) {
+        if (offered.contains(target))
+            result.append(target);
+    }
+    const QStringList excluded = targetsOf(ClipboardFormat::Metafile) + targetsOf(ClipboardFormat::Tiff)
+                                 + targetsOf(ClipboardFormat::Gif);
+    const QList<QByteArray> decodable = QImageReader::supportedMimeTypes();
+    for (const QString& target : offered) {
+        if (target.startsWith(QLatin1String("image/")) && !result.contains(target) && !excluded.contains(target)
+            && decodable.contains(target.toLatin1()))
+            result.append(target);
+    }
+    return result;
+}
+
+namespace {
+
+std::optional<QStringList> localFilesOf(const QList<QByteArray>& entries)
+{
+    QStringList files;
+    for (const QByteArray& raw : entries) {
+        const QByteArray entry = raw.trimmed();
+        if (entry.isEmpty() || entry.startsWith('#'))
+            continue;
+        const QUrl url(QString::fromUtf8(entry), QUrl::StrictMode);
+        if (!url.isValid() || !url.isLocalFile())
+            return std::nullopt;
+        files.append(url.toLocalFile());
+    }
+    if (files.isEmpty())
+        return std::nullopt;
+    return files;
+}
+
+}  // namespace
+
+std::optional<QStringList> filesFromUriList(const QByteArray& uriList)
+{
+    return localFilesOf(uriList.split('\n'));
+}
+
+std::optional<QStringList> filesFromGnomeCopiedFiles(const QByteArray& data)
+{
+    QList<QByteArray> lines = data.split('\n');
+    if (lines.isEmpty())
+        return std::nullopt;
+    const QByteArray action = lines.takeFirst().trimmed();
+    if (action != "copy" && action != "cut")
+        return std::nullopt;
+    return localFilesOf(lines);
+}
+
+QByteArray uriListOf(const QStringList& files)
+{
+    QByteArray list;
+    for (const QString& file : files)
+        list += QUrl::fromLocalFile(file).toEncoded() + "\r\n";
+    return list;
+}
+
+std::optional<int> bmpBitDepth(const QByteArray& bmp)
+{
+    // File header (14 bytes), then an info header whose bit count sits at offset 14.
+    constexpr int fileHeader = 14;
+    if (bmp.size() < fileHeader + 16 || !bmp.startsWith("BM"))
+        return std::nullopt;
+    const auto* header = reinterpret_cast<const uchar*>(bmp.constData()) + fileHeader;
+    const quint32 headerSize = qFromLittleEndian<quint32>(header);
+    const int bitCountOffset = headerSize == 12 ? 10 : 14;  // the old OS/2 core header is shorter
+    return int(qFromLittleEndian<quint16>(header + bitCountOffset));
+}
+
+}  // namespace platform

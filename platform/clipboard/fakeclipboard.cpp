@@ -1,0 +1,70 @@
+#include "platform/clipboard/fakeclipboard.h"
+
+namespace platform {
+
+bool FakeClipboard::open()
+{
+    ++openCount_;
+    if (failingOpens_ > 0) {
+        --failingOpens_;
+        return false;
+    }
+    ++openSessions_;
+    return true;
+}
+
+void FakeClipboard::close()
+{
+    if (openSessions_ > 0)
+        --openSessions_;
+}
+
+bool FakeClipboard::hasFormat(ClipboardFormat format) const
+{
+    if (withoutData_.contains(format))
+        return true;
+    switch (format) {
+    case ClipboardFormat::Text: return content_.text.has_value();
+    case ClipboardFormat::RichText: return content_.richText.has_value();
+    case ClipboardFormat::NativeRichText: return content_.nativeRichText.has_value();
+    case ClipboardFormat::Bitmap: return content_.image.has_value();
+    case ClipboardFormat::FileDrop: return content_.files.has_value() && !content_.files->isEmpty();
+    case ClipboardFormat::Marker: return content_.marker;
+    case ClipboardFormat::Metafile:
+    case ClipboardFormat::Tiff:
+    case ClipboardFormat::Gif: return false;
+    }
+    return false;
+}
+
+QString FakeClipboard::text() const { return content_.text.value_or(QString()); }
+
+QByteArray FakeClipboard::richText() const { return content_.richText.value_or(QByteArray()); }
+
+QByteArray FakeClipboard::nativeRichText() const { return content_.nativeRichText.value_or(QByteArray()); }
+
+QImage FakeClipboard::image() const { return content_.image.value_or(QImage()); }
+
+std::optional<int> FakeClipboard::declaredBitDepth() const { return bitDepth_; }
+
+QStringList FakeClipboard::files() const { return content_.files.value_or(QStringList()); }
+
+void FakeClipboard::setContent(const ClipboardContent& content)
+{
+    content_ = content;
+    withoutData_.clear();
+    bitDepth_.reset();
+    emit changed();
+}
+
+void FakeClipboard::clear()
+{
+    setContent({});
+}
+
+void FakeClipboard::offerWithoutData(const QSet<ClipboardFormat>& formats)
+{
+    withoutData_ = formats;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/clipboard/clipboard.h"
+
+#include <QSet>
+
+namespace platform {
+
+// An in-memory clipboard for tests. Setting content emits changed() at once; opens
+// can be made to fail a given number of times.
+class FakeClipboard : public Clipboard {
+    Q_OBJECT
+public:
+    using Clipboard::Clipboard;
+
+    bool open() override;
+    void close() override;
+    bool hasFormat(ClipboardFormat format) const override;
+    QString text() const override;
+    QByteArray richText() const override;
+    QByteArray nativeRichText() const override;
+    QImage image() const override;
+    std::optional<int> declaredBitDepth() const override;
+    QStringList files() const override;
+    void setContent(const ClipboardContent& content) override;
+    void clear() override;
+
+    // Formats offered without readable data, such as a metafile alone.
+    void offerWithoutData(const QSet<ClipboardFormat>& formats);
+    void setDeclaredBitDepth(std::optional<int> bits) { bitDepth_ = bits; }
+    void failNextOpens(int count) { failingOpens_ = count; }
+
+    int openCount() const { return openCount_; }
+    int openSessions() const { return openSessions_; }
+
+private:
+    ClipboardContent content_;
+    QSet<ClipboardFormat> withoutData_;
+    std::optional<int> bitDepth_;
+    int failingOpens_ = 0;
+    int openCount_ = 0;
+    int openSessions_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include "platform/clock/dosdatetime.h"
+
+namespace platform {
+
+qint32 dosDateTimeFromLocal(const QDateTime& local)
+{
+    const QDate date = local.date();
+    const QTime time = local.time();
+    const quint32 dosDate = quint32((date.year() - 1980) & 0x7F) << 9 | quint32(date.month()) << 5
+                            | quint32(date.day());
+    const quint32 dosTime = quint32(time.hour()) << 11 | quint32(time.minute()) << 5
+                            | quint32(time.second() / 2);
+    return qint32(dosDate << 16 | dosTime);
+}
+
+std::optional<QDateTime> localFromDosDateTime(qint32 packed)
+{
+    const quint32 value = quint32(packed);
+    const quint32 dosDate = value >> 16;
+    const quint32 dosTime = value & 0xFFFF;
+    const QDate date(int(dosDate >> 9) + 1980, int(dosDate >> 5 & 0x0F), int(dosDate & 0x1F));
+    const int hour = int(dosTime >> 11);
+    const int minute = int(dosTime >> 5 & 0x3F);
+    const int second = int(dosTime & 0x1F) * 2;
+    if (!date.isValid() || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    return QDateTime(date, QTime(hour, minute, second), Qt::LocalTime);
+}
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/dialogs/dialogs.h"
+
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon iconOf(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::Information: return QMessageBox::Information;
+    case DialogKind::Warning: return QMessageBox::Warning;
+    case DialogKind::Error: return QMessageBox::Critical;
+    case DialogKind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton standardButtonOf(DialogButton button)
+{
+    switch (button) {
+    case DialogButton::Ok: return QMessageBox::Ok;
+    case DialogButton::Yes: return QMessageBox::Yes;
+    case DialogButton::No: return QMessageBox::No;
+    case DialogButton::Cancel: return QMessageBox::Cancel;
+    case DialogButton::Abort: return QMessageBox::Abort;
+    }
+    return QMessageBox::NoButton;
+}
+
+class MessageBoxDialogs : public MessageDialogService {
+public:
+    DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons) override
+    {
+        QMessageBox box(iconOf(kind), dialogCaption(kind), text);
+        for (const DialogButton button : buttons)
+            box.addButton(standardButtonOf(button));
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        for (const DialogButton button : buttons) {
+            if (standardButtonOf(button) == clicked)
+                return button;
+        }
+        return buttons.isEmpty() ? DialogButton::Ok : buttons.last();
+    }
+};
+
+MessageDialogService& realService()
+{
+    static MessageBoxDialogs messageBoxes;
+    return messageBoxes;
+}
+
+MessageDialogService*& currentService()
+{
+    static MessageDialogService* current = &realService();
+    return current;
+}
+
+}  // namespace
+
+void setMessageDialogService(MessageDialogService* service)
+{
+    currentService() = service ? service : &realService();
+}
+
+QString dialogCaption(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::Information: return QStringLiteral("Information");
+    case DialogKind::Warning: return QStringLiteral("Warning");
+    case DialogKind::Error: return QStringLiteral("Error");
+    case DialogKind::Confirmation: return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+DialogButton showMessage(DialogKind kind, const QString& text, const DialogButtons& buttons)
+{
+    return currentService()->show(kind, text, buttons);
+}
+
+void showInformation(const QString& text)
+{
+    showMessage(DialogKind::Information, text, {DialogButton::Ok});
+}
+
+void showWarning(const QString& text)
+{
+    showMessage(DialogKind::Warning, text, {DialogButton::Ok});
+}
+
+void showError(const QString& text)
+{
+    showMessage(DialogKind::Error, text, {DialogButton::Ok});
+}
+
+DialogButton askYesNo(const QString& text)
+{
+    return showMessage(DialogKind::Confirmation, text, {DialogButton::Yes, DialogButton::No});
+}
+
+DialogButton askYesNoCancel(const QString& text)
+{
+    return showMessage(DialogKind::Confirmation, text,
+                       {DialogButton::Yes, DialogButton::No, DialogButton::Cancel});
+}
+
+DialogButton askYesNoAbort(const QString& text)
+{
+    return showMessage(DialogKind::Confirmation, text,
+                       {DialogButton::Yes, DialogButton::No, DialogButton::Abort});
+}
+
+ScriptedDialogs::ScriptedDialogs() { setMessageDialogService(this); }
+
+ScriptedDialogs::~ScriptedDialogs() { setMessageDialogService(nullptr); }
+
+DialogButton ScriptedDialogs::show(DialogKind kind, const QString& text, const DialogButtons& buttons)
+{
+    shown.append({kind, text, buttons});
+    if (buttons.size() > 1 && !answers.isEmpty())
+        return answers.takeFirst();
+    return buttons.isEmpty() ? DialogButton::Ok : buttons.first();
+}
+
+}  // namespace platform

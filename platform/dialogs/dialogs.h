@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+enum class DialogKind { Information, Warning, Error, Confirmation };
+enum class DialogButton { Ok, Yes, No, Cancel, Abort };
+using DialogButtons = QList<DialogButton>;
+
+// Every message and question the programs show goes through one service, so that
+// tests can read what would have been shown and answer the questions themselves.
+class MessageDialogService {
+public:
+    virtual ~MessageDialogService() = default;
+    // Shows a modal message with the given buttons and returns the one chosen;
+    // closing the dialog without a choice answers with its last button.
+    virtual DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons) = 0;
+};
+
+// Replaces the service (nullptr restores the real dialogs); the caller keeps ownership.
+void setMessageDialogService(MessageDialogService* service);
+
+DialogButton showMessage(DialogKind kind, const QString& text, const DialogButtons& buttons);
+void showInformation(const QString& text);
+void showWarning(const QString& text);
+void showError(const QString& text);
+DialogButton askYesNo(const QString& text);
+DialogButton askYesNoCancel(const QString& text);
+DialogButton askYesNoAbort(const QString& text);
+
+// The caption the system gives a message of the kind.
+QString dialogCaption(DialogKind kind);
+
+// A service for tests: records every message and answers each question (a dialog
+// with more than one button) from a script, or with its first button when the
+// script has run out.
+class ScriptedDialogs : public MessageDialogService {
+public:
+    struct Shown {
+        DialogKind kind;
+        QString text;
+        DialogButtons buttons;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons) override;
+
+    QList<Shown> shown;
+    QList<DialogButton> answers;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/folders/folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// Creates the folder (mode 0700) when missing and checks that it is a real folder
+// owned by us that nobody else may enter.
+bool ensurePrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info{};
+    if (::lstat(path.constData(), &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+}  // namespace
+
+QString programFolder()
+{
+    if (QCoreApplication::instance())
+        return withSlash(QCoreApplication::applicationDirPath());
+    return withSlash(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2));
+}
+
+QString documentsFolder()
+{
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QString privateTempFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir()
+                               ? withSlash(runtime) + QStringLiteral("vostrel")
+                               : QStringLiteral("/tmp/vostrel-%1").arg(::getuid());
+    return ensurePrivateFolder(folder) ? withSlash(folder) : QString();
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ini/inidocument.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// A settings file on disk, never held open. Two programs write one file, so every
+// change is a read-modify-write under an exclusive lock of the file's folder, and
+// the new text replaces the file in one atomic rename: no write of another program
+// is lost and no reader ever sees half a file.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return path_; }
+
+    // The whole file as it is now; a missing or unreadable file reads as empty.
+    IniDocument read() const;
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+    bool removeKey(const QString& section, const QString& key);
+    bool eraseSection(const QString& section);
+
+    // Applies a change to the file's current content under the lock; false when the
+    // file could not be written.
+    bool update(const std::function<void(IniDocument&)>& change);
+
+private:
+    QString path_;
+};
+
+}  // namespace platform

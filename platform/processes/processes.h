@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct ProcessEntry {
+    qint64 pid = 0;
+    QString executablePath;  // may be only a name when the path is not readable
+    QString executableName;  // file name of the executable, without folder
+};
+
+// Every process of the system, of every user, from /proc.
+QList<ProcessEntry> processSnapshot();
+
+// The executable of one process: /proc/PID/exe, else the first word of its command
+// line, else its short name; empty when the process does not exist.
+QString executablePathOf(qint64 pid);
+
+// The system names programs as Windows files ("Orbek.exe"); our binaries carry the
+// same name without ".exe" ("Orbek"). Only a real ".exe" ending is removed.
+QString programFileName(const QString& systemProgramName);
+
+// Starts a program detached from us, with an argument list (never through a shell).
+bool startDetached(const QString& program, const QStringList& arguments, qint64* pid = nullptr);
+
+// Opens a file or address with the desktop's default program.
+bool openWithDesktop(const QString& fileOrAddress);
+
+}  // namespace platform

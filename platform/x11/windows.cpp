@@ -1,0 +1,100 @@
+#include "platform/x11/windows.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/x11/xcbconnection.h"
+
+#include <xcb/res.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_window_t parentOf(xcb_window_t window)
+{
+    xcb_connection_t* const c = x11::connection();
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    return tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+std::optional<QString> ownCaption(xcb_window_t window)
+{
+    if (auto name = x11::property(window, x11::atom("_NET_WM_NAME"), x11::atom("UTF8_STRING")))
+        return QString::fromUtf8(*name);
+    if (auto name = x11::property(window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY))
+        return decodeAnsi(*name);
+    return std::nullopt;
+}
+
+qint64 processIdFromServer(xcb_window_t window)
+{
+    xcb_connection_t* const c = x11::connection();
+    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    Reply<xcb_res_query_client_ids_reply_t> reply(
+        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
+    if (!reply)
+        return 0;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem; xcb_res_client_id_value_next(&it)) {
+        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && xcb_res_client_id_value_value_length(it.data) > 0)
+            return *xcb_res_client_id_value_value(it.data);
+    }
+    return 0;
+}
+
+}  // namespace
+
+WindowId clipboardOwnerWindow()
+{
+    xcb_connection_t* const c = x11::connection();
+    if (!c)
+        return 0;
+    Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, x11::atom("CLIPBOARD")), nullptr));
+    return reply ? reply->owner : 0;
+}
+
+WindowId foregroundWindow()
+{
+    xcb_connection_t* const c = x11::connection();
+    if (!c)
+        return 0;
+    const xcb_window_t root = x11::rootWindow();
+    if (const auto active = x11::cardinalProperty(root, x11::atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW))
+        return *active;
+    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!focus || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == XCB_WINDOW_NONE)
+        return 0;
+    // The focus may sit on a child; the caption belongs to its top-level window.
+    for (xcb_window_t window = focus->focus; window != XCB_WINDOW_NONE && window != root;
+         window = parentOf(window)) {
+        if (ownCaption(window) || parentOf(window) == root)
+            return window;
+    }
+    return 0;
+}
+
+QString windowCaption(WindowId window)
+{
+    if (!x11::connection() || window == 0)
+        return {};
+    return ownCaption(window).value_or(QString());
+}
+
+qint64 windowProcessId(WindowId window)
+{
+    if (!x11::connection() || window == 0)
+        return 0;
+    if (const qint64 pid = processIdFromServer(window))
+        return pid;
+    return x11::cardinalProperty(window, x11::atom("_NET_WM_PID"), XCB_ATOM_CARDINAL).value_or(0);
+}
+
+}  // namespace platform

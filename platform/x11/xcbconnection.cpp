@@ -1,0 +1,67 @@
+#include "platform/x11/xcbconnection.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::x11 {
+
+xcb_connection_t* connection()
+{
+    auto* application = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return application ? application->connection() : nullptr;
+}
+
+xcb_window_t rootWindow()
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return XCB_WINDOW_NONE;
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return XCB_ATOM_NONE;
+    const auto cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t result = reply->atom;
+    std::free(reply);
+    return result;
+}
+
+std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    xcb_connection_t* const c = connection();
+    if (!c || window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    // Window captions and our other properties are short; 64 KB is plenty.
+    const auto cookie = xcb_get_property(c, 0, window, name, type, 0, 16384);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    std::optional<QByteArray> result;
+    if (reply->type != XCB_ATOM_NONE) {
+        const int bytes = xcb_get_property_value_length(reply);
+        result = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), bytes);
+    }
+    std::free(reply);
+    return result;
+}
+
+std::optional<quint32> cardinalProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    const auto bytes = property(window, name, type);
+    if (!bytes || bytes->size() < 4)
+        return std::nullopt;
+    quint32 value = 0;
+    std::memcpy(&value, bytes->constData(), sizeof value);
+    return value;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,26 @@
+#pragma once
+
+// For the X11 services inside platform/ only: the program's X connection as Qt
+// opened it, and small helpers over it. Nothing outside platform/ includes X headers.
+
+#include <QByteArray>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <optional>
+
+namespace platform::x11 {
+
+// The connection of the running Qt application; nullptr when Qt does not run on
+// X11 (for example with the offscreen platform of the unit tests).
+xcb_connection_t* connection();
+xcb_window_t rootWindow();
+
+xcb_atom_t atom(const char* name);
+
+// A whole window property, or nothing when the window lacks it.
+std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
+std::optional<quint32> cardinalProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
+
+}  // namespace platform::x11

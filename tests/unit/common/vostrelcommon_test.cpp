@@ -1,0 +1,262 @@
+#include "common/vostrelcommon.h"
+
+#include "platform/app/terminating.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace VostrelCommon;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(path.section('/', 0, -2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+struct SizeCase {
+    qint64 bytes;
+    const char* text;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.bytes;
+}
+
+class FormatSizeTest : public ::testing::TestWithParam<SizeCase> {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_P(FormatSizeTest, FollowsTheTable)
+{
+    EXPECT_EQ(FormatSize(GetParam().bytes), QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, FormatSizeTest,
+    ::testing::Values(SizeCase{0, "0 B"}, SizeCase{999, "999 B"}, SizeCase{1000, "0.98 KB"},
+                      SizeCase{10234, "9.99 KB"}, SizeCase{10235, "10.0 KB"}, SizeCase{102348, "99.9 KB"},
+                      SizeCase{102349, "100 KB"}, SizeCase{1023487, "999 KB"}, SizeCase{1023488, "0.98 MB"},
+                      SizeCase{10480517, "9.99 MB"}, SizeCase{10480518, "10.0 MB"},
+                      SizeCase{1048051711, "999 MB"}, SizeCase{1048051712, "0.98 GB"},
+                      SizeCase{1073204953087, "999 GB"}, SizeCase{1073204953088, "0.98 TB"},
+                      SizeCase{1125336956889202687, "999 PB"}, SizeCase{1125336956889202688, "0.98 EB"},
+                      SizeCase{-5000, "-4.88 KB"}, SizeCase{-999, "-999 B"},
+                      SizeCase{std::numeric_limits<qint64>::max(), "8.00 EB"},
+                      SizeCase{std::numeric_limits<qint64>::min(), "-8.00 EB"}));
+
+TEST(FormatSize, UsesTheLocalesSeparators)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(FormatSize(1000), "0,98 KB");
+    QLocale::setDefault(QLocale::system());
+}
+
+class FileListStatisticsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        writeFile(dir_.filePath("one.txt"), "12345");
+        writeFile(dir_.filePath("folder/sub/a"), "a");
+        writeFile(dir_.filePath("folder/sub/b"), "bb");
+        writeFile(dir_.filePath("folder/sub/.hidden"), "ccc");
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(FileListStatisticsTest, EmptyList)
+{
+    qint32 count = -1;
+    FileListStatistics({}, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(TotalFileCount, 0);
+    EXPECT_EQ(TotalSize, 0);
+    EXPECT_EQ(SizeText, "0 B");
+    EXPECT_EQ(Summary, "0 Items (0 Folders, 0 Files)");
+}
+
+TEST_F(FileListStatisticsTest, FolderCountsItsFilesAtAnyDepth)
+{
+    qint32 count = 0;
+    FileListStatistics({dir_.filePath("folder")}, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(TotalSize, 6);
+    EXPECT_EQ(Summary, "1 Items (1 Folders, 0 Files)");
+}
+
+TEST_F(FileListStatisticsTest, MissingAndTwiceListedPaths)
+{
+    qint32 count = 0;
+    FileListStatistics({dir_.filePath("one.txt"), dir_.filePath("missing"), dir_.filePath("one.txt")}, count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(TotalSize, 10);
+    EXPECT_EQ(SizeText, "10 B");
+    EXPECT_EQ(Summary, "3 Items (0 Folders, 2 Files)");
+}
+
+TEST_F(FileListStatisticsTest, LinkLoopsAreNotFollowed)
+{
+    ASSERT_TRUE(QFile::link(dir_.filePath("folder"), dir_.filePath("folder/sub/loop")));
+    qint32 count = 0;
+    FileListStatistics({dir_.filePath("folder")}, count);
+    EXPECT_EQ(count, 3);
+}
+
+TEST(FilesClipName, BeforeAnyStatistics)
+{
+    Summary.clear();
+    TotalFileCount = 0;
+    TotalSize = 0;
+    const QString name = FilesClipName();
+    EXPECT_TRUE(name.startsWith("-0-0-")) << name.toStdString();
+    EXPECT_EQ(name.size(), 13);
+}
+
+TEST(FilesClipName, AfterStatistics)
+{
+    Summary = "3 Items (1 Folders, 2 Files)";
+    TotalFileCount = 57;
+    TotalSize = 12345678901;
+    const QString name = FilesClipName();
+    EXPECT_TRUE(name.startsWith("3 Items (1 Folders, 2 Files)-57-12345678901-"));
+    EXPECT_EQ(name.section('-', 3).size(), 8);
+}
+
+TEST(RandomString, DrawsFromTheAlphabetAndNeverRepeatsQuickly)
+{
+    EXPECT_EQ(RandomString(0, RandomAlphabet), "");
+    EXPECT_EQ(RandomString(-3, RandomAlphabet), "");
+    EXPECT_EQ(RandomString(5, "x"), "xxxxx");
+    QSet<QString> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const QString value = RandomString(8, RandomAlphabet);
+        for (const QChar c : value)
+            EXPECT_TRUE(RandomAlphabet.contains(c));
+        seen.insert(value);
+    }
+    EXPECT_EQ(seen.size(), 1000);
+}
+
+TEST(DataDir, MarkerFileMovesTheDataToTheDocuments)
+{
+    QTemporaryDir program;
+    const QString folder = program.path() + '/';
+    EXPECT_EQ(DataDir(folder), folder);
+    writeFile(folder + InstalledMarkerFileName, "");
+    const QString data = DataDir(folder);
+    EXPECT_TRUE(data.endsWith("/Vostrel/"));
+    EXPECT_NE(data, folder);
+}
+
+TEST(IniPath, NamesTheSettingsFileAndRemembersIt)
+{
+    EXPECT_EQ(IniPath("/data/"), "/data/Vostrel.ini");
+    EXPECT_EQ(IniFileName, "/data/Vostrel.ini");
+}
+
+TEST(ExeDir, IsTheProgramFolderWithSlash)
+{
+    EXPECT_EQ(ExeDir(), QCoreApplication::applicationDirPath() + '/');
+}
+
+TEST(FileVersionText, ReadsTheEmbeddedVersion)
+{
+    const QString own = FileVersionText("  ");
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(own).hasMatch()) << own.toStdString();
+    EXPECT_EQ(FileVersionText(QCoreApplication::applicationFilePath()), own);
+    EXPECT_EQ(FileVersionText("/bin/sh"), "V. Error");
+    EXPECT_EQ(FileVersionText("/no/such/file"), "V. Error");
+}
+
+TEST(FileSize64, SizesAndMissingEntries)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("f"), QByteArray(1234, 'x'));
+    EXPECT_EQ(FileSize64(dir.filePath("f")), 1234);
+    EXPECT_EQ(FileSize64(dir.filePath("missing")), -1);
+    EXPECT_EQ(FileSize64(dir.path()), 0);
+}
+
+TEST(ReadMatchingLines, TestsEveryLineUpToTheMaximum)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.txt");
+    writeFile(path, "\xEF\xBB\xBF{A}first\r\nno marker\r\n{B}third\n{A}{B}fourth\r{A}fifth\r\n");
+    QStringList lines{"stale"};
+    ReadMatchingLines(path, lines, 4, {"{A}", "{B}"});
+    EXPECT_EQ(lines, (QStringList{QString(QChar(0xFEFF)) + "{A}first", "{B}third", "{A}{B}fourth"}));
+}
+
+TEST(ReadMatchingLines, UnreadableFileThrows)
+{
+    QStringList lines;
+    EXPECT_THROW(ReadMatchingLines("/no/such/file", lines, 4, {"x"}), FileIoError);
+}
+
+TEST(IsProcessRunning, FindsAChildByNameInAnyLetterCase)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("ORBEK");
+    ASSERT_TRUE(QFile::copy("/bin/sleep", program));
+    QProcess child;
+    child.start(program, {"30"});
+    ASSERT_TRUE(child.waitForStarted());
+    EXPECT_TRUE(IsProcessRunning("Orbek.exe"));
+    EXPECT_TRUE(IsProcessRunning("orbek"));
+    child.kill();
+    child.waitForFinished();
+    EXPECT_FALSE(IsProcessRunning("Orbek.exe"));
+    EXPECT_FALSE(IsProcessRunning("Orbe.exe"));
+}
+
+TEST(Delay, ZeroReturnsAtOnceWithoutRunningEvents)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    Delay(0);
+    Delay(-5);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+}
+
+TEST(Delay, KeepsEventsFlowingForTheWholeWait)
+{
+    bool ran = false;
+    QTimer::singleShot(20, [&] { ran = true; });
+    QElapsedTimer clock;
+    clock.start();
+    Delay(150);
+    EXPECT_TRUE(ran);
+    EXPECT_GE(clock.elapsed(), 140);
+}
+
+TEST(Delay, EndsEarlyWhenTheProgramTerminates)
+{
+    QTimer::singleShot(50, [] { platform::setTerminating(true); });
+    QElapsedTimer clock;
+    clock.start();
+    Delay(5000);
+    platform::setTerminating(false);
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+}  // namespace
