@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace x11test {
+
+// An X server of the test's own (Xvfb), so that tests never share a clipboard,
+// a focus or a keyboard map and can run side by side.
+class XServer {
+public:
+    XServer();  // starts the server; check running() before use
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool running() const { return !display_.isEmpty(); }
+    const QString& display() const { return display_; }  // ":N"
+
+    // The environment for programs that should run on this server.
+    QProcessEnvironment environment() const;
+
+    // Runs a short command on this server and returns its standard output;
+    // nothing when it failed or took longer than the time-out.
+    std::optional<QString> run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const;
+
+private:
+    std::unique_ptr<QProcess> server_;
+    QString display_;
+};
+
+// A program started on the test's server in the foreground of its own process,
+// ended by its own pid when the object goes away (so nothing is left behind).
+class Program {
+public:
+    Program(const XServer& server, const QString& program, const QStringList& arguments,
+            const QString& workingFolder = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool started() const;
+    qint64 pid() const;
+    // Waits for the program to end by itself; its exit code, or nothing on time-out.
+    std::optional<int> waitForExit(int timeoutMs);
+    QByteArray output();  // standard output and error so far
+    void stop();
+
+private:
+    QProcess process_;
+};
+
+// Polls a condition until it holds or the deadline passes; true when it held.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int stepMs = 20);
+
+}  // namespace x11test
