@@ -1,0 +1,3 @@
+#include "clipboard-manager/vostrelmain.h"
+
+TformMain::TformMain(QWidget* parent) : QWidget(parent) {}
