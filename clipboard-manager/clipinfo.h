@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/x11/windows.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+// Where a clip came from, and the clip information text of the clip-info balloon.
+
+// Asks web browsers for the address of the page they show. The desktop offers no
+// such source on Linux (no DDE conversations, no address-bar child windows), so the
+// program's source answers nothing; tests give addresses through a fake.
+class BrowserAddressSource {
+public:
+    virtual ~BrowserAddressSource() = default;
+    // The text of the window's address-bar child, empty when it has none.
+    virtual QString addressBarText(platform::WindowId window) = 0;
+    // The reply of a browser's "WWW_GetWindowInfo" conversation, empty when none.
+    virtual QString windowInfoReply(const QString& service) = 0;
+};
+
+class NoBrowserAddresses : public BrowserAddressSource {
+public:
+    QString addressBarText(platform::WindowId) override { return {}; }
+    QString windowInfoReply(const QString&) override { return {}; }
+};
+
+QString GetChromeAddress(platform::WindowId window, BrowserAddressSource& browsers);
+QString GetBrowserUrlByDde(const QString& programFileName, BrowserAddressSource& browsers);
+QString TextBetweenQuotes(const QString& text);
+
+struct ClipSource {
+    QString creator = QStringLiteral("UNKNOWN");  // program file name, or "UNKNOWN"
+    QString windowCaption;                        // trimmed, or "[Unknown]"
+    QString pageAddress = QStringLiteral("UnknownURL");
+    QString creatorName;  // the program's file name as the information text shows it
+    QString addressLine;  // "\r\nCreator URL: ..." when there is an address
+};
+
+// The source of a clip from the path of the program that owns the clipboard (empty
+// when unknown), the caption of the window in front and, for browsers, the page.
+ClipSource clipSourceOf(const QString& ownerProgramPath, const QString& foregroundCaption,
+                        platform::WindowId foregroundWindow, BrowserAddressSource& browsers);
+
+bool IsWordDelimiter(QChar c);
+int CountWords(const QString& text);
+int CountCharacters(const QString& text);
+
+// The system's text wrapping: a line longer than maxColumns is broken with CR LF
+// after its last blank, hyphen or tab within reach.
+QString WrapText(const QString& text, int maxColumns);
+
+// "Color Depth" of a picture: from the bit count the clipboard declared, else from
+// the pixel format of the picture shown.
+QString colorDepthText(int bitsPerPixel);
+QString colorDepthText(QImage::Format format);
+
+// "Creation: " and the moment in the user's short date and long time format.
+QString creationLine(const QDateTime& moment);
+
+QString pictureInfoText(const QSize& size, qint64 memorySize, const QString& colorDepth, const QString& creation,
+                        const ClipSource& source);
+QString fileListInfoText(const QString& summary, qint32 fileCount, const QString& sizeText, const QString& creation,
+                         const ClipSource& source);
+QString textInfoText(bool rich, int words, int characters, const QString& creation, const ClipSource& source);

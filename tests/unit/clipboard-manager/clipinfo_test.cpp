@@ -1,0 +1,124 @@
+#include "clipboard-manager/clipinfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeBrowsers : public BrowserAddressSource {
+public:
+    QString addressBarText(platform::WindowId) override
+    {
+        ++addressBarAsked;
+        return addressBar;
+    }
+    QString windowInfoReply(const QString& service) override
+    {
+        askedServices.append(service);
+        return reply;
+    }
+
+    QString addressBar;
+    QString reply;
+    int addressBarAsked = 0;
+    QStringList askedServices;
+};
+
+TEST(ClipSource, UnknownOwnerAndNoWindow)
+{
+    FakeBrowsers browsers;
+    const ClipSource source = clipSourceOf({}, {}, 0, browsers);
+    EXPECT_EQ(source.creator, "UNKNOWN");
+    EXPECT_EQ(source.windowCaption, "[Unknown]");
+    EXPECT_EQ(source.pageAddress, "UnknownURL");
+    EXPECT_EQ(source.creatorName, "");
+    EXPECT_EQ(source.addressLine, "");
+}
+
+TEST(ClipSource, ProgramAndCaption)
+{
+    NoBrowserAddresses browsers;
+    const ClipSource source = clipSourceOf("/usr/bin/xclip", "  Terminal  ", 0, browsers);
+    EXPECT_EQ(source.creator, "xclip");
+    EXPECT_EQ(source.windowCaption, "Terminal");
+    EXPECT_EQ(source.pageAddress, "UnknownURL");
+}
+
+TEST(ClipSource, OnlyRealBrowserNamesAreAsked)
+{
+    FakeBrowsers browsers;
+    browsers.addressBar = "example.com/page";
+    browsers.reply = "\"http://firefox.example/\",\"Title\"";
+    for (const char* program : {"/usr/bin/fox", "/opt/hrome", "/usr/bin/firefox-esr"})
+        EXPECT_EQ(clipSourceOf(program, "x", 0, browsers).pageAddress, "UnknownURL") << program;
+    EXPECT_EQ(browsers.addressBarAsked, 0);
+    EXPECT_TRUE(browsers.askedServices.isEmpty());
+
+    EXPECT_EQ(clipSourceOf("/usr/lib/firefox/firefox", "x", 0, browsers).pageAddress, "http://firefox.example/");
+    EXPECT_EQ(browsers.askedServices, QStringList{"firefox"});
+    EXPECT_EQ(clipSourceOf("/opt/google/chrome/chrome", "x", 0, browsers).pageAddress, "http://example.com/page");
+    EXPECT_EQ(clipSourceOf("C:/Programs/CHROME.EXE", "x", 0, browsers).pageAddress, "http://example.com/page");
+}
+
+TEST(ClipSource, AddressesThatStartWithHttpStayUnchanged)
+{
+    FakeBrowsers browsers;
+    browsers.addressBar = "  https://secure.example/  ";
+    const ClipSource source = clipSourceOf("/opt/chrome", "x", 0, browsers);
+    EXPECT_EQ(source.pageAddress, "https://secure.example/");
+    EXPECT_EQ(source.addressLine, "\r\nCreator URL: https://secure.example/");
+}
+
+TEST(TextBetweenQuotes, Cases)
+{
+    EXPECT_EQ(TextBetweenQuotes("\"a\",\"b\""), "a");
+    EXPECT_EQ(TextBetweenQuotes("no quotes"), "no quotes");
+    EXPECT_EQ(TextBetweenQuotes("one \" only"), "one \" only");
+}
+
+TEST(Counting, WordsAndCharacters)
+{
+    EXPECT_EQ(CountWords("one, two and three"), 4);
+    EXPECT_EQ(CountWords("one, two three"), 3);
+    EXPECT_EQ(CountWords("   "), 0);
+    EXPECT_EQ(CountCharacters("   "), 0);
+    EXPECT_EQ(CountWords("a/b\\c:d;e?f(g)h.i"), 9);
+    EXPECT_EQ(CountWords(QString::fromUtf8("\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEB\x8B\xA8\xEC\x96\xB4")), 2);
+    EXPECT_EQ(CountCharacters(QString::fromUtf8("\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEB\x8B\xA8")), 4);
+    EXPECT_EQ(CountCharacters("a\tb\r\nc"), 3);
+}
+
+TEST(WrapText, BreaksLongLinesAfterABlank)
+{
+    EXPECT_EQ(WrapText("short", 100), "short");
+    const QString longLine = QString(60, 'a') + ' ' + QString(60, 'b');
+    EXPECT_EQ(WrapText(longLine, 100), QString(60, 'a') + " \r\n" + QString(60, 'b'));
+    const QString unbreakable(150, 'x');
+    EXPECT_EQ(WrapText(unbreakable, 100), unbreakable);
+}
+
+TEST(ColorDepth, Names)
+{
+    EXPECT_EQ(colorDepthText(1), "1 BPP (2 Colors, black & white)");
+    EXPECT_EQ(colorDepthText(24), "24 BPP (16.7 Million Colors)");
+    EXPECT_EQ(colorDepthText(32), "32 BPP (16.7 Million Colors + Alpha)");
+    EXPECT_EQ(colorDepthText(12), "12 BPP");
+    EXPECT_EQ(colorDepthText(QImage::Format_ARGB32), "32 BPP (16.7 Million Colors + Alpha)");
+    EXPECT_EQ(colorDepthText(QImage::Format_Grayscale16), "Other");
+}
+
+TEST(InfoTexts, LinesPerKind)
+{
+    ClipSource source;
+    source.creatorName = "xclip";
+    EXPECT_EQ(textInfoText(false, 3, 11, "Creation: now", source),
+              "Clip-Type: Plain Text\r\n3 Words\r\n11 Characters\r\nCreation: now\r\nCreator: xclip");
+    EXPECT_EQ(fileListInfoText("3 Items (1 Folders, 2 Files)", 57, "1.18 MB", "Creation: now", source),
+              "Clip-Type: File-List\r\n3 Items (1 Folders, 2 Files)\r\nTotal Files Count: 57 Files\r\n"
+              "Total Files Size: 1.18 MB\r\nCreation: now\r\nCreator: xclip");
+    source.addressLine = "\r\nCreator URL: http://a/";
+    EXPECT_TRUE(pictureInfoText({800, 600}, 100, "24 BPP (16.7 Million Colors)", "Creation: now", source)
+                    .startsWith("Clip-Type: Picture\r\nWidth x Height: 800 x 600\r\nMemory Size: 100 B\r\n"));
+    EXPECT_TRUE(pictureInfoText({1, 1}, 1, "x", "c", source).endsWith("Creator: xclip\r\nCreator URL: http://a/"));
+}
+
+}  // namespace

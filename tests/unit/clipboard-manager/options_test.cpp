@@ -1,0 +1,118 @@
+#include "clipboard-manager/options.h"
+
+#include "platform/clock/dosdatetime.h"
+#include "platform/ini/inidocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+VostrelOptions read(const char* ini)
+{
+    return VostrelOptions::read(platform::IniDocument::parse(ini));
+}
+
+TEST(VostrelOptions, DefaultsFromAMissingIni)
+{
+    const VostrelOptions options = read("");
+    EXPECT_TRUE(options.AlwaysOnTop);
+    EXPECT_TRUE(options.ScaleDownPicture);
+    EXPECT_TRUE(options.FeedbackBalloonHint);
+    EXPECT_EQ(options.FilesViewStyle, "vsThumbnails");
+    EXPECT_TRUE(options.StartHBAutomWithVostrel);
+    EXPECT_TRUE(options.SaveClipboardHistoryForText);
+    EXPECT_TRUE(options.SaveClipboardHistoryForImages);
+    EXPECT_TRUE(options.SaveClipboardHistoryForFiles);
+    EXPECT_FALSE(options.TransparentWindow);
+    EXPECT_EQ(options.alpha(), 180);
+    EXPECT_TRUE(options.UseAlphaBlendTransparency);
+    EXPECT_EQ(options.FeedBackSoundDeviceName, "");
+    EXPECT_TRUE(options.ShowVostrelFrame);
+    EXPECT_TRUE(options.FirstTimeStart);
+    EXPECT_EQ(options.AutoCheckLastDate, -1);
+    EXPECT_EQ(options.AutoCheckVDays, 2);
+    EXPECT_EQ(options.AutoCheckVersion, 1);
+}
+
+TEST(VostrelOptions, GarbledValuesGiveDefaults)
+{
+    const VostrelOptions options = read("[Options]\nAlwaysOnTop=yes\nAlphaBlendValue=x\nTransparentWindow=\n"
+                                        "FirstTimeStart=0\nScaleDownPicture=7\n\x01\x02junk\n[HistoryBrowserOptions]\n"
+                                        "AutoCheckVersion=abc\n");
+    EXPECT_TRUE(options.AlwaysOnTop);
+    EXPECT_EQ(options.alpha(), 180);
+    EXPECT_FALSE(options.TransparentWindow);
+    EXPECT_FALSE(options.FirstTimeStart);
+    EXPECT_TRUE(options.ScaleDownPicture);
+    EXPECT_EQ(options.AutoCheckVersion, 1);
+}
+
+TEST(VostrelOptions, AlphaIsTheLowEightBits)
+{
+    EXPECT_EQ(read("[Options]\nAlphaBlendValue=300\n").alpha(), 44);
+    EXPECT_EQ(read("[Options]\nAlphaBlendValue=-1\n").alpha(), 255);
+}
+
+struct ScheduleCase {
+    const char* name;
+    int version;
+    int days;
+    int daysSinceLastCheck;  // -1: never checked
+    bool due;
+};
+
+void PrintTo(const ScheduleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
+
+TEST_P(ScheduleTest, DecidesWhetherTheCheckIsDue)
+{
+    const ScheduleCase& c = GetParam();
+    const QDateTime now(QDate(2026, 12, 12), QTime(12, 0, 0), Qt::LocalTime);
+    const int lastDate = c.daysSinceLastCheck < 0 ? -1 : platform::dosDateTimeFromLocal(now.addDays(-c.daysSinceLastCheck).addSecs(60));
+    EXPECT_EQ(ScheduleVersionCheck(c.version, c.days, lastDate, true, now), c.due);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScheduleTest,
+    ::testing::Values(ScheduleCase{"every_start", 1, 2, 0, true},
+                      ScheduleCase{"one_day_of_two", 2, 2, 1, false},
+                      ScheduleCase{"two_days_of_two", 2, 2, 3, true},
+                      ScheduleCase{"never_checked", 2, 2, -1, true},
+                      ScheduleCase{"zero_days", 2, 0, 0, true},
+                      ScheduleCase{"never", 3, 2, -1, false},
+                      ScheduleCase{"zero_counts_as_every_start", 0, 2, 0, true},
+                      ScheduleCase{"seven_counts_as_every_start", 7, 2, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScheduleVersionCheck, LastDateThatIsNoDateIsDue)
+{
+    EXPECT_TRUE(ScheduleVersionCheck(2, 2, 12345, true, QDateTime::currentDateTime()));
+}
+
+TEST(Transparency, TableOfStates)
+{
+    struct Row {
+        bool transparent, alphaBlend, blending, colourKey, stepping;
+    };
+    for (const Row& row : {Row{false, true, false, false, true}, Row{false, false, false, false, false},
+                           Row{true, true, true, false, true}, Row{true, false, true, true, false}}) {
+        const TransparencyState state = transparencyFor(row.transparent, row.alphaBlend);
+        EXPECT_EQ(state.alphaBlending, row.blending);
+        EXPECT_EQ(state.colourKey, row.colourKey);
+        EXPECT_EQ(state.stepItemsEnabled, row.stepping);
+    }
+}
+
+TEST(Transparency, StepsStopAtTheEnds)
+{
+    EXPECT_EQ(increasedTransparency(5), 0);
+    EXPECT_EQ(increasedTransparency(180), 170);
+    EXPECT_EQ(decreasedTransparency(250), 255);
+    EXPECT_EQ(decreasedTransparency(180), 190);
+}
+
+}  // namespace
