@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,24 @@ QString privateTempFolder()
                                ? withSlash(runtime) + QStringLiteral("vostrel")
                                : QStringLiteral("/tmp/vostrel-%1").arg(::getuid());
     return ensurePrivateFolder(folder) ? withSlash(folder) : QString();
+}
+
+MoveResult moveFileWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return MoveResult::Moved;
+    if (errno == EEXIST)
+        return MoveResult::TargetExists;
+    if (errno != EINVAL && errno != ENOSYS)
+        return MoveResult::Failed;
+    // A file system whose rename cannot refuse to replace: a hard link fails when the
+    // name is taken, and the old name is dropped afterwards.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno == EEXIST ? MoveResult::TargetExists : MoveResult::Failed;
+    ::unlink(source.constData());
+    return MoveResult::Moved;
 }
 
 }  // namespace platform

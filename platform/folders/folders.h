@@ -18,4 +18,14 @@ QString documentsFolder();
 // others can reach it, because guessable names in a shared folder are unsafe.
 QString privateTempFolder();
 
+enum class MoveResult {
+    Moved,
+    TargetExists,  // nothing changed: another file already holds the new name
+    Failed,
+};
+
+// Gives a file a new path in its folder in one step, never over an existing file:
+// a reader sees either no file or the whole file under the new name.
+MoveResult moveFileWithoutReplacing(const QString& from, const QString& to);
+
 }  // namespace platform

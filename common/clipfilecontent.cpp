@@ -1,0 +1,244 @@
+// What clip files hold: the text clips' header lines and tags, the file lists.
+#include "common/clipfiles.h"
+
+#include "common/clipfiletext.h"
+#include "common/vostrelcommon.h"
+#include "platform/codepage/codepage.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace ClipFiles {
+
+using ClipFileText::LeftWhole;
+using ClipFileText::ReadLineBytes;
+using ClipFileText::TrimBlanksAndControls;
+
+namespace {
+
+const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QString LineEnd = QStringLiteral("\r\n");
+
+ClipSource UnknownSource()
+{
+    return {QString(), UnknownValue, UnknownValue, UnknownAddress};
+}
+
+QString Base64OfUtf16(const QString& value)
+{
+    QByteArray bytes(value.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < value.size(); ++i)
+        qToLittleEndian<quint16>(value.at(i).unicode(), bytes.data() + 2 * i);
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+// Whole groups of four Base64 characters, taken as UTF-16LE; anything else is
+// no value.
+QString Utf16OfBase64(QByteArrayView text)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(text.first(text.size() - text.size() % 4).toByteArray(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    const QByteArray& bytes = *decoded;
+    QString value(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < value.size(); ++i)
+        value[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + 2 * i));
+    return value;
+}
+
+QString TagValue(const QByteArray& line, QByteArrayView openTag, QByteArrayView closeTag)
+{
+    const qsizetype open = line.indexOf(openTag);
+    if (open < 0)
+        return {};
+    const qsizetype close = line.indexOf(closeTag, open);
+    if (close < 0)
+        return {};
+    const qsizetype start = open + openTag.size();
+    return Utf16OfBase64(QByteArrayView(line).sliced(start, close - start));
+}
+
+}  // namespace
+
+QByteArray TextClipContent(const ClipSource& source, const QString& text)
+{
+    QString content;
+    content += CaptionMarker + SingleLineValue(source.caption) + LineEnd;
+    content += DocumentMarker + SingleLineValue(source.document) + LineEnd;
+    content += ProgramMarker + SingleLineValue(source.program) + LineEnd;
+    content += AddressMarker + SingleLineValue(source.address) + LineEnd;
+    content += text;
+    return content.toUtf8();
+}
+
+QByteArray TemporaryTextClipContent(const QString& text)
+{
+    return text.toUtf8();
+}
+
+bool IsHeaderLine(const QString& line)
+{
+    return std::any_of(HeaderMarkers.cbegin(), HeaderMarkers.cend(),
+                       [&](const QString& marker) { return line.contains(marker); });
+}
+
+QStringList WithoutHeaderLines(QStringList lines)
+{
+    for (qsizetype i = qMin<qsizetype>(lines.size(), 4) - 1; i >= 0; --i) {
+        if (IsHeaderLine(lines.at(i)))
+            lines.removeAt(i);
+    }
+    return lines;
+}
+
+ClipSource ReadPlainTextClipSource(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
+    ClipSource source = UnknownSource();
+    QString* const fields[] = {&source.caption, &source.document, &source.program, &source.address};
+    for (int lineNumber = 0; lineNumber < 4 && !file.atEnd(); ++lineNumber) {
+        // A byte-order mark stays in front of the first line; values are taken
+        // after their marker, so it does no harm.
+        const QString line = QString::fromUtf8(ReadLineBytes(file));
+        qsizetype field = 0;
+        while (field < HeaderMarkers.size() && !line.contains(HeaderMarkers.at(field)))
+            ++field;
+        if (field == HeaderMarkers.size())
+            break;
+        const QString& marker = HeaderMarkers.at(field);
+        *fields[field] = line.mid(line.indexOf(marker) + marker.size());
+    }
+    if (source.caption.isEmpty() && file.seek(0))
+        source.caption = CaptionFromFileStart(file.read(Utf8Bom.size() + 256));
+    return source;
+}
+
+QString CaptionFromFileStart(const QByteArray& start)
+{
+    QByteArrayView bytes(start);
+    if (bytes.startsWith(Utf8Bom))
+        bytes = bytes.sliced(Utf8Bom.size());
+    // A character that the 256 bytes cut in two is left out rather than shown broken:
+    // the decoder holds back an unfinished sequence.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString caption = utf8.decode(bytes.first(qMin<qsizetype>(bytes.size(), 256)));
+    caption.replace(LineEnd, QStringLiteral(" "));
+    while (caption.contains(QLatin1String("  ")))
+        caption.replace(QLatin1String("  "), QLatin1String(" "));
+    if (caption.size() > 80)
+        caption = LeftWhole(caption, 77) + QStringLiteral("...");
+    return caption;
+}
+
+QString RtfTitleTag(const QString& caption)
+{
+    return QStringLiteral("<title>") + Base64OfUtf16(SingleLineValue(caption)) + QStringLiteral("</title>");
+}
+
+QString RtfProgramTag(const QString& program)
+{
+    return QStringLiteral("<progr>") + Base64OfUtf16(SingleLineValue(program)) + QStringLiteral("</progr>");
+}
+
+QString RtfDocumentTag(const QString& document, const QString& address)
+{
+    QString value = SingleLineValue(document);
+    if (!address.isEmpty())
+        value += AddressSeparator + SingleLineValue(address);
+    return QStringLiteral("<docum>") + Base64OfUtf16(value) + QStringLiteral("</docum>");
+}
+
+ClipSource ReadRichTextClipSource(const QString& path)
+{
+    QFile file(path);
+    QByteArray firstLine;
+    if (file.open(QIODevice::ReadOnly))
+        firstLine = ReadLineBytes(file);
+    return RichTextClipSourceFromFirstLine(firstLine, QFileInfo(path).fileName());
+}
+
+ClipSource RichTextClipSourceFromFirstLine(const QByteArray& firstLine, const QString& fileName)
+{
+    ClipSource source;
+    const QByteArray line = TrimBlanksAndControls(firstLine);
+    if (!line.isEmpty()) {
+        source.program = TagValue(line, "<progr>", "</progr>");
+        source.caption = TagValue(line, "<title>", "</title>");
+        source.document = TagValue(line, "<docum>", "</docum>");
+        const qsizetype separator = source.document.indexOf(AddressSeparator);
+        if (separator >= 0) {
+            source.address = source.document.mid(separator + AddressSeparator.size());
+            source.document.truncate(separator);
+        }
+    }
+    if (source.caption.isEmpty())
+        source.caption = fileName.left(qMax<qsizetype>(0, fileName.size() - RichTextExtension.size()));
+    if (source.program.isEmpty())
+        source.program = UnknownValue;
+    if (source.document.isEmpty())
+        source.document = UnknownValue;
+    if (source.address.isEmpty())
+        source.address = UnknownAddress;
+    return source;
+}
+
+bool IsRichTextClip(const QString& path)
+{
+    return path.endsWith(RichTextExtension, Qt::CaseInsensitive);
+}
+
+ClipSource ReadTextClipSource(const QString& path)
+{
+    return IsRichTextClip(path) ? ReadRichTextClipSource(path) : ReadPlainTextClipSource(path);
+}
+
+QStringList SortedFileClipPaths(QStringList paths)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(paths.begin(), paths.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return paths;
+}
+
+QByteArray FileClipContent(const QStringList& paths)
+{
+    QString content;
+    for (const QString& path : SortedFileClipPaths(paths)) {
+        if (path.contains(u'\r') || path.contains(u'\n'))
+            continue;
+        content += path + LineEnd;
+    }
+    return platform::encodeAnsi(content);
+}
+
+QStringList FileClipPaths(const QByteArray& content)
+{
+    QString text = content.startsWith(Utf8Bom) ? QString::fromUtf8(QByteArrayView(content).sliced(Utf8Bom.size()))
+                                               : platform::decodeAnsi(content);
+    text.replace(LineEnd, QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList paths = text.split(u'\n');
+    // The line end after the last path ends a line; it starts none.
+    if (paths.last().isEmpty())
+        paths.removeLast();
+    return paths;
+}
+
+QStringList ReadFileClipPaths(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
+    return FileClipPaths(file.readAll());
+}
+
+}  // namespace ClipFiles

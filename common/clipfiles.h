@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+// The clip history on disk: the folders, the names and the four file formats that
+// the clipboard manager writes and the history browser reads. Both programs use
+// these routines, so a format has exactly one description.
+namespace ClipFiles {
+
+// Folders below the data folder, one a kind of clip.
+inline const QString TextClipsFolder = QStringLiteral("history/textclips/");
+inline const QString ImageClipsFolder = QStringLiteral("history/imageclips/");
+inline const QString FileClipsFolder = QStringLiteral("history/fileclips/");
+
+inline const QString PlainTextExtension = QStringLiteral(".txt");
+inline const QString RichTextExtension = QStringLiteral(".rtf");
+inline const QString ImageExtension = QStringLiteral(".png");
+inline const QString FileListExtension = QStringLiteral(".fcl");
+
+// The header lines of a ".txt" clip each start with one of these 38-character
+// markers; the value is the rest of the line.
+inline const QString CaptionMarker = QStringLiteral("{04F5CF95-A80A-438E-BC15-72B6513180D5}");
+inline const QString DocumentMarker = QStringLiteral("{CE57F8C0-A247-4DA7-9A59-43D76FF2D904}");
+inline const QString ProgramMarker = QStringLiteral("{250D56A2-FBA3-4584-AF1B-58098A5F9C91}");
+inline const QString AddressMarker = QStringLiteral("{DD767098-C05D-4726-A981-0818E39634CD}");
+// In the order a reader tries them on a line.
+inline const QStringList HeaderMarkers{CaptionMarker, DocumentMarker, ProgramMarker, AddressMarker};
+
+// Separates the source document from the page address in the document tag of an
+// ".rtf" clip.
+inline const QString AddressSeparator = QStringLiteral("{AC4001B5-91F3-4BF6-9CAF-6E1E6D700495}");
+
+// What stands where a value is not known.
+inline const QString UnknownValue = QStringLiteral("Unknown");          // document, program (readers)
+inline const QString UnknownAddress = QStringLiteral("UnknownURL");     // page address
+inline const QString UnknownWindowCaption = QStringLiteral("[Unknown]");
+inline const QString UnknownCreator = QStringLiteral("UNKNOWN");
+inline const QString NoFileName = QStringLiteral("[No Filename]");
+inline const QString NoTitle = QStringLiteral("[No Title]");
+
+inline constexpr int FileNameLength = 60;  // of a text clip's name
+inline constexpr int TitleLength = 80;     // of a text clip's caption
+
+// Where a clip came from, as its file records it.
+struct ClipSource {
+    QString caption;   // the clip's title
+    QString document;  // caption of the window it was copied in
+    QString program;   // the creator's program name
+    QString address;   // address of the web page it was copied from
+};
+
+// ---- Names and titles of text clips ----
+
+// The first characters of the text that may stand in a file name: no control
+// characters, none of  " * / : < > ? \ |  and no runs of blanks; at most `max`
+// characters. The caller trims the result.
+QString FileNameFromText(const QString& text, int max);
+// The first characters of the text as one line without control characters, trimmed,
+// at most `max` characters; NoTitle when nothing is left.
+QString TitleFromText(const QString& text, int max);
+// The text without the characters up to 31 and from 127 to 160.
+QString StripControlChars(const QString& text);
+// The base of a text clip's file name: FileNameFromText trimmed, or NoFileName.
+QString TextClipBaseName(const QString& text);
+// The first name of base and extension that no file in the folder holds: base +
+// extension, then base + ", Copy 1" + extension and so on. A base that already ends
+// with the extension loses it first; else a dot at its end is dropped.
+QString FirstFreeTextClipName(const QString& folder, const QString& base, const QString& extension);
+
+// ---- Source values ----
+
+// The program name that file names and headers carry, from the creator's file name:
+// upper case, without a ".exe" ending, blanks as "_" (readers split image clip
+// names at their first blank). UnknownCreator for an unknown creator.
+QString CreatorProgramName(const QString& creator);
+// A value fit for a one-line header: every control character becomes a blank.
+QString SingleLineValue(const QString& value);
+
+// ---- ".txt" ----
+
+// The four header lines, each ended by CR LF, then the text; UTF-8 without a
+// byte-order mark and without a line end after the text.
+QByteArray TextClipContent(const ClipSource& source, const QString& text);
+// A temporary text clip holds the text alone.
+QByteArray TemporaryTextClipContent(const QString& text);
+
+// Whether a line is a header line: it holds one of the markers.
+bool IsHeaderLine(const QString& line);
+// The lines without the header lines among the first four.
+QStringList WithoutHeaderLines(QStringList lines);
+
+// What the text clip list shows of a ".txt" clip: its header lines among the first
+// four, read up to the first line without a marker. A clip without a caption line
+// gets one from the beginning of the file; missing values are UnknownValue and
+// UnknownAddress. Throws VostrelCommon::FileIoError when the file cannot be read.
+ClipSource ReadPlainTextClipSource(const QString& path);
+// The caption of a ".txt" clip without a caption line, from the file's first 256
+// bytes after a byte-order mark: CR LF pairs and runs of blanks become one blank,
+// and a caption longer than 80 characters is cut to 77 and "...".
+QString CaptionFromFileStart(const QByteArray& start);
+
+// ---- ".rtf" ----
+
+// The document parameters that carry the source of an ".rtf" clip, each value as
+// Base64 of its UTF-16LE bytes between tags. The document value is followed by
+// AddressSeparator and the address when the address is not empty.
+QString RtfTitleTag(const QString& caption);
+QString RtfProgramTag(const QString& program);
+QString RtfDocumentTag(const QString& document, const QString& address);
+
+// The tags in the first line of an ".rtf" clip. Missing values: the file name
+// without ".rtf" as caption, UnknownValue and UnknownAddress. A file that cannot be
+// read gives these defaults.
+ClipSource ReadRichTextClipSource(const QString& path);
+ClipSource RichTextClipSourceFromFirstLine(const QByteArray& firstLine, const QString& fileName);
+
+// ".rtf" (in any letter case) or not.
+bool IsRichTextClip(const QString& path);
+// ReadRichTextClipSource or ReadPlainTextClipSource, by the file's extension.
+ClipSource ReadTextClipSource(const QString& path);
+
+// ---- ".png" ----
+
+// 32 upper-case hexadecimal digits of a new GUID.
+QString GuidHexName();
+// program, a blank, width "x" height, a blank, 32 hexadecimal digits, ".png".
+QString ImageClipName(const QString& program, int width, int height, const QString& guidHex);
+// The name without its last 37 characters (the blank, the digits and ".png").
+QString ImageClipCaption(const QString& fileName);
+// The caption's text before its first blank, the whole caption without one.
+QString ImageClipProgram(const QString& fileName);
+
+// ---- ".fcl" ----
+
+// The paths in the order of the file list: without regard to case, by the locale.
+QStringList SortedFileClipPaths(QStringList paths);
+// The sorted paths, each followed by CR LF, in the ANSI code page without byte-order
+// mark. A path holding a line break cannot be told apart from two paths in this
+// format, so it is left out.
+QByteArray FileClipContent(const QStringList& paths);
+
+struct FileClipNameParts {
+    QString summary;                  // such as 3 Items (1 Folders, 2 Files)
+    QString fileCount;                // as the name writes it
+    std::optional<qint64> totalSize;  // missing when that part is no whole number
+    QString randomPart;               // empty in a name of three parts
+};
+// The parts of a file clip's name (with or without ".fcl"); nothing when the name
+// does not split into three or four parts at "-".
+std::optional<FileClipNameParts> SplitFileClipName(const QString& fileName);
+
+// The paths of a file clip: UTF-8 after a UTF-8 byte-order mark, else the ANSI code
+// page; one path a line.
+QStringList FileClipPaths(const QByteArray& content);
+// Throws VostrelCommon::FileIoError when the file cannot be read.
+QStringList ReadFileClipPaths(const QString& path);
+
+// ---- Writing ----
+
+// Raised when a clip file cannot be written.
+class ClipFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes a clip file so that no reader ever sees half of it and no other clip's
+// file is replaced: the content goes into a hidden file in the folder first, which
+// then takes the name that freeName gives. When another file took that name in the
+// meantime, freeName is asked again. Returns the path written; throws
+// ClipFileError when the file cannot be written.
+QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName);
+
+}  // namespace ClipFiles
