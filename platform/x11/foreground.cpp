@@ -1,0 +1,101 @@
+#include "platform/x11/foreground.h"
+
+#include "platform/x11/xcbconnection.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// A window manager acts on our request in its own time.
+constexpr int windowManagerAnswerMs = 1000;
+constexpr unsigned long pollStepMs = 10;
+
+// A window manager that follows the desktop conventions names a window of its own
+// on the root window, and that window names itself.
+bool windowManagerRuns()
+{
+    const xcb_atom_t check = x11::atom("_NET_SUPPORTING_WM_CHECK");
+    const auto child = x11::cardinalProperty(x11::rootWindow(), check, XCB_ATOM_WINDOW);
+    return child && *child != XCB_WINDOW_NONE && x11::cardinalProperty(*child, check, XCB_ATOM_WINDOW) == child;
+}
+
+bool isMinimized(xcb_window_t window)
+{
+    const auto states = x11::property(window, x11::atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    if (!states)
+        return false;
+    const xcb_atom_t hidden = x11::atom("_NET_WM_STATE_HIDDEN");
+    for (qsizetype at = 0; at + 4 <= states->size(); at += 4) {
+        xcb_atom_t state = 0;
+        std::memcpy(&state, states->constData() + at, sizeof state);
+        if (state == hidden)
+            return true;
+    }
+    return false;
+}
+
+void askWindowManager(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = x11::atom("_NET_ACTIVE_WINDOW");
+    // Source 2, a pager: the user asked for it, so focus-stealing prevention lets it pass.
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, x11::rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+void raiseAndFocus(xcb_connection_t* c, xcb_window_t window)
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    if (!attributes)
+        return;
+    if (attributes->map_state == XCB_MAP_STATE_UNMAPPED)
+        xcb_map_window(c, window);
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    // Checked, so that a window that cannot take the focus (one whose parent is not
+    // shown) is only a failed answer, not an error for the program's event loop.
+    std::free(xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
+}
+
+}  // namespace
+
+bool bringWindowToFront(WindowId window)
+{
+    xcb_connection_t* const c = x11::connection();
+    if (!c || window == 0)
+        return false;
+    if (!windowManagerRuns()) {
+        raiseAndFocus(c, window);
+        return foregroundWindow() == window;
+    }
+    if (foregroundWindow() == window && !isMinimized(window))
+        return true;
+    // The window manager also restores a minimized window that it is asked to activate.
+    askWindowManager(c, window);
+    QElapsedTimer clock;
+    clock.start();
+    while (foregroundWindow() != window) {
+        if (clock.elapsed() > windowManagerAnswerMs)
+            return false;
+        QThread::msleep(pollStepMs);
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/x11/windows.h"
+
+namespace platform {
+
+// Brings a top-level window to the front and gives it the keyboard focus: asks the
+// window manager for it (_NET_ACTIVE_WINDOW) when one runs, else restores, raises
+// and focuses the window itself. True when the window is the foreground window
+// afterwards.
+bool bringWindowToFront(WindowId window);
+
+}  // namespace platform
