@@ -44,6 +44,9 @@ void OpenNewPartFile(QFile& part, const QDir& folder)
 
 QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName)
 {
+    // An empty folder would mean the working folder, which is no place for clips.
+    if (folder.isEmpty())
+        throw ClipFileError("No folder for the clip file");
     const QDir dir(folder);
     QFile part;
     OpenNewPartFile(part, dir);
@@ -52,7 +55,13 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
     part.close();
 
     for (int attempt = 0; attempt < FreeNameAttempts; ++attempt) {
-        const QString path = dir.filePath(freeName());
+        QString path;
+        try {
+            path = dir.filePath(freeName());
+        } catch (...) {
+            part.remove();
+            throw;
+        }
         switch (platform::moveFileWithoutReplacing(part.fileName(), path)) {
         case platform::MoveResult::Moved:
             return path;

@@ -288,6 +288,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "file", "Unknown", "u"},
         TagCase{"binary junk", QByteArray("\0\xFF", 2) + "<title>\x80\x81</title>" + QByteArray(1, '\0'), "file", "Unknown", "UnknownURL"}));
 
+TEST(RichTextClipSource, FindsTagsInAHugeFirstLine)
+{
+    const QByteArray huge(8 * 1024 * 1024, 'r');
+    EXPECT_EQ(RichTextClipSourceFromFirstLine(huge + FirstLine("c", "p", "d", "a"), "x.rtf").caption, "c");
+    EXPECT_EQ(RichTextClipSourceFromFirstLine("<title>" + huge, "x.rtf").caption, "x");
+}
+
 TEST(TextClipSource, IsReadByExtension)
 {
     EXPECT_TRUE(IsRichTextClip("/a/b/C.RTF"));
@@ -379,6 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PathsCase{"bad UTF-8 after the mark", "\xEF\xBB\xBF/\xE9", {QString("/") + QChar(0xFFFD)}},
                       PathsCase{"UTF-8 without the mark", "/\xC3\xA9", {"/é"}},
                       PathsCase{"Windows-1252 without the mark", "/\xE9\x80", {"/é€"}}));
+
+TEST(FileClipPathsOfHugeInput, HoldAHugeLineWhole)
+{
+    const QByteArray huge(8 * 1024 * 1024, 'f');
+    EXPECT_EQ(FileClipPaths("/a\r\n/" + huge + "\r\n"), (QStringList{"/a", "/" + QString::fromLatin1(huge)}));
+}
 
 TEST(FileClipPathsFile, AMissingFileIsAnInputError)
 {

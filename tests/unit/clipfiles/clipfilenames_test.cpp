@@ -208,6 +208,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageNameCase{"short.png", "", ""}, ImageNameCase{"", "", ""},
                       ImageNameCase{" 1x1 0123456789ABCDEF0123456789ABCDEF.png", " 1x1", ""}));
 
+TEST(ImageClipName, OfAStoredClipGivesCaptionAndProgram)
+{
+    const QStringList stored = QDir(qEnvironmentVariable("VOSTREL_FIXTURES") + "/clips").entryList({"*.png"});
+    ASSERT_EQ(stored, QStringList{"PAINT 2x1 0123456789ABCDEF0123456789ABCDEF.png"});
+    EXPECT_EQ(ImageClipCaption(stored.first()), "PAINT 2x1");
+    EXPECT_EQ(ImageClipProgram(stored.first()), "PAINT");
+}
+
 struct FileClipNameCase {
     const char* name;
     bool listed;

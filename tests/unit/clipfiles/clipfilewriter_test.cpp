@@ -86,6 +86,22 @@ TEST_F(WriteClipFileTest, AMissingFolderIsAnError)
     EXPECT_FALSE(QFileInfo::exists(Folder() + "missing"));
 }
 
+TEST_F(WriteClipFileTest, NoFolderIsAnErrorNotTheWorkingFolder)
+{
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    EXPECT_THROW(WriteClipFile(QString(), "x", [] { return QStringLiteral("a.txt"); }), ClipFileError);
+    QDir::setCurrent(working);
+    EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
+}
+
+TEST_F(WriteClipFileTest, AFailingNameLeavesNothingBehind)
+{
+    EXPECT_THROW(WriteClipFile(Folder(), "x", []() -> QString { throw std::runtime_error("no name"); }),
+                 std::runtime_error);
+    EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
+}
+
 TEST_F(WriteClipFileTest, ANameThatCannotBeGivenIsAnErrorAndCleansUp)
 {
     EXPECT_THROW(WriteClipFile(Folder(), "x", [] { return QStringLiteral("no/such/folder.txt"); }), ClipFileError);
