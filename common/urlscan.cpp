@@ -1,0 +1,220 @@
+#include "common/urlscan.h"
+
+#include <QStringList>
+
+namespace URLScan {
+
+namespace {
+
+struct Piece {
+    QString text;
+    bool address = false;
+};
+
+bool isBlank(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The rich-text component's test for a web address.
+bool isUrl(const QString& word)
+{
+    static const QStringList prefixes = {
+        QStringLiteral("http://"), QStringLiteral("ftp://"),   QStringLiteral("file://"), QStringLiteral("gopher://"),
+        QStringLiteral("mailto:"), QStringLiteral("https://"), QStringLiteral("news:"),   QStringLiteral("telnet:"),
+        QStringLiteral("wais:"),   QStringLiteral("www."),     QStringLiteral("ftp."),
+    };
+    const QString lower = word.toLower();
+    for (const QString& prefix : prefixes) {
+        if (lower.size() > prefix.size() && lower.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// The rich-text component's test for an e-mail address.
+bool isEmail(const QString& word)
+{
+    const qsizetype at = word.indexOf(u'@');
+    return at >= 0 && word.lastIndexOf(u'.') > at;
+}
+
+bool isAddress(const QString& word)
+{
+    return word.contains(u'.') && (isUrl(word) || isEmail(word));
+}
+
+QString tagOf(const QString& address)
+{
+    if (isEmail(address) && !isUrl(address))
+        return QStringLiteral("mailto:") + address;
+    return address;
+}
+
+// The text cut into plain and address pieces; empty when it holds no address.
+QList<Piece> addressPieces(const QString& text)
+{
+    QList<Piece> pieces;
+    int position = 0;
+    int segmentStart = 0;
+    const int length = int(text.size());
+    while (position < length) {
+        const int remaining = length - position;
+        if (IsUrlDelimiter(text[position], true, true, false)) {
+            ++position;
+            continue;
+        }
+        int end = WordEnd(QStringView(text).sliced(position), remaining);
+        if (end == 1) {
+            ++position;
+            continue;
+        }
+        if (end == 0)
+            end = remaining + 1;
+        QString word = text.mid(position, end - 1);
+        const QChar last = word.back();
+        // One closing character that cannot belong to the address is left out of it;
+        // the next pass looks at it again.
+        const bool dropLast = IsUrlDelimiter(last, true, false, true) || (last == u')' && !word.contains(u'('))
+                              || (last == u'}' && !word.contains(u'{')) || (last == u']' && !word.contains(u'['));
+        if (dropLast) {
+            word.chop(1);
+            if (word.isEmpty()) {
+                ++position;
+                continue;
+            }
+        }
+        if (isAddress(word)) {
+            if (position > segmentStart)
+                pieces.append({text.mid(segmentStart, position - segmentStart), false});
+            pieces.append({word, true});
+            position += int(word.size());
+            segmentStart = position;
+        } else {
+            position += int(word.size());
+        }
+    }
+    if (!pieces.isEmpty() && segmentStart < length)
+        pieces.append({text.mid(segmentStart), false});
+    return pieces;
+}
+
+}  // namespace
+
+bool IsUrlDelimiter(QChar c, bool openDelim, bool closeDelim, bool ownDelim)
+{
+    switch (c.unicode()) {
+    case u'"':
+    case u'\'':
+    case u',':
+    case u';':
+    case u'<':
+    case u'>':
+    case u'[':
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+        return true;
+    case u'(':
+    case u'{':
+        return openDelim;
+    case u')':
+    case u']':
+        return closeDelim;
+    case u'.':
+    case u':':
+        return ownDelim;
+    default:
+        return false;
+    }
+}
+
+int WordEnd(QStringView text, int count)
+{
+    const int limit = std::min(count, int(text.size()));
+    for (int i = 1; i <= limit; ++i) {
+        const QChar c = text[i - 1];
+        if (isBlank(c) || IsUrlDelimiter(c, false, false, false))
+            return i;
+    }
+    return 0;
+}
+
+int CharPosIn(QStringView text, QChar c, int count)
+{
+    const int limit = std::min(count, int(text.size()));
+    for (int i = 1; i <= limit; ++i) {
+        if (text[i - 1] == c)
+            return i;
+    }
+    return 0;
+}
+
+bool ScanTextItem(richtext::ItemList& items, qsizetype itemNo, bool makeTags, const StyleCallback& callback)
+{
+    const richtext::TextItem* scanned = items[itemNo].text();
+    if (!scanned)
+        return false;
+    const QList<Piece> pieces = addressPieces(scanned->text);
+    if (pieces.isEmpty())
+        return false;
+    const int style = scanned->style;
+    int linkStyle = style;
+    callback(style, linkStyle, true);
+    if (linkStyle == style)
+        return false;
+
+    const richtext::Item original = items[itemNo];
+    auto applyPiece = [&](richtext::TextItem& text, const Piece& piece) {
+        text.text = piece.text;
+        if (piece.address) {
+            text.style = linkStyle;
+            if (makeTags)
+                text.tag = tagOf(piece.text);
+        }
+    };
+    for (qsizetype index = pieces.size() - 1; index >= 1; --index) {
+        richtext::Item item = original;
+        item.continuesParagraph = true;
+        item.lineBreakBefore = false;
+        applyPiece(*item.text(), pieces[index]);
+        items.insert(itemNo + 1, std::move(item));
+    }
+    applyPiece(*items[itemNo].text(), pieces.front());
+    return true;
+}
+
+bool DetectHyperlinks(richtext::ItemList& items, bool makeTags, const StyleCallback& callback)
+{
+    bool changed = false;
+    for (qsizetype index = items.size() - 1; index >= 0; --index) {
+        if (richtext::TableItem* table = items[index].table()) {
+            for (richtext::TableRow& row : table->rows) {
+                for (std::optional<richtext::TableCell>& cell : row) {
+                    // A table of this component keeps no layout of its own that would
+                    // need telling of a changed cell.
+                    if (cell && DetectHyperlinks(cell->items, makeTags, callback))
+                        changed = true;
+                }
+            }
+        } else if (items[index].text() && ScanTextItem(items, index, makeTags, callback)) {
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+}  // namespace URLScan

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "richtext/document.h"
+
+#include <QString>
+
+// A compact, readable picture of a document's items for test expectations:
+// paragraphs separated by " | ", items of a paragraph by " ", a line break as "/",
+// text items as "text"#style, links with their tag as "text"#style->tag,
+// pictures as [png], [jpeg] or [opaque], tables as {row;row} with cells joined by ",".
+QString dumpItems(const richtext::ItemList& items);
+
+// Builds a document from paragraphs of (text, style) runs, for tests that need one.
+richtext::Document documentOf(const QList<QList<std::pair<QString, int>>>& paragraphs);

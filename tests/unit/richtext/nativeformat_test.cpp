@@ -1,0 +1,126 @@
+#include "documentdump.h"
+
+#include "richtext/nativeformat.h"
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+// A document with every kind of item and style property.
+Document richDocument()
+{
+    Document document;
+    TextStyle link;
+    link.jump = true;
+    link.underline = true;
+    link.color = QColor(Qt::blue);
+    link.styleName = QStringLiteral("Normal text");
+    const int linkStyle = document.styles.appendTextStyle(link);
+    TextStyle marked;
+    marked.fontName = QStringLiteral("Courier New");
+    marked.pointSize = 11.5;
+    marked.bold = marked.italic = marked.strikeOut = true;
+    marked.backgroundColor = QColor(255, 255, 0);
+    const int markedStyle = document.styles.appendTextStyle(marked);
+    ParagraphStyle indented;
+    indented.alignment = Alignment::Right;
+    indented.leftIndent = 720;
+    indented.firstLineIndent = -360;
+    indented.spaceAfter = 120;
+    const int indentedStyle = document.styles.appendParagraphStyle(indented);
+
+    document.items.append(textItem(QStringLiteral("See "), 0));
+    Item linkItem = textItem(QStringLiteral("www.example.com"), linkStyle, QStringLiteral("www.example.com"));
+    linkItem.continuesParagraph = true;
+    document.items.append(linkItem);
+    Item second = textItem(QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"), markedStyle);
+    second.paragraphStyle = indentedStyle;
+    document.items.append(second);
+    Item picture;
+    picture.content = PictureItem{PictureFormat::Jpeg, QByteArray("\xFF\xD8\xFF\xE0 jpeg", 9), QSize(360, 240), {}, -1, {}};
+    picture.continuesParagraph = true;
+    picture.lineBreakBefore = true;
+    picture.paragraphStyle = indentedStyle;
+    document.items.append(picture);
+    Item metafile;
+    metafile.content = PictureItem{PictureFormat::Opaque, QByteArray("\x01\x00\x09\x00", 4), QSize(), "wmetafile", 8, QSize(500, 300)};
+    document.items.append(metafile);
+    TableCell merged;
+    merged.columnSpan = 2;
+    merged.width = 2880;
+    merged.items = {textItem(QStringLiteral("wide"), markedStyle)};
+    TableCell plain;
+    plain.items = {textItem(QStringLiteral("a"))};
+    Item table;
+    table.content = TableItem{{{merged, std::nullopt}, {plain, plain}}};
+    document.items.append(table);
+    return document;
+}
+
+TEST(NativeForm, ReadsBackWhatItWrote)
+{
+    const Document document = richDocument();
+    const std::optional<Document> read = loadNative(saveNative(document));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->items, document.items);
+    for (int number = 0; number < document.styles.textStyleCount(); ++number) {
+        EXPECT_TRUE(read->styles.textStyle(number).sameFontAs(document.styles.textStyle(number))) << number;
+        EXPECT_EQ(read->styles.textStyle(number).styleName, document.styles.textStyle(number).styleName);
+    }
+    EXPECT_TRUE(read->styles.paragraphStyle(1).sameLayoutAs(document.styles.paragraphStyle(1)));
+}
+
+TEST(NativeForm, SameContentGivesTheSameBytesWhateverTheStyleNumbers)
+{
+    Document first = documentOf({{{"plain ", 0}, {"bold", 1}}});
+    TextStyle bold;
+    bold.bold = true;
+    first.styles.appendTextStyle(bold);
+
+    Document second = first;
+    TextStyle unused;
+    unused.italic = true;
+    second.styles.setTextStyle(1, unused);
+    second.styles.appendTextStyle(bold);
+    second.items[1].text()->style = 2;
+    second.info.title = QStringLiteral("a title is no content");
+
+    EXPECT_EQ(saveNative(first), saveNative(second));
+}
+
+TEST(NativeForm, OneMoreBoldWordGivesOtherBytes)
+{
+    Document plain = documentOf({{{"one two", 0}}});
+    Document bolder = documentOf({{{"one ", 0}, {"two", 1}}});
+    TextStyle bold;
+    bold.bold = true;
+    bolder.styles.appendTextStyle(bold);
+    EXPECT_NE(saveNative(plain), saveNative(bolder));
+}
+
+TEST(NativeForm, DamagedBytesAreRefused)
+{
+    const QByteArray whole = saveNative(richDocument());
+    // Every truncation, and every single flipped byte, gives nothing or a sound document.
+    for (qsizetype size = 0; size < whole.size(); ++size)
+        EXPECT_FALSE(loadNative(whole.left(size))) << size;
+    for (qsizetype index = 0; index < whole.size(); ++index) {
+        QByteArray damaged = whole;
+        damaged[index] = char(damaged[index] ^ 0x5A);
+        if (const std::optional<Document> read = loadNative(damaged)) {
+            for (const Item& item : read->items) {
+                if (const TextItem* text = item.text()) {
+                    EXPECT_LT(text->style, read->styles.textStyleCount());
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(loadNative(whole + "x"));
+    EXPECT_FALSE(loadNative(QByteArray("not native")));
+    // A count far beyond the input asks for no memory.
+    EXPECT_FALSE(loadNative(QByteArrayLiteral("VostrelRichText\x01\xFF\xFF\xFF\xFF\x0F")));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "documentdump.h"
+
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+QByteArray firstLine(const QByteArray& rtf)
+{
+    const qsizetype end = rtf.indexOf("\r\n");
+    return end < 0 ? rtf : rtf.left(end);
+}
+
+QByteArray pngBytes()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(RtfWriter, DocumentInformationStandsOnTheFirstLine)
+{
+    Document document = documentOf({{{"body", 0}}});
+    document.info = DocumentInfo{QStringLiteral("<title>line\r\nbreak {braces} \\ </title>"),
+                                 QString::fromUtf8("<progr>caf\xC3\xA9</progr>"),
+                                 QStringLiteral("<docum>\ncomment\r</docum>")};
+    const QByteArray rtf = writeRtf(document);
+    const QByteArray line = firstLine(rtf);
+    EXPECT_FALSE(line.contains('\r') || line.contains('\n'));
+    EXPECT_TRUE(line.startsWith("{\\rtf1"));
+    EXPECT_TRUE(line.contains("{\\fonttbl"));
+    EXPECT_TRUE(line.contains("{\\colortbl"));
+    const qsizetype info = line.indexOf("{\\info{\\author <progr>");
+    ASSERT_GE(info, 0);
+    EXPECT_LT(info, line.indexOf("{\\title <title>"));
+    EXPECT_LT(line.indexOf("{\\title"), line.indexOf("{\\doccomm <docum>"));
+    EXPECT_FALSE(rtf.mid(line.size() + 2).contains("<title>"));
+
+    const Document read = readRtf(rtf).value();
+    EXPECT_EQ(read.info.title, QStringLiteral("<title>linebreak {braces} \\ </title>"));
+    EXPECT_EQ(read.info.author, document.info.author);
+    EXPECT_EQ(read.info.comments, QStringLiteral("<docum>comment</docum>"));
+}
+
+TEST(RtfWriter, OnlyGivenParametersAndNoGroupWithoutThem)
+{
+    Document document = documentOf({{{"body", 0}}});
+    document.info.title = QStringLiteral("only the title");
+    const QByteArray line = firstLine(writeRtf(document));
+    EXPECT_TRUE(line.contains("{\\info{\\title only the title}}"));
+    EXPECT_FALSE(line.contains("\\author") || line.contains("\\doccomm"));
+    EXPECT_FALSE(writeRtf(document, false).contains("\\info"));
+    document.info = DocumentInfo();
+    EXPECT_FALSE(writeRtf(document).contains("\\info"));
+}
+
+TEST(RtfWriter, NonAsciiAsUnicodeWithAFallback)
+{
+    const QByteArray rtf = writeRtf(documentOf({{{QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xD0\x96\tx{}"), 0}}}));
+    EXPECT_TRUE(rtf.contains("\\u233\\'e9\\u8364\\'80\\u1046?\\tab x\\{\\}")) << rtf.toStdString();
+    for (const char c : rtf)
+        EXPECT_LT(quint8(c), 0x80);
+}
+
+// Every kind of content the model has: what is written is read back the same.
+Document everything()
+{
+    Document document;
+    TextStyle link;
+    link.jump = true;
+    link.underline = true;
+    link.color = QColor(0, 0, 255);
+    const int linkStyle = document.styles.appendTextStyle(link);
+    TextStyle marked;
+    marked.fontName = QStringLiteral("Courier New");
+    marked.pointSize = 11.5;
+    marked.bold = marked.italic = marked.strikeOut = true;
+    marked.backgroundColor = QColor(255, 255, 0);
+    const int markedStyle = document.styles.appendTextStyle(marked);
+    ParagraphStyle indented;
+    indented.alignment = Alignment::Justify;
+    indented.leftIndent = 720;
+    indented.rightIndent = 100;
+    indented.firstLineIndent = -360;
+    indented.spaceBefore = 60;
+    indented.spaceAfter = 120;
+    const int indentedStyle = document.styles.appendParagraphStyle(indented);
+
+    auto add = [&](Item item, bool continues, bool lineBreak = false, int paragraph = 0) {
+        item.continuesParagraph = continues;
+        item.lineBreakBefore = lineBreak;
+        item.paragraphStyle = paragraph;
+        document.items.append(item);
+    };
+    add(textItem(QStringLiteral("See ")), false);
+    add(textItem(QStringLiteral("the \"site\""), linkStyle, QStringLiteral("http://a.com/q?\"x\"\\y")), true);
+    add(textItem(QStringLiteral("www.b.com"), linkStyle, QStringLiteral("www.b.com")), true, true);
+    add(textItem(QStringLiteral("")), true, true);
+    add(textItem(QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x98\x8A"), markedStyle), false, false, indentedStyle);
+    add(textItem(QString(), markedStyle), false);
+    Item png;
+    png.content = PictureItem{PictureFormat::Png, pngBytes(), QSize(), {}, -1, {}};
+    add(png, false);
+    Item jpeg;
+    jpeg.content = PictureItem{PictureFormat::Jpeg, QByteArray("\xFF\xD8\xFF\xE0 not decoded", 17), QSize(300, 200), {}, -1, {}};
+    add(jpeg, true, true);
+    Item metafile;
+    metafile.content = PictureItem{PictureFormat::Opaque, QByteArray("\x01\x00\x09", 3), QSize(600, 300), "wmetafile", 8, QSize(1000, 500)};
+    add(metafile, true);
+
+    TableCell wide;
+    wide.columnSpan = 2;
+    wide.rowSpan = 2;
+    wide.width = 4000;
+    wide.items = {textItem(QStringLiteral("wide"), markedStyle)};
+    TableCell cell;
+    cell.width = 2000;
+    cell.items = {textItem(QStringLiteral("c"))};
+    TableCell twoParagraphs = cell;
+    twoParagraphs.items.append(textItem(QStringLiteral("second")));
+    TableCell nested = cell;
+    Item inner;
+    inner.content = TableItem{{{cell, cell}}};
+    nested.items = {textItem(QStringLiteral("outer")), inner};
+    Item table;
+    table.content = TableItem{{{wide, std::nullopt, twoParagraphs}, {std::nullopt, std::nullopt, cell}, {cell, nested, cell}}};
+    add(table, false);
+    add(textItem(QStringLiteral("after")), false);
+    return document;
+}
+
+TEST(RtfWriter, WhatIsWrittenIsReadBack)
+{
+    const Document document = everything();
+    const Document read = readRtf(writeRtf(document)).value();
+    EXPECT_EQ(dumpItems(read.items), dumpItems(document.items));
+    ASSERT_EQ(read.items.size(), document.items.size());
+    for (qsizetype index = 0; index < document.items.size(); ++index) {
+        const Item& before = document.items[index];
+        const Item& after = read.items[index];
+        EXPECT_TRUE(document.styles.paragraphStyle(before.paragraphStyle).sameLayoutAs(read.styles.paragraphStyle(after.paragraphStyle)));
+        if (before.text()) {
+            EXPECT_TRUE(document.styles.textStyle(before.text()->style).sameFontAs(read.styles.textStyle(after.text()->style)))
+                << index;
+            EXPECT_EQ(before.text()->tag, after.text()->tag);
+        }
+        if (before.picture()) {
+            EXPECT_EQ(*before.picture(), *after.picture()) << index;
+        }
+        if (before.table()) {
+            for (int row = 0; row < 3; ++row) {
+                for (int column = 0; column < 3; ++column) {
+                    const auto& cellBefore = before.table()->rows[row][column];
+                    const auto& cellAfter = after.table()->rows[row][column];
+                    ASSERT_EQ(cellBefore.has_value(), cellAfter.has_value());
+                    if (cellBefore) {
+                        EXPECT_EQ(cellBefore->columnSpan, cellAfter->columnSpan);
+                        EXPECT_EQ(cellBefore->rowSpan, cellAfter->rowSpan);
+                        EXPECT_EQ(cellBefore->width, cellAfter->width);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
