@@ -32,10 +32,10 @@ QString GetBrowserUrlByDde(const QString& programFileName, BrowserAddressSource&
     return TextBetweenQuotes(browsers.windowInfoReply(service));
 }
 
-ClipSource clipSourceOf(const QString& ownerProgramPath, const QString& foregroundCaption,
+ClipSourceInfo clipSourceOf(const QString& ownerProgramPath, const QString& foregroundCaption,
                         platform::WindowId foregroundWindow, BrowserAddressSource& browsers)
 {
-    ClipSource source;
+    ClipSourceInfo source;
     if (!ownerProgramPath.isEmpty()) {
         const QString name = ownerProgramPath.section(u'/', -1);
         source.creator = name;
@@ -153,7 +153,7 @@ QString joinedLines(const QStringList& lines)
 }  // namespace
 
 QString pictureInfoText(const QSize& size, qint64 memorySize, const QString& colorDepth, const QString& creation,
-                        const ClipSource& source)
+                        const ClipSourceInfo& source)
 {
     return joinedLines({QStringLiteral("Clip-Type: Picture"),
                         QStringLiteral("Width x Height: %1 x %2").arg(size.width()).arg(size.height()),
@@ -163,7 +163,7 @@ QString pictureInfoText(const QSize& size, qint64 memorySize, const QString& col
 }
 
 QString fileListInfoText(const QString& summary, qint32 fileCount, const QString& sizeText, const QString& creation,
-                         const ClipSource& source)
+                         const ClipSourceInfo& source)
 {
     return joinedLines({QStringLiteral("Clip-Type: File-List"), summary,
                         QStringLiteral("Total Files Count: %1 Files").arg(fileCount),
@@ -171,7 +171,7 @@ QString fileListInfoText(const QString& summary, qint32 fileCount, const QString
                         QStringLiteral("Creator: ") + source.creatorName});
 }
 
-QString textInfoText(bool rich, int words, int characters, const QString& creation, const ClipSource& source)
+QString textInfoText(bool rich, int words, int characters, const QString& creation, const ClipSourceInfo& source)
 {
     return joinedLines({rich ? QStringLiteral("Clip-Type: Rich Text") : QStringLiteral("Clip-Type: Plain Text"),
                         QStringLiteral("%1 Words").arg(words), QStringLiteral("%1 Characters").arg(characters),

@@ -30,7 +30,7 @@ QString GetChromeAddress(platform::WindowId window, BrowserAddressSource& browse
 QString GetBrowserUrlByDde(const QString& programFileName, BrowserAddressSource& browsers);
 QString TextBetweenQuotes(const QString& text);
 
-struct ClipSource {
+struct ClipSourceInfo {
     QString creator = QStringLiteral("UNKNOWN");  // program file name, or "UNKNOWN"
     QString windowCaption;                        // trimmed, or "[Unknown]"
     QString pageAddress = QStringLiteral("UnknownURL");
@@ -40,7 +40,7 @@ struct ClipSource {
 
 // The source of a clip from the path of the program that owns the clipboard (empty
 // when unknown), the caption of the window in front and, for browsers, the page.
-ClipSource clipSourceOf(const QString& ownerProgramPath, const QString& foregroundCaption,
+ClipSourceInfo clipSourceOf(const QString& ownerProgramPath, const QString& foregroundCaption,
                         platform::WindowId foregroundWindow, BrowserAddressSource& browsers);
 
 bool IsWordDelimiter(QChar c);
@@ -60,7 +60,7 @@ QString colorDepthText(QImage::Format format);
 QString creationLine(const QDateTime& moment);
 
 QString pictureInfoText(const QSize& size, qint64 memorySize, const QString& colorDepth, const QString& creation,
-                        const ClipSource& source);
+                        const ClipSourceInfo& source);
 QString fileListInfoText(const QString& summary, qint32 fileCount, const QString& sizeText, const QString& creation,
-                         const ClipSource& source);
-QString textInfoText(bool rich, int words, int characters, const QString& creation, const ClipSource& source);
+                         const ClipSourceInfo& source);
+QString textInfoText(bool rich, int words, int characters, const QString& creation, const ClipSourceInfo& source);

@@ -23,10 +23,10 @@ public:
     QStringList askedServices;
 };
 
-TEST(ClipSource, UnknownOwnerAndNoWindow)
+TEST(ClipSourceInfo, UnknownOwnerAndNoWindow)
 {
     FakeBrowsers browsers;
-    const ClipSource source = clipSourceOf({}, {}, 0, browsers);
+    const ClipSourceInfo source = clipSourceOf({}, {}, 0, browsers);
     EXPECT_EQ(source.creator, "UNKNOWN");
     EXPECT_EQ(source.windowCaption, "[Unknown]");
     EXPECT_EQ(source.pageAddress, "UnknownURL");
@@ -34,16 +34,16 @@ TEST(ClipSource, UnknownOwnerAndNoWindow)
     EXPECT_EQ(source.addressLine, "");
 }
 
-TEST(ClipSource, ProgramAndCaption)
+TEST(ClipSourceInfo, ProgramAndCaption)
 {
     NoBrowserAddresses browsers;
-    const ClipSource source = clipSourceOf("/usr/bin/xclip", "  Terminal  ", 0, browsers);
+    const ClipSourceInfo source = clipSourceOf("/usr/bin/xclip", "  Terminal  ", 0, browsers);
     EXPECT_EQ(source.creator, "xclip");
     EXPECT_EQ(source.windowCaption, "Terminal");
     EXPECT_EQ(source.pageAddress, "UnknownURL");
 }
 
-TEST(ClipSource, OnlyRealBrowserNamesAreAsked)
+TEST(ClipSourceInfo, OnlyRealBrowserNamesAreAsked)
 {
     FakeBrowsers browsers;
     browsers.addressBar = "example.com/page";
@@ -59,11 +59,11 @@ TEST(ClipSource, OnlyRealBrowserNamesAreAsked)
     EXPECT_EQ(clipSourceOf("C:/Programs/CHROME.EXE", "x", 0, browsers).pageAddress, "http://example.com/page");
 }
 
-TEST(ClipSource, AddressesThatStartWithHttpStayUnchanged)
+TEST(ClipSourceInfo, AddressesThatStartWithHttpStayUnchanged)
 {
     FakeBrowsers browsers;
     browsers.addressBar = "  https://secure.example/  ";
-    const ClipSource source = clipSourceOf("/opt/chrome", "x", 0, browsers);
+    const ClipSourceInfo source = clipSourceOf("/opt/chrome", "x", 0, browsers);
     EXPECT_EQ(source.pageAddress, "https://secure.example/");
     EXPECT_EQ(source.addressLine, "\r\nCreator URL: https://secure.example/");
 }
@@ -108,7 +108,7 @@ TEST(ColorDepth, Names)
 
 TEST(InfoTexts, LinesPerKind)
 {
-    ClipSource source;
+    ClipSourceInfo source;
     source.creatorName = "xclip";
     EXPECT_EQ(textInfoText(false, 3, 11, "Creation: now", source),
               "Clip-Type: Plain Text\r\n3 Words\r\n11 Characters\r\nCreation: now\r\nCreator: xclip");
