@@ -2,7 +2,9 @@
 
 #include "platform/x11/xcbconnection.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include <xcb/xtest.h>
@@ -16,9 +18,15 @@ namespace platform {
 
 namespace {
 
-// Clients read the changed map when they see the notice of the change; they get
-// this long to do so before the lent key is pressed.
-constexpr unsigned long remapSettleMs = 20;
+// A client reads a changed map when it meets the notice of the change in its
+// queue, once for each changed key. Keys are pressed this long after they were
+// lent, and a key is lent anew only this long for each key of the last change after
+// keys were last pressed, so that the keys typed before were read with the map
+// they were typed on.
+constexpr qint64 remapSettleMs = 20;
+// A busy client may read a map change long after it was made; lent keys stay lent
+// until typing has been quiet this long, so that it reads them as they were typed.
+constexpr int handBackAfterMs = 1000;
 
 struct KeyEvent {
     xcb_keycode_t keycode = 0;
@@ -27,61 +35,81 @@ struct KeyEvent {
 
 // A stretch of a batch: the keys lent before it, then its key events.
 struct Stretch {
-    QList<std::pair<xcb_keycode_t, xcb_keysym_t>> loans;
+    QList<X11KeyboardSink::Loan> loans;
+    bool lendsAnew = false;  // some of its keys were lent to other characters before
     QList<KeyEvent> events;
 };
 
-// Plans which spare key types which character. A character keeps its key for as
-// long as it can; when every spare key is taken, a new stretch begins and lends
-// them anew.
+// Plans the key events of a batch and which key types each character that has no
+// key. A character keeps the key it was lent for as long as it can; when no spare
+// key is left, the key used longest ago is lent anew, in a new stretch when it was
+// pressed in the current one.
 class LoanPlan {
 public:
-    explicit LoanPlan(const QList<xcb_keycode_t>& spare) : spare_(spare) { stretches_.append(Stretch{}); }
+    LoanPlan(QList<X11KeyboardSink::Loan>& loans, const QList<xcb_keycode_t>& spare)
+        : loans_(loans), spare_(spare)
+    {
+        stretches_.append(Stretch{});
+    }
 
-    void addKey(xcb_keycode_t keycode, bool press) { stretches_.last().events.append(KeyEvent{keycode, press}); }
+    void addKey(xcb_keycode_t keycode, bool press)
+    {
+        stretches_.last().events.append(KeyEvent{keycode, press});
+        usedInStretch_.insert(keycode);
+    }
 
     void addCharacter(char32_t character, bool press)
     {
-        const xcb_keysym_t keysym = xkb_utf32_to_keysym(character);
-        if (keysym == XCB_NO_SYMBOL || spare_.isEmpty())
-            return;
         if (!press) {
             if (const auto held = pressed_.constFind(character); held != pressed_.cend())
                 addKey(*held, false);
             return;
         }
-        auto lent = lentTo_.constFind(keysym);
-        if (lent == lentTo_.cend()) {
-            if (lentTo_.size() == spare_.size()) {
-                stretches_.append(Stretch{});
-                lentTo_.clear();
-            }
-            const xcb_keycode_t keycode = spare_[lentTo_.size()];
-            stretches_.last().loans.append({keycode, keysym});
-            lent = lentTo_.insert(keysym, keycode);
-            mostLent_ = std::max(mostLent_, lentTo_.size());
-        }
-        pressed_.insert(character, *lent);
-        addKey(*lent, true);
+        const xcb_keysym_t keysym = xkb_utf32_to_keysym(character);
+        if (keysym == XCB_NO_SYMBOL)
+            return;
+        const std::optional<xcb_keycode_t> keycode = keyFor(keysym);
+        if (!keycode)
+            return;
+        pressed_.insert(character, *keycode);
+        addKey(*keycode, true);
     }
 
     const QList<Stretch>& stretches() const { return stretches_; }
 
-    // Every key that was lent, back to no keysym.
-    QList<std::pair<xcb_keycode_t, xcb_keysym_t>> restorations() const
+private:
+    std::optional<xcb_keycode_t> keyFor(xcb_keysym_t keysym)
     {
-        QList<std::pair<xcb_keycode_t, xcb_keysym_t>> changes;
-        for (qsizetype index = 0; index < spare_.size() && index < mostLent_; ++index)
-            changes.append({spare_[index], XCB_NO_SYMBOL});
-        return changes;
+        for (qsizetype index = 0; index < loans_.size(); ++index) {
+            if (loans_[index].keysym == keysym) {
+                const X11KeyboardSink::Loan loan = loans_.takeAt(index);
+                loans_.append(loan);
+                return loan.keycode;
+            }
+        }
+        xcb_keycode_t keycode = 0;
+        if (!spare_.isEmpty()) {
+            keycode = spare_.takeFirst();
+        } else if (!loans_.isEmpty()) {
+            if (usedInStretch_.contains(loans_.first().keycode)) {
+                stretches_.append(Stretch{});
+                usedInStretch_.clear();
+            }
+            keycode = loans_.takeFirst().keycode;
+            stretches_.last().lendsAnew = true;
+        } else {
+            return std::nullopt;
+        }
+        loans_.append({keycode, keysym});
+        stretches_.last().loans.append({keycode, keysym});
+        return keycode;
     }
 
-private:
+    QList<X11KeyboardSink::Loan>& loans_;
     QList<xcb_keycode_t> spare_;
     QList<Stretch> stretches_;
-    QHash<xcb_keysym_t, xcb_keycode_t> lentTo_;
+    QSet<xcb_keycode_t> usedInStretch_;
     QHash<char32_t, xcb_keycode_t> pressed_;
-    qsizetype mostLent_ = 0;
 };
 
 void changeKeysym(xcb_connection_t* c, xcb_keycode_t keycode, xcb_keysym_t keysym)
@@ -104,6 +132,18 @@ void waitForServer(xcb_connection_t* c)
 
 }  // namespace
 
+X11KeyboardSink::X11KeyboardSink()
+{
+    handBackTimer_.setSingleShot(true);
+    handBackTimer_.setInterval(handBackAfterMs);
+    QObject::connect(&handBackTimer_, &QTimer::timeout, [this] { handBack(); });
+}
+
+X11KeyboardSink::~X11KeyboardSink()
+{
+    handBack();
+}
+
 const X11KeyboardMap* X11KeyboardSink::currentMap()
 {
     if (!map_) {
@@ -120,7 +160,7 @@ void X11KeyboardSink::send(const InputBatch& batch)
     if (!c || !keyboard)
         return;
 
-    LoanPlan plan(keyboard->spareKeycodes());
+    LoanPlan plan(loans_, keyboard->spareKeycodes());
     char16_t highSurrogate = 0;
     for (const InputRecord& record : batch) {
         const bool press = !(record.flags & InputRecord::KeyUp);
@@ -145,28 +185,42 @@ void X11KeyboardSink::send(const InputBatch& batch)
         plan.addCharacter(unit, press);
     }
 
-    // A client reads a changed map when it meets the notice of the change in its
-    // queue, so each change waits until the keys typed before it had time to be read
-    // with the map they were typed on, and until the new map had time to be read.
-    bool remapped = false;
-    const auto remap = [&](const QList<std::pair<xcb_keycode_t, xcb_keysym_t>>& changes) {
-        if (remapped)
-            QThread::msleep(remapSettleMs);
-        for (const auto& [keycode, keysym] : changes)
-            changeKeysym(c, keycode, keysym);
-        xcb_flush(c);
-        QThread::msleep(remapSettleMs);
-        remapped = true;
-    };
     for (const Stretch& stretch : plan.stretches()) {
-        if (!stretch.loans.isEmpty())
-            remap(stretch.loans);
+        if (!stretch.loans.isEmpty()) {
+            if (stretch.lendsAnew && sinceKeysSent_.isValid())
+                QThread::msleep(std::max<qint64>(0, remapSettleMs * lastChangeSize_ - sinceKeysSent_.elapsed()));
+            for (const Loan& loan : stretch.loans)
+                changeKeysym(c, loan.keycode, loan.keysym);
+            xcb_flush(c);
+            lastChangeSize_ = stretch.loans.size();
+            QThread::msleep(remapSettleMs);
+        }
         for (const KeyEvent& event : stretch.events)
             fakeKey(c, event);
         xcb_flush(c);
+        sinceKeysSent_.start();
     }
-    if (remapped)
-        remap(plan.restorations());
+    waitForServer(c);
+    map_.reset();
+
+    if (!loans_.isEmpty()) {
+        if (!handBackAtQuit_ && QCoreApplication::instance()) {
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [this] { handBack(); });
+            handBackAtQuit_ = true;
+        }
+        handBackTimer_.start();
+    }
+}
+
+void X11KeyboardSink::handBack()
+{
+    handBackTimer_.stop();
+    xcb_connection_t* const c = x11::connection();
+    if (!c || loans_.isEmpty())
+        return;
+    for (const Loan& loan : std::as_const(loans_))
+        changeKeysym(c, loan.keycode, XCB_NO_SYMBOL);
+    loans_.clear();
     waitForServer(c);
     map_.reset();
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+// The programs of the keyboard tests and benchmarks on a test's X server: a target
+// window that reports what it received, and a driver that types and holds hotkeys.
+
+#include "tests/x11/support/xserver.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace x11test {
+
+class TargetWindow {
+public:
+    TargetWindow(const XServer& server, const QString& caption);
+
+    // Waits until the window has the keyboard focus for the first time.
+    bool waitReady();
+    QString text() const;
+    bool waitForText(const QString& expected, int timeoutMs = 10000);
+    // The window's X id, found by its caption; 0 when not found.
+    quint32 windowId() const;
+
+private:
+    const XServer& server_;
+    QString caption_;
+    QTemporaryDir folder_;
+    QString reportPath_;
+    Program program_;
+};
+
+class KeyboardDriver {
+public:
+    explicit KeyboardDriver(const XServer& server);
+    ~KeyboardDriver();
+    KeyboardDriver(const KeyboardDriver&) = delete;
+    KeyboardDriver& operator=(const KeyboardDriver&) = delete;
+
+    bool started() const { return process_.state() == QProcess::Running; }
+    // Sends a command and waits for its answer line.
+    std::optional<QString> command(const QJsonObject& command, int timeoutMs = 20000);
+    std::optional<QString> type(const QStringList& lines);
+    // The presses of the hotkey reported so far.
+    int presses(quint16 hotkey);
+    bool waitForPresses(quint16 hotkey, int count, int timeoutMs = 10000);
+
+private:
+    void readAnswers();
+
+    QProcess process_;
+    QByteArray pending_;
+    QStringList answers_;
+    QList<quint16> pressed_;
+};
+
+}  // namespace x11test
