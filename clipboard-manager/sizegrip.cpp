@@ -1,6 +1,7 @@
 #include "clipboard-manager/sizegrip.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,7 +98,8 @@ void TSizeGrip::UnhookTarget()
     if (!FHooked)
         return;
     ShowSizingCursor(false);
-    FSizing.reset();
+    FMouseSizing.reset();
+    FSizingByWindowManager = false;
     FTargetControl->removeEventFilter(this);
     FTargetControl->setAttribute(Qt::WA_Hover, FTargetHadHover);
     FHooked = false;
@@ -110,7 +112,8 @@ void TSizeGrip::TargetDestroyed()
 {
     FTargetControl = nullptr;
     FHooked = false;
-    FSizing.reset();
+    FMouseSizing.reset();
+    FSizingByWindowManager = false;
     FSizingCursorShown = false;
     FSizeGripRect = QRect();
 }
@@ -207,17 +210,21 @@ bool TSizeGrip::GripWindowProc(QEvent* event)
         return true;
     }
     case QEvent::MouseMove:
-        if (!FSizing)
+        if (!FMouseSizing)
             return false;
         FollowSizing(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     case QEvent::MouseButtonRelease:
-        if (!FSizing || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        if (!FMouseSizing || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
-        FSizing.reset();
+        FinishSizing();
         return true;
     case QEvent::HoverEnter:
     case QEvent::HoverMove: {
+        // The window manager lets go of the mouse when its sizing ends; the first
+        // hover after that tells us.
+        if (FSizingByWindowManager && QGuiApplication::mouseButtons() == Qt::NoButton)
+            FinishSizing();
         const QPoint position = static_cast<QHoverEvent*>(event)->position().toPoint();
         ShowSizingCursor(GripHitTest(position) && !FTargetControl->childAt(position));
         return false;
@@ -246,30 +253,42 @@ std::optional<Qt::Edges> TSizeGrip::GripHitTest(const QPoint& position) const
 
 void TSizeGrip::StartSizing(Qt::Edges corner, const QPoint& globalPosition)
 {
+    emit SizingStarted();
+    if (!FHooked)
+        return;
     QWidget* window = FTargetControl->window();
     // A window manager sizes the window best; without one the grip follows the mouse.
-    if (QWindow* handle = window->windowHandle(); handle && handle->startSystemResize(corner))
+    if (QWindow* handle = window->windowHandle(); handle && handle->startSystemResize(corner)) {
+        FSizingByWindowManager = true;
         return;
-    FSizing = Sizing{corner, globalPosition, window->geometry()};
+    }
+    FMouseSizing = MouseSizing{corner, globalPosition, window->geometry()};
 }
 
 void TSizeGrip::FollowSizing(const QPoint& globalPosition)
 {
     QWidget* window = FTargetControl->window();
-    const QPoint moved = globalPosition - FSizing->startPosition;
-    const bool fromLeft = FSizing->corner.testFlag(Qt::LeftEdge);
+    const QPoint moved = globalPosition - FMouseSizing->startPosition;
+    const bool fromLeft = FMouseSizing->corner.testFlag(Qt::LeftEdge);
     const int width = qBound(qMax(1, window->minimumWidth()),
-                             FSizing->startGeometry.width() + (fromLeft ? -moved.x() : moved.x()),
+                             FMouseSizing->startGeometry.width() + (fromLeft ? -moved.x() : moved.x()),
                              window->maximumWidth());
-    const int height = qBound(qMax(1, window->minimumHeight()), FSizing->startGeometry.height() + moved.y(),
+    const int height = qBound(qMax(1, window->minimumHeight()), FMouseSizing->startGeometry.height() + moved.y(),
                               window->maximumHeight());
-    QRect geometry = FSizing->startGeometry;
+    QRect geometry = FMouseSizing->startGeometry;
     if (fromLeft)
         geometry.setLeft(geometry.right() + 1 - width);
     else
         geometry.setWidth(width);
     geometry.setHeight(height);
     window->setGeometry(geometry);
+}
+
+void TSizeGrip::FinishSizing()
+{
+    FMouseSizing.reset();
+    FSizingByWindowManager = false;
+    emit SizingFinished();
 }
 
 void TSizeGrip::ShowSizingCursor(bool show)

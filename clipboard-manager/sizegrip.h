@@ -42,6 +42,13 @@ public:
     // The grip's rectangle in the target's coordinates; empty while unhooked.
     QRect SizeGripRect() const { return FSizeGripRect; }
 
+signals:
+    // A press on the grip starts sizing the window.
+    void SizingStarted();
+    // That sizing has ended: the button was released, or, where the window manager did
+    // the sizing, the mouse is back over the target with no button down.
+    void SizingFinished();
+
 protected:
     virtual QRect GetGripRect() const;
     virtual void PaintGrip(QPainter& painter, const QRect& rect);
@@ -67,6 +74,7 @@ private:
     std::optional<Qt::Edges> GripHitTest(const QPoint& position) const;
     void StartSizing(Qt::Edges corner, const QPoint& globalPosition);
     void FollowSizing(const QPoint& globalPosition);
+    void FinishSizing();
     void ShowSizingCursor(bool show);
 
     QPointer<QWidget> FTargetControl;
@@ -84,10 +92,11 @@ private:
 
     // A sizing the grip does itself, following the mouse, when no window manager
     // takes it over.
-    struct Sizing {
+    struct MouseSizing {
         Qt::Edges corner;
         QPoint startPosition;
         QRect startGeometry;
     };
-    std::optional<Sizing> FSizing;
+    std::optional<MouseSizing> FMouseSizing;
+    bool FSizingByWindowManager = false;
 };

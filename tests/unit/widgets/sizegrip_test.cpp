@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -100,9 +101,16 @@ TEST_F(SizeGrip, APressOnTheGripIsTheGripsAndOneBesideItIsTheTargets)
 TEST_F(SizeGrip, DraggingTheGripSizesTheWindowFromItsCorner)
 {
     TSizeGrip grip(&target_);
+    QSignalSpy started(&grip, &TSizeGrip::SizingStarted);
+    QSignalSpy finished(&grip, &TSizeGrip::SizingFinished);
     target_.show();
-    drag({199, 99}, {50, 30});
+    send(QEvent::MouseButtonPress, {199, 99});
+    EXPECT_EQ(started.count(), 1);
+    send(QEvent::MouseMove, {249, 129});
     EXPECT_EQ(target_.geometry(), QRect(300, 200, 250, 130));
+    EXPECT_EQ(finished.count(), 0);
+    send(QEvent::MouseButtonRelease, {249, 129}, Qt::NoButton);
+    EXPECT_EQ(finished.count(), 1);
     send(QEvent::MouseMove, {260, 140}, Qt::NoButton);  // released: no longer sizing
     EXPECT_EQ(target_.size(), QSize(250, 130));
 }
