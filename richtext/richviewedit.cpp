@@ -1,0 +1,337 @@
+#include "richtext/richviewedit.h"
+
+#include "richtext/clipboardcontent.h"
+#include "richtext/nativeformat.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+
+#include "platform/clipboard/clipboardformats.h"
+#include "platform/codepage/codepage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+namespace richtext {
+
+namespace {
+
+const QStringList richTextTargets = platform::targetsOf(platform::ClipboardFormat::RichText);
+
+// A document from what a drag or Qt's own paste offers, in the clipboard's order.
+std::optional<Document> documentFromMimeData(const QMimeData& source)
+{
+    const QString native = QString::fromLatin1(platform::nativeRichTextTarget);
+    if (source.hasFormat(native)) {
+        if (std::optional<Document> document = loadNative(source.data(native)))
+            return document;
+    }
+    for (const QString& target : richTextTargets) {
+        if (source.hasFormat(target)) {
+            if (std::optional<Document> document = readRtf(source.data(target)))
+                return document;
+        }
+    }
+    if (source.hasText() && !source.text().isEmpty())
+        return documentFromPlainText(source.text());
+    return std::nullopt;
+}
+
+}  // namespace
+
+int ZoomDevice::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return dotsPerInch_;
+    case PdmDepth:
+        return 32;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return 1000;  // sizes: the device has no surface of its own
+    }
+}
+
+RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    document()->setDefaultFont(charFormatOf(model_.styles.textStyle(0)).font());
+    connect(document(), &QTextDocument::contentsChange, this, &RichViewEdit::onContentsChange);
+}
+
+void RichViewEdit::onContentsChange(int, int removed, int added)
+{
+    if (updating_ || (removed == 0 && added == 0))
+        return;
+    viewEdited_ = true;
+    emit changed();
+}
+
+void RichViewEdit::syncModel()
+{
+    if (!viewEdited_)
+        return;
+    model_.items = recoverItems(*document(), model_.styles, pictures_);
+    viewEdited_ = false;
+}
+
+Document& RichViewEdit::richDocument()
+{
+    syncModel();
+    return model_;
+}
+
+void RichViewEdit::setRichDocument(const Document& document)
+{
+    model_ = document;
+    normalizeItems(model_.items, model_.styles);
+    viewEdited_ = false;
+    format();
+}
+
+void RichViewEdit::format()
+{
+    syncModel();
+    ++updating_;
+    document()->clear();
+    pictures_.clear();
+    document()->setDefaultFont(charFormatOf(model_.styles.textStyle(0)).font());
+    QTextCursor cursor(document());
+    DocumentRenderer(model_.styles, pictures_).insert(cursor, model_.items);
+    document()->setModified(false);
+    --updating_;
+}
+
+void RichViewEdit::clear()
+{
+    model_.clear();
+    viewEdited_ = false;
+    format();
+}
+
+void RichViewEdit::deleteUnusedStyles()
+{
+    syncModel();
+    richtext::deleteUnusedStyles(model_);
+    format();
+}
+
+void RichViewEdit::insertAtCaret(const Document& content)
+{
+    syncModel();
+    const ItemList items = importItems(model_.styles, content);
+    ++updating_;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    DocumentRenderer(model_.styles, pictures_).insert(cursor, items);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    --updating_;
+    viewEdited_ = true;
+}
+
+bool RichViewEdit::paste(platform::Clipboard& clipboard)
+{
+    if (!clipboard.open())
+        throw platform::ClipboardAccessError("The clipboard cannot be opened.");
+    bool inserted = false;
+    try {
+        bool doDefault = true;
+        emit pasting(doDefault);
+        if (doDefault) {
+            const std::optional<Document> content = documentFromClipboard(clipboard);
+            if (content && !content->items.isEmpty()) {
+                insertAtCaret(*content);
+                inserted = true;
+                emit changed();
+            }
+        }
+    } catch (...) {
+        // A failed paste ends here, as the editor's own paste does: without a message.
+    }
+    clipboard.close();
+    return inserted;
+}
+
+void RichViewEdit::notifyChange()
+{
+    emit changed();
+}
+
+Document RichViewEdit::selectedDocument()
+{
+    syncModel();
+    Document selection;
+    selection.styles = model_.styles;
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return selection;
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(cursor.selection());
+    selection.items = recoverItems(copy, selection.styles, pictures_);
+    return selection;
+}
+
+bool RichViewEdit::copySelection(platform::Clipboard& clipboard, bool richFormats)
+{
+    if (!textCursor().hasSelection())
+        return false;
+    platform::ClipboardContent content = clipboardContentOf(selectedDocument(), richFormats);
+    emit copying(content);
+    clipboard.setContent(content);
+    return true;
+}
+
+QMimeData* RichViewEdit::createMimeDataFromSelection() const
+{
+    auto* self = const_cast<RichViewEdit*>(this);  // recovering the model caches it
+    const platform::ClipboardContent content = clipboardContentOf(self->selectedDocument(), true);
+    auto* data = new QMimeData;
+    data->setText(content.text.value_or(QString()));
+    for (const QString& target : {richTextTargets[0], richTextTargets[1]})
+        data->setData(target, content.richText.value_or(QByteArray()));
+    data->setData(QString::fromLatin1(platform::nativeRichTextTarget), content.nativeRichText.value_or(QByteArray()));
+    return data;
+}
+
+bool RichViewEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    if (source->hasFormat(QString::fromLatin1(platform::nativeRichTextTarget)) || source->hasText())
+        return true;
+    for (const QString& target : richTextTargets) {
+        if (source->hasFormat(target))
+            return true;
+    }
+    return false;
+}
+
+void RichViewEdit::insertFromMimeData(const QMimeData* source)
+{
+    const std::optional<Document> content = documentFromMimeData(*source);
+    if (!content || content->items.isEmpty())
+        return;
+    insertAtCaret(*content);
+    emit changed();
+}
+
+ItemAtPoint RichViewEdit::itemAt(const QPoint& viewportPoint)
+{
+    ItemAtPoint result;
+    const QPointF documentPoint = viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int position = document()->documentLayout()->hitTest(documentPoint, Qt::ExactHit);
+    if (position < 0)
+        return result;
+    const QTextBlock block = document()->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.contains(position))
+            continue;
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat())
+            return result;
+        syncModel();
+        result.isText = true;
+        result.isHyperlink = model_.styles.textStyle(format.intProperty(TextStyleProperty)).jump;
+        result.tag = format.stringProperty(TagProperty);
+        return result;
+    }
+    return result;
+}
+
+bool RichViewEdit::loadRtf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    syncModel();
+    std::optional<Document> read = readRtf(file.readAll(), model_.styles);
+    if (!read)
+        return false;
+    model_ = std::move(*read);
+    viewEdited_ = false;
+    format();
+    return true;
+}
+
+bool RichViewEdit::saveRtf(const QString& path, bool withInformation)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(writeRtf(richDocument(), withInformation));
+    return file.commit();
+}
+
+bool RichViewEdit::loadText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = platform::decodeAnsi(file.readAll());
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    insertPlainText(text);
+    return true;
+}
+
+void RichViewEdit::insertPlainText(const QString& text)
+{
+    if (!text.isEmpty())
+        insertAtCaret(documentFromPlainText(text));
+}
+
+void RichViewEdit::setContentMargins(int margins)
+{
+    setViewportMargins(margins, margins, margins, margins);
+}
+
+int RichViewEdit::documentHeight() const
+{
+    const QMargins margins = viewportMargins();
+    return qCeil(document()->size().height()) + margins.top() + margins.bottom();
+}
+
+int RichViewEdit::lineCount() const
+{
+    document()->size();  // lays the whole document out
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (const QTextLayout* layout = block.layout())
+            lines += layout->lineCount();
+    }
+    return lines;
+}
+
+void RichViewEdit::scrollToTop()
+{
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void RichViewEdit::setZoomPercent(int percent)
+{
+    zoomPercent_ = std::max(1, percent);
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    if (layout->paintDevice() != &zoomDevice_)
+        unzoomedDevice_ = layout->paintDevice();
+    if (zoomPercent_ == 100) {
+        layout->setPaintDevice(unzoomedDevice_);
+    } else {
+        zoomDevice_.setDotsPerInch(std::max(1, logicalDpiY() * zoomPercent_ / 100));
+        layout->setPaintDevice(&zoomDevice_);
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+}
+
+}  // namespace richtext

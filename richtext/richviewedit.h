@@ -1,0 +1,110 @@
+#pragma once
+
+#include "richtext/document.h"
+#include "richtext/textdocumentbridge.h"
+
+#include "platform/clipboard/clipboard.h"
+
+#include <QPaintDevice>
+#include <QTextEdit>
+
+namespace richtext {
+
+// A paint device that only reports a resolution: laying the document out for it
+// scales text, pictures and lengths, which is how the editor zooms.
+class ZoomDevice : public QPaintDevice {
+public:
+    void setDotsPerInch(int dotsPerInch) { dotsPerInch_ = dotsPerInch; }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    int dotsPerInch_ = 96;
+};
+
+// What lies under a point of the editor.
+struct ItemAtPoint {
+    bool isText = false;
+    bool isHyperlink = false;
+    QString tag;
+};
+
+// The rich-text viewer and editor. The document model (richDocument()) is what the
+// programs work on; the QTextDocument underneath lays it out and takes the user's
+// edits, after which the model is recovered from it.
+class RichViewEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichViewEdit(QWidget* parent = nullptr);
+
+    // The model, recovered first when the user edited the text. After changing it
+    // by code, call format() to show the change.
+    Document& richDocument();
+    // Shows a document in place of the current one.
+    void setRichDocument(const Document& document);
+    // Lays the model out again.
+    void format();
+    // Empties the document; the styles stay.
+    void clear();
+    void deleteUnusedStyles();
+
+    // Pastes the clipboard at the caret: throws platform::ClipboardAccessError when the
+    // clipboard cannot be opened; then emits pasting(doDefault) and, when doDefault is
+    // still true, inserts our native form, RTF or plain text, whichever comes first,
+    // and emits changed(). A failure inside ends the paste quietly. Returns whether
+    // something was inserted.
+    bool paste(platform::Clipboard& clipboard);
+    using QTextEdit::paste;
+    // Emits changed(), as a change made by the user does.
+    void notifyChange();
+
+    // The selection as a document of its own (the editor's styles), empty without one.
+    Document selectedDocument();
+    // Puts the selection on the clipboard as RTF, native form and text, or as text only;
+    // emits copying() first. Nothing happens without a selection.
+    bool copySelection(platform::Clipboard& clipboard, bool richFormats);
+
+    ItemAtPoint itemAt(const QPoint& viewportPoint);
+
+    bool loadRtf(const QString& path);
+    bool saveRtf(const QString& path, bool withInformation = true);
+    // Plain text in UTF-8 (other bytes are taken as Windows-1252), inserted at the caret.
+    bool loadText(const QString& path);
+    void insertPlainText(const QString& text);
+
+    void setContentMargins(int margins);
+    // The height of the laid-out document with the content margins.
+    int documentHeight() const;
+    // Lines as laid out, those of table cells included.
+    int lineCount() const;
+    void scrollToTop();
+    void setZoomPercent(int percent);
+    int zoomPercent() const { return zoomPercent_; }
+
+signals:
+    void pasting(bool& doDefault);
+    void changed();
+    void copying(platform::ClipboardContent& content);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void syncModel();
+    void insertAtCaret(const Document& content);
+    void onContentsChange(int position, int removed, int added);
+
+    Document model_;
+    PictureStore pictures_;
+    bool viewEdited_ = false;  // the QTextDocument holds edits the model has not seen yet
+    int updating_ = 0;         // the QTextDocument is being changed by code
+    ZoomDevice zoomDevice_;
+    QPaintDevice* unzoomedDevice_ = nullptr;  // the device Qt lays the text out for
+    int zoomPercent_ = 100;
+};
+
+}  // namespace richtext

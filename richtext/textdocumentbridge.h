@@ -1,0 +1,73 @@
+#pragma once
+
+#include "richtext/document.h"
+
+#include <QHash>
+#include <QTextCharFormat>
+#include <QTextFormat>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace richtext {
+
+// How the model travels through a QTextDocument: the formats of the text, blocks,
+// images and tables carry the style numbers, tags, cell widths and item identities
+// as properties, so the items can be recovered after the document was edited.
+enum FormatProperty {
+    TextStyleProperty = QTextFormat::UserProperty + 0x5654,  // text style number
+    TagProperty,
+    ItemSerialProperty,  // keeps neighbouring items apart: each rendered item has its own
+    PictureProperty,     // the picture's number in the picture store
+    ParagraphStyleProperty,
+    CellWidthProperty,
+};
+
+// The pictures a QTextDocument shows, with the bytes they came with.
+class PictureStore {
+public:
+    int add(const PictureItem& picture);
+    const PictureItem* find(int number) const;
+    void clear();
+
+private:
+    QHash<int, PictureItem> pictures_;
+    int next_ = 1;
+};
+
+// Lengths in QTextDocument are pixels at 96 dots per inch: 15 twips each.
+inline constexpr qreal twipsPerPixel = 15;
+
+QTextCharFormat charFormatOf(const TextStyle& style);
+
+// Inserts items at the cursor. An empty block at the cursor becomes the first
+// paragraph; otherwise the first paragraph joins the text at the cursor, as pasted
+// text does. The items' style numbers are those of the given sheet.
+class DocumentRenderer {
+public:
+    DocumentRenderer(const StyleSheet& styles, PictureStore& pictures) : styles_(styles), pictures_(pictures) {}
+
+    void insert(QTextCursor& cursor, const ItemList& items);
+
+private:
+    void startParagraph(QTextCursor& cursor, const Item& item, const QTextCharFormat& format);
+    void insertText(QTextCursor& cursor, const Item& item, const TextItem& text);
+    void insertPicture(QTextCursor& cursor, const Item& item, const PictureItem& picture);
+    void insertTable(QTextCursor& cursor, const Item& item, const TableItem& table);
+    QTextCharFormat textFormat(const TextItem& text, int serial) const;
+
+    const StyleSheet& styles_;
+    PictureStore& pictures_;
+    int serial_ = 0;
+    bool freshBlock_ = false;  // the cursor's block is empty and belongs to no item yet
+};
+
+// The items a QTextDocument holds. A look the sheet does not have yet (after an edit)
+// is added to it as needed.
+ItemList recoverItems(const QTextDocument& document, StyleSheet& styles, const PictureStore& pictures);
+
+// The text style number of a character format: its own style when the format still
+// looks like it, else a style as needed.
+int textStyleOf(const QTextCharFormat& format, StyleSheet& styles);
+
+}  // namespace richtext

@@ -1,0 +1,408 @@
+#include "documentdump.h"
+
+#include "richtext/nativeformat.h"
+#include "richtext/richviewedit.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+#include "richtext/textdocumentbridge.h"
+
+#include "platform/clipboard/fakeclipboard.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Item pictureItem(PictureFormat format, const QByteArray& data, bool continues = false, bool lineBreak = false)
+{
+    Item item;
+    item.content = PictureItem{format, data, QSize(), format == PictureFormat::Opaque ? "wmetafile" : "", -1, QSize()};
+    item.continuesParagraph = continues;
+    item.lineBreakBefore = lineBreak;
+    return item;
+}
+
+Item continuing(Item item, bool lineBreak = false)
+{
+    item.continuesParagraph = true;
+    item.lineBreakBefore = lineBreak;
+    return item;
+}
+
+Item tableOf(const QList<TableRow>& rows)
+{
+    Item item;
+    item.content = TableItem{rows};
+    return item;
+}
+
+TableCell cellOf(ItemList items, int columnSpan = 1, int rowSpan = 1, int width = 0)
+{
+    TableCell cell;
+    cell.items = std::move(items);
+    cell.columnSpan = columnSpan;
+    cell.rowSpan = rowSpan;
+    cell.width = width;
+    return cell;
+}
+
+// A sheet with a bold style 1, a link style 2 and a centred paragraph style 1.
+StyleSheet testStyles()
+{
+    StyleSheet styles;
+    TextStyle bold;
+    bold.bold = true;
+    styles.appendTextStyle(bold);
+    TextStyle link;
+    link.jump = link.underline = true;
+    link.color = QColor(Qt::blue);
+    styles.appendTextStyle(link);
+    ParagraphStyle centred;
+    centred.alignment = Alignment::Center;
+    centred.leftIndent = 300;
+    styles.appendParagraphStyle(centred);
+    return styles;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::function<ItemList()> items;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LayoutRoundTripTest : public ::testing::TestWithParam<LayoutCase> {};
+
+// What is laid out into a QTextDocument comes back as the same items.
+TEST_P(LayoutRoundTripTest, RecoversTheItems)
+{
+    StyleSheet styles = testStyles();
+    ItemList items = GetParam().items();
+    normalizeItems(items, styles);
+    QTextDocument document;
+    PictureStore pictures;
+    QTextCursor cursor(&document);
+    DocumentRenderer(styles, pictures).insert(cursor, items);
+    const ItemList recovered = recoverItems(document, styles, pictures);
+    EXPECT_EQ(dumpItems(recovered), dumpItems(items));
+    EXPECT_EQ(recovered, items);
+    EXPECT_EQ(styles.textStyleCount(), 3);
+    EXPECT_EQ(styles.paragraphStyleCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, LayoutRoundTripTest,
+    ::testing::Values(
+        LayoutCase{"empty", [] { return ItemList{}; }},
+        LayoutCase{"one_empty_paragraph", [] { return ItemList{textItem("")}; }},
+        LayoutCase{"runs_and_links",
+                   [] {
+                       return ItemList{textItem("plain "), continuing(textItem("bold", 1)), continuing(textItem("bold", 1)),
+                                       continuing(textItem("link", 2, "http://a.b"))};
+                   }},
+        LayoutCase{"paragraphs_and_line_breaks",
+                   [] {
+                       Item centred = textItem("centred");
+                       centred.paragraphStyle = 1;
+                       return ItemList{textItem("a"), continuing(textItem("b"), true), continuing(textItem("", 1), true),
+                                       textItem(""), centred, textItem("", 1), continuing(textItem("after break"), true)};
+                   }},
+        LayoutCase{"pictures",
+                   [] {
+                       return ItemList{pictureItem(PictureFormat::Png, pngBytes()),
+                                       continuing(textItem("x")),
+                                       pictureItem(PictureFormat::Jpeg, "not a jpeg", true, true),
+                                       pictureItem(PictureFormat::Opaque, "metafile")};
+                   }},
+        LayoutCase{"tables",
+                   [] {
+                       ItemList nested{textItem("outer"), tableOf({{cellOf({textItem("in", 1)}), cellOf({textItem("")})}})};
+                       return ItemList{textItem("before"),
+                                       tableOf({{cellOf({textItem("wide")}, 2, 2, 3000), std::nullopt, cellOf({textItem("c")})},
+                                                {std::nullopt, std::nullopt, cellOf({textItem("d"), textItem("e", 1)}, 1, 1, 900)},
+                                                {cellOf({textItem("f")}), cellOf(nested), cellOf({})}}),
+                                       tableOf({{cellOf({textItem("second table")})}}),
+                                       textItem("after")};
+                   }},
+        LayoutCase{"table_first_and_last", [] { return ItemList{tableOf({{cellOf({textItem("only")})}})}; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutRecovery, EditedFormattingBecomesStylesAsNeeded)
+{
+    StyleSheet styles = testStyles();
+    QTextDocument document;
+    PictureStore pictures;
+    QTextCursor cursor(&document);
+    DocumentRenderer(styles, pictures).insert(cursor, {textItem("Hello world")});
+
+    QTextCursor edit(&document);
+    edit.setPosition(6);
+    edit.setPosition(11, QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    edit.mergeCharFormat(bold);
+    edit.setPosition(0);
+    edit.setPosition(5, QTextCursor::KeepAnchor);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    edit.mergeCharFormat(italic);
+    edit.movePosition(QTextCursor::End);
+    edit.insertBlock();
+    edit.insertText(QStringLiteral("typed"));
+
+    const ItemList items = recoverItems(document, styles, pictures);
+    EXPECT_EQ(dumpItems(items), QStringLiteral("\"Hello\"#3 \" \"#0 \"world\"#1 | \"typed\"#1"));
+    EXPECT_TRUE(styles.textStyle(3).italic);
+    EXPECT_FALSE(styles.textStyle(3).standard);
+}
+
+class RichViewEditTest : public ::testing::Test {
+protected:
+    RichViewEditTest()
+    {
+        editor.resize(400, 300);
+        QObject::connect(&editor, &RichViewEdit::changed, [this] { ++changes; });
+    }
+
+    RichViewEdit editor;
+    platform::FakeClipboard clipboard;
+    int changes = 0;
+};
+
+TEST_F(RichViewEditTest, PasteThrowsBeforeAnythingWhenTheClipboardCannotBeOpened)
+{
+    clipboard.setContent({QStringLiteral("text"), {}, {}, {}, {}, false});
+    clipboard.failNextOpens(1);
+    bool asked = false;
+    QObject::connect(&editor, &RichViewEdit::pasting, [&](bool&) { asked = true; });
+    EXPECT_THROW(editor.paste(clipboard), platform::ClipboardAccessError);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(editor.richDocument().items.isEmpty());
+}
+
+TEST_F(RichViewEditTest, PasteAsksFirstAndRaisesTheChangeInside)
+{
+    clipboard.setContent({QStringLiteral("plain www.a.com"), {}, {}, {}, {}, false});
+    QString seenInsideChange;
+    QObject::connect(&editor, &RichViewEdit::changed, [&] {
+        seenInsideChange = dumpItems(editor.richDocument().items);
+    });
+    int asked = 0;
+    QObject::connect(&editor, &RichViewEdit::pasting, [&](bool& doDefault) {
+        ++asked;
+        EXPECT_TRUE(doDefault);
+        EXPECT_EQ(clipboard.openSessions(), 1);
+    });
+    EXPECT_TRUE(editor.paste(clipboard));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(seenInsideChange, QStringLiteral("\"plain www.a.com\"#0"));
+    EXPECT_EQ(clipboard.openSessions(), 0);
+}
+
+TEST_F(RichViewEditTest, PasteDeclinedOrFailingInsertsNothing)
+{
+    clipboard.setContent({QStringLiteral("text"), {}, {}, {}, {}, false});
+    auto decline = QObject::connect(&editor, &RichViewEdit::pasting, [](bool& doDefault) { doDefault = false; });
+    EXPECT_FALSE(editor.paste(clipboard));
+    QObject::disconnect(decline);
+    QObject::connect(&editor, &RichViewEdit::pasting, [](bool&) { throw std::runtime_error("Clipboard Access Error 4"); });
+    EXPECT_FALSE(editor.paste(clipboard));
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(editor.richDocument().items.isEmpty());
+    EXPECT_EQ(clipboard.openSessions(), 0);
+}
+
+QByteArray fixture(const char* name)
+{
+    QFile file(qEnvironmentVariable("VOSTREL_FIXTURES") + QStringLiteral("/rtf/") + QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST_F(RichViewEditTest, TheSameDocumentPastedTwiceGivesTheSameNativeBytes)
+{
+    const QByteArray rtf = fixture("libreoffice.rtf");
+    clipboard.setContent({std::nullopt, rtf, {}, {}, {}, false});
+    auto pastedBytes = [&] {
+        editor.clear();
+        editor.deleteUnusedStyles();
+        EXPECT_TRUE(editor.paste(clipboard));
+        return saveNative(editor.richDocument());
+    };
+    const QByteArray first = pastedBytes();
+    EXPECT_EQ(pastedBytes(), first);
+    // The viewer holds what the reader read, through its layout and back.
+    EXPECT_EQ(first, saveNative(readRtf(rtf).value()));
+}
+
+TEST_F(RichViewEditTest, NativeFormTravelsThroughTheClipboardWithItsStyles)
+{
+    Document source = documentOf({{{"plain ", 0}, {"bold", 1}}});
+    TextStyle bold;
+    bold.bold = true;
+    bold.fontName = QStringLiteral("Courier New");
+    source.styles.appendTextStyle(bold);
+    editor.setRichDocument(source);
+    editor.selectAll();
+    ASSERT_TRUE(editor.copySelection(clipboard, true));
+    ASSERT_TRUE(clipboard.nativeRichText().size() > 0);
+    EXPECT_EQ(clipboard.text(), QStringLiteral("plain bold"));
+    EXPECT_TRUE(clipboard.richText().startsWith("{\\rtf1"));
+
+    RichViewEdit target;
+    ASSERT_TRUE(target.paste(clipboard));
+    EXPECT_EQ(saveNative(target.richDocument()), saveNative(source));
+    EXPECT_EQ(target.richDocument().styles.textStyle(1).fontName, QStringLiteral("Courier New"));
+}
+
+TEST_F(RichViewEditTest, CopyAsPlainTextAndNothingWithoutASelection)
+{
+    editor.setRichDocument(documentOf({{{"one", 0}}, {{"two", 0}}}));
+    clipboard.setContent({QStringLiteral("before"), {}, {}, {}, {}, false});
+    EXPECT_FALSE(editor.copySelection(clipboard, false));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("before"));
+
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+    bool marked = false;
+    QObject::connect(&editor, &RichViewEdit::copying, [&](platform::ClipboardContent& content) {
+        content.marker = true;
+        marked = true;
+    });
+    ASSERT_TRUE(editor.copySelection(clipboard, false));
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(clipboard.text(), QStringLiteral("ne\r\ntw"));
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::RichText));
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+}
+
+TEST_F(RichViewEditTest, UserEditsReachTheModel)
+{
+    editor.setRichDocument(documentOf({{{"Hello", 0}}}));
+    EXPECT_EQ(changes, 0);
+    QTextCursor cursor = editor.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" there"));
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(dumpItems(editor.richDocument().items), QStringLiteral("\"Hello there\"#0"));
+    editor.notifyChange();
+    EXPECT_GT(changes, 1);
+}
+
+TEST_F(RichViewEditTest, LinkUnderAPoint)
+{
+    StyleSheet styles;
+    TextStyle link;
+    link.jump = true;
+    styles.appendTextStyle(link);
+    Document document;
+    document.styles = styles;
+    document.items = {textItem(QStringLiteral("plain ")), textItem(QStringLiteral("www.example.com"), 1, QStringLiteral("http://www.example.com"))};
+    document.items[1].continuesParagraph = true;
+    editor.setRichDocument(document);
+    editor.show();
+
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(10);
+    const QPoint onLink = editor.cursorRect(cursor).center() + QPoint(2, 0);
+    const ItemAtPoint hit = editor.itemAt(onLink);
+    EXPECT_TRUE(hit.isText);
+    EXPECT_TRUE(hit.isHyperlink);
+    EXPECT_EQ(hit.tag, QStringLiteral("http://www.example.com"));
+    cursor.setPosition(2);
+    EXPECT_FALSE(editor.itemAt(editor.cursorRect(cursor).center() + QPoint(2, 0)).isHyperlink);
+    EXPECT_FALSE(editor.itemAt(QPoint(390, 290)).isText);
+}
+
+TEST_F(RichViewEditTest, RtfFilesWithAndWithoutInformation)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.rtf"));
+    Document document = documentOf({{{"body", 0}}});
+    document.info = DocumentInfo{QStringLiteral("<title>VABC</title>"), QStringLiteral("<progr>x</progr>"), QString()};
+    editor.setRichDocument(document);
+    ASSERT_TRUE(editor.saveRtf(path));
+
+    RichViewEdit loaded;
+    ASSERT_TRUE(loaded.loadRtf(path));
+    EXPECT_EQ(loaded.richDocument().info, document.info);
+    EXPECT_EQ(dumpItems(loaded.richDocument().items), QStringLiteral("\"body\"#0"));
+
+    ASSERT_TRUE(loaded.saveRtf(path, false));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("\\info"));
+    EXPECT_FALSE(loaded.loadRtf(folder.filePath(QStringLiteral("missing.rtf"))));
+    EXPECT_FALSE(loaded.saveRtf(folder.filePath(QStringLiteral("no/such/folder.rtf"))));
+}
+
+TEST_F(RichViewEditTest, PlainTextFiles)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" "caf\xC3\xA9\r\nline two");
+    file.close();
+    ASSERT_TRUE(editor.loadText(path));
+    EXPECT_EQ(dumpItems(editor.richDocument().items), QString::fromUtf8("\"caf\xC3\xA9\"#0 | \"line two\"#0"));
+}
+
+TEST_F(RichViewEditTest, ClearKeepsTheStylesUntilUnusedOnesAreDeleted)
+{
+    clipboard.setContent({std::nullopt, QByteArray("{\\rtf1 {\\b bold} plain}"), {}, {}, {}, false});
+    ASSERT_TRUE(editor.paste(clipboard));
+    EXPECT_EQ(editor.richDocument().styles.textStyleCount(), 3);
+    editor.clear();
+    EXPECT_TRUE(editor.richDocument().items.isEmpty());
+    EXPECT_EQ(editor.richDocument().styles.textStyleCount(), 3);
+    editor.deleteUnusedStyles();
+    EXPECT_EQ(editor.richDocument().styles.textStyleCount(), 1);
+}
+
+TEST_F(RichViewEditTest, ZoomHeightAndLines)
+{
+    editor.setContentMargins(10);
+    editor.setRichDocument(documentOf({{{QStringLiteral("word ").repeated(200), 0}}}));
+    editor.show();
+    const int lines = editor.lineCount();
+    const int height = editor.documentHeight();
+    EXPECT_GT(lines, 3);
+    editor.setZoomPercent(200);
+    EXPECT_GT(editor.documentHeight(), height * 3 / 2);
+    EXPECT_GT(editor.lineCount(), lines);
+    editor.format();
+    EXPECT_GT(editor.documentHeight(), height * 3 / 2);
+    editor.setZoomPercent(100);
+    EXPECT_EQ(editor.documentHeight(), height);
+    EXPECT_EQ(editor.lineCount(), lines);
+}
+
+}  // namespace
