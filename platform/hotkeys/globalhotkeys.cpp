@@ -9,6 +9,7 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -49,7 +50,9 @@ QString hotkeyText(quint16 hotkey)
 
 GlobalHotkeys::GlobalHotkeys(QObject* parent) : QObject(parent)
 {
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    // The key presses of the grabs arrive among the application's own X events.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installNativeEventFilter(this);
 }
 
 GlobalHotkeys::~GlobalHotkeys()
