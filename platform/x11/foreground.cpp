@@ -26,8 +26,13 @@ bool windowManagerRuns()
     return child && *child != XCB_WINDOW_NONE && x11::cardinalProperty(*child, check, XCB_ATOM_WINDOW) == child;
 }
 
+// Minimized: iconic as the window manager marks it, or hidden in its desktop state.
 bool isMinimized(xcb_window_t window)
 {
+    constexpr quint32 iconicState = 3;
+    const xcb_atom_t wmState = x11::atom("WM_STATE");
+    if (x11::cardinalProperty(window, wmState, wmState) == iconicState)
+        return true;
     const auto states = x11::property(window, x11::atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
     if (!states)
         return false;
@@ -39,6 +44,13 @@ bool isMinimized(xcb_window_t window)
             return true;
     }
     return false;
+}
+
+bool isShown(xcb_connection_t* c, xcb_window_t window)
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 void askWindowManager(xcb_connection_t* c, xcb_window_t window)
@@ -59,16 +71,10 @@ void askWindowManager(xcb_connection_t* c, xcb_window_t window)
 
 void raiseAndFocus(xcb_connection_t* c, xcb_window_t window)
 {
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
-    if (!attributes)
-        return;
-    if (attributes->map_state == XCB_MAP_STATE_UNMAPPED)
-        xcb_map_window(c, window);
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    // Checked, so that a window that cannot take the focus (one whose parent is not
-    // shown) is only a failed answer, not an error for the program's event loop.
+    // Checked, so that a window that cannot take the focus after all is only a failed
+    // answer, not an error for the program's event loop.
     std::free(xcb_request_check(
         c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
 }
@@ -80,13 +86,19 @@ bool bringWindowToFront(WindowId window)
     xcb_connection_t* const c = x11::connection();
     if (!c || window == 0)
         return false;
+    // Only a window manager restores a minimized window; a window that is not shown
+    // otherwise stays hidden and cannot take the focus.
     if (!windowManagerRuns()) {
+        if (!isShown(c, window))
+            return false;
         raiseAndFocus(c, window);
         return foregroundWindow() == window;
     }
-    if (foregroundWindow() == window && !isMinimized(window))
+    const bool minimized = isMinimized(window);
+    if (!minimized && !isShown(c, window))
+        return false;
+    if (!minimized && foregroundWindow() == window)
         return true;
-    // The window manager also restores a minimized window that it is asked to activate.
     askWindowManager(c, window);
     QElapsedTimer clock;
     clock.start();

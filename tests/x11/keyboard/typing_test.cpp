@@ -105,4 +105,16 @@ TEST_F(Typing, WindowBroughtToTheFrontReceivesTheKeys)
     EXPECT_EQ(second.text(), QString());
 }
 
+TEST_F(Typing, HiddenWindowIsNotBroughtToTheFront)
+{
+    const quint32 window = target.windowId();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("windowunmap"), QString::number(window)}));
+
+    EXPECT_EQ(driver.command({{QStringLiteral("front"), double(window)}}), QStringLiteral("front 0"));
+    const auto shown = server.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                              QStringLiteral("--name"), QStringLiteral("^Keyboard Target$")});
+    EXPECT_FALSE(shown && !shown->trimmed().isEmpty());
+}
+
 }  // namespace
