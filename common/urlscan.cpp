@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
+
 namespace URLScan {
 
 namespace {
@@ -163,45 +166,68 @@ int CharPosIn(QStringView text, QChar c, int count)
     return 0;
 }
 
-bool ScanTextItem(richtext::ItemList& items, qsizetype itemNo, bool makeTags, const StyleCallback& callback)
+namespace {
+
+// The items a text item is cut into (the item itself first), or nothing when it
+// stays whole.
+std::optional<richtext::ItemList> scannedPieces(const richtext::Item& original, bool makeTags, const StyleCallback& callback)
 {
-    const richtext::TextItem* scanned = items[itemNo].text();
+    const richtext::TextItem* scanned = original.text();
     if (!scanned)
-        return false;
+        return std::nullopt;
     const QList<Piece> pieces = addressPieces(scanned->text);
     if (pieces.isEmpty())
-        return false;
+        return std::nullopt;
     const int style = scanned->style;
     int linkStyle = style;
     callback(style, linkStyle, true);
     if (linkStyle == style)
-        return false;
+        return std::nullopt;
 
-    const richtext::Item original = items[itemNo];
-    auto applyPiece = [&](richtext::TextItem& text, const Piece& piece) {
+    richtext::ItemList items;
+    items.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+        richtext::Item item = original;
+        if (!items.isEmpty()) {
+            item.continuesParagraph = true;
+            item.lineBreakBefore = false;
+        }
+        richtext::TextItem& text = *item.text();
         text.text = piece.text;
         if (piece.address) {
             text.style = linkStyle;
             if (makeTags)
                 text.tag = tagOf(piece.text);
         }
-    };
-    for (qsizetype index = pieces.size() - 1; index >= 1; --index) {
-        richtext::Item item = original;
-        item.continuesParagraph = true;
-        item.lineBreakBefore = false;
-        applyPiece(*item.text(), pieces[index]);
-        items.insert(itemNo + 1, std::move(item));
+        items.append(std::move(item));
     }
-    applyPiece(*items[itemNo].text(), pieces.front());
+    return items;
+}
+
+}  // namespace
+
+bool ScanTextItem(richtext::ItemList& items, qsizetype itemNo, bool makeTags, const StyleCallback& callback)
+{
+    std::optional<richtext::ItemList> pieces = scannedPieces(items[itemNo], makeTags, callback);
+    if (!pieces)
+        return false;
+    items[itemNo] = pieces->takeFirst();
+    items.insert(itemNo + 1, pieces->size(), richtext::Item());
+    std::move(pieces->begin(), pieces->end(), items.begin() + itemNo + 1);
     return true;
 }
 
 bool DetectHyperlinks(richtext::ItemList& items, bool makeTags, const StyleCallback& callback)
 {
+    // Items are scanned from the last to the first; the result is gathered backwards
+    // and turned round at the end, so a long document with many addresses costs no
+    // more than one pass.
     bool changed = false;
+    richtext::ItemList reversed;
+    reversed.reserve(items.size());
     for (qsizetype index = items.size() - 1; index >= 0; --index) {
-        if (richtext::TableItem* table = items[index].table()) {
+        richtext::Item& item = items[index];
+        if (richtext::TableItem* table = item.table()) {
             for (richtext::TableRow& row : table->rows) {
                 for (std::optional<richtext::TableCell>& cell : row) {
                     // A table of this component keeps no layout of its own that would
@@ -210,10 +236,16 @@ bool DetectHyperlinks(richtext::ItemList& items, bool makeTags, const StyleCallb
                         changed = true;
                 }
             }
-        } else if (items[index].text() && ScanTextItem(items, index, makeTags, callback)) {
+        } else if (std::optional<richtext::ItemList> pieces = scannedPieces(item, makeTags, callback)) {
             changed = true;
+            for (qsizetype piece = pieces->size() - 1; piece >= 0; --piece)
+                reversed.append(std::move((*pieces)[piece]));
+            continue;
         }
+        reversed.append(std::move(item));
     }
+    std::reverse(reversed.begin(), reversed.end());
+    items = std::move(reversed);
     return changed;
 }
 

@@ -19,10 +19,12 @@ void normalizeTable(TableItem& table, const StyleSheet& styles);
 
 void normalizeList(ItemList& items, const StyleSheet& styles)
 {
+    // Built anew rather than cut in place, so that dropping many items stays linear.
+    ItemList normalized;
+    normalized.reserve(items.size());
     int paragraphStyle = 0;
     bool nothingToContinue = true;  // before the first item, and after a table
-    for (qsizetype index = 0; index < items.size();) {
-        Item& item = items[index];
+    for (Item& item : items) {
         if (item.paragraphStyle < 0 || item.paragraphStyle >= styles.paragraphStyleCount())
             item.paragraphStyle = 0;
         if (nothingToContinue || item.table())
@@ -39,21 +41,18 @@ void normalizeList(ItemList& items, const StyleSheet& styles)
                 if (isLineBreakCharacter(c))
                     c = u' ';
             }
-            if (text->text.isEmpty() && item.continuesParagraph && !item.lineBreakBefore) {
-                items.remove(index);
+            if (text->text.isEmpty() && item.continuesParagraph && !item.lineBreakBefore)
                 continue;
-            }
         }
         if (TableItem* table = item.table()) {
             normalizeTable(*table, styles);
-            if (table->rows.isEmpty()) {
-                items.remove(index);
+            if (table->rows.isEmpty())
                 continue;
-            }
         }
         nothingToContinue = item.table() != nullptr;
-        ++index;
+        normalized.append(std::move(item));
     }
+    items = std::move(normalized);
 }
 
 void normalizeTable(TableItem& table, const StyleSheet& styles)

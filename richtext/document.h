@@ -49,7 +49,8 @@ struct TableCell {
     int columnSpan = 1;
     int rowSpan = 1;
 
-    bool operator==(const TableCell& other) const = default;
+    // Compared where Item is complete (below).
+    bool operator==(const TableCell& other) const;
 };
 
 // A cell that is absent is covered by a merged cell to its left or above.
@@ -59,7 +60,7 @@ struct TableItem {
     QList<TableRow> rows;
 
     int columnCount() const;
-    bool operator==(const TableItem& other) const = default;
+    bool operator==(const TableItem& other) const;
 };
 
 // One item of a document. An item that does not continue the paragraph of the item
@@ -82,6 +83,16 @@ struct Item {
 
     bool operator==(const Item& other) const = default;
 };
+
+inline bool TableCell::operator==(const TableCell& other) const
+{
+    return items == other.items && width == other.width && columnSpan == other.columnSpan && rowSpan == other.rowSpan;
+}
+
+inline bool TableItem::operator==(const TableItem& other) const
+{
+    return rows == other.rows;
+}
 
 Item textItem(const QString& text, int style = 0, const QString& tag = QString());
 

@@ -64,7 +64,6 @@ int ZoomDevice::metric(PaintDeviceMetric metric) const
 
 RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent)
 {
-    setAcceptRichText(true);
     document()->setDefaultFont(charFormatOf(model_.styles.textStyle(0)).font());
     connect(document(), &QTextDocument::contentsChange, this, &RichViewEdit::onContentsChange);
 }
@@ -103,12 +102,15 @@ void RichViewEdit::format()
 {
     syncModel();
     ++updating_;
+    // Laying the model out is no edit the user could undo.
+    document()->setUndoRedoEnabled(false);
     document()->clear();
     pictures_.clear();
     document()->setDefaultFont(charFormatOf(model_.styles.textStyle(0)).font());
     QTextCursor cursor(document());
     DocumentRenderer(model_.styles, pictures_).insert(cursor, model_.items);
     document()->setModified(false);
+    document()->setUndoRedoEnabled(true);
     --updating_;
 }
 
@@ -169,9 +171,10 @@ void RichViewEdit::notifyChange()
     emit changed();
 }
 
-Document RichViewEdit::selectedDocument()
+Document RichViewEdit::selectedDocument() const
 {
-    syncModel();
+    // The sheet only grows, so the current one serves even before the model caught up
+    // with the latest edit.
     Document selection;
     selection.styles = model_.styles;
     const QTextCursor cursor = textCursor();
@@ -195,8 +198,7 @@ bool RichViewEdit::copySelection(platform::Clipboard& clipboard, bool richFormat
 
 QMimeData* RichViewEdit::createMimeDataFromSelection() const
 {
-    auto* self = const_cast<RichViewEdit*>(this);  // recovering the model caches it
-    const platform::ClipboardContent content = clipboardContentOf(self->selectedDocument(), true);
+    const platform::ClipboardContent content = clipboardContentOf(selectedDocument(), true);
     auto* data = new QMimeData;
     data->setText(content.text.value_or(QString()));
     for (const QString& target : {richTextTargets[0], richTextTargets[1]})
@@ -225,7 +227,7 @@ void RichViewEdit::insertFromMimeData(const QMimeData* source)
     emit changed();
 }
 
-ItemAtPoint RichViewEdit::itemAt(const QPoint& viewportPoint)
+ItemAtPoint RichViewEdit::itemAt(const QPoint& viewportPoint) const
 {
     ItemAtPoint result;
     const QPointF documentPoint = viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
@@ -240,7 +242,6 @@ ItemAtPoint RichViewEdit::itemAt(const QPoint& viewportPoint)
         const QTextCharFormat format = fragment.charFormat();
         if (format.isImageFormat())
             return result;
-        syncModel();
         result.isText = true;
         result.isHyperlink = model_.styles.textStyle(format.intProperty(TextStyleProperty)).jump;
         result.tag = format.stringProperty(TagProperty);

@@ -61,12 +61,12 @@ public:
     void notifyChange();
 
     // The selection as a document of its own (the editor's styles), empty without one.
-    Document selectedDocument();
+    Document selectedDocument() const;
     // Puts the selection on the clipboard as RTF, native form and text, or as text only;
     // emits copying() first. Nothing happens without a selection.
     bool copySelection(platform::Clipboard& clipboard, bool richFormats);
 
-    ItemAtPoint itemAt(const QPoint& viewportPoint);
+    ItemAtPoint itemAt(const QPoint& viewportPoint) const;
 
     bool loadRtf(const QString& path);
     bool saveRtf(const QString& path, bool withInformation = true);

@@ -90,6 +90,17 @@ TEST(UrlScan, PiecesCopyTheItemAndContinueItsParagraph)
     EXPECT_TRUE(isHyperlink(document.styles, document.items[2]));
 }
 
+TEST(UrlScan, ScanTextItemCutsOnlyThatItem)
+{
+    Document document;
+    document.items = {textItem(QStringLiteral("www.first.com")), textItem(QStringLiteral("a www.b.com c")),
+                      textItem(QStringLiteral("www.last.com"))};
+    ASSERT_TRUE(URLScan::ScanTextItem(document.items, 1, true, linkStyleIn(document.styles)));
+    EXPECT_EQ(dumpItems(document.items), QStringLiteral("\"www.first.com\"#0 | \"a \"#0 \"www.b.com\"#1->www.b.com "
+                                                        "\" c\"#0 | \"www.last.com\"#0"));
+    EXPECT_FALSE(URLScan::ScanTextItem(document.items, 2, true, linkStyleIn(document.styles)));
+}
+
 TEST(UrlScan, TableCellsAndASecondRunThatChangesNothing)
 {
     Document document;
