@@ -1,7 +1,29 @@
+#include "clipboard-manager/clipinfo.h"
+#include "clipboard-manager/vostrelmain.h"
+#include "common/vostrelcommon.h"
+#include "platform/app/terminationsignals.h"
+#include "platform/clipboard/systemclipboard.h"
+#include "platform/messaging/singleinstance.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Vostrel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vostrel - monitors and display the content of the Windows Clipboard"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second start from the same program file acts on nothing.
+    const platform::SingleInstance instance;
+    if (!instance.isPrimary())
+        return 0;
+
+    platform::SystemClipboard clipboard;
+    NoBrowserAddresses browsers;
+    TformMain formMain(clipboard, browsers, VostrelCommon::ExeDir());
+    // The end of the session and SIGTERM close the program as its Exit command does.
+    platform::closeOnTermination(&formMain);
+    formMain.show();
+    return application.exec();
 }

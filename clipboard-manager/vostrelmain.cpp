@@ -1,3 +1,276 @@
 #include "clipboard-manager/vostrelmain.h"
 
-TformMain::TformMain(QWidget* parent) : QWidget(parent) {}
+#include "clipboard-manager/icons.h"
+#include "clipboard-manager/jvclipboardmonitor.h"
+#include "clipboard-manager/picturecontrol.h"
+#include "clipboard-manager/sizegripthemed.h"
+#include "clipboard-manager/windowmover.h"
+#include "common/qdhidecomps.h"
+#include "platform/windowstate/windowstate.h"
+#include "richtext/richviewedit.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+// The window as designed: its stored client size still holds the 500-pixel strip of
+// the self-hiding component area, which goes at run time.
+constexpr QSize designedClientSize(400, 759);
+constexpr int componentAreaHeight = 500;
+constexpr int rejoinInterval = 63600;
+constexpr int cursorSuppressionTime = 1000;
+
+QWidget* frameLine(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setAutoFillBackground(true);
+    QPalette colours = line->palette();
+    colours.setColor(QPalette::Window, QColor(0, 0, 255));
+    line->setPalette(colours);
+    line->hide();
+    return line;
+}
+
+QLabel* pictureLabel(QWidget* parent, const QPixmap& picture)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(picture);
+    label->setAlignment(Qt::AlignCenter);
+    label->resize(10, 10);
+    return label;
+}
+
+}  // namespace
+
+TformMain::TformMain(platform::Clipboard& clipboard, BrowserAddressSource& browsers, const QString& programFolder,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      clipboard_(clipboard),
+      browsers_(browsers)
+{
+    CreateComponents();
+    FormCreate(programFolder);
+}
+
+TformMain::~TformMain()
+{
+    FormDestroy();
+}
+
+void TformMain::CreateComponents()
+{
+    setObjectName(QStringLiteral("formMain"));
+    setWindowTitle(QStringLiteral("Vostrel"));
+    setWindowIcon(Icons::programIcon());
+    setMinimumSize(50, 30);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
+    setPalette(colours);
+    resize(designedClientSize);
+
+    JvClipboardMonitor = new TJvClipboardMonitor(clipboard_, this);
+    JvClipboardMonitor->OnChange = [this] { JvClipboardMonitorChange(); };
+    JvTimer = new QTimer(this);
+    JvTimer->setInterval(rejoinInterval);
+    connect(JvTimer, &QTimer::timeout, this, &TformMain::JvTimerTimer);
+    JvTimer->start();
+    JvTimerCursor = new QTimer(this);
+    JvTimerCursor->setInterval(cursorSuppressionTime);
+    connect(JvTimerCursor, &QTimer::timeout, this, &TformMain::JvTimerCursorTimer);
+    TrailingLookTimer = new QTimer(this);
+    TrailingLookTimer->setSingleShot(true);
+    connect(TrailingLookTimer, &QTimer::timeout, this, &TformMain::JvClipboardMonitorChange);
+
+    imgImage = new PictureControl(this);
+    imgImage->setObjectName(QStringLiteral("imgImage"));
+    imgImage->hide();
+    imgNotFit = pictureLabel(this, Icons::notFitSign());
+    imgNotFit->setObjectName(QStringLiteral("imgNotFit"));
+    imgNotFit->hide();
+    imgIcon = pictureLabel(this, Icons::inactiveWindowIcon());
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setCursor(Qt::PointingHandCursor);
+    imgIcon->setToolTip(QStringLiteral("Rightclick on this window to show the main Vostrel popup menu.\r\n"
+                                       "It contains useful clipboard actions, options and information."));
+    imgIcon2 = pictureLabel(this, Icons::activeWindowIcon());
+    imgIcon2->setObjectName(QStringLiteral("imgIcon2"));
+    imgIcon2->setCursor(Qt::PointingHandCursor);
+    imgIcon2->setToolTip(imgIcon->toolTip());
+    imgIcon2->hide();
+
+    lblClipboardViewType = new QLabel(QStringLiteral("        P"), this);
+    lblClipboardViewType->setObjectName(QStringLiteral("lblClipboardViewType"));
+    lblClipboardViewType->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblClipboardViewType->setCursor(Qt::WhatsThisCursor);
+    QFont bold = tahoma;
+    bold.setBold(true);
+    lblClipboardViewType->setFont(bold);
+    QPalette blue = lblClipboardViewType->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    lblClipboardViewType->setPalette(blue);
+    lblClipboardViewType->resize(31, 11);
+
+    imgFrameBottom = frameLine(this);
+    imgFrameLeft = frameLine(this);
+    imgFrameTop = frameLine(this);
+    imgFrameRight = frameLine(this);
+
+    imgCover = new QWidget(this);
+    imgCover->setObjectName(QStringLiteral("imgCover"));
+    imgCover->hide();
+
+    RichViewEdit = new richtext::RichViewEdit(this);
+    RichViewEdit->setObjectName(QStringLiteral("RichViewEdit"));
+    RichViewEdit->setReadOnly(true);
+    RichViewEdit->setFrameShape(QFrame::NoFrame);
+    RichViewEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichViewEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichViewEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    RichViewEdit->viewport()->setCursor(Qt::ArrowCursor);
+    RichViewEdit->setPalette(colours);
+    RichViewEdit->hide();
+    connect(RichViewEdit, &richtext::RichViewEdit::pasting, this, &TformMain::RichViewEditPaste);
+    connect(RichViewEdit, &richtext::RichViewEdit::changed, this, &TformMain::RichViewEditChange);
+
+    JvTransparentPanel = new QWidget(this);
+    JvTransparentPanel->setObjectName(QStringLiteral("JvTransparentPanel"));
+
+    const QList<QWidget*> watched{imgImage, imgIcon, imgIcon2, imgCover, JvTransparentPanel, RichViewEdit->viewport(),
+                                  lblClipboardViewType};
+    for (QWidget* widget : watched)
+        widget->installEventFilter(this);
+    RichViewEdit->viewport()->setMouseTracking(true);
+
+    CreateMenu();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        JvTrayIcon = new QSystemTrayIcon(Icons::programIcon(), this);
+        JvTrayIcon->setToolTip(QStringLiteral("Vostrel"));
+        JvTrayIcon->setContextMenu(MainFormPopupMenu);
+        JvTrayIcon->show();
+    }
+
+    Mover = new WindowMover(this);
+    SizeGripThemed = new TSizeGripThemed(this);
+
+    QDNonVisualArea1 = new TQDNonVisualArea(this);
+    QDNonVisualArea1->setGeometry(0, height() - componentAreaHeight, width(), componentAreaHeight);
+    QDNonVisualArea1->Loaded();
+}
+
+QAction* TformMain::AddMenuItem(QMenu* menu, const char* name, const QString& caption, void (TformMain::*handler)(),
+                                bool checkable)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(checkable);
+    if (handler)
+        connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+void TformMain::CreateMenu()
+{
+    MainFormPopupMenu = new QMenu(this);
+    MainFormPopupMenu->setObjectName(QStringLiteral("MainFormPopupMenu"));
+
+    QMenu* history = MainFormPopupMenu->addMenu(QStringLiteral("Clipboard History"));
+    history->setObjectName(QStringLiteral("mClipboardHistory"));
+    mStartHBWithVostrel = AddMenuItem(history, "mStartHBWithVostrel", QStringLiteral("Start VHB automatically with Vostrel"),
+                                      &TformMain::mStartHBWithVostrelClick, true);
+    history->addSeparator();
+    mSaveClipboardHistoryForText = AddMenuItem(history, "mSaveClipboardHistoryForText", QStringLiteral("Save Clipboard History for Text"),
+                                               &TformMain::mSaveClipboardHistoryForTextClick, true);
+    mSaveClipboardHistoryForImages = AddMenuItem(history, "mSaveClipboardHistoryForImages", QStringLiteral("Save Clipboard History for Images"),
+                                                 &TformMain::mSaveClipboardHistoryForImagesClick, true);
+    mSaveClipboardHistoryForFiles = AddMenuItem(history, "mSaveClipboardHistoryForFiles", QStringLiteral("Save Clipboard History for Files"),
+                                                &TformMain::mSaveClipboardHistoryForFilesClick, true);
+
+    mAlwasyontop = AddMenuItem(MainFormPopupMenu, "mAlwasyontop", QStringLiteral("Always on top"), &TformMain::mAlwasyontopClick, true);
+    mScaledownpicture = AddMenuItem(MainFormPopupMenu, "mScaledownpicture", QStringLiteral("Scale down picture view"),
+                                    &TformMain::mScaledownpictureClick, true);
+
+    QMenu* appearance = MainFormPopupMenu->addMenu(QStringLiteral("Appearance"));
+    appearance->setObjectName(QStringLiteral("mAppearance"));
+    // The frame item does not check itself: its handler turns the mark over.
+    mFrame = AddMenuItem(appearance, "mFrame", QStringLiteral("Frame"), &TformMain::mFrameClick);
+
+    QMenu* transparency = MainFormPopupMenu->addMenu(QStringLiteral("Transparency"));
+    transparency->setObjectName(QStringLiteral("mTransparency"));
+    mTransparentWindow = AddMenuItem(transparency, "mTransparentWindow", QStringLiteral("Transparent Window"),
+                                     &TformMain::mTransparentWindowClick, true);
+    mIncTransparency = AddMenuItem(transparency, "mIncTransparency", QStringLiteral("Increase Transparency"),
+                                   &TformMain::mIncTransparencyClick);
+    mDecTransparency = AddMenuItem(transparency, "mDecTransparency", QStringLiteral("Decrease Transparency"),
+                                   &TformMain::mDecTransparencyClick);
+    mUseAlphaBlend = AddMenuItem(transparency, "mUseAlphaBlend", QStringLiteral("Use AlphaBlend Transparency"),
+                                 &TformMain::mUseAlphaBlendClick, true);
+
+    QMenu* files = MainFormPopupMenu->addMenu(QStringLiteral("Show files as"));
+    files->setObjectName(QStringLiteral("mFiles"));
+    mvsList = AddMenuItem(files, "mvsList", QStringLiteral("List"), &TformMain::mvsListClick, true);
+    mvsIcons = AddMenuItem(files, "mvsIcons", QStringLiteral("Icons"), &TformMain::mvsIconsClick, true);
+    mvsThumbnails = AddMenuItem(files, "mvsThumbnails", QStringLiteral("Thumbnails"), &TformMain::mvsThumbnailsClick, true);
+    mvsReport = AddMenuItem(files, "mvsReport", QStringLiteral("Report"), &TformMain::mvsReportClick, true);
+    mvsThumbnails->setChecked(true);
+
+    QMenu* feedback = MainFormPopupMenu->addMenu(QStringLiteral("Feedback"));
+    feedback->setObjectName(QStringLiteral("mFeedback"));
+    mBalloonHint = AddMenuItem(feedback, "mBalloonHint", QStringLiteral("Balloon-Hint"), &TformMain::mBalloonHintClick, true);
+    mPOPUPDummy = AddMenuItem(feedback, "mPOPUPDummy", QStringLiteral("POPUP!"), &TformMain::mPOPUPDummyClick);
+    mPOPUPDummy->setVisible(false);
+
+    MainFormPopupMenu->addSeparator();
+    mExit = AddMenuItem(MainFormPopupMenu, "mExit", QStringLiteral("Exit"), &TformMain::mExitClick);
+
+    // The plain-key shortcuts work while the window has the focus, also with the
+    // menu closed.
+    for (QAction* item : {mIncTransparency, mDecTransparency, mTransparentWindow, mPOPUPDummy}) {
+        item->setShortcutContext(Qt::WindowShortcut);
+        addAction(item);
+    }
+}
+
+void TformMain::LayoutContent()
+{
+    const QRect area = rect();
+    imgFrameTop->setGeometry(0, 0, area.width(), 1);
+    imgFrameBottom->setGeometry(0, area.height() - 1, area.width(), 1);
+    imgFrameLeft->setGeometry(0, 1, 1, area.height() - 2);
+    imgFrameRight->setGeometry(area.width() - 1, 1, 1, area.height() - 2);
+    // The frame lines take their edge first; the content keeps its margin inside.
+    const int frame = imgFrameTop->isVisibleTo(this) ? 1 : 0;
+    const QRect inner = area.adjusted(frame, frame, -frame, -frame);
+    const int margin = S.ContentMargin;
+    const QRect content = inner.adjusted(margin, margin, -margin, -margin);
+    imgImage->setGeometry(content);
+    RichViewEdit->setGeometry(content);
+    if (FileList)
+        FileList->setGeometry(inner);
+    JvTransparentPanel->setGeometry(inner.adjusted(3, 3, -3, -10));
+    imgNotFit->move(0, area.height() - imgNotFit->height());
+    imgIcon->move(0, 0);
+    imgIcon2->move(0, 0);
+    lblClipboardViewType->move(area.width() - lblClipboardViewType->width(), 0);
+    for (QWidget* onTop : QList<QWidget*>{imgNotFit, imgIcon, imgIcon2, lblClipboardViewType})
+        onTop->raise();
+}
+
+void TformMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutContent();
+}
+
+void TformMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    MainFormPopupMenu->popup(event->globalPos());
+}

@@ -5,7 +5,9 @@ namespace platform {
 bool FakeClipboard::open()
 {
     ++openCount_;
-    if (failingOpens_ > 0) {
+    if (successesBeforeFailing_ > 0) {
+        --successesBeforeFailing_;
+    } else if (failingOpens_ > 0) {
         --failingOpens_;
         return false;
     }

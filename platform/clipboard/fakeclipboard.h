@@ -28,7 +28,12 @@ public:
     // Formats offered without readable data, such as a metafile alone.
     void offerWithoutData(const QSet<ClipboardFormat>& formats);
     void setDeclaredBitDepth(std::optional<int> bits) { bitDepth_ = bits; }
-    void failNextOpens(int count) { failingOpens_ = count; }
+    // The next `count` opens fail, after `successesFirst` more have succeeded.
+    void failNextOpens(int count, int successesFirst = 0)
+    {
+        failingOpens_ = count;
+        successesBeforeFailing_ = successesFirst;
+    }
 
     int openCount() const { return openCount_; }
     int openSessions() const { return openSessions_; }
@@ -38,6 +43,7 @@ private:
     QSet<ClipboardFormat> withoutData_;
     std::optional<int> bitDepth_;
     int failingOpens_ = 0;
+    int successesBeforeFailing_ = 0;
     int openCount_ = 0;
     int openSessions_ = 0;
 };

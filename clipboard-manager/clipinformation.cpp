@@ -1,0 +1,63 @@
+// Where a clip came from, and the clip information text of the balloon.
+#include "clipboard-manager/vostrelmain.h"
+
+#include "clipboard-manager/hxgetprocessname.h"
+#include "clipboard-manager/picturecontrol.h"
+#include "common/clipfiles.h"
+#include "common/vostrelcommon.h"
+#include "platform/clipboard/clipboard.h"
+#include "richtext/documenttext.h"
+#include "richtext/richviewedit.h"
+
+
+void TformMain::UpdateClipInfo()
+{
+    const QString creation = creationLine(QDateTime::currentDateTime());
+    const platform::WindowId foreground = platform::foregroundWindow();
+    const platform::WindowId owner = platform::clipboardOwnerWindow();
+    const QString path = GetProcessNameOfWindow(owner ? owner : foreground);
+    const ClipSourceInfo source = clipSourceOf(path, ForegroundWindowCaption(), foreground, browsers_);
+    S.Creator = source.creator;
+    S.WindowCaption = source.windowCaption;
+    S.PageAddress = source.pageAddress;
+
+    switch (S.ClipType) {
+    case 0: {
+        const QImage& picture = imgImage->picture();
+        S.PictureWidth = picture.width();
+        S.PictureHeight = picture.height();
+        const auto declared = clipboard_.declaredBitDepth();
+        const QString depth = declared ? colorDepthText(*declared) : colorDepthText(picture.format());
+        BalloonHintInfo = {BalloonHint::Picture,
+                           pictureInfoText(picture.size(), GraphicStreamSize(picture), depth, creation, source)};
+        break;
+    }
+    case 1: {
+        qint32 count = 0;
+        VostrelCommon::FileListStatistics(ClipFiles::SortedFileClipPaths(FileList ? FileList->paths() : S.DroppedFiles), count);
+        BalloonHintInfo = {BalloonHint::FileList, fileListInfoText(VostrelCommon::Summary, count,
+                                                                    VostrelCommon::SizeText, creation, source)};
+        break;
+    }
+    case 2: {
+        const richtext::Document& document = RichViewEdit->richDocument();
+        const QString text = richtext::documentText(document.items);
+        const bool rich = document.styles.textStyleCount() >= 2;
+        BalloonHintInfo = {rich ? BalloonHint::RichText : BalloonHint::PlainText,
+                           textInfoText(rich, CountWords(text), CountCharacters(text), creation, source)};
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QString TformMain::ForegroundWindowCaption() const
+{
+    return platform::windowCaption(platform::foregroundWindow());
+}
+
+qint64 TformMain::GraphicStreamSize(const QImage& picture) const
+{
+    return BitmapFileImage(picture).size();
+}

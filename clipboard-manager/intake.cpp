@@ -1,0 +1,344 @@
+// The clip intake: every clipboard change enters here, is damped, pasted into the
+// viewer, sorted into picture, file list or text, tested for repeats, and handed to
+// the history writers.
+#include "clipboard-manager/vostrelmain.h"
+
+#include "clipboard-manager/jvclipboardmonitor.h"
+#include "clipboard-manager/md5.h"
+#include "clipboard-manager/picturecontrol.h"
+#include "common/clipfiletext.h"
+#include "common/urlscan.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/clock/tickcount.h"
+#include "richtext/clipboardcontent.h"
+#include "richtext/documenttext.h"
+#include "richtext/nativeformat.h"
+#include "richtext/richviewedit.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+using platform::ClipboardFormat;
+
+namespace {
+
+// Notices that follow the last one within this window are not taken in at once.
+constexpr quint32 dampingWindow = 1000;
+constexpr int pasteTries = 5;
+constexpr int openTries = 10;
+constexpr int retryPause = 100;
+// How long after the damping windows the trailing look comes.
+constexpr int trailingMargin = 10;
+
+QString md5HexOf(QByteArray bytes)
+{
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    return Md5DigestToHex(Md5DigestOfStream(stream));
+}
+
+bool withinWindow(quint32 since)
+{
+    return platform::tickCount() - since < dampingWindow;
+}
+
+}  // namespace
+
+void TformMain::JvClipboardMonitorChange()
+{
+    // A notice within the damping window of the last change taken in (its notice,
+    // its paste or its text completion) is not taken in now; the clipboard may not
+    // change again, so it is looked at once more when the window ends and its
+    // final content is always taken in.
+    if (MillisecondsSinceLastTakenIn() < dampingWindow) {
+        PendingTrailingLook = true;
+        ScheduleTrailingLook();
+        return;
+    }
+    S.LastMonitorChangeTick = platform::tickCount();
+    if (S.Rejoining)
+        return;
+    if (S.HandlingChange) {
+        PendingTrailingLook = true;
+        return;
+    }
+    PendingTrailingLook = false;
+    S.HandlingChange = true;
+    const auto handled = [this] {
+        S.HandlingChange = false;
+        LastHandledTick = platform::tickCount();
+        if (PendingTrailingLook)
+            ScheduleTrailingLook();
+    };
+    try {
+        ShowClipboardContent();
+    } catch (...) {
+        handled();
+        throw;
+    }
+    handled();
+}
+
+quint32 TformMain::MillisecondsSinceLastTakenIn() const
+{
+    const quint32 now = platform::tickCount();
+    return std::min({now - S.LastMonitorChangeTick, now - S.LastPasteTick, now - S.LastTextChangeTick});
+}
+
+void TformMain::ScheduleTrailingLook()
+{
+    if (S.HandlingChange || TrailingLookTimer->isActive())
+        return;
+    const quint32 sinceLast = qMin(MillisecondsSinceLastTakenIn(), platform::tickCount() - LastHandledTick);
+    TrailingLookTimer->start(int(dampingWindow - qMin(sinceLast, dampingWindow)) + trailingMargin);
+}
+
+void TformMain::JvTimerTimer()
+{
+    S.Rejoining = true;
+    JvClipboardMonitor->setEnabled(false);
+    JvClipboardMonitor->setEnabled(true);
+    S.Rejoining = false;
+}
+
+void TformMain::ShowClipboardContent()
+{
+    RichViewEdit->setReadOnly(false);
+    std::exception_ptr failure;
+    try {
+        RichViewEdit->clear();
+        RichViewEdit->deleteUnusedStyles();
+        for (int attempt = 1;; ++attempt) {
+            try {
+                RichViewEdit->paste(clipboard_);
+                break;
+            } catch (const std::exception&) {
+                if (attempt == pasteTries)
+                    throw std::runtime_error("Clipboard Access Error 2");
+                QThread::msleep(retryPause);
+            }
+        }
+        RichViewEdit->scrollToTop();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        RichViewEdit->notifyChange();
+    } catch (...) {
+        RichViewEdit->setReadOnly(true);
+        throw;
+    }
+    RichViewEdit->setReadOnly(true);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TformMain::RichViewEditPaste(bool& DoDefault)
+{
+    if (withinWindow(S.LastPasteTick))
+        return;
+    S.LastPasteTick = platform::tickCount();
+
+    const bool pictureFormat = clipboard_.hasFormat(ClipboardFormat::Bitmap)
+                               || clipboard_.hasFormat(ClipboardFormat::Metafile)
+                               || clipboard_.hasFormat(ClipboardFormat::Tiff) || clipboard_.hasFormat(ClipboardFormat::Gif);
+    if (pictureFormat && !clipboard_.hasFormat(ClipboardFormat::Text)) {
+        lblClipboardViewType->raise();
+        S.LastFileListText.clear();
+        S.LastPastedTextDigest.clear();
+        S.LastCompletedTextDigest.clear();
+        S.LastWrittenTextDigest.clear();
+        S.ApplyStyleFirst = false;
+        if (!PictureChanged()) {
+            DoDefault = false;
+            return;
+        }
+        S.ClipType = 0;
+        DoDefault = false;
+        ShowPictureView();
+        imgImage->setPicture(PastedPicture);
+        S.LastClipFile.clear();
+        UpdateNotFitIndicator();
+        ShowClipTypeLetter(0);
+        ClipChangedFeedback();
+        UpdateClipInfo();
+        if (!clipboard_.hasFormat(ClipboardFormat::Marker))
+            SaveImageClip(false);
+    } else if (!clipboard_.hasFormat(ClipboardFormat::FileDrop)) {
+        S.LastPictureDigest.clear();
+        S.LastFileListText.clear();
+        S.LastWrittenPictureDigest.clear();
+        S.ApplyStyleFirst = false;
+        if (!TextClipChanged())
+            return;
+        S.ClipType = 2;
+        RichViewEdit->richDocument().styles.deleteTextStylesFrom(1);
+        DoDefault = true;
+        ShowTextView();
+        ClipChangedFeedback();
+    } else {
+        S.LastPictureDigest.clear();
+        S.LastPastedTextDigest.clear();
+        S.LastCompletedTextDigest.clear();
+        S.LastWrittenTextDigest.clear();
+        S.LastWrittenPictureDigest.clear();
+        if (!ReadDroppedFiles()) {
+            DoDefault = false;
+            return;
+        }
+        S.ClipType = 1;
+        DoDefault = false;
+        ShowFileList();
+        S.LastClipFile.clear();
+        UpdateNotFitIndicator();
+        ShowClipTypeLetter(1);
+        ClipChangedFeedback();
+        UpdateClipInfo();
+        if (!clipboard_.hasFormat(ClipboardFormat::Marker))
+            SaveFilesClip(false);
+    }
+}
+
+void TformMain::RichViewEditChange()
+{
+    if (S.ClipType != 2)
+        return;
+    if (ClipFileText::TrimBlanksAndControls(richtext::documentText(RichViewEdit->richDocument().items)).isEmpty())
+        return;
+    if (withinWindow(S.LastTextChangeTick))
+        return;
+    S.LastTextChangeTick = platform::tickCount();
+    if (S.ClipType != 2)
+        return;
+    UpdateNotFitIndicator();
+    const QString digest = RvfMd5Hex();
+    if (digest.compare(S.LastCompletedTextDigest, Qt::CaseInsensitive) == 0)
+        return;
+    S.LastCompletedTextDigest = digest;
+    URLScan::DetectHyperlinks(RichViewEdit->richDocument().items, true,
+                              [this](int style, int& linkStyle, bool toHypertext) {
+                                  HyperlinkStyleCallback(style, linkStyle, toHypertext);
+                              });
+    RichViewEdit->format();
+    ShowClipTypeLetter(2);
+    UpdateClipInfo();
+    S.LastClipFile.clear();
+    if (!clipboard_.hasFormat(ClipboardFormat::Marker))
+        SaveTextClip(false);
+}
+
+void TformMain::HyperlinkStyleCallback(int style, int& linkStyle, bool toHypertext)
+{
+    richtext::StyleSheet& styles = RichViewEdit->richDocument().styles;
+    richtext::TextStyle link = styles.textStyle(style);
+    link.jump = toHypertext;
+    link.underline = toHypertext;
+    link.color = toHypertext ? QColor(0, 0, 255) : QColor(Qt::black);
+    linkStyle = styles.findTextStyle(link, style);
+    if (linkStyle < 0) {
+        link.standard = false;
+        linkStyle = styles.appendTextStyle(link);
+    }
+}
+
+void TformMain::OpenClipboardWithRetry()
+{
+    for (int attempt = 1;; ++attempt) {
+        if (clipboard_.open())
+            return;
+        if (attempt == openTries)
+            throw std::runtime_error("Clipboard Access Error 4");
+        QThread::msleep(retryPause);
+    }
+}
+
+bool TformMain::PictureChanged()
+{
+    PastedPicture = clipboard_.image();
+    if (PastedPicture.isNull())
+        throw std::runtime_error("Unsupported clipboard format");
+    const QString digest = BitmapMd5Hex(PastedPicture);
+    if (digest.compare(S.LastPictureDigest, Qt::CaseInsensitive) == 0)
+        return false;
+    S.LastPictureDigest = digest;
+    return true;
+}
+
+QString TformMain::BitmapMd5Hex(const QImage& bitmap) const
+{
+    return md5HexOf(BitmapFileImage(bitmap));
+}
+
+const QByteArray& TformMain::BitmapFileImage(const QImage& bitmap) const
+{
+    // A picture is digested by the picture test and by the writer, and measured for
+    // the clip information: its bitmap file image is made once.
+    if (bitmap.cacheKey() != BitmapCacheKey || BitmapCache.isEmpty()) {
+        BitmapCache.clear();
+        QBuffer stream(&BitmapCache);
+        stream.open(QIODevice::WriteOnly);
+        bitmap.save(&stream, "BMP");
+        BitmapCacheKey = bitmap.cacheKey();
+    }
+    return BitmapCache;
+}
+
+bool TformMain::TextClipChanged()
+{
+    richtext::Document newRve;
+    richtext::insertFromClipboard(newRve, clipboard_);
+    const QString digest = md5HexOf(richtext::saveNative(newRve));
+    if (digest.compare(S.LastPastedTextDigest, Qt::CaseInsensitive) == 0)
+        return false;
+    S.LastPastedTextDigest = digest;
+    return true;
+}
+
+QString TformMain::RvfMd5Hex() const
+{
+    return md5HexOf(richtext::saveNative(RichViewEdit->richDocument()));
+}
+
+bool TformMain::ReadDroppedFiles()
+{
+    S.DroppedFiles.clear();
+    OpenClipboardWithRetry();
+    try {
+        S.LongestDroppedPath.clear();
+        for (const QString& path : clipboard_.files()) {
+            S.DroppedFiles.append(path);
+            S.LongestDroppedPath = LongerText(S.LongestDroppedPath, path);
+        }
+    } catch (...) {
+        clipboard_.close();
+        throw;
+    }
+    clipboard_.close();
+    QString listText;
+    for (const QString& path : std::as_const(S.DroppedFiles))
+        listText += path + QStringLiteral("\r\n");
+    // Paths that differ only in letter case name other files here.
+    if (S.DroppedFiles.isEmpty() || listText == S.LastFileListText)
+        return false;
+    S.LastFileListText = listText;
+    return true;
+}
+
+void TformMain::ShowClipTypeLetter(int clipType)
+{
+    switch (clipType) {
+    case 0: lblClipboardViewType->setText(QStringLiteral("P")); break;
+    case 1: lblClipboardViewType->setText(QStringLiteral("F")); break;
+    case 2:
+        lblClipboardViewType->setText(RichViewEdit->richDocument().styles.textStyleCount() < 2 ? QStringLiteral("T")
+                                                                                           : QStringLiteral("R"));
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,250 @@
+// The clip intake driven through a fake clipboard and an injected clock: which
+// branch a clip takes, what repeats are dropped, and what reaches the history.
+#include "clipboard-manager/vostrelmain.h"
+
+#include "platform/clipboard/fakeclipboard.h"
+#include "platform/clock/tickcount.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ClipboardContent;
+using platform::ClipboardFormat;
+
+namespace {
+
+QImage picture(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+ClipboardContent text(const QString& value)
+{
+    ClipboardContent content;
+    content.text = value;
+    return content;
+}
+
+ClipboardContent image(const QImage& value)
+{
+    ClipboardContent content;
+    content.image = value;
+    return content;
+}
+
+ClipboardContent files(const QStringList& paths)
+{
+    ClipboardContent content;
+    content.files = paths;
+    return content;
+}
+
+class Intake : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setTickSource([this] { return now; });
+        QFile ini(folder.filePath("Vostrel.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n");
+        ini.close();
+        form = std::make_unique<TformMain>(clipboard, browsers, folder.path() + '/');
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        platform::setTickSource({});
+    }
+
+    // A change that comes well after the damping windows of the last one.
+    void copy(const ClipboardContent& content)
+    {
+        now += 1500;
+        clipboard.setContent(content);
+    }
+
+    QStringList clips(const char* kind) const
+    {
+        return QDir(folder.filePath(QStringLiteral("history/") + kind)).entryList(QDir::Files, QDir::Name);
+    }
+
+    QString typeLetter() const { return form->findChild<QLabel*>("lblClipboardViewType")->text(); }
+
+    quint32 now = 100000;
+    QTemporaryDir folder;
+    platform::FakeClipboard clipboard;
+    NoBrowserAddresses browsers;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<TformMain> form;
+};
+
+TEST_F(Intake, EachKindTakesItsBranch)
+{
+    copy(text("plain words"));
+    EXPECT_EQ(form->state().ClipType, 2);
+    EXPECT_EQ(typeLetter(), "T");
+    EXPECT_EQ(clips("textclips"), QStringList{"plain words.txt"});
+
+    copy(image(picture(30, 20, qRgb(1, 2, 3))));
+    EXPECT_EQ(form->state().ClipType, 0);
+    EXPECT_EQ(typeLetter(), "P");
+    ASSERT_EQ(clips("imageclips").size(), 1);
+    EXPECT_TRUE(clips("imageclips").first().startsWith("UNKNOWN 30x20 "));
+
+    QTemporaryDir listed;
+    copy(files({listed.path()}));
+    EXPECT_EQ(form->state().ClipType, 1);
+    EXPECT_EQ(typeLetter(), "F");
+    EXPECT_EQ(clips("fileclips").size(), 1);
+
+    // Most programs put a picture and its text together: that is a text.
+    ClipboardContent both = text("caption of a picture");
+    both.image = picture(5, 5, qRgb(9, 9, 9));
+    copy(both);
+    EXPECT_EQ(form->state().ClipType, 2);
+    EXPECT_EQ(clips("textclips").size(), 2);
+    EXPECT_EQ(clips("imageclips").size(), 1);
+}
+
+TEST_F(Intake, APictureWithoutABitmapIsNotTakenIn)
+{
+    now += 1500;
+    clipboard.offerWithoutData({ClipboardFormat::Metafile});
+    emit clipboard.changed();
+    EXPECT_TRUE(clips("imageclips").isEmpty());
+    EXPECT_TRUE(form->state().LastPictureDigest.isEmpty());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(Intake, RepeatsAreDroppedUntilAnotherKindComesBetween)
+{
+    copy(text("A"));
+    copy(text("A"));
+    EXPECT_EQ(clips("textclips"), QStringList{"A.txt"});
+    copy(image(picture(4, 4, qRgb(0, 0, 0))));
+    copy(image(picture(4, 4, qRgb(0, 0, 0))));
+    EXPECT_EQ(clips("imageclips").size(), 1);
+    copy(text("A"));
+    EXPECT_EQ(clips("textclips"), (QStringList{"A, Copy 1.txt", "A.txt"}));
+    copy(image(picture(4, 4, qRgb(0, 0, 0))));
+    EXPECT_EQ(clips("imageclips").size(), 2);
+}
+
+TEST_F(Intake, FileListsCompareTheirPathsExactly)
+{
+    QTemporaryDir listed;
+    const QString a = listed.filePath("a"), b = listed.filePath("b");
+    copy(files({a, b}));
+    copy(files({a, b}));
+    EXPECT_EQ(clips("fileclips").size(), 1);
+    copy(files({b, a}));
+    EXPECT_EQ(clips("fileclips").size(), 2);
+    // Paths that differ in letter case name other files here.
+    copy(files({b, a.toUpper()}));
+    EXPECT_EQ(clips("fileclips").size(), 3);
+}
+
+TEST_F(Intake, MarkedClipsAreShownButNotWritten)
+{
+    ClipboardContent marked = text("copied back");
+    marked.marker = true;
+    copy(marked);
+    EXPECT_EQ(form->state().ClipType, 2);
+    EXPECT_EQ(form->balloonHint().imageIndex, BalloonHint::PlainText);
+    EXPECT_TRUE(clips("textclips").isEmpty());
+}
+
+TEST_F(Intake, BlankTextIsShownButNotWritten)
+{
+    copy(text(" \t\r\n "));
+    EXPECT_EQ(form->state().ClipType, 2);
+    EXPECT_TRUE(clips("textclips").isEmpty());
+}
+
+TEST_F(Intake, LinksMakeARichTextButHttpStaysPlain)
+{
+    copy(text("look at http://example.com now"));
+    EXPECT_EQ(typeLetter(), "R");
+    copy(text("look at https://example.com now"));
+    copy(text("write to someone@example.com"));
+    EXPECT_EQ(clips("textclips"), (QStringList{"look at httpexample.com now.txt", "look at httpsexample.com now.rtf",
+                                               "write to someone@example.com.rtf"}));
+}
+
+TEST_F(Intake, ClipInformationTexts)
+{
+    copy(text("one, two, three"));
+    EXPECT_EQ(form->balloonHint().imageIndex, BalloonHint::PlainText);
+    EXPECT_TRUE(form->balloonHint().description.startsWith("Clip-Type: Plain Text\r\n3 Words\r\n13 Characters\r\nCreation: "));
+    EXPECT_TRUE(form->balloonHint().description.endsWith("\r\nCreator: "));
+    EXPECT_EQ(form->state().Creator, "UNKNOWN");
+    EXPECT_EQ(form->state().WindowCaption, "[Unknown]");
+    EXPECT_EQ(form->state().PageAddress, "UnknownURL");
+
+    copy(image(picture(8, 6, qRgb(1, 1, 1))));
+    EXPECT_EQ(form->balloonHint().imageIndex, BalloonHint::Picture);
+    EXPECT_TRUE(form->balloonHint().description.startsWith("Clip-Type: Picture\r\nWidth x Height: 8 x 6\r\nMemory Size: "));
+    EXPECT_TRUE(form->balloonHint().description.contains("Color Depth: 32 BPP (16.7 Million Colors + Alpha)"));
+}
+
+TEST_F(Intake, DampingSurvivesTheTickWrap)
+{
+    now = 0xFFFFFE00u;
+    clipboard.setContent(text("before the wrap"));
+    now = 0x00000100u;  // 768 ms later, across the wrap: inside the window
+    clipboard.setContent(text("after the wrap"));
+    EXPECT_EQ(clips("textclips"), QStringList{"before the wrap.txt"});
+    // The window's end brings the trailing look at the clipboard's final content.
+    now += 1000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 2; }, 3000));
+    EXPECT_EQ(clips("textclips"), (QStringList{"after the wrap.txt", "before the wrap.txt"}));
+}
+
+TEST_F(Intake, ACopyWithinTheWindowIsTakenInWhenItEnds)
+{
+    copy(text("first of two"));
+    now += 600;
+    clipboard.setContent(text("second of two"));
+    EXPECT_EQ(clips("textclips"), QStringList{"first of two.txt"});
+    now += 1000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 2; }, 3000));
+}
+
+TEST_F(Intake, APasteThatCannotOpenTheClipboardFailsAfterFiveTries)
+{
+    clipboard.failNextOpens(5);
+    copy(text("unreachable"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().kind, platform::DialogKind::Error);
+    EXPECT_EQ(dialogs.shown.first().text, "Clipboard Access Error 2");
+    EXPECT_TRUE(clips("textclips").isEmpty());
+
+    clipboard.failNextOpens(4);
+    copy(text("reachable at the fifth try"));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(clips("textclips"), QStringList{"reachable at the fifth try.txt"});
+}
+
+TEST_F(Intake, AFileListThatCannotBeReadEndsTheChangeSilently)
+{
+    QTemporaryDir listed;
+    // The paste opens the clipboard; reading the file list then fails ten times.
+    clipboard.failNextOpens(10, 1);
+    const int opensBefore = clipboard.openCount();
+    copy(files({listed.path()}));
+    EXPECT_EQ(clipboard.openCount() - opensBefore, 11);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(clips("fileclips").isEmpty());
+    EXPECT_EQ(clipboard.openSessions(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "tests/x11/clipboard-manager/vostrelsession.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <csignal>
+
+VostrelSession::VostrelSession()
+{
+    QFile::copy(QStringLiteral(VOSTREL_PATH), folder() + QStringLiteral("Vostrel"));
+}
+
+VostrelSession::~VostrelSession()
+{
+    stop();
+    owners_.clear();
+}
+
+void VostrelSession::writeFile(const QString& relativePath, const QByteArray& content) const
+{
+    const QString path = folder() + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+bool VostrelSession::start()
+{
+    if (!server_.running())
+        return false;
+    vostrel_ = std::make_unique<x11test::Program>(server_, folder() + QStringLiteral("Vostrel"), QStringList());
+    return vostrel_->started() && x11test::waitUntil([this] { return windowId().has_value(); });
+}
+
+std::optional<int> VostrelSession::stop()
+{
+    if (!vostrel_)
+        return std::nullopt;
+    ::kill(pid_t(vostrel_->pid()), SIGTERM);
+    const auto code = vostrel_->waitForExit(10000);
+    vostrel_.reset();
+    return code;
+}
+
+qint64 VostrelSession::pid() const
+{
+    return vostrel_ ? vostrel_->pid() : 0;
+}
+
+std::optional<QString> VostrelSession::windowId() const
+{
+    if (!vostrel_)
+        return std::nullopt;
+    const auto found = server_.run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(vostrel_->pid()),
+                                    QStringLiteral("--name"), QStringLiteral("^Vostrel$")});
+    if (!found || found->trimmed().isEmpty())
+        return std::nullopt;
+    return found->trimmed().section(u'\n', 0, 0);
+}
+
+bool VostrelSession::copy(const QList<QPair<QString, QByteArray>>& targets)
+{
+    QStringList arguments;
+    QString program;
+    for (const auto& [target, content] : targets) {
+        const QString file = folder_.path() + QStringLiteral("/copy-%1-%2").arg(copies_).arg(arguments.size());
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        out.write(content);
+        arguments.append(target + u'=' + file);
+    }
+    ++copies_;
+    if (targets.size() == 1) {
+        // In the foreground of its own process, so that it can be ended by its pid.
+        program = QStringLiteral("xclip");
+        arguments = {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                     QStringLiteral("-t"), targets.first().first, QStringLiteral("-i"), arguments.first().section(u'=', 1)};
+    } else {
+        program = QStringLiteral(CLIPOWNER_PATH);
+    }
+    auto owner = std::make_shared<x11test::Program>(server_, program, arguments);
+    if (!owner->started())
+        return false;
+    owners_.append(owner);
+    // The owner serves the clipboard once the selection names it.
+    return x11test::waitUntil([&] {
+        const auto owned = server_.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                                 QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                                                 QStringLiteral("TARGETS")});
+        return owned && owned->contains(targets.first().first.section(u';', 0, 0));
+    });
+}
+
+QStringList VostrelSession::clips(const QString& kind) const
+{
+    return QDir(folder() + QStringLiteral("history/") + kind).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+bool VostrelSession::waitForClips(const QString& kind, int count, int timeoutMs) const
+{
+    return x11test::waitUntil([&] { return clips(kind).size() >= count; }, timeoutMs);
+}
+
+QByteArray VostrelSession::readClip(const QString& kind, const QString& name) const
+{
+    QFile file(folder() + QStringLiteral("history/") + kind + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void VostrelSession::waitPastDampingWindow()
+{
+    QThread::msleep(1100);
+}

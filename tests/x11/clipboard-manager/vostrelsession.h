@@ -1,0 +1,51 @@
+#pragma once
+
+#include "tests/x11/support/xserver.h"
+
+#include <QDir>
+#include <QList>
+#include <QPair>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The real Vostrel on an X server of the test's own, from a throwaway portable
+// folder (the data folder is the program's folder).
+class VostrelSession {
+public:
+    VostrelSession();
+    ~VostrelSession();
+
+    const x11test::XServer& server() const { return server_; }
+    // The program folder, which is also the data folder; ends with "/".
+    QString folder() const { return folder_.path() + u'/'; }
+    void writeFile(const QString& relativePath, const QByteArray& content) const;
+
+    // Starts Vostrel and waits until its window is there.
+    bool start();
+    // Ends it as the desktop would (SIGTERM) and waits; its exit code.
+    std::optional<int> stop();
+    qint64 pid() const;
+
+    // Puts content on the clipboard: one target through xclip, several through our
+    // own clipboard owner. Waits until the owner serves it.
+    bool copy(const QList<QPair<QString, QByteArray>>& targets);
+    bool copyText(const QString& text) { return copy({{QStringLiteral("UTF8_STRING"), text.toUtf8()}}); }
+
+    // The clip files of a history folder ("textclips", "imageclips", "fileclips").
+    QStringList clips(const QString& kind) const;
+    bool waitForClips(const QString& kind, int count, int timeoutMs = 10000) const;
+    QByteArray readClip(const QString& kind, const QString& name) const;
+
+    // The clipboard manager damps notices within 1000 ms of each other.
+    static void waitPastDampingWindow();
+
+    std::optional<QString> windowId() const;
+
+private:
+    x11test::XServer server_;
+    QTemporaryDir folder_;
+    std::unique_ptr<x11test::Program> vostrel_;
+    QList<std::shared_ptr<x11test::Program>> owners_;
+    int copies_ = 0;
+};
