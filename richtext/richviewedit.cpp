@@ -282,11 +282,11 @@ bool RichViewEdit::loadText(const QString& path)
     QString text = platform::decodeAnsi(file.readAll());
     if (text.startsWith(QChar::ByteOrderMark))
         text.remove(0, 1);
-    insertPlainText(text);
+    insertText(text);
     return true;
 }
 
-void RichViewEdit::insertPlainText(const QString& text)
+void RichViewEdit::insertText(const QString& text)
 {
     if (!text.isEmpty())
         insertAtCaret(documentFromPlainText(text));

@@ -72,7 +72,8 @@ public:
     bool saveRtf(const QString& path, bool withInformation = true);
     // Plain text in UTF-8 (other bytes are taken as Windows-1252), inserted at the caret.
     bool loadText(const QString& path);
-    void insertPlainText(const QString& text);
+    // Plain text at the caret: its lines become paragraphs in text style 0.
+    void insertText(const QString& text);
 
     void setContentMargins(int margins);
     // The height of the laid-out document with the content margins.

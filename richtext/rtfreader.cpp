@@ -695,7 +695,6 @@ void RtfParser::controlWord(const QByteArray& word, bool hasParameter, int param
             if (!currentFontName_.isEmpty())
                 finishFontName();
             currentFont_ = parameter;
-            fonts_[currentFont_];
         }
         return;
     }
@@ -809,7 +808,7 @@ void RtfParser::controlWord(const QByteArray& word, bool hasParameter, int param
         return;
     }
     case Keyword::MergeFirst:
-        return;
+        return;  // the cells that follow with \clmrg extend it
     case Keyword::MergeContinue:
         pendingCell_.mergeContinue = true;
         return;
@@ -1199,6 +1198,7 @@ void RtfParser::endRow(int level)
     TableRow row;
     int left = rowLeft_[std::min(level, maximumTableNesting)];
     int lastPresent = -1;
+    bool previousMergedVertically = false;
     for (int column = 0; column < builder.row.size(); ++column) {
         TableCell& cell = builder.row[column];
         const CellDefinition definition = column < definitions.size() ? definitions[column] : CellDefinition();
@@ -1206,22 +1206,28 @@ void RtfParser::endRow(int level)
             cell.width = std::max(0, definition.right - left);
             left = definition.right;
         }
-        if (definition.mergeContinue && lastPresent >= 0) {
-            TableCell& origin = *row[lastPresent];
-            ++origin.columnSpan;
-            origin.width += cell.width;
+        int& origin = builder.verticalOrigin[column];
+        if (definition.mergeContinue && (lastPresent >= 0 || previousMergedVertically)) {
+            // Right of a cell that continues one above, the cell above spans here too.
+            if (!previousMergedVertically) {
+                TableCell& widened = *row[lastPresent];
+                ++widened.columnSpan;
+                widened.width += cell.width;
+            }
+            origin = -1;
             row.append(std::nullopt);
             continue;
         }
-        int& origin = builder.verticalOrigin[column];
         if (definition.verticalMergeContinue && origin >= 0 && origin < rowIndex
             && column < builder.table.rows[origin].size() && builder.table.rows[origin][column]) {
             ++builder.table.rows[origin][column]->rowSpan;
+            previousMergedVertically = true;
             row.append(std::nullopt);
             continue;
         }
         origin = definition.verticalMergeFirst ? rowIndex : -1;
         lastPresent = column;
+        previousMergedVertically = false;
         row.append(std::move(cell));
     }
     builder.table.rows.append(std::move(row));

@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl b\\cell c\\cell\\row"
                  "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell d\\cell\\row",
                  "{\"a\"#0,-;\"b\"#0,\"c\"#0;-,\"d\"#0}"},
+        ReadCase{"merged_both_ways",
+                 "\\trowd\\clvmgf\\clmgf\\cellx1000\\clvmgf\\clmrg\\cellx2000\\cellx3000\\pard\\intbl a\\cell\\cell b\\cell\\row"
+                 "\\trowd\\clvmrg\\clmgf\\cellx1000\\clvmrg\\clmrg\\cellx2000\\cellx3000\\pard\\intbl\\cell\\cell c\\cell\\row",
+                 "{\"a\"#0,-,\"b\"#0;-,-,\"c\"#0}"},
         ReadCase{"nested_table",
                  "\\trowd\\cellx4000\\cellx8000\\pard\\intbl out\\par"
                  "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
