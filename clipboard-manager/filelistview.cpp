@@ -10,7 +10,8 @@
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QStandardItemModel>
 #include <QThreadPool>
 #include <QTreeView>
@@ -50,8 +51,10 @@ FileListView::FileListView(QWidget* parent)
       model_(new QStandardItemModel(0, ColumnCount, this)),
       listView_(new QListView(this)),
       reportView_(new QTreeView(this)),
-      stack_(new QStackedLayout(this))
+      margins_(new QVBoxLayout(this)),
+      stack_(new QStackedWidget(this))
 {
+    margins_->addWidget(stack_);
     model_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
                                        QStringLiteral("Date modified")});
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(reportView_)}) {
@@ -173,7 +176,7 @@ void FileListView::fitColumnsToContents()
 
 void FileListView::setContentMargin(int margin)
 {
-    stack_->setContentsMargins(margin, margin, margin, margin);
+    margins_->setContentsMargins(margin, margin, margin, margin);
 }
 
 int FileListView::textWidth(const QString& text) const

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 class QListView;
-class QStackedLayout;
+class QStackedWidget;
+class QVBoxLayout;
 class QStandardItemModel;
 class QTreeView;
 
@@ -58,7 +59,8 @@ private:
     QStandardItemModel* model_;
     QListView* listView_;
     QTreeView* reportView_;
-    QStackedLayout* stack_;
+    QVBoxLayout* margins_;
+    QStackedWidget* stack_;
     Style style_ = Style::Icon;
     bool extraLarge_ = false;
     bool thumbnails_ = false;

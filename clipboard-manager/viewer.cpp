@@ -22,10 +22,6 @@
 
 namespace {
 
-// The system commands the window handles, with the caption hit-test code of a move.
-constexpr int SC_SIZE = 0xF000;
-constexpr int SC_MOVE = 0xF010;
-constexpr int HTCAPTION = 2;
 constexpr int moveCursorDelay = 150;
 constexpr int listColumnExtra = 92;
 constexpr Qt::CursorShape movingHand = Qt::ClosedHandCursor;
@@ -144,6 +140,16 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
                                          && !QApplication::mouseButtons().testFlag(Qt::LeftButton)))
             setScreenCursor(std::nullopt);
         break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == imgImage)
+            imgImageDblClick();
+        else if (watched == imgCover)
+            imgCoverDblClick();
+        else if (watched == JvTransparentPanel)
+            JvTransparentPanelDblClick();
+        else if (watched == RichViewEdit->viewport())
+            RichViewEditDblClick();
+        break;
     case QEvent::MouseButtonRelease:
         if (watched == JvTransparentPanel) {
             setScreenCursor(std::nullopt);
@@ -198,6 +204,28 @@ void TformMain::RichViewEditMouseMove()
     const QPoint position = RichViewEdit->viewport()->mapFromGlobal(QCursor::pos());
     const bool overLink = IsKeyDown(platform::VK_CONTROL) && RichViewEdit->itemAt(position).isHyperlink;
     setScreenCursor(overLink ? std::optional(Qt::PointingHandCursor) : std::nullopt);
+}
+
+void TformMain::imgImageDblClick()
+{
+    OpenCurrentClip(0);
+}
+
+void TformMain::imgCoverDblClick()
+{
+    OpenCurrentClip(1);
+}
+
+void TformMain::JvTransparentPanelDblClick()
+{
+    // Before the first file list there is no list to open.
+    if (FileList)
+        OpenCurrentClip(1);
+}
+
+void TformMain::RichViewEditDblClick()
+{
+    OpenCurrentClip(2);
 }
 
 void TformMain::JvTimerCursorTimer()
@@ -347,6 +375,7 @@ void TformMain::ShowFileList()
     imgCover->setGeometry(FileList->rect());
     imgCover->show();
     imgCover->raise();
+    RaiseIndicators();
 }
 
 void TformMain::ApplyFilesViewStyle()

@@ -160,6 +160,8 @@ void TformMain::CreateComponents()
 
     Mover = new WindowMover(this);
     SizeGripThemed = new TSizeGripThemed(this);
+    connect(SizeGripThemed, &TSizeGrip::SizingStarted, this, [this] { WMSysCommand(SC_SIZE, this); });
+    connect(SizeGripThemed, &TSizeGrip::SizingFinished, this, &TformMain::WMExitSizeMove);
 
     QDNonVisualArea1 = new TQDNonVisualArea(this);
     QDNonVisualArea1->setGeometry(0, height() - componentAreaHeight, width(), componentAreaHeight);
@@ -260,6 +262,11 @@ void TformMain::LayoutContent()
     imgIcon->move(0, 0);
     imgIcon2->move(0, 0);
     lblClipboardViewType->move(area.width() - lblClipboardViewType->width(), 0);
+    RaiseIndicators();
+}
+
+void TformMain::RaiseIndicators()
+{
     for (QWidget* onTop : QList<QWidget*>{imgNotFit, imgIcon, imgIcon2, lblClipboardViewType})
         onTop->raise();
 }

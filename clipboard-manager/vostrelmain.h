@@ -24,6 +24,7 @@ class WindowMover;
 namespace platform {
 class Clipboard;
 class WindowStateKeeper;
+struct WindowEndpoint;
 }  // namespace platform
 
 namespace richtext {
@@ -70,6 +71,8 @@ private:
     QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, void (TformMain::*handler)(),
                          bool checkable = false);
     void LayoutContent();
+    // The window icon, the type letter and the not-fit sign stay above the content.
+    void RaiseIndicators();
 
     // Start-up and shut-down (startup.cpp).
     void FormCreate(const QString& programFolder);
@@ -111,7 +114,11 @@ private:
     QString ForegroundWindowCaption() const;
     qint64 GraphicStreamSize(const QImage& picture) const;
 
-    // Viewer window (viewer.cpp).
+    // Viewer window (viewer.cpp). The system commands the window handles, and the
+    // caption hit-test code that makes a command a move by the mouse.
+    static constexpr int SC_SIZE = 0xF000;
+    static constexpr int SC_MOVE = 0xF010;
+    static constexpr int HTCAPTION = 2;
     void StartWindowDrag(QWidget* pressed);
     void WMSysCommand(int command, QWidget* pressed);
     void WMExitSizeMove();
@@ -142,6 +149,10 @@ private:
     void JamFileListMouseDown();
     void RichViewEditMouseMove();
     void JvTimerCursorTimer();
+    void imgImageDblClick();
+    void imgCoverDblClick();
+    void JvTransparentPanelDblClick();
+    void RichViewEditDblClick();
     void imgIconClick();
 
     void mAlwasyontopClick();
@@ -156,6 +167,14 @@ private:
     void mvsThumbnailsClick();
     void mvsReportClick();
     void ApplyFilesViewStyleCommand(const QString& name);
+
+    // Opening the clip on view in its default program (openclip.cpp).
+    void OpenCurrentClip(int kind);
+    void OpenClipInDefaultApp(int kind);
+    bool WaitForFile(const QString& fileName, int step, int limit);
+    void ShowFilesInHistoryBrowser(const QString& parameters, const QString& command);
+    platform::WindowEndpoint FindHistoryBrowserWindow() const;
+    void SendCopyData(const QString& text, const platform::WindowEndpoint& window);
 
     // Menu commands and feedback (commands.cpp).
     void ClipChangedFeedback();

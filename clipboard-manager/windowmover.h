@@ -18,6 +18,8 @@ public:
     // Follows the mouse from now on until no button is down; `finished` runs then.
     void start(const QPoint& pressGlobalPosition, std::function<void()> finished);
     bool moving() const { return moving_; }
+    // Ends the move as if the button had been released.
+    void stop() { finish(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFile>
 #include <QThread>
 
 #include <csignal>
@@ -114,4 +115,51 @@ QByteArray VostrelSession::readClip(const QString& kind, const QString& name) co
 void VostrelSession::waitPastDampingWindow()
 {
     QThread::msleep(1100);
+}
+
+std::optional<int> VostrelSession::startAnotherInstance() const
+{
+    x11test::Program another(server_, folder() + QStringLiteral("Vostrel"), QStringList());
+    return another.waitForExit(10000);
+}
+
+std::optional<QRect> VostrelSession::windowGeometry() const
+{
+    const auto id = windowId();
+    return id ? x11test::windowGeometry(server_, *id) : std::nullopt;
+}
+
+std::optional<QImage> VostrelSession::screenshot() const
+{
+    const auto id = windowId();
+    return id ? x11test::screenshot(server_, *id) : std::nullopt;
+}
+
+bool VostrelSession::drag(const QPoint& from, const QPoint& to) const
+{
+    const QPoint middle = (from + to) / 2;
+    return server_
+        .run(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()), QStringLiteral("sleep"),
+              QStringLiteral("0.2"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+              QStringLiteral("0.4"), QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+              QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"), QString::number(to.x()),
+              QString::number(to.y()), QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"),
+              QStringLiteral("1")})
+        .has_value();
+}
+
+void VostrelSession::installHistoryBrowserStandIn() const
+{
+    const QString path = folder() + QStringLiteral("Orbek");
+    writeFile(QStringLiteral("Orbek"), "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/orbek-arguments\"\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+std::optional<QString> VostrelSession::historyBrowserArguments() const
+{
+    QFile file(folder() + QStringLiteral("orbek-arguments"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
 }

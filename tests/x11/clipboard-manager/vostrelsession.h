@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/x11/support/screenshot.h"
 #include "tests/x11/support/xserver.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@ public:
 
     // Starts Vostrel and waits until its window is there.
     bool start();
+    // Starts one more Vostrel from the same file and waits for its end; its exit code.
+    std::optional<int> startAnotherInstance() const;
     // Ends it as the desktop would (SIGTERM) and waits; its exit code.
     std::optional<int> stop();
     qint64 pid() const;
@@ -41,6 +44,15 @@ public:
     static void waitPastDampingWindow();
 
     std::optional<QString> windowId() const;
+    std::optional<QRect> windowGeometry() const;
+    std::optional<QImage> screenshot() const;
+    // Drags with the left button from one screen point to another.
+    bool drag(const QPoint& from, const QPoint& to) const;
+
+    // A stand-in for the history browser that records the arguments it was started
+    // with in "orbek-arguments".
+    void installHistoryBrowserStandIn() const;
+    std::optional<QString> historyBrowserArguments() const;
 
 private:
     x11test::XServer server_;

@@ -99,6 +99,9 @@ std::optional<int> Program::waitForExit(int timeoutMs)
 
 QByteArray Program::output()
 {
+    // Without an event loop the pipe is read only when asked to.
+    while (process_.waitForReadyRead(0)) {
+    }
     return process_.readAll();
 }
 

@@ -1,0 +1,107 @@
+// Opening the clip on view in its default program: a picture or text through a
+// temporary clip file, a file list in the history browser.
+#include "clipboard-manager/vostrelmain.h"
+
+#include "clipboard-manager/windowmover.h"
+#include "common/browsercommands.h"
+#include "common/clipfiles.h"
+#include "common/vostrelcommon.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/messaging/messaging.h"
+#include "platform/processes/processes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+constexpr int fileWaitStep = 200;
+constexpr int fileWaitLimit = 3000;
+// The history browser handles a command before it answers; it is given this long.
+constexpr int copyDataTimeout = 5000;
+
+}  // namespace
+
+void TformMain::OpenCurrentClip(int kind)
+{
+    S.CursorSuppressed = true;
+    JvTimerCursor->start();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    // The press of the double click ends here; the drag it began ends with it.
+    Mover->stop();
+    QCoreApplication::processEvents();
+    OpenClipInDefaultApp(kind);
+}
+
+void TformMain::OpenClipInDefaultApp(int kind)
+{
+    const auto temporaryClip = [this](QString (TformMain::*writer)(bool)) {
+        try {
+            return (this->*writer)(true);
+        } catch (const ClipFiles::ClipFileError&) {
+            return QString();
+        }
+    };
+    const QString notCreated = QStringLiteral("Could not create temporary Clip file.");
+    switch (kind) {
+    case 0:
+    case 2: {
+        const QString path = temporaryClip(kind == 0 ? &TformMain::SaveImageClip : &TformMain::SaveTextClip);
+        if (WaitForFile(path, fileWaitStep, fileWaitLimit))
+            platform::openWithDesktop(path);
+        else
+            platform::showError(notCreated);
+        break;
+    }
+    case 1:
+        temporaryClip(&TformMain::SaveFilesClip);
+        if (WaitForFile(S.LastClipFile, fileWaitStep, fileWaitLimit)) {
+            ShowFilesInHistoryBrowser(QStringLiteral("-files"), BrowserCommands::ShowTempFilesClipText(S.LastClipFile));
+            S.LastClipFile.clear();
+        } else {
+            platform::showError(notCreated);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool TformMain::WaitForFile(const QString& fileName, int step, int limit)
+{
+    int waited = 0;
+    while (!QFileInfo::exists(fileName)) {
+        VostrelCommon::Delay(step);
+        waited += step;
+        if (waited > limit)
+            return false;
+    }
+    return true;
+}
+
+void TformMain::ShowFilesInHistoryBrowser(const QString& parameters, const QString& command)
+{
+    if (VostrelCommon::IsProcessRunning(QStringLiteral("Orbek.exe"))) {
+        const platform::WindowEndpoint window = FindHistoryBrowserWindow();
+        if (!window.isNull())
+            SendCopyData(command, window);
+        return;
+    }
+    platform::startDetached(S.BrowserExe, {parameters});
+}
+
+platform::WindowEndpoint TformMain::FindHistoryBrowserWindow() const
+{
+    return platform::findWindow(BrowserCommands::WindowClass, BrowserCommands::WindowCaption);
+}
+
+void TformMain::SendCopyData(const QString& text, const platform::WindowEndpoint& window)
+{
+    platform::WindowMessage message;
+    message.message = platform::copyDataMessage;
+    message.wParam = qint64(winId());
+    message.data = platform::copyDataFromText(text);
+    platform::sendMessage(window, message, copyDataTimeout);
+}
