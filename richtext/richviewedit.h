@@ -66,9 +66,14 @@ public:
     // emits copying() first. Nothing happens without a selection.
     bool copySelection(platform::Clipboard& clipboard, bool richFormats);
 
+    // The item under a point of the viewport (for Ctrl+click on links).
     ItemAtPoint itemAt(const QPoint& viewportPoint) const;
 
+    // Reads an RTF file, with its document information, in place of the current
+    // document; its styles are added as needed. False when it cannot be read or is
+    // no RTF.
     bool loadRtf(const QString& path);
+    // Writes the document as RTF, replacing the file in one step; false on failure.
     bool saveRtf(const QString& path, bool withInformation = true);
     // Plain text in UTF-8 (other bytes are taken as Windows-1252), inserted at the caret.
     bool loadText(const QString& path);
@@ -85,8 +90,12 @@ public:
     int zoomPercent() const { return zoomPercent_; }
 
 signals:
+    // Before a paste inserts anything; clearing doDefault keeps it from inserting.
+    // Connect directly: the flag is read right after the signal returns.
     void pasting(bool& doDefault);
+    // The content changed: edited by the user, pasted, or on request.
     void changed();
+    // Before a copy reaches the clipboard; the receiver may add to the content.
     void copying(platform::ClipboardContent& content);
 
 protected:

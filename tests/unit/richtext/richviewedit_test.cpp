@@ -403,6 +403,7 @@ TEST_F(RichViewEditTest, ZoomHeightAndLines)
     editor.setZoomPercent(100);
     EXPECT_EQ(editor.documentHeight(), height);
     EXPECT_EQ(editor.lineCount(), lines);
+    EXPECT_EQ(changes, 0);  // laying out is no change of the content
 }
 
 }  // namespace
