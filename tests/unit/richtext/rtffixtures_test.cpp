@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -139,10 +140,12 @@ TEST_P(FixtureTest, ReadsTextFormattingLinkTableAndPicture)
     EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("Last line.")));
 }
 
-TEST_P(FixtureTest, HoldsEveryWordUnrtfFinds)
+
+// The words unrtf finds in a file appear, in the same order, in the given text.
+void expectUnrtfWordsIn(const QString& path, const QString& text)
 {
-    const QStringList ours = asciiWords(documentText(document.items));
-    const QStringList oracle = asciiWords(unrtfText(fixturePath(QString::fromLatin1(GetParam().file))));
+    const QStringList ours = asciiWords(text);
+    const QStringList oracle = asciiWords(unrtfText(path));
     ASSERT_GT(oracle.size(), 15);
     qsizetype position = 0;
     for (const QString& word : oracle) {
@@ -150,6 +153,22 @@ TEST_P(FixtureTest, HoldsEveryWordUnrtfFinds)
         ASSERT_GE(position, 0) << "unrtf's word \"" << word.toStdString() << "\" is missing or out of order";
         ++position;
     }
+}
+
+TEST_P(FixtureTest, HoldsEveryWordUnrtfFinds)
+{
+    expectUnrtfWordsIn(fixturePath(QString::fromLatin1(GetParam().file)), documentText(document.items));
+}
+
+TEST_P(FixtureTest, WhatWeWriteReadsInUnrtf)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("written.rtf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(writeRtf(document));
+    file.close();
+    expectUnrtfWordsIn(path, documentText(document.items));
 }
 
 TEST_P(FixtureTest, SurvivesAWriteReadRoundTrip)
