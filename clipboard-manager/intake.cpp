@@ -272,15 +272,19 @@ bool TformMain::PictureChanged()
 
 QString TformMain::BitmapMd5Hex(const QImage& bitmap) const
 {
-    return md5HexOf(BitmapFileImage(bitmap));
+    const QByteArray& fileImage = BitmapFileImage(bitmap);
+    if (BitmapCacheDigest.isEmpty())
+        BitmapCacheDigest = md5HexOf(fileImage);
+    return BitmapCacheDigest;
 }
 
 const QByteArray& TformMain::BitmapFileImage(const QImage& bitmap) const
 {
     // A picture is digested by the picture test and by the writer, and measured for
-    // the clip information: its bitmap file image is made once.
+    // the clip information: its bitmap file image and its digest are made once.
     if (bitmap.cacheKey() != BitmapCacheKey || BitmapCache.isEmpty()) {
         BitmapCache.clear();
+        BitmapCacheDigest.clear();
         QBuffer stream(&BitmapCache);
         stream.open(QIODevice::WriteOnly);
         bitmap.save(&stream, "BMP");

@@ -202,6 +202,7 @@ private:
     // The bitmap file image of the picture last digested or measured, by cache key.
     mutable qint64 BitmapCacheKey = 0;
     mutable QByteArray BitmapCache;
+    mutable QString BitmapCacheDigest;
 
     // Components.
     TJvClipboardMonitor* JvClipboardMonitor = nullptr;

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int pngQuality = 50;
+
 QString existingOrEmpty(const QString& path)
 {
     return QFileInfo::exists(path) ? path : QString();
@@ -106,7 +108,9 @@ QString TformMain::SaveImageClip(bool temporary)
     QByteArray png;
     QBuffer stream(&png);
     stream.open(QIODevice::WriteOnly);
-    picture.save(&stream, "PNG");
+    // A middle compression level: about twice as fast as the encoder's default for
+    // a few percent more bytes, so large pictures reach the history quickly.
+    picture.save(&stream, "PNG", pngQuality);
     const QString path = ClipFiles::WriteClipFile(folder, png, [&] { return name; });
     S.LastClipFile = existingOrEmpty(path);
     return S.LastClipFile;
