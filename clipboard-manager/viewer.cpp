@@ -2,6 +2,7 @@
 // the files view with its four styles, and the sign that a clip does not fit.
 #include "clipboard-manager/vostrelmain.h"
 
+#include "clipboard-manager/links.h"
 #include "clipboard-manager/options.h"
 #include "clipboard-manager/picturecontrol.h"
 #include "clipboard-manager/windowmover.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -32,23 +32,6 @@ void setScreenCursor(std::optional<Qt::CursorShape> shape)
         QApplication::restoreOverrideCursor();
     if (shape)
         QApplication::setOverrideCursor(*shape);
-}
-
-// Links found in clip content open only for web and mail addresses; an address
-// without a scheme gets the one its beginning names.
-std::optional<QUrl> openableLink(const QString& tag)
-{
-    QString address = tag.trimmed();
-    if (address.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        address.prepend(QStringLiteral("http://"));
-    else if (address.startsWith(QLatin1String("ftp."), Qt::CaseInsensitive))
-        address.prepend(QStringLiteral("ftp://"));
-    const QUrl url(address, QUrl::StrictMode);
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
-                                     QStringLiteral("mailto")};
-    if (!url.isValid() || !schemes.contains(url.scheme().toLower()))
-        return std::nullopt;
-    return url;
 }
 
 }  // namespace
@@ -113,7 +96,7 @@ void TformMain::OpenHyperlinkAt(const QPoint& globalPosition)
     const richtext::ItemAtPoint item = RichViewEdit->itemAt(RichViewEdit->viewport()->mapFromGlobal(globalPosition));
     if (!item.isHyperlink)
         return;
-    if (const auto url = openableLink(item.tag))
+    if (const auto url = OpenableLinkTarget(item.tag))
         platform::openWithDesktop(url->toString());
 }
 
@@ -275,7 +258,6 @@ void TformMain::ApplyFrame(bool on)
 
 void TformMain::mFrameClick()
 {
-    mFrame->setChecked(!mFrame->isChecked());
     ApplyFrame(mFrame->isChecked());
     WriteOption(QStringLiteral("ShowVostrelFrame"), mFrame->isChecked());
 }

@@ -202,8 +202,7 @@ void TformMain::CreateMenu()
 
     QMenu* appearance = MainFormPopupMenu->addMenu(QStringLiteral("Appearance"));
     appearance->setObjectName(QStringLiteral("mAppearance"));
-    // The frame item does not check itself: its handler turns the mark over.
-    mFrame = AddMenuItem(appearance, "mFrame", QStringLiteral("Frame"), &TformMain::mFrameClick);
+    mFrame = AddMenuItem(appearance, "mFrame", QStringLiteral("Frame"), &TformMain::mFrameClick, true);
 
     QMenu* transparency = MainFormPopupMenu->addMenu(QStringLiteral("Transparency"));
     transparency->setObjectName(QStringLiteral("mTransparency"));

@@ -1,0 +1,173 @@
+// The viewer window's options, driven in-process on the offscreen platform.
+#include "clipboard-manager/links.h"
+#include "clipboard-manager/vostrelmain.h"
+
+#include "platform/clipboard/fakeclipboard.h"
+#include "platform/clock/tickcount.h"
+#include "platform/ini/inifile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LinkCase {
+    const char* tag;
+    const char* opened;  // nullptr: not opened
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out)
+{
+    *out << c.tag;
+}
+
+class LinkTargetTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkTargetTest, OnlyWebAndMailAddressesOpen)
+{
+    const auto target = OpenableLinkTarget(QString::fromUtf8(GetParam().tag));
+    if (GetParam().opened)
+        EXPECT_EQ(target.value_or(QUrl()).toString(), QString::fromUtf8(GetParam().opened));
+    else
+        EXPECT_FALSE(target.has_value()) << target->toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, LinkTargetTest,
+    ::testing::Values(LinkCase{"http://example.com/a?b=c", "http://example.com/a?b=c"},
+                      LinkCase{"HTTPS://example.com/", "https://example.com/"},
+                      LinkCase{"ftp://files.example.com/x", "ftp://files.example.com/x"},
+                      LinkCase{"mailto:someone@example.com", "mailto:someone@example.com"},
+                      LinkCase{"www.example.com", "http://www.example.com"},
+                      LinkCase{"ftp.example.com", "ftp://ftp.example.com"},
+                      LinkCase{"file:///etc/passwd", nullptr}, LinkCase{"/usr/bin/xterm", nullptr},
+                      LinkCase{"javascript:alert(1)", nullptr}, LinkCase{"smb://server/share", nullptr},
+                      LinkCase{"", nullptr}));
+
+class Viewer : public ::testing::Test {
+protected:
+    void start(const QByteArray& options)
+    {
+        platform::setTickSource([this] { return now; });
+        platform::IniFile(settings()).update([&](platform::IniDocument& ini) {
+            ini = platform::IniDocument::parse("[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n" + options);
+        });
+        form = std::make_unique<TformMain>(clipboard, browsers, folder.path() + '/');
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        platform::setTickSource({});
+    }
+
+    QString settings() const { return folder.filePath("Vostrel.ini"); }
+    QAction* item(const char* name) const { return form->findChild<QAction*>(name); }
+    QString option(const char* key) const
+    {
+        return platform::IniFile(settings()).readString("Options", key, "<missing>");
+    }
+
+    quint32 now = 50000;
+    QTemporaryDir folder;
+    platform::FakeClipboard clipboard;
+    NoBrowserAddresses browsers;
+    std::unique_ptr<TformMain> form;
+};
+
+TEST_F(Viewer, TransparencyItemsFollowTheTwoOptions)
+{
+    struct Row {
+        const char* options;
+        bool stepping;
+        double opacity;
+    };
+    for (const Row& row : {Row{"TransparentWindow=0\nUseAlphaBlendTransparency=1\n", true, 1.0},
+                           Row{"TransparentWindow=0\nUseAlphaBlendTransparency=0\n", false, 1.0},
+                           Row{"TransparentWindow=1\nUseAlphaBlendTransparency=1\nAlphaBlendValue=300\n", true, 44 / 255.0},
+                           Row{"TransparentWindow=1\nUseAlphaBlendTransparency=0\n", false, 180 / 255.0}}) {
+        start(row.options);
+        EXPECT_EQ(item("mIncTransparency")->isEnabled(), row.stepping) << row.options;
+        EXPECT_EQ(item("mDecTransparency")->isEnabled(), row.stepping) << row.options;
+        EXPECT_NEAR(form->windowOpacity(), row.opacity, 0.01) << row.options;
+    }
+}
+
+TEST_F(Viewer, StepsSwitchTransparencyOnAndStoreTheValue)
+{
+    start("TransparentWindow=0\nAlphaBlendValue=5\n");
+    item("mIncTransparency")->trigger();
+    EXPECT_EQ(option("AlphaBlendValue"), "0");
+    EXPECT_EQ(option("TransparentWindow"), "1");
+    EXPECT_TRUE(item("mTransparentWindow")->isChecked());
+
+    form.reset();
+    start("TransparentWindow=1\nAlphaBlendValue=250\n");
+    item("mDecTransparency")->trigger();
+    EXPECT_EQ(option("AlphaBlendValue"), "255");
+    EXPECT_NEAR(form->windowOpacity(), 1.0, 0.01);
+}
+
+TEST_F(Viewer, FilesViewStyleMarks)
+{
+    start("FilesViewStyle=nonsense\n");
+    EXPECT_TRUE(item("mvsThumbnails")->isChecked());
+    EXPECT_FALSE(item("mvsList")->isChecked());
+    item("mvsReport")->trigger();
+    EXPECT_TRUE(item("mvsReport")->isChecked());
+    EXPECT_FALSE(item("mvsThumbnails")->isChecked());
+    EXPECT_EQ(option("FilesViewStyle"), "vsReport");
+    form.reset();
+    start("FilesViewStyle=vsList\n");
+    EXPECT_TRUE(item("mvsList")->isChecked());
+    EXPECT_FALSE(item("mvsThumbnails")->isChecked());
+}
+
+TEST_F(Viewer, OptionItemsWriteTheirKeys)
+{
+    start("");
+    for (const auto& [name, key] : {std::pair{"mAlwasyontop", "AlwaysOnTop"}, std::pair{"mScaledownpicture", "ScaleDownPicture"},
+                                    std::pair{"mBalloonHint", "FeedbackBalloonHint"},
+                                    std::pair{"mStartHBWithVostrel", "StartHBAutomWithVostrel"},
+                                    std::pair{"mSaveClipboardHistoryForText", "SaveClipboardHistoryForText"},
+                                    std::pair{"mUseAlphaBlend", "UseAlphaBlendTransparency"},
+                                    std::pair{"mFrame", "ShowVostrelFrame"}}) {
+        const bool was = item(name)->isChecked();
+        item(name)->trigger();
+        EXPECT_EQ(option(key), was ? "0" : "1") << name;
+        item(name)->trigger();
+        EXPECT_EQ(option(key), was ? "1" : "0") << name;
+    }
+}
+
+TEST_F(Viewer, APictureTooLargeShowsTheNotFitSignOnlyWithoutScaling)
+{
+    start("ScaleDownPicture=0\n");
+    form->resize(420, 320);
+    platform::ClipboardContent content;
+    content.image = QImage(800, 600, QImage::Format_RGB32);
+    content.image->fill(Qt::red);
+    now += 1500;
+    clipboard.setContent(content);
+    QLabel* sign = form->findChild<QLabel*>("imgNotFit");
+    EXPECT_TRUE(sign->isVisibleTo(form.get()));
+    item("mScaledownpicture")->trigger();
+    EXPECT_FALSE(sign->isVisibleTo(form.get()));
+}
+
+TEST_F(Viewer, ContentStaysTenPixelsInsideWithAndWithoutTheFrame)
+{
+    for (const char* frame : {"ShowVostrelFrame=1\n", "ShowVostrelFrame=0\n"}) {
+        start(frame);
+        form->resize(300, 200);
+        form->show();
+        QWidget* picture = form->findChild<QWidget*>("imgImage");
+        EXPECT_EQ(picture->geometry(), QRect(10, 10, 280, 180)) << frame;
+        form.reset();
+    }
+}
+
+}  // namespace
