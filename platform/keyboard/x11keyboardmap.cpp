@@ -2,6 +2,7 @@
 
 #include "platform/keyboard/keyboardinput.h"
 #include "platform/keyboard/virtualkeys.h"
+#include "platform/x11/xcbconnection.h"
 
 // The extension's header names a field "explicit"; keep it from meeting the keyword.
 #define explicit explicit_field
@@ -11,19 +12,11 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <tuple>
 
 namespace platform {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 bool isKeypadKeysym(xcb_keysym_t keysym)
 {
@@ -37,7 +30,7 @@ std::pair<int, bool> keyboardState(xcb_connection_t* c)
     const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
     if (!xkb || !xkb->present)
         return {0, false};
-    Reply<xcb_xkb_get_state_reply_t> state(
+    x11::Reply<xcb_xkb_get_state_reply_t> state(
         xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
     if (!state)
         return {0, false};
@@ -54,8 +47,8 @@ std::optional<X11KeyboardMap> X11KeyboardMap::read(xcb_connection_t* c)
     map.keycodeCount_ = setup->max_keycode - setup->min_keycode + 1;
     const auto mappingCookie = xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(map.keycodeCount_));
     const auto modifierCookie = xcb_get_modifier_mapping(c);
-    Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(c, mappingCookie, nullptr));
-    Reply<xcb_get_modifier_mapping_reply_t> modifiers(xcb_get_modifier_mapping_reply(c, modifierCookie, nullptr));
+    x11::Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(c, mappingCookie, nullptr));
+    x11::Reply<xcb_get_modifier_mapping_reply_t> modifiers(xcb_get_modifier_mapping_reply(c, modifierCookie, nullptr));
     if (!mapping || !modifiers || mapping->keysyms_per_keycode == 0)
         return std::nullopt;
 

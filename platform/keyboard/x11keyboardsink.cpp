@@ -238,8 +238,7 @@ quint16 X11KeyboardSink::keyState(quint16 virtualKey)
         return 0;
     // The state changes with every keystroke; read it afresh.
     const std::optional<X11KeyboardMap> keyboard = X11KeyboardMap::read(c);
-    std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keys(
-        xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr), &std::free);
+    const x11::Reply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
     if (!keyboard || !keys)
         return 0;
     quint16 state = 0;

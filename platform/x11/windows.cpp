@@ -5,23 +5,15 @@
 
 #include <xcb/res.h>
 
-#include <cstdlib>
-#include <memory>
 
 namespace platform {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 xcb_window_t parentOf(xcb_window_t window)
 {
     xcb_connection_t* const c = x11::connection();
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
     return tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
 }
 
@@ -38,7 +30,7 @@ qint64 processIdFromServer(xcb_window_t window)
 {
     xcb_connection_t* const c = x11::connection();
     xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    Reply<xcb_res_query_client_ids_reply_t> reply(
+    x11::Reply<xcb_res_query_client_ids_reply_t> reply(
         xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
     if (!reply)
         return 0;
@@ -56,7 +48,7 @@ WindowId clipboardOwnerWindow()
     xcb_connection_t* const c = x11::connection();
     if (!c)
         return 0;
-    Reply<xcb_get_selection_owner_reply_t> reply(
+    x11::Reply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, x11::atom("CLIPBOARD")), nullptr));
     return reply ? reply->owner : 0;
 }
@@ -69,7 +61,7 @@ WindowId foregroundWindow()
     const xcb_window_t root = x11::rootWindow();
     if (const auto active = x11::cardinalProperty(root, x11::atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW))
         return *active;
-    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    x11::Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!focus || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == XCB_WINDOW_NONE)
         return 0;
     // The focus may sit on a child; the caption belongs to its top-level window.

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace platform::x11 {
@@ -27,12 +26,8 @@ xcb_atom_t atom(const char* name)
     if (!c)
         return XCB_ATOM_NONE;
     const auto cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t result = reply->atom;
-    std::free(reply);
-    return result;
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
@@ -42,16 +37,11 @@ std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_ato
         return std::nullopt;
     // Window captions and our other properties are short; 64 KB is plenty.
     const auto cookie = xcb_get_property(c, 0, window, name, type, 0, 16384);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    if (!reply)
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE)
         return std::nullopt;
-    std::optional<QByteArray> result;
-    if (reply->type != XCB_ATOM_NONE) {
-        const int bytes = xcb_get_property_value_length(reply);
-        result = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), bytes);
-    }
-    std::free(reply);
-    return result;
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
 }
 
 std::optional<quint32> cardinalProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)

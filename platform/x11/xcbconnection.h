@@ -8,9 +8,18 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace platform::x11 {
+
+// An xcb reply, freed with the C library's free() when it goes away.
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
 
 // The connection of the running Qt application; nullptr when Qt does not run on
 // X11 (for example with the offscreen platform of the unit tests).

@@ -18,7 +18,7 @@ using platform::WindowMessage;
 const QString orbekClass = QStringLiteral("TformOrbek");
 const QString orbekCaption = QStringLiteral("Vostrel History Browser");
 
-class Messaging : public messagingtest::PrivateRuntimeFolder {
+class Messaging : public PrivateRuntimeFolder {
 protected:
     // A peer window of the history browser's class and caption, found.
     platform::WindowEndpoint startPeerWindow()

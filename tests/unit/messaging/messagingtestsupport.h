@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/privateruntimefolder.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -10,21 +12,6 @@
 #include <csignal>
 
 namespace messagingtest {
-
-// Every test gets a runtime folder of its own, so endpoints and instances of other
-// tests (and of a desktop session) are never seen; peers started by the test inherit it.
-class PrivateRuntimeFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", saved_); }
-
-    QTemporaryDir runtime_;
-    QByteArray saved_;
-};
 
 // The peer program, running for as long as the object lives.
 class Peer {

@@ -15,7 +15,7 @@ using messagingtest::Peer;
 
 const QStringList instance{QStringLiteral("instance")};
 
-class SingleInstance : public messagingtest::PrivateRuntimeFolder {};
+class SingleInstance : public PrivateRuntimeFolder {};
 
 TEST_F(SingleInstance, ASecondStartTellsTheFirstAndEndsWithZero)
 {

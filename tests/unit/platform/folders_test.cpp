@@ -1,5 +1,7 @@
 #include "platform/folders/folders.h"
 
+#include "tests/support/privateruntimefolder.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -8,18 +10,7 @@
 
 namespace {
 
-class PrivateTempFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", saved_); }
-
-    QTemporaryDir runtime_;
-    QByteArray saved_;
-};
+class PrivateTempFolder : public PrivateRuntimeFolder {};
 
 TEST_F(PrivateTempFolder, IsCreatedPrivateOnFirstUse)
 {
