@@ -12,7 +12,7 @@
 namespace platform {
 
 // The kinds of clipboard content the programs ask for, each standing for the X11
-// targets that carry it (see the format map in clipboard.cpp).
+// targets that carry it (see the format map in clipboardformats.cpp).
 enum class ClipboardFormat {
     Text,            // plain text in any text target
     RichText,        // RTF

@@ -55,8 +55,6 @@ bool SystemClipboard::hasFormat(ClipboardFormat format) const
 {
     const QStringList offered = offeredTargets();
     switch (format) {
-    case ClipboardFormat::Text:
-        return offer() && offer()->hasText();
     case ClipboardFormat::Bitmap:
         return !rasterTargets(offered).isEmpty();
     case ClipboardFormat::FileDrop:
@@ -72,8 +70,9 @@ bool SystemClipboard::hasFormat(ClipboardFormat format) const
 
 QString SystemClipboard::text() const
 {
+    // Qt makes a text of a list of addresses too; only real text targets count.
     const QMimeData* data = offer();
-    return data ? data->text() : QString();
+    return data && hasFormat(ClipboardFormat::Text) ? data->text() : QString();
 }
 
 QByteArray SystemClipboard::richText() const

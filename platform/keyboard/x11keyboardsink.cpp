@@ -157,7 +157,7 @@ void X11KeyboardSink::send(const InputBatch& batch)
 {
     xcb_connection_t* const c = x11::connection();
     const X11KeyboardMap* keyboard = currentMap();
-    if (!c || !keyboard)
+    if (!c || !keyboard || !x11::hasExtension(&xcb_test_id))
         return;
 
     LoanPlan plan(loans_, keyboard->spareKeycodes());

@@ -28,6 +28,8 @@ std::optional<QString> ownCaption(xcb_window_t window)
 
 qint64 processIdFromServer(xcb_window_t window)
 {
+    if (!x11::hasExtension(&xcb_res_id))
+        return 0;
     xcb_connection_t* const c = x11::connection();
     xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     x11::Reply<xcb_res_query_client_ids_reply_t> reply(

@@ -30,6 +30,15 @@ xcb_atom_t atom(const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+bool hasExtension(xcb_extension_t* extension)
+{
+    xcb_connection_t* const c = connection();
+    if (!c)
+        return false;
+    const xcb_query_extension_reply_t* reply = xcb_get_extension_data(c, extension);
+    return reply && reply->present;
+}
+
 std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
 {
     xcb_connection_t* const c = connection();

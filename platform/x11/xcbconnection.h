@@ -28,6 +28,10 @@ xcb_window_t rootWindow();
 
 xcb_atom_t atom(const char* name);
 
+// Whether the X server offers the extension. A request of an extension the server
+// lacks breaks the whole connection, so every such request asks this first.
+bool hasExtension(xcb_extension_t* extension);
+
 // A whole window property, or nothing when the window lacks it.
 std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
 std::optional<quint32> cardinalProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
