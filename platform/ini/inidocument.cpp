@@ -60,10 +60,11 @@ std::optional<int> parseProfileInteger(const QString& text)
     return int(value);
 }
 
-IniDocument::Line IniDocument::parseLine(const QString& text)
+IniDocument::Line IniDocument::parseLine(const QByteArray& bytes)
 {
     Line line;
-    line.text = text;
+    line.bytes = bytes;
+    const QString text = decodeAnsi(bytes);
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(u'[')) {
         const qsizetype close = trimmed.indexOf(u']');
@@ -80,6 +81,12 @@ IniDocument::Line IniDocument::parseLine(const QString& text)
     return line;
 }
 
+// Lines written here are in the system's own encoding, UTF-8.
+IniDocument::Line IniDocument::newLine(const QString& text)
+{
+    return parseLine(encodeAnsi(text));
+}
+
 IniDocument IniDocument::parse(const QByteArray& bytes)
 {
     IniDocument document;
@@ -88,14 +95,13 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
         document.byteOrderMark_ = true;
         content.remove(0, 3);
     }
-    const QString text = decodeAnsi(content);
-    const qsizetype firstBreak = text.indexOf(u'\n');
-    document.crlf_ = firstBreak > 0 && text.at(firstBreak - 1) == u'\r';
-    QStringList rows = text.split(u'\n');
+    const qsizetype firstBreak = content.indexOf('\n');
+    document.crlf_ = firstBreak > 0 && content.at(firstBreak - 1) == '\r';
+    QList<QByteArray> rows = content.split('\n');
     if (!rows.isEmpty() && rows.last().isEmpty())
         rows.removeLast();  // the final line end
-    for (QString& row : rows) {
-        if (row.endsWith(u'\r'))
+    for (QByteArray& row : rows) {
+        if (row.endsWith('\r'))
             row.chop(1);
         document.lines_.append(parseLine(row));
     }
@@ -104,13 +110,10 @@ IniDocument IniDocument::parse(const QByteArray& bytes)
 
 QByteArray IniDocument::serialize() const
 {
-    const QString lineEnd = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text;
+    const QByteArray lineEnd = crlf_ ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    QByteArray bytes = byteOrderMark_ ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
     for (const Line& line : lines_)
-        text += line.text + lineEnd;
-    QByteArray bytes = encodeAnsi(text);
-    if (byteOrderMark_)
-        bytes.prepend("\xEF\xBB\xBF");
+        bytes += line.bytes + lineEnd;
     return bytes;
 }
 
@@ -175,19 +178,19 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     const QString text = key + u'=' + singleLine(value);
     const qsizetype header = findSection(section);
     if (header < 0) {
-        lines_.append(parseLine(u'[' + section + u']'));
-        lines_.append(parseLine(text));
+        lines_.append(newLine(u'[' + section + u']'));
+        lines_.append(newLine(text));
         return;
     }
     const qsizetype existing = findKey(header, key);
     if (existing >= 0) {
-        lines_[existing] = parseLine(lines_[existing].name + u'=' + singleLine(value));
+        lines_[existing] = newLine(lines_[existing].name + u'=' + singleLine(value));
         return;
     }
     qsizetype insertAt = sectionEnd(header);
-    while (insertAt > header + 1 && lines_[insertAt - 1].text.trimmed().isEmpty())
+    while (insertAt > header + 1 && lines_[insertAt - 1].bytes.trimmed().isEmpty())
         --insertAt;
-    lines_.insert(insertAt, parseLine(text));
+    lines_.insert(insertAt, newLine(text));
 }
 
 void IniDocument::setInteger(const QString& section, const QString& key, int value)

@@ -12,7 +12,10 @@ namespace platform {
 // sections and keys are matched without regard to case, the first of duplicate
 // sections or keys wins, values are trimmed (and lose one pair of enclosing quotes),
 // the file keeps its order, its comments and its other lines, a new key goes to the
-// end of its section and a new section to the end of the file.
+// end of its section and a new section to the end of the file. Each line is decoded
+// on its own (UTF-8, else Windows-1252) and a line that was not changed is written
+// back with the very bytes it was read with, so that one line in another encoding
+// cannot alter the others.
 class IniDocument {
 public:
     static IniDocument parse(const QByteArray& bytes);
@@ -39,12 +42,13 @@ private:
     struct Line {
         enum class Kind { Other, Section, Key };
         Kind kind = Kind::Other;
-        QString text;   // the line as it stands in the file
-        QString name;   // section name or key
-        QString value;  // value of a key line
+        QByteArray bytes;  // the line as it stands in the file, without its line end
+        QString name;      // section name or key
+        QString value;     // value of a key line
     };
 
-    static Line parseLine(const QString& text);
+    static Line parseLine(const QByteArray& bytes);
+    static Line newLine(const QString& text);
     qsizetype findSection(const QString& section) const;
     qsizetype sectionEnd(qsizetype header) const;
     qsizetype findKey(qsizetype header, const QString& key) const;

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -12,25 +14,36 @@ namespace platform {
 
 namespace {
 
-// Holds an exclusive lock on a folder for as long as it lives. The folder, not the
-// file, is locked because every write replaces the file by a new one.
-class FolderLock {
-public:
-    explicit FolderLock(const QString& folder)
-        : descriptor_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX) != 0) {
-            ::close(descriptor_);
-            descriptor_ = -1;
-        }
+// An open descriptor with an exclusive lock on it; -1 when either failed.
+int lockedDescriptor(const QString& path, int flags)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags, 0600);
+    if (descriptor >= 0 && ::flock(descriptor, LOCK_EX) != 0) {
+        ::close(descriptor);
+        return -1;
     }
-    ~FolderLock()
+    return descriptor;
+}
+
+// Holds the exclusive write lock of a settings file for as long as it lives. The
+// file's folder is locked, not the file, because every write replaces the file by a
+// new one. Some network file systems refuse to lock a folder; there a lock file
+// beside the settings file stands in for it.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& path)
+        : descriptor_(lockedDescriptor(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (descriptor_ < 0)
+            descriptor_ = lockedDescriptor(path + QStringLiteral(".lock"), O_RDWR | O_CREAT | O_CLOEXEC);
+    }
+    ~WriteLock()
     {
         if (descriptor_ >= 0)
             ::close(descriptor_);
     }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
 
     bool locked() const { return descriptor_ >= 0; }
 
@@ -38,12 +51,20 @@ private:
     int descriptor_;
 };
 
-QByteArray readBytes(const QString& path)
+// The file's bytes: empty when there is no file, nothing when it is there but
+// cannot be read.
+std::optional<QByteArray> readBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (QFileInfo::exists(path))
+            return std::nullopt;
+        return QByteArray();
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 }  // namespace
@@ -52,7 +73,7 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 IniDocument IniFile::read() const
 {
-    return IniDocument::parse(readBytes(path_));
+    return IniDocument::parse(readBytes(path_).value_or(QByteArray()));
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -82,10 +103,14 @@ QStringList IniFile::keys(const QString& section) const
 
 bool IniFile::update(const std::function<void(IniDocument&)>& change)
 {
-    const FolderLock lock(QFileInfo(path_).absolutePath());
+    const WriteLock lock(path_);
     if (!lock.locked())
         return false;
-    const QByteArray before = readBytes(path_);
+    // A file that cannot be read now must not be replaced by one with only the change.
+    const std::optional<QByteArray> current = readBytes(path_);
+    if (!current)
+        return false;
+    const QByteArray& before = *current;
     IniDocument document = IniDocument::parse(before);
     change(document);
     const QByteArray after = document.serialize();

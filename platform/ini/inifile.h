@@ -9,7 +9,8 @@
 namespace platform {
 
 // A settings file on disk, never held open. Two programs write one file, so every
-// change is a read-modify-write under an exclusive lock of the file's folder, and
+// change is a read-modify-write under an exclusive lock of the file's folder (or,
+// where the folder cannot be locked, of the lock file "<file>.lock" beside it), and
 // the new text replaces the file in one atomic rename: no write of another program
 // is lost and no reader ever sees half a file.
 class IniFile {
@@ -34,7 +35,8 @@ public:
     bool eraseSection(const QString& section);
 
     // Applies a change to the file's current content under the lock; false when the
-    // file could not be written.
+    // file could not be written, or is there but could not be read (then it is left
+    // as it is).
     bool update(const std::function<void(IniDocument&)>& change);
 
 private:

@@ -1,14 +1,37 @@
 #include "platform/ini/inifile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Root may read and list whatever the modes say; tests of refused access skip there.
+bool runsAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 TEST(IniFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt)
 {
@@ -35,6 +58,66 @@ TEST(IniFile, LeavesNoTemporaryFilesBehind)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Vostrel.ini"});
 }
 
+// One line in Windows-1252 among UTF-8 ones: a write elsewhere in the file changes
+// neither, and both read as they were meant.
+TEST(IniFile, UntouchedLinesKeepTheirBytes)
+{
+    QTemporaryDir folder;
+    platform::IniFile ini(folder.filePath("Vostrel.ini"));
+    const QByteArray original = "[S]\nA=\xC3\xA4pfel\nB=caf\xE9\n";
+    writeFile(ini.path(), original);
+
+    ASSERT_TRUE(ini.writeString("S", "C", QString::fromUtf8("\xC3\xBC")));
+    EXPECT_EQ(contentOf(ini.path()), original + "C=\xC3\xBC\n");
+    EXPECT_EQ(ini.readString("S", "A", {}), QString::fromUtf8("\xC3\xA4pfel"));
+    EXPECT_EQ(ini.readString("S", "B", {}), QString::fromUtf8("caf\xC3\xA9"));
+}
+
+// A file that is there but cannot be read must not be replaced by one that holds
+// only the new key, whether or not it could be written.
+class UnreadableIniFile : public testing::TestWithParam<QFileDevice::Permissions> {};
+
+TEST_P(UnreadableIniFile, IsNotReplaced)
+{
+    if (runsAsRoot())
+        GTEST_SKIP() << "runs as root, and root reads a file of any mode all the same";
+    QTemporaryDir folder;
+    platform::IniFile ini(folder.filePath("Vostrel.ini"));
+    writeFile(ini.path(), "[S]\nA=1\n");
+    ASSERT_TRUE(QFile::setPermissions(ini.path(), GetParam()));
+
+    EXPECT_FALSE(ini.writeInteger("S", "B", 2));
+    ASSERT_TRUE(QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(contentOf(ini.path()), QByteArray("[S]\nA=1\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnreadableIniFile,
+                         testing::Values(QFileDevice::Permissions(), QFileDevice::Permissions(QFileDevice::WriteOwner)),
+                         [](const auto& info) {
+                             return std::string(info.param ? "WriteOnly" : "NoAccess");
+                         });
+
+// A folder that cannot be opened stands in for one on a file system that refuses to
+// lock folders: the lock file beside the settings file takes its place.
+TEST(IniFile, FolderThatCannotBeLockedIsReplacedByALockFile)
+{
+    if (runsAsRoot())
+        GTEST_SKIP() << "runs as root, and root opens a folder of mode 0300 all the same";
+    QTemporaryDir folder;
+    const QString settings = folder.filePath("settings");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("settings"));
+    ASSERT_TRUE(QFile::setPermissions(settings, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    platform::IniFile ini(settings + "/Vostrel.ini");
+
+    const bool written = ini.writeInteger("S", "K", 7);
+    ASSERT_TRUE(QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ExeOwner));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ini.readInteger("S", "K", 0), 7);
+    EXPECT_EQ(QFile::permissions(ini.path() + ".lock"), QFileDevice::ReadOwner | QFileDevice::ReadUser
+                                                            | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
 // Two processes write different keys of one file at the same time; every write of
 // both must survive.
 TEST(IniFile, ConcurrentWritersLoseNothing)
@@ -42,28 +125,24 @@ TEST(IniFile, ConcurrentWritersLoseNothing)
     QTemporaryDir folder;
     const QString path = folder.filePath("Vostrel.ini");
     constexpr int writes = 150;
-    const auto writeKeys = [&](const char* section) {
-        platform::IniFile ini(path);
-        for (int i = 0; i < writes; ++i)
-            ini.writeInteger(section, QString("Key%1").arg(i), i);
-    };
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        writeKeys("ChildSection");
-        _exit(0);
+    const QStringList sections{"FirstSection", "SecondSection"};
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString& section : sections) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+        writers.back()->start(INI_WRITER_PATH, {path, section, QString::number(writes)});
     }
-    writeKeys("ParentSection");
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+    for (const auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(60000));
+        ASSERT_EQ(writer->exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(writer->exitCode(), 0);
+    }
 
     const platform::IniDocument result = platform::IniFile(path).read();
-    EXPECT_EQ(result.keys("ChildSection").size(), writes);
-    EXPECT_EQ(result.keys("ParentSection").size(), writes);
-    for (int i = 0; i < writes; ++i) {
-        EXPECT_EQ(result.readInteger("ChildSection", QString("Key%1").arg(i), -1), i);
-        EXPECT_EQ(result.readInteger("ParentSection", QString("Key%1").arg(i), -1), i);
+    for (const QString& section : sections) {
+        EXPECT_EQ(result.keys(section).size(), writes);
+        for (int i = 0; i < writes; ++i)
+            EXPECT_EQ(result.readInteger(section, QString("Key%1").arg(i), -1), i);
     }
 }
 
