@@ -1117,9 +1117,11 @@ void RtfParser::endParagraph(bool evenWhenEmpty)
     for (Item& item : paragraph_)
         item.paragraphStyle = style;
     const int level = format.level();
+    // Out of the way first: closing a table ends its pending cell, and this paragraph
+    // is no part of that cell.
+    ItemList paragraph = std::exchange(paragraph_, {});
     enterLevel(level);
-    containerAt(level).append(paragraph_);
-    paragraph_.clear();
+    containerAt(level).append(std::move(paragraph));
 }
 
 ItemList& RtfParser::containerAt(int level)

@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\trowd\\clvmgf\\clmgf\\cellx1000\\clvmgf\\clmrg\\cellx2000\\cellx3000\\pard\\intbl a\\cell\\cell b\\cell\\row"
                  "\\trowd\\clvmrg\\clmgf\\cellx1000\\clvmrg\\clmrg\\cellx2000\\cellx3000\\pard\\intbl\\cell\\cell c\\cell\\row",
                  "{\"a\"#0,-,\"b\"#0;-,-,\"c\"#0}"},
+        ReadCase{"text_after_an_unended_row", "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell\\pard b\\par",
+                 "{\"a\"#0} | \"b\"#0"},
+        ReadCase{"text_after_an_unended_cell", "\\intbl a\\par\\pard b\\par", "{\"a\"#0} | \"b\"#0"},
         ReadCase{"nested_table",
                  "\\trowd\\cellx4000\\cellx8000\\pard\\intbl out\\par"
                  "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
