@@ -293,6 +293,8 @@ private:
     QColor colour(int index) const;
 
     void addItem(Item item);
+    Item emptyLine(const CharacterFormat& format, bool link);
+    void lineBreak();
     void endParagraph(bool evenWhenEmpty);
     ItemList& containerAt(int level);
     void enterLevel(int level);
@@ -322,6 +324,10 @@ private:
 
     ItemList paragraph_;
     bool lineBreakPending_ = false;
+    // The formatting in force where the pending line break was read: the empty line
+    // it leaves at the start of a paragraph has this look.
+    CharacterFormat lineBreakFormat_;
+    bool lineBreakInLink_ = false;
     QList<TableBuilder> tables_;  // one for each open table level
     QList<QList<CellDefinition>> rowDefinitions_ = QList<QList<CellDefinition>>(maximumTableNesting + 1);
     QList<int> rowLeft_ = QList<int>(maximumTableNesting + 1, 0);
@@ -782,8 +788,7 @@ void RtfParser::controlWord(const QByteArray& word, bool hasParameter, int param
         endParagraph(true);
         return;
     case Keyword::Line:
-        flushRun();
-        lineBreakPending_ = true;
+        lineBreak();
         return;
     case Keyword::Page:
     case Keyword::Section:
@@ -948,10 +953,8 @@ void RtfParser::character(char16_t value)
 {
     flushBytes();
     if (value == QChar::LineSeparator) {
-        if (state().destination == Destination::Text) {
-            flushRun();
-            lineBreakPending_ = true;
-        }
+        if (state().destination == Destination::Text)
+            lineBreak();
         return;
     }
     if (value == QChar::ParagraphSeparator) {
@@ -1094,8 +1097,7 @@ void RtfParser::addItem(Item item)
     item.lineBreakBefore = item.continuesParagraph && lineBreakPending_;
     if (!item.continuesParagraph && lineBreakPending_) {
         // A line break before anything else in the paragraph is an empty first line.
-        Item empty = textItem(QString(), textStyleOf(state().character, state().inLink));
-        paragraph_.append(empty);
+        paragraph_.append(emptyLine(lineBreakFormat_, lineBreakInLink_));
         item.continuesParagraph = true;
         item.lineBreakBefore = true;
     }
@@ -1103,14 +1105,31 @@ void RtfParser::addItem(Item item)
     paragraph_.append(std::move(item));
 }
 
+Item RtfParser::emptyLine(const CharacterFormat& format, bool link)
+{
+    return textItem(QString(), textStyleOf(format, link));
+}
+
+void RtfParser::lineBreak()
+{
+    flushRun();
+    // A second break with nothing since the first leaves an empty line between them,
+    // in the formatting in force here.
+    if (lineBreakPending_)
+        addItem(emptyLine(state().character, state().inLink));
+    lineBreakPending_ = true;
+    lineBreakFormat_ = state().character;
+    lineBreakInLink_ = state().inLink;
+}
+
 void RtfParser::endParagraph(bool evenWhenEmpty)
 {
     if (lineBreakPending_) {
-        addItem(textItem(QString(), textStyleOf(state().character, state().inLink)));
+        addItem(emptyLine(state().character, state().inLink));
     } else if (paragraph_.isEmpty()) {
         if (!evenWhenEmpty)
             return;
-        paragraph_.append(textItem(QString(), textStyleOf(state().character, state().inLink)));
+        paragraph_.append(emptyLine(state().character, state().inLink));
     }
     const ParagraphFormat& format = state().paragraph;
     const int style = paragraphStyleAsNeeded(document_.styles, format.style);

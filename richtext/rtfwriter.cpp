@@ -148,7 +148,9 @@ private:
     QByteArray characterFormat(int styleNumber)
     {
         const TextStyle& style = document_.styles.textStyle(styleNumber);
-        QByteArray out = "\\f" + QByteArray::number(fontNumber(style.fontName)) + "\\fs"
+        // From \plain on, so that no format set before (an empty item's, which stands
+        // outside a group) reaches this text.
+        QByteArray out = "\\plain\\f" + QByteArray::number(fontNumber(style.fontName)) + "\\fs"
                          + QByteArray::number(qRound(style.pointSize * 2));
         if (style.bold)
             out += "\\b";
@@ -192,8 +194,8 @@ private:
     void writeText(QByteArray& out, const TextItem& text)
     {
         if (text.text.isEmpty()) {
-            // Set outside a group, so it is the format of the paragraph's end and the
-            // reader gives the empty item this style again.
+            // Set outside a group, so it is the format in force where the line or the
+            // paragraph ends, and the reader gives the empty item this style again.
             out += characterFormat(text.style) + ' ';
             return;
         }

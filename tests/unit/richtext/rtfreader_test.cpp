@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"plain_resets", "{\\b\\i x\\plain\\f0\\fs20 y}", "\"x\"#1 \"y\"#0"},
         ReadCase{"line_break", "a\\line b", "\"a\"#0 / \"b\"#0"},
         ReadCase{"line_break_at_paragraph_end", "a\\line\\par", "\"a\"#0 / \"\"#0"},
+        ReadCase{"line_break_first_in_its_own_format", "\\line y\\b z\\par", "\"\"#0 / \"y\"#0 \"z\"#1"},
+        ReadCase{"empty_line_between_breaks", "a\\line\\line b", "\"a\"#0 / \"\"#0 / \"b\"#0"},
         ReadCase{"unicode_with_fallback", "caf\\u233? \\uc2\\u8364xx!", u"\"caf\u00e9 \u20ac!\"#0"_s},
         ReadCase{"ansi_bytes", "\\'e9\\'80", u"\"\u00e9\u20ac\"#0"_s},
         ReadCase{"font_charset", "{\\f1 \\'c0\\'e1}", u"\"\u0410\u0431\"#0"_s},

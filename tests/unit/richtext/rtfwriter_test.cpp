@@ -73,6 +73,20 @@ TEST(RtfWriter, NonAsciiAsUnicodeWithAFallback)
         EXPECT_LT(quint8(c), 0x80);
 }
 
+TEST(RtfWriter, AnEmptyLineKeepsItsFormatToItself)
+{
+    // A paragraph that begins with a line break, a bold empty line inside it, and
+    // plain text after each.
+    Document document = documentOf({{{"", 1}, {"y", 0}, {"", 1}, {"z", 0}}});
+    TextStyle bold;
+    bold.bold = true;
+    document.styles.appendTextStyle(bold);
+    for (qsizetype index = 1; index < document.items.size(); ++index)
+        document.items[index].lineBreakBefore = true;
+    const Document read = readRtf(writeRtf(document)).value();
+    EXPECT_EQ(dumpItems(read.items), QStringLiteral("\"\"#1 / \"y\"#0 / \"\"#1 / \"z\"#0"));
+}
+
 // Every kind of content the model has: what is written is read back the same.
 Document everything()
 {
