@@ -54,9 +54,14 @@ bool isEmail(const QString& word)
     return at >= 0 && word.lastIndexOf(u'.') > at;
 }
 
+bool hasCharacter(const QString& word, QChar c)
+{
+    return CharPosIn(word, c, int(word.size())) > 0;
+}
+
 bool isAddress(const QString& word)
 {
-    return word.contains(u'.') && (isUrl(word) || isEmail(word));
+    return hasCharacter(word, u'.') && (isUrl(word) || isEmail(word));
 }
 
 QString tagOf(const QString& address)
@@ -90,8 +95,8 @@ QList<Piece> addressPieces(const QString& text)
         const QChar last = word.back();
         // One closing character that cannot belong to the address is left out of it;
         // the next pass looks at it again.
-        const bool dropLast = IsUrlDelimiter(last, true, false, true) || (last == u')' && !word.contains(u'('))
-                              || (last == u'}' && !word.contains(u'{')) || (last == u']' && !word.contains(u'['));
+        const bool dropLast = IsUrlDelimiter(last, true, false, true) || (last == u')' && !hasCharacter(word, u'('))
+                              || (last == u'}' && !hasCharacter(word, u'{')) || (last == u']' && !hasCharacter(word, u'['));
         if (dropLast) {
             word.chop(1);
             if (word.isEmpty()) {

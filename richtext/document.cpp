@@ -6,10 +6,6 @@ namespace richtext {
 
 namespace {
 
-// Wider tables than any word processor makes are not kept as such: the cells beyond
-// this count would only cost memory (a damaged file could ask for millions).
-constexpr int maximumTableColumns = 64;
-
 bool isLineBreakCharacter(QChar c)
 {
     return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;

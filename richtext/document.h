@@ -43,6 +43,10 @@ struct PictureItem {
     bool operator==(const PictureItem& other) const = default;
 };
 
+// Wider tables than any word processor makes are not kept as such: the cells beyond
+// this count would only cost memory (a damaged file could ask for millions).
+inline constexpr int maximumTableColumns = 64;
+
 struct TableCell {
     ItemList items;  // a document of its own, sharing the style sheet of the table's document
     int width = 0;   // twips; 0: no width of its own

@@ -12,7 +12,6 @@ namespace {
 // read no further down (its deeper groups are skipped) instead of exhausting memory.
 constexpr int maximumGroupDepth = 1000;
 constexpr int maximumTableNesting = 8;
-constexpr int maximumTableColumns = 64;
 constexpr int maximumIndent = 100000;  // twips, about 1.7 metres
 
 enum class Destination {

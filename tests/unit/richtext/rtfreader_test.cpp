@@ -207,7 +207,7 @@ TEST_P(DamagedRtfTest, GivesAReadableDocument)
                 EXPECT_LT(text->style, document->styles.textStyleCount());
             }
             if (const TableItem* table = item.table()) {
-                EXPECT_LE(table->columnCount(), 64);
+                EXPECT_LE(table->columnCount(), maximumTableColumns);
             }
         }
     });
