@@ -28,6 +28,16 @@ constexpr qint64 remapSettleMs = 20;
 // until typing has been quiet this long, so that it reads them as they were typed.
 constexpr int handBackAfterMs = 1000;
 
+// The keysym that types the character as text. The keysym table answers the
+// control characters with the keysyms of editing keys (BackSpace, Tab, Return,
+// Escape, Delete ...), which would edit the text of the window typed into; they
+// take the plain Unicode keysym instead.
+xcb_keysym_t textKeysym(char32_t character)
+{
+    const bool control = character < 0x20 || (character >= 0x7F && character <= 0x9F);
+    return control ? xcb_keysym_t(0x01000000 | character) : xkb_utf32_to_keysym(character);
+}
+
 struct KeyEvent {
     xcb_keycode_t keycode = 0;
     bool press = false;
@@ -65,7 +75,7 @@ public:
                 addKey(*held, false);
             return;
         }
-        const xcb_keysym_t keysym = xkb_utf32_to_keysym(character);
+        const xcb_keysym_t keysym = textKeysym(character);
         if (keysym == XCB_NO_SYMBOL)
             return;
         const std::optional<xcb_keycode_t> keycode = keyFor(keysym);

@@ -7,23 +7,29 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <functional>
 
 namespace platform {
 
 namespace {
 
-// A window manager acts on our request in its own time.
+// A window manager acts on our request in its own time, and maps a window that was
+// shown just before in its own time too.
 constexpr int windowManagerAnswerMs = 1000;
+constexpr int windowManagerMapMs = 500;
 constexpr unsigned long pollStepMs = 10;
 
-// A window manager that follows the desktop conventions names a window of its own
-// on the root window, and that window names itself.
-bool windowManagerRuns()
+// Asks again every few milliseconds until the condition holds or the time is up.
+bool holdsWithin(int milliseconds, const std::function<bool()>& condition)
 {
-    const xcb_atom_t check = x11::atom("_NET_SUPPORTING_WM_CHECK");
-    const auto child = x11::cardinalProperty(x11::rootWindow(), check, XCB_ATOM_WINDOW);
-    return child && *child != XCB_WINDOW_NONE && x11::cardinalProperty(*child, check, XCB_ATOM_WINDOW) == child;
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(pollStepMs);
+    }
+    return true;
 }
 
 // Minimized: iconic as the window manager marks it, or hidden in its desktop state.
@@ -95,19 +101,12 @@ bool bringWindowToFront(WindowId window)
         return foregroundWindow() == window;
     }
     const bool minimized = isMinimized(window);
-    if (!minimized && !isShown(c, window))
+    if (!minimized && !holdsWithin(windowManagerMapMs, [&] { return isShown(c, window); }))
         return false;
     if (!minimized && foregroundWindow() == window)
         return true;
     askWindowManager(c, window);
-    QElapsedTimer clock;
-    clock.start();
-    while (foregroundWindow() != window) {
-        if (clock.elapsed() > windowManagerAnswerMs)
-            return false;
-        QThread::msleep(pollStepMs);
-    }
-    return true;
+    return holdsWithin(windowManagerAnswerMs, [&] { return foregroundWindow() == window; });
 }
 
 }  // namespace platform

@@ -45,6 +45,13 @@ qint64 processIdFromServer(xcb_window_t window)
 
 }  // namespace
 
+bool windowManagerRuns()
+{
+    const xcb_atom_t check = x11::atom("_NET_SUPPORTING_WM_CHECK");
+    const auto child = x11::cardinalProperty(x11::rootWindow(), check, XCB_ATOM_WINDOW);
+    return child && *child != XCB_WINDOW_NONE && x11::cardinalProperty(*child, check, XCB_ATOM_WINDOW) == child;
+}
+
 WindowId clipboardOwnerWindow()
 {
     xcb_connection_t* const c = x11::connection();
@@ -61,8 +68,10 @@ WindowId foregroundWindow()
     if (!c)
         return 0;
     const xcb_window_t root = x11::rootWindow();
-    if (const auto active = x11::cardinalProperty(root, x11::atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW))
-        return *active;
+    if (windowManagerRuns()) {
+        if (const auto active = x11::cardinalProperty(root, x11::atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW))
+            return *active;
+    }
     x11::Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!focus || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == XCB_WINDOW_NONE)
         return 0;

@@ -4,6 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace x11test {
 
 TargetWindow::TargetWindow(const XServer& server, const QString& caption)
@@ -103,6 +108,51 @@ bool KeyboardDriver::waitForPresses(quint16 hotkey, int count, int timeoutMs)
             return presses(hotkey) >= count;
         },
         timeoutMs, 0);
+}
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+bool setWindowProperty(xcb_connection_t* c, xcb_window_t window, const char* name, xcb_window_t value)
+{
+    const xcb_void_cookie_t cookie = xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, window, internAtom(c, name),
+                                                                 XCB_ATOM_WINDOW, 32, 1, &value);
+    xcb_generic_error_t* error = xcb_request_check(c, cookie);
+    std::free(error);
+    return error == nullptr;
+}
+
+}  // namespace
+
+bool leaveNamesOfAGoneWindowManager(const XServer& server, quint32 activeWindow)
+{
+    xcb_connection_t* const c = xcb_connect(server.display().toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // The manager's check window named itself, as a running manager's does; it is
+    // gone, while the names on the root window stay.
+    const xcb_window_t check = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, check, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    bool named = setWindowProperty(c, check, "_NET_SUPPORTING_WM_CHECK", check)
+                 && setWindowProperty(c, screen->root, "_NET_SUPPORTING_WM_CHECK", check)
+                 && setWindowProperty(c, screen->root, "_NET_ACTIVE_WINDOW", activeWindow);
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_destroy_window_checked(c, check));
+    named = named && error == nullptr;
+    std::free(error);
+    xcb_disconnect(c);
+    return named;
 }
 
 }  // namespace x11test

@@ -56,4 +56,8 @@ private:
     QList<quint16> pressed_;
 };
 
+// Leaves on the server what a window manager that has gone leaves behind: the root
+// window names an active window, and a manager's check window that no longer exists.
+bool leaveNamesOfAGoneWindowManager(const XServer& server, quint32 activeWindow);
+
 }  // namespace x11test

@@ -105,6 +105,33 @@ TEST_F(Typing, WindowBroughtToTheFrontReceivesTheKeys)
     EXPECT_EQ(second.text(), QString());
 }
 
+// Without a window manager the input focus tells which window is in front, whatever
+// a manager that has gone left named as the active window.
+TEST_F(Typing, ActiveWindowLeftByAGoneWindowManagerDoesNotCount)
+{
+    TargetWindow second(server, QStringLiteral("Second Target"));
+    ASSERT_TRUE(second.waitReady());
+    const quint32 first = target.windowId();
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(leaveNamesOfAGoneWindowManager(server, second.windowId()));
+
+    EXPECT_EQ(driver.command({{QStringLiteral("front"), double(first)}}), QStringLiteral("front 1"));
+}
+
+// Typed as a character, a control character is no editing key: with the cursor
+// between "a" and "bc", a Delete key would take the "b".
+TEST_F(Typing, ControlCharacterEditsNothing)
+{
+    ASSERT_EQ(driver.type({QStringLiteral("abc")}), QStringLiteral("typed"));
+    ASSERT_TRUE(target.waitForText(QStringLiteral("abc"))) << target.text().toStdString();
+    ASSERT_TRUE(server.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Left"), QStringLiteral("Left")}));
+
+    ASSERT_EQ(driver.type({QString(QChar(0x7F))}), QStringLiteral("typed"));
+    // The next character shows what the field holds and where its cursor is.
+    ASSERT_EQ(driver.type({QStringLiteral("x")}), QStringLiteral("typed"));
+    EXPECT_TRUE(target.waitForText(QStringLiteral("axbc"))) << target.text().toStdString();
+}
+
 TEST_F(Typing, HiddenWindowIsNotBroughtToTheFront)
 {
     const quint32 window = target.windowId();
