@@ -89,9 +89,9 @@ bool GlobalHotkeys::registerHotkey(quint16 hotkey)
             return false;
     }
 
-    lockModifiers_ = XCB_MOD_MASK_LOCK | keyboard->modifierMaskOf(XKB_KEY_Num_Lock);
-    const Grab grab{hotkey, keycode, modifiers};
-    const QList<quint16> variants = lockVariants(lockModifiers_ & ~modifiers);
+    const quint16 lockModifiers = XCB_MOD_MASK_LOCK | keyboard->modifierMaskOf(XKB_KEY_Num_Lock);
+    const Grab grab{hotkey, keycode, modifiers, lockModifiers};
+    const QList<quint16> variants = lockVariants(lockModifiers & ~modifiers);
     QList<xcb_void_cookie_t> cookies;
     for (const quint16 locks : variants) {
         cookies.append(xcb_grab_key_checked(c, 1, x11::rootWindow(), modifiers | locks, keycode,
@@ -118,7 +118,7 @@ void GlobalHotkeys::ungrab(const Grab& grab)
     xcb_connection_t* const c = x11::connection();
     if (!c)
         return;
-    for (const quint16 locks : lockVariants(lockModifiers_ & ~grab.modifiers))
+    for (const quint16 locks : lockVariants(grab.lockModifiers & ~grab.modifiers))
         xcb_ungrab_key(c, grab.keycode, x11::rootWindow(), grab.modifiers | locks);
     xcb_flush(c);
 }
@@ -149,9 +149,9 @@ bool GlobalHotkeys::nativeEventFilter(const QByteArray& eventType, void* message
     const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
     if (press->event != x11::rootWindow())
         return false;
-    const quint16 modifiers = press->state & anyModifier & ~lockModifiers_;
+    const quint16 held = press->state & anyModifier;
     for (const Grab& grab : std::as_const(grabs_)) {
-        if (grab.keycode == press->detail && grab.modifiers == modifiers) {
+        if (grab.keycode == press->detail && grab.modifiers == (held & ~grab.lockModifiers)) {
             emit hotkeyPressed(grab.hotkey);
             return true;
         }

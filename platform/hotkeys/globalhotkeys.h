@@ -41,14 +41,15 @@ private:
         quint16 hotkey;
         quint8 keycode;
         quint16 modifiers;
+        // The lock modifiers (Caps Lock, Num Lock) the grab was repeated for, as the
+        // modifier map named them then: an ungrab must meet the same variants.
+        quint16 lockModifiers;
     };
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void ungrab(const Grab& grab);
 
     QList<Grab> grabs_;
-    // The lock modifiers (Caps Lock, Num Lock) that each grab is repeated for.
-    quint16 lockModifiers_ = 0;
 };
 
 }  // namespace platform
