@@ -34,7 +34,7 @@ void TformMain::UpdateClipInfo()
     }
     case 1: {
         qint32 count = 0;
-        VostrelCommon::FileListStatistics(ClipFiles::SortedFileClipPaths(FileList ? FileList->paths() : S.DroppedFiles), count);
+        VostrelCommon::FileListStatistics(ClipFiles::SortedFileClipPaths(ShownFilePaths()), count);
         BalloonHintInfo = {BalloonHint::FileList, fileListInfoText(VostrelCommon::Summary, count,
                                                                     VostrelCommon::SizeText, creation, source)};
         break;

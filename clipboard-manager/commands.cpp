@@ -2,6 +2,7 @@
 // the feedback after a new clip.
 #include "clipboard-manager/vostrelmain.h"
 
+#include "clipboard-manager/options.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/keyboard/keyboardinput.h"
 #include "platform/processes/processes.h"
@@ -27,27 +28,27 @@ void TformMain::ClipChangedFeedback()
 
 void TformMain::mStartHBWithVostrelClick()
 {
-    WriteOption(QStringLiteral("StartHBAutomWithVostrel"), mStartHBWithVostrel->isChecked());
+    WriteOption(StartHBAutomWithVostrelKey, mStartHBWithVostrel->isChecked());
 }
 
 void TformMain::mSaveClipboardHistoryForTextClick()
 {
-    WriteOption(QStringLiteral("SaveClipboardHistoryForText"), mSaveClipboardHistoryForText->isChecked());
+    WriteOption(SaveClipboardHistoryForTextKey, mSaveClipboardHistoryForText->isChecked());
 }
 
 void TformMain::mSaveClipboardHistoryForImagesClick()
 {
-    WriteOption(QStringLiteral("SaveClipboardHistoryForImages"), mSaveClipboardHistoryForImages->isChecked());
+    WriteOption(SaveClipboardHistoryForImagesKey, mSaveClipboardHistoryForImages->isChecked());
 }
 
 void TformMain::mSaveClipboardHistoryForFilesClick()
 {
-    WriteOption(QStringLiteral("SaveClipboardHistoryForFiles"), mSaveClipboardHistoryForFiles->isChecked());
+    WriteOption(SaveClipboardHistoryForFilesKey, mSaveClipboardHistoryForFiles->isChecked());
 }
 
 void TformMain::mBalloonHintClick()
 {
-    WriteOption(QStringLiteral("FeedbackBalloonHint"), mBalloonHint->isChecked());
+    WriteOption(FeedbackBalloonHintKey, mBalloonHint->isChecked());
 }
 
 void TformMain::mPOPUPDummyClick()

@@ -16,6 +16,7 @@
 #include "richtext/richviewedit.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
@@ -149,6 +150,12 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
                                || clipboard_.hasFormat(ClipboardFormat::Metafile)
                                || clipboard_.hasFormat(ClipboardFormat::Tiff) || clipboard_.hasFormat(ClipboardFormat::Gif);
     if (pictureFormat && !clipboard_.hasFormat(ClipboardFormat::Text)) {
+        // The bitmap file image of a large picture is large: it is kept only while
+        // this clip is taken in.
+        const auto releaseBitmapFileImage = qScopeGuard([this] {
+            BitmapCache.clear();
+            BitmapCacheDigest.clear();
+        });
         lblClipboardViewType->raise();
         S.LastFileListText.clear();
         S.LastPastedTextDigest.clear();
@@ -221,10 +228,10 @@ void TformMain::RichViewEditChange()
     if (digest.compare(S.LastCompletedTextDigest, Qt::CaseInsensitive) == 0)
         return;
     S.LastCompletedTextDigest = digest;
-    URLScan::DetectHyperlinks(RichViewEdit->richDocument().items, true,
-                              [this](int style, int& linkStyle, bool toHypertext) {
-                                  HyperlinkStyleCallback(style, linkStyle, toHypertext);
-                              });
+    richtext::Document& document = RichViewEdit->richDocument();
+    URLScan::DetectHyperlinks(document.items, true, [&styles = document.styles](int style, int& linkStyle, bool toHypertext) {
+        HyperlinkStyleCallback(styles, style, linkStyle, toHypertext);
+    });
     RichViewEdit->format();
     ShowClipTypeLetter(2);
     UpdateClipInfo();
@@ -233,9 +240,8 @@ void TformMain::RichViewEditChange()
         SaveTextClip(false);
 }
 
-void TformMain::HyperlinkStyleCallback(int style, int& linkStyle, bool toHypertext)
+void TformMain::HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext)
 {
-    richtext::StyleSheet& styles = RichViewEdit->richDocument().styles;
     richtext::TextStyle link = styles.textStyle(style);
     link.jump = toHypertext;
     link.underline = toHypertext;

@@ -3,7 +3,6 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <exception>
 
 TJvClipboardMonitor::TJvClipboardMonitor(platform::Clipboard& clipboard, QObject* owner)
     : QObject(owner), clipboard_(clipboard)
@@ -30,11 +29,6 @@ void TJvClipboardMonitor::setEnabled(bool enabled)
 
 void TJvClipboardMonitor::NotifyChange()
 {
-    if (!OnChange)
-        return;
-    try {
-        OnChange();
-    } catch (const std::exception& error) {
-        platform::showError(QString::fromUtf8(error.what()));
-    }
+    if (OnChange)
+        platform::reportErrors(OnChange);
 }

@@ -24,7 +24,7 @@ public:
 
     std::function<void()> OnChange;
 
-protected:
+    // Raises OnChange as a change of the clipboard does.
     virtual void NotifyChange();
 
 private:

@@ -11,7 +11,6 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vostrel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vostrel - monitors and display the content of the Windows Clipboard"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A second start from the same program file acts on nothing.

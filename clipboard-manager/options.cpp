@@ -7,26 +7,26 @@ VostrelOptions VostrelOptions::read(const platform::IniDocument& settings)
 {
     const VostrelOptions defaults;
     VostrelOptions options;
-    const auto flag = [&](const char* key, bool defaultValue) {
-        return settings.readBool(OptionsSection, QString::fromLatin1(key), defaultValue);
+    const auto flag = [&](const QString& key, bool defaultValue) {
+        return settings.readBool(OptionsSection, key, defaultValue);
     };
-    options.AlwaysOnTop = flag("AlwaysOnTop", defaults.AlwaysOnTop);
-    options.ScaleDownPicture = flag("ScaleDownPicture", defaults.ScaleDownPicture);
-    options.FeedbackBalloonHint = flag("FeedbackBalloonHint", defaults.FeedbackBalloonHint);
-    options.FilesViewStyle = settings.readString(OptionsSection, QStringLiteral("FilesViewStyle"), defaults.FilesViewStyle);
-    options.StartHBAutomWithVostrel = flag("StartHBAutomWithVostrel", defaults.StartHBAutomWithVostrel);
-    options.SaveClipboardHistoryForText = flag("SaveClipboardHistoryForText", defaults.SaveClipboardHistoryForText);
-    options.SaveClipboardHistoryForImages = flag("SaveClipboardHistoryForImages", defaults.SaveClipboardHistoryForImages);
-    options.SaveClipboardHistoryForFiles = flag("SaveClipboardHistoryForFiles", defaults.SaveClipboardHistoryForFiles);
-    options.TransparentWindow = flag("TransparentWindow", defaults.TransparentWindow);
-    options.AlphaBlendValue = settings.readInteger(OptionsSection, QStringLiteral("AlphaBlendValue"), defaults.AlphaBlendValue);
-    options.UseAlphaBlendTransparency = flag("UseAlphaBlendTransparency", defaults.UseAlphaBlendTransparency);
-    options.FeedBackSoundDeviceName = settings.readString(OptionsSection, QStringLiteral("FeedBackSoundDeviceName"), QString());
-    options.ShowVostrelFrame = flag("ShowVostrelFrame", defaults.ShowVostrelFrame);
-    options.FirstTimeStart = flag("FirstTimeStart", defaults.FirstTimeStart);
-    options.AutoCheckLastDate = settings.readInteger(HistoryBrowserOptionsSection, QStringLiteral("AutoCheckLastDate"), defaults.AutoCheckLastDate);
-    options.AutoCheckVDays = settings.readInteger(HistoryBrowserOptionsSection, QStringLiteral("AutoCheckVDays"), defaults.AutoCheckVDays);
-    options.AutoCheckVersion = settings.readInteger(HistoryBrowserOptionsSection, QStringLiteral("AutoCheckVersion"), defaults.AutoCheckVersion);
+    options.AlwaysOnTop = flag(AlwaysOnTopKey, defaults.AlwaysOnTop);
+    options.ScaleDownPicture = flag(ScaleDownPictureKey, defaults.ScaleDownPicture);
+    options.FeedbackBalloonHint = flag(FeedbackBalloonHintKey, defaults.FeedbackBalloonHint);
+    options.FilesViewStyle = settings.readString(OptionsSection, FilesViewStyleKey, defaults.FilesViewStyle);
+    options.StartHBAutomWithVostrel = flag(StartHBAutomWithVostrelKey, defaults.StartHBAutomWithVostrel);
+    options.SaveClipboardHistoryForText = flag(SaveClipboardHistoryForTextKey, defaults.SaveClipboardHistoryForText);
+    options.SaveClipboardHistoryForImages = flag(SaveClipboardHistoryForImagesKey, defaults.SaveClipboardHistoryForImages);
+    options.SaveClipboardHistoryForFiles = flag(SaveClipboardHistoryForFilesKey, defaults.SaveClipboardHistoryForFiles);
+    options.TransparentWindow = flag(TransparentWindowKey, defaults.TransparentWindow);
+    options.AlphaBlendValue = settings.readInteger(OptionsSection, AlphaBlendValueKey, defaults.AlphaBlendValue);
+    options.UseAlphaBlendTransparency = flag(UseAlphaBlendTransparencyKey, defaults.UseAlphaBlendTransparency);
+    options.FeedBackSoundDeviceName = settings.readString(OptionsSection, FeedBackSoundDeviceNameKey, QString());
+    options.ShowVostrelFrame = flag(ShowVostrelFrameKey, defaults.ShowVostrelFrame);
+    options.FirstTimeStart = flag(FirstTimeStartKey, defaults.FirstTimeStart);
+    options.AutoCheckLastDate = settings.readInteger(HistoryBrowserOptionsSection, AutoCheckLastDateKey, defaults.AutoCheckLastDate);
+    options.AutoCheckVDays = settings.readInteger(HistoryBrowserOptionsSection, AutoCheckVDaysKey, defaults.AutoCheckVDays);
+    options.AutoCheckVersion = settings.readInteger(HistoryBrowserOptionsSection, AutoCheckVersionKey, defaults.AutoCheckVersion);
     return options;
 }
 

@@ -39,7 +39,25 @@ struct VostrelOptions {
 
 inline const QString OptionsSection = QStringLiteral("Options");
 inline const QString HistoryBrowserOptionsSection = QStringLiteral("HistoryBrowserOptions");
-inline const QString SoundOffName = QStringLiteral("*** Sound Off ***");
+
+// The keys: those of section Options, then the schedule keys the history browser keeps.
+inline const QString AlwaysOnTopKey = QStringLiteral("AlwaysOnTop");
+inline const QString ScaleDownPictureKey = QStringLiteral("ScaleDownPicture");
+inline const QString FeedbackBalloonHintKey = QStringLiteral("FeedbackBalloonHint");
+inline const QString FilesViewStyleKey = QStringLiteral("FilesViewStyle");
+inline const QString StartHBAutomWithVostrelKey = QStringLiteral("StartHBAutomWithVostrel");
+inline const QString SaveClipboardHistoryForTextKey = QStringLiteral("SaveClipboardHistoryForText");
+inline const QString SaveClipboardHistoryForImagesKey = QStringLiteral("SaveClipboardHistoryForImages");
+inline const QString SaveClipboardHistoryForFilesKey = QStringLiteral("SaveClipboardHistoryForFiles");
+inline const QString TransparentWindowKey = QStringLiteral("TransparentWindow");
+inline const QString AlphaBlendValueKey = QStringLiteral("AlphaBlendValue");
+inline const QString UseAlphaBlendTransparencyKey = QStringLiteral("UseAlphaBlendTransparency");
+inline const QString FeedBackSoundDeviceNameKey = QStringLiteral("FeedBackSoundDeviceName");
+inline const QString ShowVostrelFrameKey = QStringLiteral("ShowVostrelFrame");
+inline const QString FirstTimeStartKey = QStringLiteral("FirstTimeStart");
+inline const QString AutoCheckLastDateKey = QStringLiteral("AutoCheckLastDate");
+inline const QString AutoCheckVDaysKey = QStringLiteral("AutoCheckVDays");
+inline const QString AutoCheckVersionKey = QStringLiteral("AutoCheckVersion");
 
 // Whether the online version check is due at this start: schedule 1 (and any value
 // but 2 and 3) always, 3 never, 2 when at least `days` whole days have passed since

@@ -9,6 +9,7 @@
 #include "platform/app/namedmutex.h"
 #include "platform/app/terminating.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/ini/inifile.h"
 #include "platform/processes/processes.h"
 #include "platform/windowstate/windowstate.h"
@@ -62,7 +63,7 @@ void TformMain::FormCreate(const QString& programFolder)
     mPOPUPDummy->setShortcut(QKeySequence(Qt::Key_Y));
 
     LayoutContent();
-    ShowClipboardContent();
+    platform::reportErrors([this] { ShowClipboardContent(); });
 }
 
 void TformMain::LoadSettings()
@@ -154,7 +155,7 @@ void TformMain::FormDestroy()
 void TformMain::StoreFirstStartDone()
 {
     if (S.FirstStart)
-        WriteOption(QStringLiteral("FirstTimeStart"), false);
+        WriteOption(FirstTimeStartKey, false);
 }
 
 void TformMain::WriteOption(const QString& key, const QString& value)
@@ -165,4 +166,9 @@ void TformMain::WriteOption(const QString& key, const QString& value)
 void TformMain::WriteOption(const QString& key, bool value)
 {
     platform::IniFile(S.SettingsFile).writeBool(OptionsSection, key, value);
+}
+
+void TformMain::WriteOption(const QString& key, int value)
+{
+    platform::IniFile(S.SettingsFile).writeInteger(OptionsSection, key, value);
 }

@@ -8,7 +8,6 @@
 #include "clipboard-manager/windowmover.h"
 #include "common/sendinputhelper.h"
 #include "common/vostrelcommon.h"
-#include "platform/ini/inifile.h"
 #include "platform/keyboard/keyboardinput.h"
 #include "platform/processes/processes.h"
 #include "richtext/richviewedit.h"
@@ -233,14 +232,14 @@ void TformMain::ApplyAlwaysOnTop()
 void TformMain::mAlwasyontopClick()
 {
     ApplyAlwaysOnTop();
-    WriteOption(QStringLiteral("AlwaysOnTop"), mAlwasyontop->isChecked());
+    WriteOption(AlwaysOnTopKey, mAlwasyontop->isChecked());
 }
 
 void TformMain::mScaledownpictureClick()
 {
     imgImage->setScaleDown(mScaledownpicture->isChecked());
     UpdateNotFitIndicator();
-    WriteOption(QStringLiteral("ScaleDownPicture"), mScaledownpicture->isChecked());
+    WriteOption(ScaleDownPictureKey, mScaledownpicture->isChecked());
 }
 
 void TformMain::ApplyFrame(bool on)
@@ -259,14 +258,14 @@ void TformMain::ApplyFrame(bool on)
 void TformMain::mFrameClick()
 {
     ApplyFrame(mFrame->isChecked());
-    WriteOption(QStringLiteral("ShowVostrelFrame"), mFrame->isChecked());
+    WriteOption(ShowVostrelFrameKey, mFrame->isChecked());
 }
 
 void TformMain::SetTransparentWindow(bool on)
 {
     ColourKey = on && !mUseAlphaBlend->isChecked();
     setWindowOpacity(on ? AlphaValue / 255.0 : 1.0);
-    WriteOption(QStringLiteral("TransparentWindow"), on);
+    WriteOption(TransparentWindowKey, on);
 }
 
 void TformMain::UpdateTransparencyItems()
@@ -286,14 +285,14 @@ void TformMain::mTransparentWindowClick()
 void TformMain::mUseAlphaBlendClick()
 {
     UpdateTransparencyItems();
-    WriteOption(QStringLiteral("UseAlphaBlendTransparency"), mUseAlphaBlend->isChecked());
+    WriteOption(UseAlphaBlendTransparencyKey, mUseAlphaBlend->isChecked());
 }
 
 void TformMain::mIncTransparencyClick()
 {
     AlphaValue = increasedTransparency(AlphaValue);
     SetTransparentWindow(true);
-    platform::IniFile(S.SettingsFile).writeInteger(OptionsSection, QStringLiteral("AlphaBlendValue"), AlphaValue);
+    WriteOption(AlphaBlendValueKey, AlphaValue);
     mTransparentWindow->setChecked(true);
 }
 
@@ -301,7 +300,7 @@ void TformMain::mDecTransparencyClick()
 {
     AlphaValue = decreasedTransparency(AlphaValue);
     SetTransparentWindow(true);
-    platform::IniFile(S.SettingsFile).writeInteger(OptionsSection, QStringLiteral("AlphaBlendValue"), AlphaValue);
+    WriteOption(AlphaBlendValueKey, AlphaValue);
     mTransparentWindow->setChecked(true);
 }
 
@@ -333,7 +332,8 @@ void TformMain::ShowFileList()
     if (FileList) {
         FileList->hide();
         imgCover->setParent(this);
-        delete FileList;
+        // Later, as a handler of the old list may still be on the stack.
+        FileList->deleteLater();
     }
     CreateFileList();
     SetWindowUpdateLock(this, false);
@@ -380,20 +380,15 @@ void TformMain::ApplyFilesViewStyle()
 void TformMain::ApplyFilesViewStyleCommand(const QString& name)
 {
     MarkFilesViewStyle(name);
-    WriteOption(QStringLiteral("FilesViewStyle"), name);
+    WriteOption(FilesViewStyleKey, name);
     if (FileList) {
+        // The list shows the whole marked style, whatever style it showed before.
         SetWindowUpdateLock(this, true);
-        if (name == QLatin1String("vsList")) {
-            FileList->setViewStyle(FileListView::Style::List);
+        ApplyFilesViewStyle();
+        if (mvsList->isChecked())
             SetListColumnWidth(S.LongestDroppedPath);
-        } else if (name == QLatin1String("vsIcon")) {
-            FileList->setViewStyle(FileListView::Style::Icon);
-        } else if (name == QLatin1String("vsThumbnails")) {
-            FileList->setThumbnails(true);
-        } else {
-            FileList->setViewStyle(FileListView::Style::Report);
+        else if (mvsReport->isChecked())
             AutoSizeReportColumns();
-        }
         SetWindowUpdateLock(this, false);
     }
     UpdateNotFitIndicator();
@@ -449,6 +444,11 @@ void TformMain::SetWindowUpdateLock(QWidget* form, bool on)
 {
     if (form)
         form->setUpdatesEnabled(!on);
+}
+
+QStringList TformMain::ShownFilePaths() const
+{
+    return FileList ? FileList->paths() : S.DroppedFiles;
 }
 
 QString TformMain::LongerText(const QString& first, const QString& second)

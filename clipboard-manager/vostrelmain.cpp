@@ -7,6 +7,7 @@
 #include "clipboard-manager/windowmover.h"
 #include "common/qdhidecomps.h"
 #include "platform/windowstate/windowstate.h"
+#include "platform/x11/taskbar.h"
 #include "richtext/richviewedit.h"
 
 #include <QContextMenuEvent>
@@ -88,7 +89,8 @@ void TformMain::CreateComponents()
     connect(JvTimerCursor, &QTimer::timeout, this, &TformMain::JvTimerCursorTimer);
     TrailingLookTimer = new QTimer(this);
     TrailingLookTimer->setSingleShot(true);
-    connect(TrailingLookTimer, &QTimer::timeout, this, &TformMain::JvClipboardMonitorChange);
+    // A trailing look is a notice of the monitor's own, errors handled alike.
+    connect(TrailingLookTimer, &QTimer::timeout, JvClipboardMonitor, &TJvClipboardMonitor::NotifyChange);
 
     imgImage = new PictureControl(this);
     imgImage->setObjectName(QStringLiteral("imgImage"));
@@ -153,7 +155,7 @@ void TformMain::CreateComponents()
     CreateMenu();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         JvTrayIcon = new QSystemTrayIcon(Icons::programIcon(), this);
-        JvTrayIcon->setToolTip(QStringLiteral("Vostrel"));
+        JvTrayIcon->setToolTip(QStringLiteral("Vostrel - monitors and display the content of the Windows Clipboard"));
         JvTrayIcon->setContextMenu(MainFormPopupMenu);
         JvTrayIcon->show();
     }
@@ -254,8 +256,11 @@ void TformMain::LayoutContent()
     const QRect content = inner.adjusted(margin, margin, -margin, -margin);
     imgImage->setGeometry(content);
     RichViewEdit->setGeometry(content);
-    if (FileList)
+    if (FileList) {
         FileList->setGeometry(inner);
+        if (imgCover->parentWidget() == FileList)
+            imgCover->setGeometry(FileList->rect());
+    }
     JvTransparentPanel->setGeometry(inner.adjusted(3, 3, -3, -10));
     imgNotFit->move(0, area.height() - imgNotFit->height());
     imgIcon->move(0, 0);
@@ -274,6 +279,14 @@ void TformMain::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutContent();
+}
+
+void TformMain::setVisible(bool visible)
+{
+    // The window has no taskbar button; a window manager learns that as it maps it.
+    if (visible)
+        platform::keepOffTaskbar(platform::WindowId(winId()));
+    QWidget::setVisible(visible);
 }
 
 void TformMain::contextMenuEvent(QContextMenuEvent* event)

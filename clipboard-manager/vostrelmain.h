@@ -29,6 +29,7 @@ struct WindowEndpoint;
 
 namespace richtext {
 class RichViewEdit;
+class StyleSheet;
 }
 
 // What the clip-information balloon shows: the picture of the clip's kind and the
@@ -61,6 +62,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -84,13 +86,15 @@ private:
     void StoreFirstStartDone();
     void WriteOption(const QString& key, const QString& value);
     void WriteOption(const QString& key, bool value);
+    void WriteOption(const QString& key, int value);
 
     // Clip intake (intake.cpp).
     void JvClipboardMonitorChange();
     void JvTimerTimer();
     void RichViewEditPaste(bool& DoDefault);
     void RichViewEditChange();
-    void HyperlinkStyleCallback(int style, int& linkStyle, bool toHypertext);
+    // The hyperlink detection's style callback, over the viewer's style sheet.
+    static void HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext);
     void OpenClipboardWithRetry();
     bool PictureChanged();
     QString BitmapMd5Hex(const QImage& bitmap) const;
@@ -138,6 +142,8 @@ private:
     void SetWindowUpdateLock(QWidget* form, bool on);
     static QString LongerText(const QString& first, const QString& second);
     void OpenHyperlinkAt(const QPoint& globalPosition);
+    // The paths of the file list on view, in its order.
+    QStringList ShownFilePaths() const;
     void ShowPictureView();
     void ShowTextView();
 

@@ -124,8 +124,7 @@ QString TformMain::SaveFilesClip(bool temporary)
     if (folder.isEmpty())
         return {};
     const QString name = VostrelCommon::FilesClipName() + ClipFiles::FileListExtension;
-    const QStringList paths = FileList ? FileList->paths() : S.DroppedFiles;
-    const QString path = ClipFiles::WriteClipFile(folder, ClipFiles::FileClipContent(paths), [&] { return name; });
+    const QString path = ClipFiles::WriteClipFile(folder, ClipFiles::FileClipContent(ShownFilePaths()), [&] { return name; });
     S.LastClipFile = existingOrEmpty(path);
     return S.LastClipFile;
 }

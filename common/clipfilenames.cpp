@@ -89,7 +89,11 @@ QString StripControlChars(const QString& text)
 
 QString TextClipBaseName(const QString& text)
 {
-    const QString base = TrimBlanksAndControls(FileNameFromText(text, FileNameLength));
+    QString base = TrimBlanksAndControls(FileNameFromText(text, FileNameLength));
+    // A name that starts with a dot is hidden here, and the history would lose
+    // sight of its clip.
+    while (base.startsWith(u'.'))
+        base = TrimBlanksAndControls(base.mid(1));
     return base.isEmpty() ? NoFileName : base;
 }
 

@@ -66,7 +66,8 @@ QString FileNameFromText(const QString& text, int max);
 QString TitleFromText(const QString& text, int max);
 // The text without the characters up to 31 and from 127 to 160.
 QString StripControlChars(const QString& text);
-// The base of a text clip's file name: FileNameFromText trimmed, or NoFileName.
+// The base of a text clip's file name: FileNameFromText trimmed and without leading
+// dots (which would hide the file), or NoFileName.
 QString TextClipBaseName(const QString& text);
 // The first name of base and extension that no file in the folder holds: base +
 // extension, then base + ", Copy 1" + extension and so on. A base that already ends

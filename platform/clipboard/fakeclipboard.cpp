@@ -56,7 +56,7 @@ void FakeClipboard::setContent(const ClipboardContent& content)
     content_ = content;
     withoutData_.clear();
     bitDepth_.reset();
-    emit changed();
+    QMetaObject::invokeMethod(this, &FakeClipboard::changed, Qt::QueuedConnection);
 }
 
 void FakeClipboard::clear()

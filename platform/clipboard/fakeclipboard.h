@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// An in-memory clipboard for tests. Setting content emits changed() at once; opens
-// can be made to fail a given number of times.
+// An in-memory clipboard for tests. Setting content queues its changed() notice to
+// the event loop, as the desktop's clipboard does; opens can be made to fail.
 class FakeClipboard : public Clipboard {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <exception>
+
 namespace platform {
 
 namespace {
@@ -95,6 +97,15 @@ void showWarning(const QString& text)
 void showError(const QString& text)
 {
     showMessage(DialogKind::Error, text, {DialogButton::Ok});
+}
+
+void reportErrors(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+    }
 }
 
 DialogButton askYesNo(const QString& text)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 enum class DialogKind { Information, Warning, Error, Confirmation };
@@ -29,6 +31,10 @@ void showError(const QString& text);
 DialogButton askYesNo(const QString& text);
 DialogButton askYesNoCancel(const QString& text);
 DialogButton askYesNoAbort(const QString& text);
+
+// Runs the action; an error it raises is shown as the application's error message
+// and the program goes on, as the application's default error handler does.
+void reportErrors(const std::function<void()>& action);
 
 // The caption the system gives a message of the kind.
 QString dialogCaption(DialogKind kind);

@@ -69,7 +69,14 @@ protected:
     void copy(const ClipboardContent& content)
     {
         now += 1500;
+        change(content);
+    }
+
+    // A change at the clock's present time, delivered as the desktop delivers it.
+    void change(const ClipboardContent& content)
+    {
         clipboard.setContent(content);
+        QCoreApplication::processEvents();
     }
 
     QStringList clips(const char* kind) const
@@ -199,9 +206,9 @@ TEST_F(Intake, ClipInformationTexts)
 TEST_F(Intake, DampingSurvivesTheTickWrap)
 {
     now = 0xFFFFFE00u;
-    clipboard.setContent(text("before the wrap"));
+    change(text("before the wrap"));
     now = 0x00000100u;  // 768 ms later, across the wrap: inside the window
-    clipboard.setContent(text("after the wrap"));
+    change(text("after the wrap"));
     EXPECT_EQ(clips("textclips"), QStringList{"before the wrap.txt"});
     // The window's end brings the trailing look at the clipboard's final content.
     now += 1000;
@@ -213,7 +220,7 @@ TEST_F(Intake, ACopyWithinTheWindowIsTakenInWhenItEnds)
 {
     copy(text("first of two"));
     now += 600;
-    clipboard.setContent(text("second of two"));
+    change(text("second of two"));
     EXPECT_EQ(clips("textclips"), QStringList{"first of two.txt"});
     now += 1000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 2; }, 3000));

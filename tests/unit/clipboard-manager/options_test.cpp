@@ -72,7 +72,7 @@ TEST_P(ScheduleTest, DecidesWhetherTheCheckIsDue)
 {
     const ScheduleCase& c = GetParam();
     const QDateTime now(QDate(2026, 12, 12), QTime(12, 0, 0), Qt::LocalTime);
-    const int lastDate = c.daysSinceLastCheck < 0 ? -1 : platform::dosDateTimeFromLocal(now.addDays(-c.daysSinceLastCheck).addSecs(60));
+    const int lastDate = c.daysSinceLastCheck < 0 ? -1 : platform::dosDateTimeFromLocal(now.addDays(-c.daysSinceLastCheck));
     EXPECT_EQ(ScheduleVersionCheck(c.version, c.days, lastDate, true, now), c.due);
 }
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ScheduleTest,
     ::testing::Values(ScheduleCase{"every_start", 1, 2, 0, true},
                       ScheduleCase{"one_day_of_two", 2, 2, 1, false},
-                      ScheduleCase{"two_days_of_two", 2, 2, 3, true},
+                      ScheduleCase{"two_days_of_two", 2, 2, 2, true},
                       ScheduleCase{"never_checked", 2, 2, -1, true},
                       ScheduleCase{"zero_days", 2, 0, 0, true},
                       ScheduleCase{"never", 3, 2, -1, false},

@@ -7,6 +7,7 @@
 #include "platform/ini/inifile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -152,6 +153,7 @@ TEST_F(Viewer, APictureTooLargeShowsTheNotFitSignOnlyWithoutScaling)
     content.image->fill(Qt::red);
     now += 1500;
     clipboard.setContent(content);
+    QCoreApplication::processEvents();
     QLabel* sign = form->findChild<QLabel*>("imgNotFit");
     EXPECT_TRUE(sign->isVisibleTo(form.get()));
     item("mScaledownpicture")->trigger();

@@ -80,6 +80,10 @@ TEST(TextClipBaseName, IsNoFilenameWhenNothingUsableRemains)
 {
     EXPECT_EQ(TextClipBaseName("?? ** ||"), "[No Filename]");
     EXPECT_EQ(TextClipBaseName("  notes: today  "), "notes today");
+    // Leading dots would hide the clip's file.
+    EXPECT_EQ(TextClipBaseName(".bashrc"), "bashrc");
+    EXPECT_EQ(TextClipBaseName("... and so on"), "and so on");
+    EXPECT_EQ(TextClipBaseName("."), "[No Filename]");
 }
 
 class FirstFreeTextClipNameTest : public ::testing::Test {

@@ -35,6 +35,11 @@ struct Vector {
     const char* digest;
 };
 
+void PrintTo(const Vector& vector, std::ostream* out)
+{
+    *out << '"' << vector.message << '"';
+}
+
 class Md5Rfc1321 : public ::testing::TestWithParam<Vector> {};
 
 TEST_P(Md5Rfc1321, GivesTheDigestOfTheSuite)

@@ -214,18 +214,20 @@ TEST(ReadMatchingLines, UnreadableFileThrows)
 
 TEST(IsProcessRunning, FindsAChildByNameInAnyLetterCase)
 {
+    // A name of its own, so that programs of tests running at the same time do not count.
+    const QString name = QString("VOSTRELPROBE%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir dir;
-    const QString program = dir.filePath("ORBEK");
+    const QString program = dir.filePath(name);
     ASSERT_TRUE(QFile::copy("/bin/sleep", program));
     QProcess child;
     child.start(program, {"30"});
     ASSERT_TRUE(child.waitForStarted());
-    EXPECT_TRUE(IsProcessRunning("Orbek.exe"));
-    EXPECT_TRUE(IsProcessRunning("orbek"));
+    EXPECT_TRUE(IsProcessRunning(QString("VostrelProbe%1.exe").arg(QCoreApplication::applicationPid())));
+    EXPECT_TRUE(IsProcessRunning(name.toLower()));
     child.kill();
     child.waitForFinished();
-    EXPECT_FALSE(IsProcessRunning("Orbek.exe"));
-    EXPECT_FALSE(IsProcessRunning("Orbe.exe"));
+    EXPECT_FALSE(IsProcessRunning(name + ".exe"));
+    EXPECT_FALSE(IsProcessRunning(name.chopped(1) + ".exe"));
 }
 
 TEST(Delay, ZeroReturnsAtOnceWithoutRunningEvents)

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFile>
 #include <QThread>
 
 #include <csignal>
@@ -55,7 +54,8 @@ std::optional<QString> VostrelSession::windowId() const
     if (!vostrel_)
         return std::nullopt;
     const auto found = server_.run(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(vostrel_->pid()),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(vostrel_->pid()),
                                     QStringLiteral("--name"), QStringLiteral("^Vostrel$")});
     if (!found || found->trimmed().isEmpty())
         return std::nullopt;

@@ -2,8 +2,6 @@
 // start, and the viewer's looks, moving and sizing, without a window manager.
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
-#include "platform/ini/inifile.h"
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -14,15 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString textClips = QStringLiteral("textclips");
-const QRect screen(0, 0, 1280, 1024);
-
-QByteArray welcomeText()
-{
-    QFile file(qEnvironmentVariable("VOSTREL_BIN") + QStringLiteral("/Welcome.rtf"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray pngOf(const QImage& image)
 {
@@ -44,66 +33,15 @@ int pixelsOf(const QImage& image, QRgb colour)
     return count;
 }
 
-TEST(FirstStart, WelcomeClipHistoryBrowserAndCentredWindowOnlyOnce)
+TEST(Window, IsCalledVostrelAndHasNoTaskbarButton)
 {
     VostrelSession session;
-    ASSERT_TRUE(session.server().running());
-    session.writeFile("Welcome.rtf", welcomeText());
-    session.installHistoryBrowserStandIn();
     ASSERT_TRUE(session.start());
-
-    ASSERT_TRUE(session.waitForClips(textClips, 1));
-    EXPECT_TRUE(session.clips(textClips).first().endsWith(".rtf"));
-    EXPECT_TRUE(x11test::waitUntil([&] { return session.historyBrowserArguments().has_value(); }));
-    EXPECT_EQ(session.historyBrowserArguments(), QString("-hide"));
-    const auto first = session.windowGeometry();
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->height(), 300);
-    EXPECT_EQ(first->center(), screen.center()) << first->x() << "," << first->y();
-
-    EXPECT_EQ(session.stop(), 0);
-    const platform::IniDocument settings = platform::IniFile(session.folder() + "Vostrel.ini").read();
-    EXPECT_EQ(settings.readString("Options", "FirstTimeStart", "missing"), "0");
-    EXPECT_EQ(settings.keys("WdwState"), (QStringList{"Left", "Top", "Width", "Height", "State"}));
-
-    // The next start neither copies the welcome text nor centres or sizes the window.
-    session.installHistoryBrowserStandIn();
-    QFile::remove(session.folder() + "orbek-arguments");
-    session.writeFile("Vostrel.ini", QByteArray(settings.serialize()).replace("Top=362", "Top=100"));
-    ASSERT_TRUE(session.start());
-    VostrelSession::waitPastDampingWindow();
-    EXPECT_EQ(session.clips(textClips).size(), 1);
-    const auto second = session.windowGeometry();
-    ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(second->top(), 100);
-    EXPECT_EQ(second->size(), first->size());
-}
-
-TEST(HistoryBrowserStart, NotWhenSwitchedOffOrAlreadyRunning)
-{
-    {
-        VostrelSession session;
-        session.installHistoryBrowserStandIn();
-        session.writeFile("Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\n");
-        ASSERT_TRUE(session.start());
-        VostrelSession::waitPastDampingWindow();
-        EXPECT_FALSE(session.historyBrowserArguments().has_value());
-    }
-    {
-        QTemporaryDir elsewhere;
-        const QString running = elsewhere.filePath("Orbek");
-        ASSERT_TRUE(QFile::copy("/bin/sleep", running));
-        QProcess browser;
-        browser.start(running, {"30"});
-        ASSERT_TRUE(browser.waitForStarted());
-        VostrelSession session;
-        session.installHistoryBrowserStandIn();
-        ASSERT_TRUE(session.start());
-        VostrelSession::waitPastDampingWindow();
-        EXPECT_FALSE(session.historyBrowserArguments().has_value());
-        browser.kill();
-        browser.waitForFinished();
-    }
+    const auto properties = session.server().run("xprop", {"-id", *session.windowId(), "_NET_WM_NAME", "_NET_WM_STATE"});
+    ASSERT_TRUE(properties.has_value());
+    EXPECT_TRUE(properties->contains("_NET_WM_NAME(UTF8_STRING) = \"Vostrel\"\n")) << properties->toStdString();
+    EXPECT_TRUE(properties->contains("_NET_WM_STATE_SKIP_TASKBAR")) << properties->toStdString();
+    EXPECT_TRUE(properties->contains("_NET_WM_STATE_ABOVE")) << properties->toStdString();
 }
 
 TEST(SecondStart, EndsAtOnceAndTheFirstRunsOn)
@@ -165,7 +103,7 @@ TEST_F(Viewer, TheFrameIsABlueLineAlongTheEdges)
     start("ShowVostrelFrame=1\n");
     const auto framed = session.screenshot();
     ASSERT_TRUE(framed.has_value());
-    framed->save(QDir::currentPath() + "/vostrel-frame.png");
+    framed->save(session.folder() + "frame.png");
     const QRgb blue = qRgb(0, 0, 255);
     const int w = framed->width(), h = framed->height();
     for (const QPoint& edge : {QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2)})
@@ -195,7 +133,7 @@ TEST_F(Viewer, AFileListShowsInEachOfTheFourStyles)
         QThread::msleep(500);
         const auto shot = session.screenshot();
         ASSERT_TRUE(shot.has_value()) << style;
-        shot->save(QDir::currentPath() + QString("/vostrel-files-%1.png").arg(style));
+        shot->save(session.folder() + QString("files-%1.png").arg(style));
         shots.append(*shot);
         session.stop();
         QDir(session.folder() + "history/fileclips").removeRecursively();

@@ -1,0 +1,86 @@
+// The clipboard manager's first start and its start of the history browser. These
+// tests run one at a time: whether the history browser runs is a question about
+// every process of the machine.
+#include "tests/x11/clipboard-manager/vostrelsession.h"
+
+#include "platform/ini/inifile.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString textClips = QStringLiteral("textclips");
+const QRect screen(0, 0, 1280, 1024);
+
+QByteArray welcomeText()
+{
+    QFile file(qEnvironmentVariable("VOSTREL_BIN") + QStringLiteral("/Welcome.rtf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(FirstStart, WelcomeClipHistoryBrowserAndCentredWindowOnlyOnce)
+{
+    VostrelSession session;
+    ASSERT_TRUE(session.server().running());
+    session.writeFile("Welcome.rtf", welcomeText());
+    session.installHistoryBrowserStandIn();
+    ASSERT_TRUE(session.start());
+
+    ASSERT_TRUE(session.waitForClips(textClips, 1));
+    EXPECT_TRUE(session.clips(textClips).first().endsWith(".rtf"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return session.historyBrowserArguments().has_value(); }));
+    EXPECT_EQ(session.historyBrowserArguments(), QString("-hide"));
+    const auto first = session.windowGeometry();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->height(), 300);
+    EXPECT_EQ(first->center(), screen.center()) << first->x() << "," << first->y();
+
+    EXPECT_EQ(session.stop(), 0);
+    const platform::IniDocument settings = platform::IniFile(session.folder() + "Vostrel.ini").read();
+    EXPECT_EQ(settings.readString("Options", "FirstTimeStart", "missing"), "0");
+    EXPECT_EQ(settings.keys("WdwState"), (QStringList{"Left", "Top", "Width", "Height", "State"}));
+
+    // The next start neither copies the welcome text nor centres or sizes the window.
+    session.installHistoryBrowserStandIn();
+    QFile::remove(session.folder() + "orbek-arguments");
+    session.writeFile("Vostrel.ini", QByteArray(settings.serialize()).replace("Top=362", "Top=100"));
+    ASSERT_TRUE(session.start());
+    VostrelSession::waitPastDampingWindow();
+    EXPECT_EQ(session.clips(textClips).size(), 1);
+    const auto second = session.windowGeometry();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->top(), 100);
+    EXPECT_EQ(second->size(), first->size());
+}
+
+TEST(HistoryBrowserStart, NotWhenSwitchedOffOrAlreadyRunning)
+{
+    {
+        VostrelSession session;
+        session.installHistoryBrowserStandIn();
+        session.writeFile("Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\n");
+        ASSERT_TRUE(session.start());
+        VostrelSession::waitPastDampingWindow();
+        EXPECT_FALSE(session.historyBrowserArguments().has_value());
+    }
+    {
+        QTemporaryDir elsewhere;
+        const QString running = elsewhere.filePath("Orbek");
+        ASSERT_TRUE(QFile::copy("/bin/sleep", running));
+        QProcess browser;
+        browser.start(running, {"30"});
+        ASSERT_TRUE(browser.waitForStarted());
+        VostrelSession session;
+        session.installHistoryBrowserStandIn();
+        ASSERT_TRUE(session.start());
+        VostrelSession::waitPastDampingWindow();
+        EXPECT_FALSE(session.historyBrowserArguments().has_value());
+        browser.kill();
+        browser.waitForFinished();
+    }
+}
+
+}  // namespace
