@@ -241,6 +241,19 @@ TEST_F(Intake, APasteThatCannotOpenTheClipboardFailsAfterFiveTries)
     EXPECT_EQ(clips("textclips"), QStringList{"reachable at the fifth try.txt"});
 }
 
+TEST_F(Intake, AnErrorOfTheTrailingLookIsShownAndTheProgramGoesOn)
+{
+    copy(text("first"));
+    now += 600;
+    clipboard.failNextOpens(5);
+    change(text("second"));
+    now += 1000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 3000));
+    EXPECT_EQ(dialogs.shown.first().text, "Clipboard Access Error 2");
+    copy(text("third"));
+    EXPECT_EQ(clips("textclips"), (QStringList{"first.txt", "third.txt"}));
+}
+
 TEST_F(Intake, AFileListThatCannotBeReadEndsTheChangeSilently)
 {
     QTemporaryDir listed;

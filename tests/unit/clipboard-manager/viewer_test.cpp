@@ -160,6 +160,25 @@ TEST_F(Viewer, APictureTooLargeShowsTheNotFitSignOnlyWithoutScaling)
     EXPECT_FALSE(sign->isVisibleTo(form.get()));
 }
 
+TEST_F(Viewer, TheCoverFollowsTheFileListWhenTheWindowIsSized)
+{
+    start("");
+    form->show();
+    QTemporaryDir listed;
+    platform::ClipboardContent content;
+    content.files = QStringList{listed.path()};
+    now += 1500;
+    clipboard.setContent(content);
+    QCoreApplication::processEvents();
+    QWidget* list = form->findChild<QWidget*>("JamFileList");
+    QWidget* cover = form->findChild<QWidget*>("imgCover");
+    ASSERT_TRUE(list && cover);
+    form->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cover->parentWidget(), list);
+    EXPECT_EQ(cover->geometry(), list->rect());
+}
+
 TEST_F(Viewer, ContentStaysTenPixelsInsideWithAndWithoutTheFrame)
 {
     for (const char* frame : {"ShowVostrelFrame=1\n", "ShowVostrelFrame=0\n"}) {
