@@ -323,6 +323,10 @@ bool readItems(Reader& in, ItemList& items, int depth)
                         return false;
                     row.append(std::move(cell));
                 }
+                // The writer writes rows of equal length only; padding the short rows
+                // of a ragged table could cost many times what the input holds.
+                if (!table.rows.isEmpty() && row.size() != table.rows.front().size())
+                    return false;
                 table.rows.append(std::move(row));
             }
             item.content = std::move(table);

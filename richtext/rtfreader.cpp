@@ -13,6 +13,9 @@ namespace {
 constexpr int maximumGroupDepth = 1000;
 constexpr int maximumTableNesting = 8;
 constexpr int maximumIndent = 100000;  // twips, about 1.7 metres
+// The short rows of a table are padded to its widest row. A row that would make the
+// table hold more than this many times the cells read starts a new table instead.
+constexpr int maximumPaddingFactor = 4;
 
 enum class Destination {
     Text,
@@ -162,7 +165,17 @@ struct TableBuilder {
     TableItem table;
     QList<TableCell> row;       // the cells of the row being read
     ItemList cellItems;         // the finished paragraphs of the cell being read
-    QList<int> verticalOrigin;  // per column: the row of the cell a vertical merge extends, or -1
+    // Per column: the row of the cell a vertical merge extends, or -1.
+    QList<int> verticalOrigin = QList<int>(maximumTableColumns, -1);
+    qsizetype cellsRead = 0;  // in the table's rows, before padding
+    qsizetype widestRow = 0;
+
+    // Whether a row of this many cells would make padding cost far more than the cells read.
+    bool wouldBePaddedTooMuch(qsizetype rowCells) const
+    {
+        const qsizetype positions = (table.rows.size() + 1) * std::max(widestRow, rowCells);
+        return positions > maximumPaddingFactor * (cellsRead + rowCells);
+    }
 };
 
 struct Field {
@@ -298,6 +311,7 @@ private:
     ItemList& containerAt(int level);
     void enterLevel(int level);
     void closeTable();
+    void storeTable(int level);
     void endCell(int level);
     void endRow(int level);
     int rowLevel() const;
@@ -1151,11 +1165,8 @@ void RtfParser::enterLevel(int level)
 {
     while (tables_.size() > level)
         closeTable();
-    while (tables_.size() < level) {
-        TableBuilder table;
-        table.verticalOrigin = QList<int>(maximumTableColumns, -1);
-        tables_.append(std::move(table));
-    }
+    while (tables_.size() < level)
+        tables_.append(TableBuilder());
 }
 
 void RtfParser::closeTable()
@@ -1164,12 +1175,23 @@ void RtfParser::closeTable()
     TableBuilder& builder = tables_.last();
     if (!builder.row.isEmpty() || !builder.cellItems.isEmpty())
         endRow(level);
-    TableBuilder finished = tables_.takeLast();
-    if (finished.table.rows.isEmpty())
+    storeTable(level);
+    tables_.removeLast();
+}
+
+// Adds the rows read at a table level as a table to what holds it, and starts the
+// level's next table.
+void RtfParser::storeTable(int level)
+{
+    TableBuilder& builder = tables_[level - 1];
+    if (builder.table.rows.isEmpty())
         return;
     Item item;
-    item.content = std::move(finished.table);
+    item.content = std::exchange(builder.table, TableItem());
     containerAt(level - 1).append(std::move(item));
+    builder.verticalOrigin.fill(-1);
+    builder.cellsRead = 0;
+    builder.widestRow = 0;
 }
 
 void RtfParser::endCell(int level)
@@ -1212,6 +1234,8 @@ void RtfParser::endRow(int level)
         endCell(level);
     if (builder.row.isEmpty())
         return;
+    if (builder.wouldBePaddedTooMuch(builder.row.size()))
+        storeTable(level);
 
     const QList<CellDefinition>& definitions = rowDefinitions_[std::min(level, maximumTableNesting)];
     const int rowIndex = int(builder.table.rows.size());
@@ -1250,6 +1274,8 @@ void RtfParser::endRow(int level)
         previousMergedVertically = false;
         row.append(std::move(cell));
     }
+    builder.cellsRead += row.size();
+    builder.widestRow = std::max(builder.widestRow, row.size());
     builder.table.rows.append(std::move(row));
     builder.row.clear();
 }

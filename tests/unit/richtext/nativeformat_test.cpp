@@ -123,4 +123,22 @@ TEST(NativeForm, DamagedBytesAreRefused)
     EXPECT_FALSE(loadNative(QByteArrayLiteral("VostrelRichText\x01\xFF\xFF\xFF\xFF\x0F")));
 }
 
+TEST(NativeForm, TablesWithRowsOfDifferentLengthsAreRefused)
+{
+    // The writer only writes tables with rows of equal length; padding the short rows
+    // of a ragged one could multiply a small input many times over.
+    TableCell cell;
+    cell.items = {textItem(QStringLiteral("a"))};
+    Item table;
+    table.content = TableItem{{{cell, cell}, {cell}}};
+    Document ragged;
+    ragged.items = {table};
+    EXPECT_FALSE(loadNative(saveNative(ragged)));
+
+    table.table()->rows[1].append(cell);
+    Document even;
+    even.items = {table};
+    EXPECT_TRUE(loadNative(saveNative(even)));
+}
+
 }  // namespace

@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"text_after_an_unended_row", "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell\\pard b\\par",
                  "{\"a\"#0} | \"b\"#0"},
         ReadCase{"text_after_an_unended_cell", "\\intbl a\\par\\pard b\\par", "{\"a\"#0} | \"b\"#0"},
+        ReadCase{"ragged_table_padded",
+                 "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+                 "\\trowd\\cellx2000\\pard\\intbl c\\cell\\row",
+                 "{\"a\"#0,\"b\"#0;\"c\"#0,}"},
         ReadCase{"nested_table",
                  "\\trowd\\cellx4000\\cellx8000\\pard\\intbl out\\par"
                  "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
@@ -201,6 +205,7 @@ TEST_P(DamagedRtfTest, GivesAReadableDocument)
 {
     const std::optional<Document> document = readRtf(GetParam().bytes);
     ASSERT_TRUE(document);
+    qsizetype tablePositions = 0;
     forEachItemList(document->items, [&](const ItemList& items) {
         for (const Item& item : items) {
             if (const TextItem* text = item.text()) {
@@ -208,9 +213,12 @@ TEST_P(DamagedRtfTest, GivesAReadableDocument)
             }
             if (const TableItem* table = item.table()) {
                 EXPECT_LE(table->columnCount(), maximumTableColumns);
+                tablePositions += table->rows.size() * table->columnCount();
             }
         }
     });
+    // Tables grow with the input only: every cell costs at least a \cell.
+    EXPECT_LE(tablePositions, GetParam().bytes.size());
 }
 
 QByteArray repeated(const char* part, int count)
@@ -237,6 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"deep_nesting_unclosed", "{\\rtf1 " + repeated("{\\b", 200000)},
         DamagedCase{"deep_table_levels", "{\\rtf1 \\pard\\intbl\\itap1000000 a\\nestcell\\nestrow\\cell\\row}"},
         DamagedCase{"many_cells", "{\\rtf1 \\trowd" + repeated("\\cellx1", 1000) + "\\pard\\intbl" + repeated("x\\cell ", 1000) + "\\row}"},
+        DamagedCase{"ragged_table", "{\\rtf1 \\trowd" + repeated("\\cellx1", 64) + "\\pard\\intbl" + repeated("x\\cell ", 64)
+                                        + "\\row" + repeated("\\cell\\row", 10000) + "}"},
         DamagedCase{"rows_without_cells", "{\\rtf1 " + repeated("\\row\\nestrow\\trowd", 1000) + "}"},
         DamagedCase{"cells_without_rows", "{\\rtf1 " + repeated("\\cell\\nestcell", 1000) + "}"},
         DamagedCase{"merges_without_origin", "{\\rtf1 \\trowd\\clvmrg\\cellx1\\clmrg\\cellx2\\pard\\intbl a\\cell b\\cell\\row}"},
@@ -245,6 +255,36 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"nul_bytes", QByteArray("{\\rtf1 a\0b\0\\par}", 16)},
         DamagedCase{"text_after_the_end", "{\\rtf1 a}garbage{\\b more}"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfReader, ABadlyRaggedTableIsSplitRatherThanPadded)
+{
+    // One row of eight cells, then many rows of one: padding them all to eight cells
+    // would cost many times what the input holds.
+    QByteArray body = "\\trowd" + repeated("\\cellx1", 8) + "\\pard\\intbl " + repeated("w\\cell ", 8) + "\\row\\trowd\\cellx1 ";
+    QStringList expected(8, QStringLiteral("w"));
+    for (int row = 0; row < 20; ++row) {
+        body += "r" + QByteArray::number(row) + "\\cell\\row ";
+        expected.append(u'r' + QString::number(row));
+    }
+    const Document document = read(rtf(body.constData()));
+    EXPECT_GT(document.items.size(), 1);
+    QStringList texts;
+    for (const Item& item : document.items) {
+        const TableItem* table = item.table();
+        ASSERT_TRUE(table);
+        qsizetype cellsRead = 0;
+        for (const TableRow& row : table->rows) {
+            for (const auto& cell : row) {
+                if (cell && !cell->items.isEmpty()) {
+                    ++cellsRead;
+                    texts.append(cell->items.first().text()->text);
+                }
+            }
+        }
+        EXPECT_LE(table->rows.size() * table->columnCount(), 4 * cellsRead);
+    }
+    EXPECT_EQ(texts, expected);
+}
 
 TEST(RtfReader, TextAfterTheDocumentIsNoPartOfIt)
 {
