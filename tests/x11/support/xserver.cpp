@@ -1,6 +1,7 @@
 #include "tests/x11/support/xserver.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <csignal>
@@ -10,7 +11,9 @@ namespace x11test {
 XServer::XServer() : server_(std::make_unique<QProcess>())
 {
     // -displayfd 1: the server picks a free display and writes its number to stdout.
+    // Nobody reads its messages, and a full pipe would stop the server.
     server_->setProcessChannelMode(QProcess::SeparateChannels);
+    server_->setStandardErrorFile(QProcess::nullDevice());
     server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                             QStringLiteral("-screen"), QStringLiteral("0"),
                                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
@@ -69,10 +72,11 @@ Program::Program(const XServer& server, const QString& program, const QStringLis
 {
     process_.setProcessEnvironment(server.environment());
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.setStandardOutputFile(output_.open() ? output_.fileName() : QProcess::nullDevice());
     if (!workingFolder.isEmpty())
         process_.setWorkingDirectory(workingFolder);
     process_.start(program, arguments);
-    process_.waitForStarted(5000);
+    started_ = process_.waitForStarted(5000);
 }
 
 Program::~Program()
@@ -82,7 +86,7 @@ Program::~Program()
 
 bool Program::started() const
 {
-    return process_.state() == QProcess::Running || process_.exitStatus() == QProcess::NormalExit;
+    return started_;
 }
 
 qint64 Program::pid() const
@@ -97,12 +101,10 @@ std::optional<int> Program::waitForExit(int timeoutMs)
     return process_.exitCode();
 }
 
-QByteArray Program::output()
+QByteArray Program::output() const
 {
-    // Without an event loop the pipe is read only when asked to.
-    while (process_.waitForReadyRead(0)) {
-    }
-    return process_.readAll();
+    QFile file(output_.fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void Program::stop()

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,9 @@ private:
 };
 
 // A program started on the test's server in the foreground of its own process,
-// ended by its own pid when the object goes away (so nothing is left behind).
+// ended by its own pid when the object goes away (so nothing is left behind). Its
+// standard output and error go to a file of the object's own, so that a program
+// that writes much never waits for a reader.
 class Program {
 public:
     Program(const XServer& server, const QString& program, const QStringList& arguments,
@@ -49,11 +52,13 @@ public:
     qint64 pid() const;
     // Waits for the program to end by itself; its exit code, or nothing on time-out.
     std::optional<int> waitForExit(int timeoutMs);
-    QByteArray output();  // standard output and error so far
+    QByteArray output() const;  // standard output and error so far
     void stop();
 
 private:
+    QTemporaryFile output_;
     QProcess process_;
+    bool started_ = false;
 };
 
 // Polls a condition until it holds or the deadline passes; true when it held.
