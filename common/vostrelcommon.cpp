@@ -35,8 +35,10 @@ void Delay(int milliseconds)
             return;
         }
         // The timer only wakes the wait at the deadline; any event wakes it sooner.
+        // Precise, because a coarse timer may wake it up to 5% late.
         QTimer wake;
         wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
         wake.start(remaining);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (platform::isTerminating())
@@ -51,10 +53,15 @@ QString FileVersionText(const QString& fileName)
     QString path = fileName;
     if (QString(fileName).remove(blanksAndControls).isEmpty())
         path = QStringLiteral("/proc/self/exe");
+    // Program files are large; the version is searched in the mapped file instead
+    // of a copy of it.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return noVersion;
-    const QByteArray content = file.readAll();
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        return noVersion;
+    const QByteArray content = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size());
     // The key below is also stored in this very binary, not followed by a version;
     // only an occurrence that carries four 16-bit numbers counts.
     const QByteArray key = QByteArray("\x01") + "VOSTREL-FILE-VERSION:";
@@ -174,8 +181,8 @@ struct FolderContent {
     qint64 bytes = 0;
 };
 
-// Every file below the folder, hidden ones included. Links to folders are not
-// followed, so a link loop cannot keep the walk going for ever.
+// Every file below the folder, hidden ones included. The walk does not follow links
+// to folders, so a link loop cannot keep it going for ever.
 FolderContent folderContent(const QString& folder)
 {
     FolderContent content;
@@ -184,8 +191,6 @@ FolderContent folderContent(const QString& folder)
     while (it.hasNext()) {
         it.next();
         const QFileInfo file = it.fileInfo();
-        if (file.isSymLink() && file.isDir())
-            continue;
         ++content.files;
         content.bytes += qMax<qint64>(0, file.size());
     }
@@ -264,9 +269,7 @@ QString FormatSize(qint64 bytes)
     // bound never rounds up across it on the way to a double.
     const long double scale = std::pow(10.0L, chosen.decimals);
     const double value = double(std::roundl(static_cast<long double>(bytes) / static_cast<long double>(quint64(1) << chosen.shift) * scale) / scale);
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', chosen.decimals) + u' ' + QLatin1String(chosen.unit);
+    return QLocale().toString(value, 'f', chosen.decimals) + u' ' + QLatin1String(chosen.unit);
 }
 
 }  // namespace VostrelCommon
