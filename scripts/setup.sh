@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing) and builds it
-# in build/. Sourced by ./run.sh and ./test.sh.
+# in build/. Run by ./run.sh and ./test.sh.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
