@@ -272,11 +272,12 @@ private:
         return index;
     }
 
-    static void writeCellDefinitions(QByteArray& out, const TableItem& table, int row, const QList<int>& widths)
+    // coveredUntil: per column, the first row below the merged cells of the rows above.
+    static void writeCellDefinitions(QByteArray& out, const TableRow& cells, int row, const QList<int>& widths,
+                                     const QList<qsizetype>& coveredUntil)
     {
         out += "\\trowd\\trgaph108";
         int right = 0;
-        const TableRow& cells = table.rows[row];
         for (int column = 0; column < cells.size(); ++column) {
             const std::optional<TableCell>& cell = cells[column];
             if (cell) {
@@ -286,26 +287,25 @@ private:
                     out += "\\clmgf";
             } else {
                 // An absent cell is covered from above or from the left.
-                if (coveredFromAbove(table, row, column))
-                    out += "\\clvmrg";
-                else
-                    out += "\\clmrg";
+                out += coveredUntil.value(column) > row ? "\\clvmrg" : "\\clmrg";
             }
             right += widths.value(column, defaultCellWidth);
             out += "\\cellx" + QByteArray::number(right);
         }
     }
 
-    static bool coveredFromAbove(const TableItem& table, int row, int column)
+    // Extends coveredUntil by the cells of a row merged down, so that whether a cell is
+    // covered from above is known without looking back over the rows before it.
+    static void extendCover(QList<qsizetype>& coveredUntil, const TableRow& cells, int row)
     {
-        for (int above = row - 1; above >= 0; --above) {
-            for (int left = column; left >= 0; --left) {
-                const auto& cell = table.rows[above].value(left);
-                if (cell && above + cell->rowSpan > row && left + cell->columnSpan > column)
-                    return true;
-            }
+        for (int column = 0; column < cells.size(); ++column) {
+            const auto& cell = cells[column];
+            if (!cell || cell->rowSpan < 2)
+                continue;
+            const qsizetype end = std::min(coveredUntil.size(), qsizetype(column) + cell->columnSpan);
+            for (qsizetype covered = column; covered < end; ++covered)
+                coveredUntil[covered] = std::max(coveredUntil[covered], qsizetype(row) + cell->rowSpan);
         }
-        return false;
     }
 
     static QList<int> columnWidths(const TableItem& table)
@@ -340,10 +340,11 @@ private:
     void writeTable(QByteArray& out, const TableItem& table, int level)
     {
         const QList<int> widths = columnWidths(table);
+        QList<qsizetype> coveredUntil(widths.size(), 0);
         const QByteArray cellEnd = level == 1 ? "\\cell " : "\\nestcell ";
         for (int row = 0; row < table.rows.size(); ++row) {
             if (level == 1) {
-                writeCellDefinitions(out, table, row, widths);
+                writeCellDefinitions(out, table.rows[row], row, widths, coveredUntil);
                 out += "\r\n";
             }
             for (const auto& cell : table.rows[row]) {
@@ -357,9 +358,10 @@ private:
                 out += "\\row\r\n";
             } else {
                 out += "{\\*\\nesttableprops";
-                writeCellDefinitions(out, table, row, widths);
+                writeCellDefinitions(out, table.rows[row], row, widths, coveredUntil);
                 out += "\\nestrow}{\\nonesttables\\par}\r\n";
             }
+            extendCover(coveredUntil, table.rows[row], row);
         }
     }
 

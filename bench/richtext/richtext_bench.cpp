@@ -116,6 +116,35 @@ void WriteRtf(benchmark::State& state)
 }
 BENCHMARK(WriteRtf)->Unit(benchmark::kMillisecond);
 
+// A table of many rows whose first column is one cell merged down all of them:
+// writing it must take time in proportion to its cells.
+void WriteTallMergedTable(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    constexpr int columns = 4;
+    TableCell tall;
+    tall.rowSpan = rows;
+    tall.items = {textItem(QStringLiteral("merged"))};
+    TableCell cell;
+    cell.items = {textItem(QStringLiteral("cell"))};
+    TableItem table;
+    for (int row = 0; row < rows; ++row) {
+        TableRow cells(columns, cell);
+        cells[0] = row == 0 ? std::optional(tall) : std::nullopt;
+        table.rows.append(cells);
+    }
+    Document document;
+    Item item;
+    item.content = table;
+    document.items.append(item);
+    for (auto _ : state) {
+        QByteArray rtf = writeRtf(document);
+        benchmark::DoNotOptimize(rtf);
+    }
+    state.SetComplexityN(rows);
+}
+BENCHMARK(WriteTallMergedTable)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)->Complexity();
+
 void SaveNative(benchmark::State& state)
 {
     const Document& document = sample();

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,41 @@ TEST(RtfWriter, AnEmptyLineKeepsItsFormatToItself)
         document.items[index].lineBreakBefore = true;
     const Document read = readRtf(writeRtf(document)).value();
     EXPECT_EQ(dumpItems(read.items), QStringLiteral("\"\"#1 / \"y\"#0 / \"\"#1 / \"z\"#0"));
+}
+
+// The merge words of each cell definition, row by row: "clvmgf clmgf", "clmrg", ...
+QList<QStringList> mergeWords(const QByteArray& rtf)
+{
+    static const QRegularExpression cellDefinition(QStringLiteral(R"(((?:\\cl\w+)*)\\cellx\d+)"));
+    QList<QStringList> rows;
+    for (const QByteArray& line : rtf.split('\n')) {
+        if (!line.startsWith("\\trowd"))
+            continue;
+        QStringList cells;
+        for (const QRegularExpressionMatch& match : cellDefinition.globalMatch(QString::fromLatin1(line)))
+            cells.append(match.captured(1).split(u'\\', Qt::SkipEmptyParts).join(u' '));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+TEST(RtfWriter, AbsentCellsAreCoveredFromAboveOrFromTheLeft)
+{
+    TableCell cell;
+    cell.items = {textItem(QStringLiteral("c"))};
+    TableCell square = cell;
+    square.rowSpan = 2;
+    square.columnSpan = 2;
+    TableCell wide = cell;
+    wide.columnSpan = 2;
+    Item table;
+    table.content = TableItem{{{cell, square, std::nullopt},
+                               {cell, std::nullopt, std::nullopt},
+                               {wide, std::nullopt, cell}}};
+    Document document;
+    document.items = {table};
+    const QList<QStringList> expected = {{"", "clvmgf clmgf", "clmrg"}, {"", "clvmrg", "clvmrg"}, {"clmgf", "clmrg", ""}};
+    EXPECT_EQ(mergeWords(writeRtf(document)), expected);
 }
 
 // Every kind of content the model has: what is written is read back the same.
