@@ -106,6 +106,17 @@ void markUsedStyles(const ItemList& items, QList<bool>& textUsed, QList<bool>& p
 
 }  // namespace
 
+const QList<QByteArray>& opaquePictureTypes()
+{
+    static const QList<QByteArray> types = {"emfblip", "wmetafile", "dibitmap", "wbitmap", "macpict", "pmmetafile"};
+    return types;
+}
+
+bool isOpaquePictureType(QByteArrayView type)
+{
+    return opaquePictureTypes().contains(type);
+}
+
 int TableItem::columnCount() const
 {
     int columns = 0;

@@ -32,11 +32,18 @@ enum class PictureFormat { Png, Jpeg, Opaque };
 // kind (a metafile, a device-dependent bitmap) is opaque: kept as the RTF picture
 // type that named it, with its parameter and its own extent, and written back as it
 // was read.
+// The RTF picture types read as opaque pictures. The type goes back into RTF as a
+// control word, so no other is ever kept.
+const QList<QByteArray>& opaquePictureTypes();
+bool isOpaquePictureType(QByteArrayView type);
+// The type RTF assumes for a picture that names none.
+inline constexpr char assumedOpaquePictureType[] = "wmetafile";
+
 struct PictureItem {
     PictureFormat format = PictureFormat::Png;
     QByteArray data;
     QSize size;  // as shown, in twips; empty: the picture's own size
-    QByteArray opaqueType;  // "wmetafile", "emfblip", "dibitmap", ...
+    QByteArray opaqueType;  // one of opaquePictureTypes(); empty for PNG and JPEG
     int opaqueTypeParameter = -1;  // -1: the type word has none
     QSize opaqueExtent;  // the picture's own extent as RTF gives it (\picw, \pich)
 

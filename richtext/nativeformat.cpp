@@ -303,6 +303,11 @@ bool readItems(Reader& in, ItemList& items, int depth)
             picture.opaqueTypeParameter = in.smallNumber();
             const int extentWidth = in.smallNumber();
             picture.opaqueExtent = QSize(extentWidth, in.smallNumber());
+            // The type is written into RTF as a control word: only the types the RTF
+            // reader knows, and none for PNG and JPEG.
+            if (picture.format == PictureFormat::Opaque ? !isOpaquePictureType(picture.opaqueType)
+                                                        : !picture.opaqueType.isEmpty())
+                return false;
             item.content = picture;
         } else if (kind == quint8(ItemKind::Table)) {
             TableItem table;

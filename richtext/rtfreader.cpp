@@ -57,7 +57,8 @@ enum class Keyword {
 
 const QHash<QByteArray, Keyword>& keywords()
 {
-    static const QHash<QByteArray, Keyword> table = {
+    static const QHash<QByteArray, Keyword> table = [] {
+        QHash<QByteArray, Keyword> words = {
         {"rtf", Keyword::Rtf}, {"ansi", Keyword::Ansi}, {"ansicpg", Keyword::AnsiCodePage},
         {"deff", Keyword::DefaultFont}, {"fonttbl", Keyword::FontTable}, {"fcharset", Keyword::FontCharset},
         {"cpg", Keyword::FontCodePage}, {"colortbl", Keyword::ColourTable}, {"red", Keyword::Red},
@@ -100,9 +101,6 @@ const QHash<QByteArray, Keyword>& keywords()
         {"clvmgf", Keyword::VerticalMergeFirst}, {"clvmrg", Keyword::VerticalMergeContinue},
         {"cell", Keyword::Cell}, {"nestcell", Keyword::NestedCell}, {"row", Keyword::Row},
         {"nestrow", Keyword::NestedRow}, {"pngblip", Keyword::PngBlip}, {"jpegblip", Keyword::JpegBlip},
-        {"emfblip", Keyword::OpaquePictureType}, {"wmetafile", Keyword::OpaquePictureType},
-        {"dibitmap", Keyword::OpaquePictureType}, {"wbitmap", Keyword::OpaquePictureType},
-        {"macpict", Keyword::OpaquePictureType}, {"pmmetafile", Keyword::OpaquePictureType},
         {"picw", Keyword::PictureWidth}, {"pich", Keyword::PictureHeight},
         {"picwgoal", Keyword::PictureGoalWidth}, {"pichgoal", Keyword::PictureGoalHeight},
         {"picscalex", Keyword::PictureScaleX}, {"picscaley", Keyword::PictureScaleY},
@@ -112,7 +110,11 @@ const QHash<QByteArray, Keyword>& keywords()
         {"emspace", Keyword::EmSpace}, {"enspace", Keyword::EnSpace}, {"qmspace", Keyword::QuarterEmSpace},
         {"zwj", Keyword::ZeroWidthJoiner}, {"zwnj", Keyword::ZeroWidthNonJoiner},
         {"ltrmark", Keyword::LeftToRightMark}, {"rtlmark", Keyword::RightToLeftMark},
-    };
+        };
+        for (const QByteArray& type : opaquePictureTypes())
+            words.insert(type, Keyword::OpaquePictureType);
+        return words;
+    }();
     return table;
 }
 
@@ -1289,7 +1291,7 @@ void RtfParser::finishPicture()
     PictureItem& picture = builder.picture;
     if (picture.format == PictureFormat::Opaque) {
         if (picture.opaqueType.isEmpty())
-            picture.opaqueType = "wmetafile";  // the type RTF assumes when none is named
+            picture.opaqueType = assumedOpaquePictureType;
         picture.opaqueExtent = QSize(builder.width, builder.height);
     }
     if (builder.goalWidth > 0 && builder.goalHeight > 0)

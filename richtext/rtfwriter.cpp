@@ -209,7 +209,11 @@ private:
         out += "{\\pict";
         QSize pixels;
         if (picture.format == PictureFormat::Opaque) {
-            out += '\\' + picture.opaqueType;
+            // Only a type the reader knows becomes a control word here: a type from
+            // anywhere else could carry RTF of its own.
+            out += '\\';
+            out += isOpaquePictureType(picture.opaqueType) ? QByteArrayView(picture.opaqueType)
+                                                           : QByteArrayView(assumedOpaquePictureType);
             if (picture.opaqueTypeParameter >= 0)
                 out += QByteArray::number(picture.opaqueTypeParameter);
             pixels = picture.opaqueExtent;

@@ -123,6 +123,46 @@ TEST(NativeForm, DamagedBytesAreRefused)
     EXPECT_FALSE(loadNative(QByteArrayLiteral("VostrelRichText\x01\xFF\xFF\xFF\xFF\x0F")));
 }
 
+struct PictureTypeCase {
+    const char* name;
+    PictureFormat format;
+    QByteArray type;
+    bool accepted;
+};
+
+void PrintTo(const PictureTypeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NativePictureTypeTest : public ::testing::TestWithParam<PictureTypeCase> {};
+
+// A picture's type is written into RTF as a control word: only the types the RTF
+// reader knows may come in, or the owner of the clipboard could put any RTF in a clip.
+TEST_P(NativePictureTypeTest, OnlyTypesTheRtfReaderKnows)
+{
+    Item picture;
+    picture.content = PictureItem{GetParam().format, QByteArray("\x01\x02", 2), QSize(), GetParam().type, -1, QSize(10, 10)};
+    Document document;
+    document.items = {picture};
+    const std::optional<Document> read = loadNative(saveNative(document));
+    EXPECT_EQ(read.has_value(), GetParam().accepted);
+    if (read) {
+        EXPECT_EQ(read->items, document.items);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NativePictureTypeTest,
+    ::testing::Values(PictureTypeCase{"metafile", PictureFormat::Opaque, "wmetafile", true},
+                      PictureTypeCase{"enhanced_metafile", PictureFormat::Opaque, "emfblip", true},
+                      PictureTypeCase{"png_without_type", PictureFormat::Png, {}, true},
+                      PictureTypeCase{"opaque_without_type", PictureFormat::Opaque, {}, false},
+                      PictureTypeCase{"unknown_type", PictureFormat::Opaque, "wmetafilex", false},
+                      PictureTypeCase{"rtf_in_the_type", PictureFormat::Opaque, "wmetafile}{\\b injected}{\\pict", false},
+                      PictureTypeCase{"png_with_a_type", PictureFormat::Png, "wmetafile", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(NativeForm, TablesWithRowsOfDifferentLengthsAreRefused)
 {
     // The writer only writes tables with rows of equal length; padding the short rows

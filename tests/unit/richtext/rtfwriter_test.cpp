@@ -123,6 +123,22 @@ TEST(RtfWriter, AbsentCellsAreCoveredFromAboveOrFromTheLeft)
     EXPECT_EQ(mergeWords(writeRtf(document)), expected);
 }
 
+TEST(RtfWriter, PictureTypesCarryNoControlWordsOfTheirOwn)
+{
+    Document document;
+    for (const QByteArray& type : {QByteArray(), QByteArray("x}{\\b injected}{\\pict"), QByteArray("emfblip")}) {
+        Item picture;
+        picture.content = PictureItem{PictureFormat::Opaque, QByteArray("\x01\x02", 2), QSize(), type, -1, QSize()};
+        document.items.append(picture);
+    }
+    const QByteArray rtf = writeRtf(document);
+    EXPECT_FALSE(rtf.contains("injected"));
+    EXPECT_FALSE(rtf.contains("\\\r\n"));
+    const Document read = readRtf(rtf).value();
+    EXPECT_EQ(dumpItems(read.items), QStringLiteral("[opaque] | [opaque] | [opaque]"));
+    EXPECT_EQ(read.items[2].picture()->opaqueType, QByteArray("emfblip"));
+}
+
 // Every kind of content the model has: what is written is read back the same.
 Document everything()
 {
