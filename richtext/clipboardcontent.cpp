@@ -26,29 +26,43 @@ Document documentFromPlainText(const QString& text)
     return document;
 }
 
+std::optional<Document> documentFromForms(const PasteForms& forms)
+{
+    auto withContent = [](std::optional<Document> document) {
+        return document && !document->items.isEmpty() ? document : std::nullopt;
+    };
+    if (const std::optional<QByteArray> native = forms.nativeRichText()) {
+        if (std::optional<Document> document = withContent(loadNative(*native)))
+            return document;
+    }
+    if (const std::optional<QByteArray> rtf = forms.richText()) {
+        if (std::optional<Document> document = withContent(readRtf(*rtf)))
+            return document;
+    }
+    if (const std::optional<QString> text = forms.text(); text && !text->isEmpty())
+        return documentFromPlainText(*text);
+    return std::nullopt;
+}
+
 std::optional<Document> documentFromClipboard(const platform::Clipboard& clipboard)
 {
     using platform::ClipboardFormat;
-    if (clipboard.hasFormat(ClipboardFormat::NativeRichText)) {
-        if (std::optional<Document> document = loadNative(clipboard.nativeRichText()))
-            return document;
-    }
-    if (clipboard.hasFormat(ClipboardFormat::RichText)) {
-        if (std::optional<Document> document = readRtf(clipboard.richText()))
-            return document;
-    }
-    if (clipboard.hasFormat(ClipboardFormat::Text)) {
-        const QString text = clipboard.text();
-        if (!text.isEmpty())
-            return documentFromPlainText(text);
-    }
-    return std::nullopt;
+    return documentFromForms({
+        [&] {
+            return clipboard.hasFormat(ClipboardFormat::NativeRichText) ? std::optional(clipboard.nativeRichText())
+                                                                         : std::nullopt;
+        },
+        [&] {
+            return clipboard.hasFormat(ClipboardFormat::RichText) ? std::optional(clipboard.richText()) : std::nullopt;
+        },
+        [&] { return clipboard.hasFormat(ClipboardFormat::Text) ? std::optional(clipboard.text()) : std::nullopt; },
+    });
 }
 
 bool insertFromClipboard(Document& document, const platform::Clipboard& clipboard)
 {
     const std::optional<Document> content = documentFromClipboard(clipboard);
-    if (!content || content->items.isEmpty())
+    if (!content)
         return false;
     appendDocument(document, *content);
     return true;

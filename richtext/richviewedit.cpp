@@ -25,20 +25,20 @@ const QStringList richTextTargets = platform::targetsOf(platform::ClipboardForma
 // A document from what a drag or Qt's own paste offers, in the clipboard's order.
 std::optional<Document> documentFromMimeData(const QMimeData& source)
 {
-    const QString native = QString::fromLatin1(platform::nativeRichTextTarget);
-    if (source.hasFormat(native)) {
-        if (std::optional<Document> document = loadNative(source.data(native)))
-            return document;
-    }
-    for (const QString& target : richTextTargets) {
-        if (source.hasFormat(target)) {
-            if (std::optional<Document> document = readRtf(source.data(target)))
-                return document;
-        }
-    }
-    if (source.hasText() && !source.text().isEmpty())
-        return documentFromPlainText(source.text());
-    return std::nullopt;
+    auto offered = [&source](const QString& target) {
+        return source.hasFormat(target) ? std::optional(source.data(target)) : std::nullopt;
+    };
+    return documentFromForms({
+        [&] { return offered(QString::fromLatin1(platform::nativeRichTextTarget)); },
+        [&] {
+            for (const QString& target : richTextTargets) {
+                if (source.hasFormat(target))
+                    return std::optional(source.data(target));
+            }
+            return std::optional<QByteArray>();
+        },
+        [&] { return source.hasText() ? std::optional(source.text()) : std::nullopt; },
+    });
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ bool RichViewEdit::paste(platform::Clipboard& clipboard)
         emit pasting(doDefault);
         if (doDefault) {
             const std::optional<Document> content = documentFromClipboard(clipboard);
-            if (content && !content->items.isEmpty()) {
+            if (content) {
                 insertAtCaret(*content);
                 inserted = true;
                 emit changed();
@@ -221,7 +221,7 @@ bool RichViewEdit::canInsertFromMimeData(const QMimeData* source) const
 void RichViewEdit::insertFromMimeData(const QMimeData* source)
 {
     const std::optional<Document> content = documentFromMimeData(*source);
-    if (!content || content->items.isEmpty())
+    if (!content)
         return;
     insertAtCaret(*content);
     emit changed();

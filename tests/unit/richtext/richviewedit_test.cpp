@@ -6,11 +6,13 @@
 #include "richtext/rtfwriter.h"
 #include "richtext/textdocumentbridge.h"
 
+#include "platform/clipboard/clipboardformats.h"
 #include "platform/clipboard/fakeclipboard.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -242,6 +244,24 @@ QByteArray fixture(const char* name)
     QFile file(qEnvironmentVariable("VOSTREL_FIXTURES") + QStringLiteral("/rtf/") + QString::fromLatin1(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
+}
+
+// What Qt's own paste and drops reach.
+class MimeDataEdit : public RichViewEdit {
+public:
+    using RichViewEdit::insertFromMimeData;
+};
+
+TEST(RichViewEditMimeData, ARichFormWithoutContentHidesNoText)
+{
+    MimeDataEdit editor;
+    QMimeData data;
+    data.setData(QString::fromLatin1(platform::nativeRichTextTarget), saveNative(Document()));
+    data.setData(platform::targetsOf(platform::ClipboardFormat::RichText).front(),
+                 "{\\rtf1{\\*\\htmltag <p>hello</p>}}");
+    data.setText(QStringLiteral("hello"));
+    editor.insertFromMimeData(&data);
+    EXPECT_EQ(dumpItems(editor.richDocument().items), QStringLiteral("\"hello\"#0"));
 }
 
 TEST_F(RichViewEditTest, TheSameDocumentPastedTwiceGivesTheSameNativeBytes)
