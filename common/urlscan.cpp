@@ -95,8 +95,10 @@ QList<Piece> addressPieces(const QString& text)
         const QChar last = word.back();
         // One closing character that cannot belong to the address is left out of it;
         // the next pass looks at it again.
-        const bool dropLast = IsUrlDelimiter(last, true, false, true) || (last == u')' && !hasCharacter(word, u'('))
-                              || (last == u'}' && !hasCharacter(word, u'{')) || (last == u']' && !hasCharacter(word, u'['));
+        const bool dropLast = IsUrlDelimiter(last, true, false, true)
+                              || (last == u')' && !hasCharacter(word, u'('))
+                              || (last == u'}' && !hasCharacter(word, u'{'))
+                              || (last == u']' && !hasCharacter(word, u'['));
         if (dropLast) {
             word.chop(1);
             if (word.isEmpty()) {
