@@ -1,7 +1,6 @@
 #include "richtext/richviewedit.h"
 
 #include "richtext/clipboardcontent.h"
-#include "richtext/nativeformat.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
