@@ -1,4 +1,5 @@
-// Where a clip came from, and the clip information text of the balloon.
+// The clip information of the clip on view: where it came from and the text of the
+// clip-information balloon.
 #include "clipboard-manager/vostrelmain.h"
 
 #include "clipboard-manager/hxgetprocessname.h"

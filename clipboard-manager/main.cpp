@@ -1,4 +1,4 @@
-#include "clipboard-manager/clipinfo.h"
+#include "clipboard-manager/clipsource.h"
 #include "clipboard-manager/vostrelmain.h"
 #include "common/vostrelcommon.h"
 #include "platform/app/terminationsignals.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard-manager/clipinfo.h"
+#include "clipboard-manager/clipsource.h"
 #include "clipboard-manager/filelistview.h"
 #include "clipboard-manager/vostrelstate.h"
 

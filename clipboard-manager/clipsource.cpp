@@ -1,4 +1,4 @@
-#include "clipboard-manager/clipinfo.h"
+#include "clipboard-manager/clipsource.h"
 
 #include "common/vostrelcommon.h"
 #include "platform/processes/processes.h"
