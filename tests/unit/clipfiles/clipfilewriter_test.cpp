@@ -1,6 +1,8 @@
 #include "common/clipfiles.h"
 #include "platform/folders/folders.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,19 +13,6 @@
 using namespace ClipFiles;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 QStringList EverythingIn(const QString& folder)
 {
@@ -42,7 +31,7 @@ TEST_F(WriteClipFileTest, PutsTheWholeContentUnderTheFreeNameAndLeavesNothingEls
     const QByteArray content(300000, 'c');
     const QString path = WriteClipFile(Folder(), content, [] { return QStringLiteral("clip.txt"); });
     EXPECT_EQ(path, Folder() + "clip.txt");
-    EXPECT_EQ(ReadAll(path), content);
+    EXPECT_EQ(readTestFile(path), content);
     EXPECT_EQ(EverythingIn(Folder()), QStringList{"clip.txt"});
 }
 
@@ -61,23 +50,23 @@ TEST_F(WriteClipFileTest, NeverReplacesAClipThatTookTheNameInTheMeantime)
     const QString path = WriteClipFile(Folder(), "mine", [&] {
         if (++asked == 1) {
             // Another writer finishes its clip under the same name first.
-            Write(Folder() + "clip.txt", "theirs");
+            EXPECT_TRUE(writeTestFile(Folder() + "clip.txt", "theirs"));
             return QStringLiteral("clip.txt");
         }
         return FirstFreeTextClipName(Folder(), "clip", PlainTextExtension);
     });
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(path, Folder() + "clip, Copy 1.txt");
-    EXPECT_EQ(ReadAll(Folder() + "clip.txt"), "theirs");
-    EXPECT_EQ(ReadAll(path), "mine");
+    EXPECT_EQ(readTestFile(Folder() + "clip.txt"), "theirs");
+    EXPECT_EQ(readTestFile(path), "mine");
 }
 
 TEST_F(WriteClipFileTest, GivesUpWhenNoNameIsFreeAndCleansUp)
 {
-    Write(Folder() + "taken.png", "old");
+    ASSERT_TRUE(writeTestFile(Folder() + "taken.png", "old"));
     EXPECT_THROW(WriteClipFile(Folder(), "new", [] { return QStringLiteral("taken.png"); }), ClipFileError);
     EXPECT_EQ(EverythingIn(Folder()), QStringList{"taken.png"});
-    EXPECT_EQ(ReadAll(Folder() + "taken.png"), "old");
+    EXPECT_EQ(readTestFile(Folder() + "taken.png"), "old");
 }
 
 TEST_F(WriteClipFileTest, AMissingFolderIsAnError)
@@ -110,7 +99,7 @@ TEST_F(WriteClipFileTest, ANameThatCannotBeGivenIsAnErrorAndCleansUp)
 
 TEST_F(WriteClipFileTest, GetsTheUsualPermissionsOfANewFile)
 {
-    Write(Folder() + "reference", "r");
+    ASSERT_TRUE(writeTestFile(Folder() + "reference", "r"));
     const QString path = WriteClipFile(Folder(), "x", [] { return QStringLiteral("a.fcl"); });
     EXPECT_EQ(QFileInfo(path).permissions(), QFileInfo(Folder() + "reference").permissions());
 }
@@ -120,15 +109,15 @@ TEST(MoveFileWithoutReplacing, MovesOrLeavesBothFilesAlone)
     QTemporaryDir dir;
     const QString from = dir.filePath("from");
     const QString to = dir.filePath("to");
-    Write(from, "a");
-    Write(to, "b");
+    ASSERT_TRUE(writeTestFile(from, "a"));
+    ASSERT_TRUE(writeTestFile(to, "b"));
     EXPECT_EQ(platform::moveFileWithoutReplacing(from, to), platform::MoveResult::TargetExists);
-    EXPECT_EQ(ReadAll(from), "a");
-    EXPECT_EQ(ReadAll(to), "b");
+    EXPECT_EQ(readTestFile(from), "a");
+    EXPECT_EQ(readTestFile(to), "b");
 
     EXPECT_EQ(platform::moveFileWithoutReplacing(from, dir.filePath("free")), platform::MoveResult::Moved);
     EXPECT_FALSE(QFileInfo::exists(from));
-    EXPECT_EQ(ReadAll(dir.filePath("free")), "a");
+    EXPECT_EQ(readTestFile(dir.filePath("free")), "a");
 
     EXPECT_EQ(platform::moveFileWithoutReplacing(from, dir.filePath("other")), platform::MoveResult::Failed);
 }

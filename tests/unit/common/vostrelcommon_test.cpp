@@ -2,6 +2,8 @@
 
 #include "platform/app/terminating.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,14 +20,6 @@
 using namespace VostrelCommon;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(path.section('/', 0, -2));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 struct SizeCase {
     qint64 bytes;
@@ -73,10 +67,10 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        writeFile(dir_.filePath("one.txt"), "12345");
-        writeFile(dir_.filePath("folder/sub/a"), "a");
-        writeFile(dir_.filePath("folder/sub/b"), "bb");
-        writeFile(dir_.filePath("folder/sub/.hidden"), "ccc");
+        ASSERT_TRUE(writeTestFile(dir_.filePath("one.txt"), "12345"));
+        ASSERT_TRUE(writeTestFile(dir_.filePath("folder/sub/a"), "a"));
+        ASSERT_TRUE(writeTestFile(dir_.filePath("folder/sub/b"), "bb"));
+        ASSERT_TRUE(writeTestFile(dir_.filePath("folder/sub/.hidden"), "ccc"));
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
@@ -161,7 +155,7 @@ TEST(DataDir, MarkerFileMovesTheDataToTheDocuments)
     QTemporaryDir program;
     const QString folder = program.path() + '/';
     EXPECT_EQ(DataDir(folder), folder);
-    writeFile(folder + InstalledMarkerFileName, "");
+    ASSERT_TRUE(writeTestFile(folder + InstalledMarkerFileName, ""));
     const QString data = DataDir(folder);
     EXPECT_TRUE(data.endsWith("/Vostrel/"));
     EXPECT_NE(data, folder);
@@ -190,7 +184,7 @@ TEST(FileVersionText, ReadsTheEmbeddedVersion)
 TEST(FileSize64, SizesAndMissingEntries)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("f"), QByteArray(1234, 'x'));
+    ASSERT_TRUE(writeTestFile(dir.filePath("f"), QByteArray(1234, 'x')));
     EXPECT_EQ(FileSize64(dir.filePath("f")), 1234);
     EXPECT_EQ(FileSize64(dir.filePath("missing")), -1);
     EXPECT_EQ(FileSize64(dir.path()), 0);
@@ -200,7 +194,7 @@ TEST(ReadMatchingLines, TestsEveryLineUpToTheMaximum)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("clip.txt");
-    writeFile(path, "\xEF\xBB\xBF{A}first\r\nno marker\r\n{B}third\n{A}{B}fourth\r{A}fifth\r\n");
+    ASSERT_TRUE(writeTestFile(path, "\xEF\xBB\xBF{A}first\r\nno marker\r\n{B}third\n{A}{B}fourth\r{A}fifth\r\n"));
     QStringList lines{"stale"};
     ReadMatchingLines(path, lines, 4, {"{A}", "{B}"});
     EXPECT_EQ(lines, (QStringList{QString(QChar(0xFEFF)) + "{A}first", "{B}third", "{A}{B}fourth"}));

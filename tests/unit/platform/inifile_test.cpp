@@ -1,5 +1,7 @@
 #include "platform/ini/inifile.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Root may read and list whatever the modes say; tests of refused access skip there.
 bool runsAsRoot()
@@ -65,10 +54,10 @@ TEST(IniFile, UntouchedLinesKeepTheirBytes)
     QTemporaryDir folder;
     platform::IniFile ini(folder.filePath("Vostrel.ini"));
     const QByteArray original = "[S]\nA=\xC3\xA4pfel\nB=caf\xE9\n";
-    writeFile(ini.path(), original);
+    ASSERT_TRUE(writeTestFile(ini.path(), original));
 
     ASSERT_TRUE(ini.writeString("S", "C", QString::fromUtf8("\xC3\xBC")));
-    EXPECT_EQ(contentOf(ini.path()), original + "C=\xC3\xBC\n");
+    EXPECT_EQ(readTestFile(ini.path()), original + "C=\xC3\xBC\n");
     EXPECT_EQ(ini.readString("S", "A", {}), QString::fromUtf8("\xC3\xA4pfel"));
     EXPECT_EQ(ini.readString("S", "B", {}), QString::fromUtf8("caf\xC3\xA9"));
 }
@@ -83,12 +72,12 @@ TEST_P(UnreadableIniFile, IsNotReplaced)
         GTEST_SKIP() << "runs as root, and root reads a file of any mode all the same";
     QTemporaryDir folder;
     platform::IniFile ini(folder.filePath("Vostrel.ini"));
-    writeFile(ini.path(), "[S]\nA=1\n");
+    ASSERT_TRUE(writeTestFile(ini.path(), "[S]\nA=1\n"));
     ASSERT_TRUE(QFile::setPermissions(ini.path(), GetParam()));
 
     EXPECT_FALSE(ini.writeInteger("S", "B", 2));
     ASSERT_TRUE(QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_EQ(contentOf(ini.path()), QByteArray("[S]\nA=1\n"));
+    EXPECT_EQ(readTestFile(ini.path()), QByteArray("[S]\nA=1\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UnreadableIniFile,

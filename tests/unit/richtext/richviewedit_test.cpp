@@ -9,6 +9,8 @@
 #include "platform/clipboard/clipboardformats.h"
 #include "platform/clipboard/fakeclipboard.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -387,10 +389,7 @@ TEST_F(RichViewEditTest, PlainTextFiles)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("clip.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xEF\xBB\xBF" "caf\xC3\xA9\r\nline two");
-    file.close();
+    ASSERT_TRUE(writeTestFile(path, "\xEF\xBB\xBF" "caf\xC3\xA9\r\nline two"));
     ASSERT_TRUE(editor.loadText(path));
     EXPECT_EQ(dumpItems(editor.richDocument().items), QString::fromUtf8("\"caf\xC3\xA9\"#0 | \"line two\"#0"));
 }

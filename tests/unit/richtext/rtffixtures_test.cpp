@@ -1,5 +1,6 @@
 // RTF written by other programs: what they wrote must come out as the text, the
 // formatting, the link, the table and the picture that were put in.
+#include "tests/support/testfiles.h"
 #include "documentdump.h"
 
 #include "richtext/documenttext.h"
@@ -164,10 +165,7 @@ TEST_P(FixtureTest, WhatWeWriteReadsInUnrtf)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("written.rtf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(writeRtf(document));
-    file.close();
+    ASSERT_TRUE(writeTestFile(path, writeRtf(document)));
     expectUnrtfWordsIn(path, documentText(document.items));
 }
 

@@ -1,6 +1,7 @@
 // The clipboard manager's first start and its start of the history browser. These
 // tests run one at a time: whether the history browser runs is a question about
 // every process of the machine.
+#include "tests/support/testfiles.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
 #include "platform/ini/inifile.h"
@@ -17,8 +18,7 @@ const QRect screen(0, 0, 1280, 1024);
 
 QByteArray welcomeText()
 {
-    QFile file(qEnvironmentVariable("VOSTREL_BIN") + QStringLiteral("/Welcome.rtf"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readTestFile(qEnvironmentVariable("VOSTREL_BIN") + QStringLiteral("/Welcome.rtf"));
 }
 
 TEST(FirstStart, WelcomeClipHistoryBrowserAndCentredWindowOnlyOnce)

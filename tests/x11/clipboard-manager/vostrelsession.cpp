@@ -1,5 +1,7 @@
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -19,11 +21,7 @@ VostrelSession::~VostrelSession()
 
 void VostrelSession::writeFile(const QString& relativePath, const QByteArray& content) const
 {
-    const QString path = folder() + relativePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
+    writeTestFile(folder() + relativePath, content);
 }
 
 bool VostrelSession::start()
@@ -108,8 +106,7 @@ bool VostrelSession::waitForClips(const QString& kind, int count, int timeoutMs)
 
 QByteArray VostrelSession::readClip(const QString& kind, const QString& name) const
 {
-    QFile file(folder() + QStringLiteral("history/") + kind + u'/' + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readTestFile(folder() + QStringLiteral("history/") + kind + u'/' + name);
 }
 
 void VostrelSession::waitPastDampingWindow()

@@ -1,5 +1,7 @@
 #include "tests/x11/keyboard/keyboardprograms.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -75,11 +77,7 @@ TEST_F(Typing, CtrlVPastesTheClipboard)
     QTemporaryDir folder;
     const QString clipPath = folder.filePath(QStringLiteral("clip.txt"));
     const QString clip = QStringLiteral("Pasted from the clipboard: äöü");
-    {
-        QFile file(clipPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(clip.toUtf8());
-    }
+    ASSERT_TRUE(writeTestFile(clipPath, clip.toUtf8()));
     Program owner(server, QStringLiteral("xclip"),
                   {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
                    QStringLiteral("-i"), clipPath});
