@@ -4,21 +4,12 @@
 #include "richtext/nativeformat.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
+#include "tests/fuzz/fuzzcheck.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 using namespace richtext;
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

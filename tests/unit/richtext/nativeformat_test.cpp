@@ -8,60 +8,9 @@ using namespace richtext;
 
 namespace {
 
-// A document with every kind of item and style property.
-Document richDocument()
-{
-    Document document;
-    TextStyle link;
-    link.jump = true;
-    link.underline = true;
-    link.color = QColor(Qt::blue);
-    link.styleName = QStringLiteral("Normal text");
-    const int linkStyle = document.styles.appendTextStyle(link);
-    TextStyle marked;
-    marked.fontName = QStringLiteral("Courier New");
-    marked.pointSize = 11.5;
-    marked.bold = marked.italic = marked.strikeOut = true;
-    marked.backgroundColor = QColor(255, 255, 0);
-    const int markedStyle = document.styles.appendTextStyle(marked);
-    ParagraphStyle indented;
-    indented.alignment = Alignment::Right;
-    indented.leftIndent = 720;
-    indented.firstLineIndent = -360;
-    indented.spaceAfter = 120;
-    const int indentedStyle = document.styles.appendParagraphStyle(indented);
-
-    document.items.append(textItem(QStringLiteral("See "), 0));
-    Item linkItem = textItem(QStringLiteral("www.example.com"), linkStyle, QStringLiteral("www.example.com"));
-    linkItem.continuesParagraph = true;
-    document.items.append(linkItem);
-    Item second = textItem(QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"), markedStyle);
-    second.paragraphStyle = indentedStyle;
-    document.items.append(second);
-    Item picture;
-    picture.content = PictureItem{PictureFormat::Jpeg, QByteArray("\xFF\xD8\xFF\xE0 jpeg", 9), QSize(360, 240), {}, -1, {}};
-    picture.continuesParagraph = true;
-    picture.lineBreakBefore = true;
-    picture.paragraphStyle = indentedStyle;
-    document.items.append(picture);
-    Item metafile;
-    metafile.content = PictureItem{PictureFormat::Opaque, QByteArray("\x01\x00\x09\x00", 4), QSize(), "wmetafile", 8, QSize(500, 300)};
-    document.items.append(metafile);
-    TableCell merged;
-    merged.columnSpan = 2;
-    merged.width = 2880;
-    merged.items = {textItem(QStringLiteral("wide"), markedStyle)};
-    TableCell plain;
-    plain.items = {textItem(QStringLiteral("a"))};
-    Item table;
-    table.content = TableItem{{{merged, std::nullopt}, {plain, plain}}};
-    document.items.append(table);
-    return document;
-}
-
 TEST(NativeForm, ReadsBackWhatItWrote)
 {
-    const Document document = richDocument();
+    const Document document = everyKindOfContent();
     const std::optional<Document> read = loadNative(saveNative(document));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->items, document.items);
@@ -102,7 +51,7 @@ TEST(NativeForm, OneMoreBoldWordGivesOtherBytes)
 
 TEST(NativeForm, DamagedBytesAreRefused)
 {
-    const QByteArray whole = saveNative(richDocument());
+    const QByteArray whole = saveNative(everyKindOfContent());
     // Every truncation, and every single flipped byte, gives nothing or a sound document.
     for (qsizetype size = 0; size < whole.size(); ++size)
         EXPECT_FALSE(loadNative(whole.left(size))) << size;
