@@ -155,17 +155,23 @@ void SaveNative(benchmark::State& state)
 }
 BENCHMARK(SaveNative)->Unit(benchmark::kMillisecond);
 
+// Hyperlink detection with a style callback that makes links as needed.
+void detectLinksIn(Document& document)
+{
+    URLScan::DetectHyperlinks(document.items, true, [&](int style, int& linkStyle, bool toHypertext) {
+        TextStyle link = document.styles.textStyle(style);
+        link.jump = toHypertext;
+        linkStyle = textStyleAsNeeded(document.styles, link, style);
+    });
+}
+
 void DetectHyperlinks(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         Document document = sample();
         state.ResumeTiming();
-        URLScan::DetectHyperlinks(document.items, true, [&](int style, int& linkStyle, bool toHypertext) {
-            TextStyle link = document.styles.textStyle(style);
-            link.jump = toHypertext;
-            linkStyle = textStyleAsNeeded(document.styles, link, style);
-        });
+        detectLinksIn(document);
         benchmark::DoNotOptimize(document);
     }
 }
@@ -181,11 +187,7 @@ void DetectHyperlinksInPlainText(benchmark::State& state)
         state.PauseTiming();
         Document document = text;
         state.ResumeTiming();
-        URLScan::DetectHyperlinks(document.items, true, [&](int style, int& linkStyle, bool toHypertext) {
-            TextStyle link = document.styles.textStyle(style);
-            link.jump = toHypertext;
-            linkStyle = textStyleAsNeeded(document.styles, link, style);
-        });
+        detectLinksIn(document);
         benchmark::DoNotOptimize(document);
     }
 }

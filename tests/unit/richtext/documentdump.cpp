@@ -49,20 +49,16 @@ Document documentOf(const QList<QList<std::pair<QString, int>>>& paragraphs)
     return document;
 }
 
-namespace {
-
-QByteArray pngBytes()
+QByteArray pngBytes(int width, int height, Qt::GlobalColor colour)
 {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
 }
-
-}  // namespace
 
 Document everyKindOfContent()
 {
@@ -100,7 +96,7 @@ Document everyKindOfContent()
     add(textItem(QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x98\x8A"), markedStyle), false, false, indentedStyle);
     add(textItem(QString(), markedStyle), false);
     Item png;
-    png.content = PictureItem{PictureFormat::Png, pngBytes(), QSize(), {}, -1, {}};
+    png.content = PictureItem{PictureFormat::Png, pngBytes(3, 2, Qt::red), QSize(), {}, -1, {}};
     add(png, false);
     Item jpeg;
     jpeg.content = PictureItem{PictureFormat::Jpeg, QByteArray("\xFF\xD8\xFF\xE0 not decoded", 17), QSize(300, 200), {}, -1, {}};

@@ -13,6 +13,9 @@ QString dumpItems(const richtext::ItemList& items);
 // Builds a document from paragraphs of (text, style) runs, for tests that need one.
 richtext::Document documentOf(const QList<QList<std::pair<QString, int>>>& paragraphs);
 
+// A PNG picture of one colour.
+QByteArray pngBytes(int width, int height, Qt::GlobalColor colour);
+
 // A document with every kind of content the model has: text in several styles,
 // links, line breaks, empty items, PNG, JPEG and opaque pictures, and a table with
 // merged cells, two paragraphs in a cell and a table inside a cell.

@@ -26,17 +26,6 @@ using namespace richtext;
 
 namespace {
 
-QByteArray pngBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 Item pictureItem(PictureFormat format, const QByteArray& data, bool continues = false, bool lineBreak = false)
 {
     Item item;
@@ -136,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         LayoutCase{"pictures",
                    [] {
-                       return ItemList{pictureItem(PictureFormat::Png, pngBytes()),
+                       return ItemList{pictureItem(PictureFormat::Png, pngBytes(4, 3, Qt::green)),
                                        continuing(textItem("x")),
                                        pictureItem(PictureFormat::Jpeg, "not a jpeg", true, true),
                                        pictureItem(PictureFormat::Opaque, "metafile")};
