@@ -10,11 +10,14 @@
 #include "platform/x11/taskbar.h"
 #include "richtext/richviewedit.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -234,12 +237,26 @@ void TformMain::CreateMenu()
     MainFormPopupMenu->addSeparator();
     mExit = AddMenuItem(MainFormPopupMenu, "mExit", QStringLiteral("Exit"), &TformMain::mExitClick);
 
-    // The plain-key shortcuts work while the window has the focus, also with the
-    // menu closed.
+    // The plain-key shortcuts work while the window has the focus, also with the menu
+    // closed. Qt's own shortcut handling misses two of them (a hidden item's key, and
+    // keypad keys on X11), so the window matches the keys itself, before any child
+    // such as the files view takes a letter for its search.
+    qApp->installEventFilter(this);
+}
+
+bool TformMain::TriggerPlainKeyShortcut(const QKeyEvent& event)
+{
+    if (event.isAutoRepeat())
+        return false;
+    const QKeyCombination pressed = event.keyCombination();
     for (QAction* item : {mIncTransparency, mDecTransparency, mTransparentWindow, mPOPUPDummy}) {
-        item->setShortcutContext(Qt::WindowShortcut);
-        addAction(item);
+        if (!item->shortcut().isEmpty() && item->shortcut()[0] == pressed) {
+            if (item->isEnabled())
+                item->trigger();
+            return true;
+        }
     }
+    return false;
 }
 
 void TformMain::LayoutContent()
@@ -287,6 +304,10 @@ void TformMain::setVisible(bool visible)
     if (visible)
         platform::keepOffTaskbar(platform::WindowId(winId()));
     QWidget::setVisible(visible);
+    // Showing makes a new native window after the stay-on-top style changed, which
+    // must learn it as well (the widget's own id still names the old one).
+    if (visible && windowHandle())
+        platform::keepOffTaskbar(platform::WindowId(windowHandle()->winId()));
 }
 
 void TformMain::contextMenuEvent(QContextMenuEvent* event)

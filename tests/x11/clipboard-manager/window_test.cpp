@@ -2,6 +2,8 @@
 // start, and the viewer's looks, moving and sizing, without a window manager.
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -65,6 +67,62 @@ protected:
 
     VostrelSession session;
 };
+
+class Keys : public Viewer {
+protected:
+    // Gives the window the keyboard focus and presses the keys (xdotool's names).
+    bool press(const QStringList& keys)
+    {
+        const auto id = session.windowId();
+        return id && session.server().run("xdotool", {"windowfocus", "--sync", *id})
+               && session.server().run("xdotool", QStringList{"key", "--delay", "100"} + keys);
+    }
+    bool optionBecomes(const QByteArray& line)
+    {
+        return x11test::waitUntil([&] { return readTestFile(session.folder() + "Vostrel.ini").contains(line + "\n"); }, 3000);
+    }
+    // The windows of the program that are shown: the main window, and the menu when it is open.
+    int shownWindows()
+    {
+        const auto found = session.server().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(session.pid())});
+        return found ? int(found->split(u'\n', Qt::SkipEmptyParts).size()) : 0;
+    }
+};
+
+TEST_F(Keys, EveryPlainKeyShortcutWorksWithTheMenuClosed)
+{
+    start("TransparentWindow=0\nUseAlphaBlendTransparency=1\nAlphaBlendValue=180\n");
+    ASSERT_TRUE(press({"KP_Add"}));
+    EXPECT_TRUE(optionBecomes("AlphaBlendValue=170"));
+    EXPECT_TRUE(optionBecomes("TransparentWindow=1"));
+    ASSERT_TRUE(press({"KP_Subtract", "KP_Subtract"}));
+    EXPECT_TRUE(optionBecomes("AlphaBlendValue=190"));
+    // The plus of the main keyboard is another key.
+    ASSERT_TRUE(press({"plus"}));
+    ASSERT_TRUE(press({"t"}));
+    EXPECT_TRUE(optionBecomes("TransparentWindow=0"));
+    EXPECT_TRUE(optionBecomes("AlphaBlendValue=190"));
+
+    EXPECT_EQ(shownWindows(), 1);
+    ASSERT_TRUE(press({"y"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shownWindows() == 2; }, 3000));
+    ASSERT_TRUE(session.server().run("xdotool", {"key", "Escape"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shownWindows() == 1; }, 3000));
+}
+
+TEST_F(Keys, AlwaysOnTopOffAndOnKeepsTheWindowOffTheTaskbar)
+{
+    start("AlwaysOnTop=1\n");
+    // The menu's second item is "Always on top".
+    for (const char* written : {"AlwaysOnTop=0", "AlwaysOnTop=1"}) {
+        ASSERT_TRUE(press({"y", "Down", "Down", "Return"}));
+        ASSERT_TRUE(optionBecomes(written));
+        ASSERT_TRUE(x11test::waitUntil([&] { return session.windowId().has_value(); }, 3000));
+        const auto properties = session.server().run("xprop", {"-id", *session.windowId(), "_NET_WM_STATE"});
+        ASSERT_TRUE(properties.has_value());
+        EXPECT_TRUE(properties->contains("_NET_WM_STATE_SKIP_TASKBAR")) << written << properties->toStdString();
+    }
+}
 
 TEST_F(Viewer, ALargePictureIsScaledDownOnlyWhileScalingIsOn)
 {
