@@ -390,13 +390,20 @@ void TformMain::ApplyFilesViewStyleCommand(const QString& name)
     MarkFilesViewStyle(name);
     WriteOption(FilesViewStyleKey, name);
     if (FileList) {
-        // The list shows the whole marked style, whatever style it showed before.
+        // Each command changes only its own part of the list's looks; the next file
+        // list gets the whole marked style (ApplyFilesViewStyle).
         SetWindowUpdateLock(this, true);
-        ApplyFilesViewStyle();
-        if (mvsList->isChecked())
+        if (mvsList->isChecked()) {
+            FileList->setViewStyle(FileListView::Style::List);
             SetListColumnWidth(S.LongestDroppedPath);
-        else if (mvsReport->isChecked())
+        } else if (mvsIcons->isChecked()) {
+            FileList->setViewStyle(FileListView::Style::Icon);
+        } else if (mvsThumbnails->isChecked()) {
+            FileList->setThumbnails(true);
+        } else if (mvsReport->isChecked()) {
+            FileList->setViewStyle(FileListView::Style::Report);
             AutoSizeReportColumns();
+        }
         SetWindowUpdateLock(this, false);
     }
     UpdateNotFitIndicator();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 VostrelOptions read(const char* ini)
@@ -87,6 +89,55 @@ INSTANTIATE_TEST_SUITE_P(
                       ScheduleCase{"zero_counts_as_every_start", 0, 2, 0, true},
                       ScheduleCase{"seven_counts_as_every_start", 7, 2, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Local time of a zone with daylight-saving time for the test's length.
+class DaylightSavingZone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = qgetenv("TZ");
+        hadPrevious = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (hadPrevious)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    QByteArray previous;
+    bool hadPrevious = false;
+};
+
+TEST_F(DaylightSavingZone, DaysAreCountedByTheCalendarAcrossTheChange)
+{
+    const auto local = [](int y, int m, int d, int h, int min) {
+        return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
+    };
+    const struct {
+        QDateTime last;
+        QDateTime now;
+        qint64 days;
+    } cases[] = {
+        // Spring: two calendar days of only 47 hours.
+        {local(2026, 3, 28, 12, 0), local(2026, 3, 30, 12, 0), 2},
+        {local(2026, 3, 29, 12, 0), local(2026, 3, 30, 11, 59), 0},
+        // Autumn: 49 hours and a half that are one whole day and most of a second.
+        {local(2026, 10, 24, 12, 0), local(2026, 10, 26, 11, 30), 1},
+        {local(2026, 10, 24, 12, 0), local(2026, 10, 26, 12, 0), 2},
+        // A last check in the future counts the same way.
+        {local(2026, 3, 30, 12, 0), local(2026, 3, 28, 12, 0), 2},
+        {local(2026, 12, 11, 23, 0), local(2026, 12, 12, 1, 0), 0},
+    };
+    for (const auto& [last, now, days] : cases) {
+        EXPECT_EQ(wholeCalendarDaysBetween(last, now), days) << last.toString().toStdString() << " to " << now.toString().toStdString();
+        EXPECT_EQ(ScheduleVersionCheck(2, 2, platform::dosDateTimeFromLocal(last), true, now), days >= 2)
+            << last.toString().toStdString();
+    }
+}
 
 TEST(ScheduleVersionCheck, LastDateThatIsNoDateIsDue)
 {

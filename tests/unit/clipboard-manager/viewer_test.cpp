@@ -1,4 +1,5 @@
 // The viewer window's options, driven in-process on the offscreen platform.
+#include "clipboard-manager/filelistview.h"
 #include "clipboard-manager/links.h"
 #include "clipboard-manager/vostrelmain.h"
 
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -177,6 +179,72 @@ TEST_F(Viewer, TheCoverFollowsTheFileListWhenTheWindowIsSized)
     QCoreApplication::processEvents();
     EXPECT_EQ(cover->parentWidget(), list);
     EXPECT_EQ(cover->geometry(), list->rect());
+}
+
+TEST_F(Viewer, StyleCommandsChangeOnlyTheirPartOfTheShownList)
+{
+    QTemporaryDir listed;
+    const auto showList = [&](const char* style) {
+        start(QByteArray("FilesViewStyle=") + style + "\n");
+        form->show();
+        platform::ClipboardContent content;
+        content.files = QStringList{listed.path()};
+        now += 1500;
+        clipboard.setContent(content);
+        QCoreApplication::processEvents();
+        return form->findChild<FileListView*>("JamFileList");
+    };
+    struct Looks {
+        FileListView::Style style;
+        bool extraLarge;
+        bool thumbnails;
+    };
+    const auto looksOf = [](const FileListView* list) {
+        return std::tuple{list->viewStyle(), list->extraLargeIcons(), list->thumbnails()};
+    };
+    const struct {
+        const char* shown;
+        const char* command;
+        Looks after;
+    } cases[] = {
+        // Icons sets the icon style and leaves extra-large icons and thumbnails as they were.
+        {"vsThumbnails", "mvsIcons", {FileListView::Style::Icon, true, true}},
+        {"vsReport", "mvsIcons", {FileListView::Style::Icon, false, false}},
+        // Thumbnails switches thumbnails on and leaves the style as it was.
+        {"vsList", "mvsThumbnails", {FileListView::Style::List, false, true}},
+        {"vsIcon", "mvsThumbnails", {FileListView::Style::Icon, false, true}},
+        {"vsThumbnails", "mvsList", {FileListView::Style::List, true, true}},
+        {"vsIcon", "mvsReport", {FileListView::Style::Report, false, false}},
+    };
+    for (const auto& row : cases) {
+        FileListView* list = showList(row.shown);
+        ASSERT_TRUE(list) << row.shown;
+        item(row.command)->trigger();
+        EXPECT_EQ(looksOf(list), std::tuple(row.after.style, row.after.extraLarge, row.after.thumbnails))
+            << row.shown << " then " << row.command;
+        form.reset();
+    }
+}
+
+TEST_F(Viewer, InReportStyleTheWholeRowMustFit)
+{
+    QTemporaryDir listed;
+    const QString file = listed.filePath("a.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    // The name column alone fits the narrow window; size, type and date do not.
+    for (const auto& [width, fits] : {std::pair{160, false}, std::pair{1200, true}}) {
+        start("FilesViewStyle=vsReport\n");
+        form->resize(width, 200);
+        form->show();
+        platform::ClipboardContent content;
+        content.files = QStringList{file};
+        now += 1500;
+        clipboard.setContent(content);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->findChild<QWidget*>("JamFileList"));
+        EXPECT_EQ(form->findChild<QLabel*>("imgNotFit")->isVisibleTo(form.get()), !fits) << width;
+        form.reset();
+    }
 }
 
 TEST_F(Viewer, ContentStaysTenPixelsInsideWithAndWithoutTheFrame)
