@@ -181,10 +181,11 @@ TEST_F(Viewer, TheCoverFollowsTheFileListWhenTheWindowIsSized)
     EXPECT_EQ(cover->geometry(), list->rect());
 }
 
-TEST_F(Viewer, StyleCommandsChangeOnlyTheirPartOfTheShownList)
-{
-    QTemporaryDir listed;
-    const auto showList = [&](const char* style) {
+class FilesView : public Viewer {
+protected:
+    // Starts with the stored style and shows a file list.
+    FileListView* showList(const char* style)
+    {
         start(QByteArray("FilesViewStyle=") + style + "\n");
         form->show();
         platform::ClipboardContent content;
@@ -193,15 +194,43 @@ TEST_F(Viewer, StyleCommandsChangeOnlyTheirPartOfTheShownList)
         clipboard.setContent(content);
         QCoreApplication::processEvents();
         return form->findChild<FileListView*>("JamFileList");
-    };
+    }
+
     struct Looks {
         FileListView::Style style;
         bool extraLarge;
         bool thumbnails;
     };
-    const auto looksOf = [](const FileListView* list) {
-        return std::tuple{list->viewStyle(), list->extraLargeIcons(), list->thumbnails()};
+    static std::tuple<FileListView::Style, bool, bool> looksOf(const FileListView* list)
+    {
+        return {list->viewStyle(), list->extraLargeIcons(), list->thumbnails()};
+    }
+
+    QTemporaryDir listed;
+};
+
+TEST_F(FilesView, EachStoredStyleGivesItsLooks)
+{
+    const struct {
+        const char* stored;
+        Looks looks;
+    } cases[] = {
+        {"vsList", {FileListView::Style::List, false, false}},
+        {"vsIcon", {FileListView::Style::Icon, false, false}},
+        {"vsThumbnails", {FileListView::Style::Icon, true, true}},
+        {"vsReport", {FileListView::Style::Report, false, false}},
+        {"nonsense", {FileListView::Style::Icon, true, true}},
     };
+    for (const auto& row : cases) {
+        FileListView* list = showList(row.stored);
+        ASSERT_TRUE(list) << row.stored;
+        EXPECT_EQ(looksOf(list), std::tuple(row.looks.style, row.looks.extraLarge, row.looks.thumbnails)) << row.stored;
+        form.reset();
+    }
+}
+
+TEST_F(FilesView, StyleCommandsChangeOnlyTheirPartOfTheShownList)
+{
     const struct {
         const char* shown;
         const char* command;

@@ -177,21 +177,37 @@ TEST_F(Viewer, TheFrameIsABlueLineAlongTheEdges)
 
 TEST_F(Viewer, AFileListShowsInEachOfTheFourStyles)
 {
-    for (int i = 0; i < 6; ++i)
-        session.writeFile(QString("listed/file number %1.txt").arg(i), "x");
+    // Green pictures: only thumbnails show their colour, the other styles show icons.
+    QImage green(64, 64, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
     QByteArray uris;
-    for (int i = 0; i < 6; ++i)
-        uris += QUrl::fromLocalFile(session.folder() + QString("listed/file number %1.txt").arg(i)).toEncoded() + "\r\n";
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString("listed/picture number %1.png").arg(i);
+        session.writeFile(name, pngOf(green));
+        uris += QUrl::fromLocalFile(session.folder() + name).toEncoded() + "\r\n";
+    }
 
     QList<QImage> shots;
     for (const char* style : {"vsList", "vsIcon", "vsThumbnails", "vsReport"}) {
         start(QByteArray("FilesViewStyle=") + style + "\n");
         ASSERT_TRUE(session.copy({{"text/uri-list", uris}}));
         ASSERT_TRUE(x11test::waitUntil([&] { return !session.clips("fileclips").isEmpty(); }));
+        const bool thumbnails = QByteArray(style) == "vsThumbnails";
+        // Two thumbnails' worth at least: the window may cut off the others.
+        const int enoughGreen = 2 * 48 * 48;
         QThread::msleep(500);
-        const auto shot = session.screenshot();
+        std::optional<QImage> shot;
+        // Thumbnails are made in the background and come in one by one.
+        x11test::waitUntil([&] {
+            shot = session.screenshot();
+            return shot && (pixelsOf(*shot, qRgb(0, 255, 0)) >= enoughGreen) == thumbnails;
+        }, 5000);
         ASSERT_TRUE(shot.has_value()) << style;
         shot->save(session.folder() + QString("files-%1.png").arg(style));
+        if (thumbnails)
+            EXPECT_GE(pixelsOf(*shot, qRgb(0, 255, 0)), enoughGreen) << style;
+        else
+            EXPECT_EQ(pixelsOf(*shot, qRgb(0, 255, 0)), 0) << style;
         shots.append(*shot);
         session.stop();
         QDir(session.folder() + "history/fileclips").removeRecursively();
