@@ -136,6 +136,9 @@ TEST_F(Viewer, OptionItemsWriteTheirKeys)
                                     std::pair{"mBalloonHint", "FeedbackBalloonHint"},
                                     std::pair{"mStartHBWithVostrel", "StartHBAutomWithVostrel"},
                                     std::pair{"mSaveClipboardHistoryForText", "SaveClipboardHistoryForText"},
+                                    std::pair{"mSaveClipboardHistoryForImages", "SaveClipboardHistoryForImages"},
+                                    std::pair{"mSaveClipboardHistoryForFiles", "SaveClipboardHistoryForFiles"},
+                                    std::pair{"mTransparentWindow", "TransparentWindow"},
                                     std::pair{"mUseAlphaBlend", "UseAlphaBlendTransparency"},
                                     std::pair{"mFrame", "ShowVostrelFrame"}}) {
         const bool was = item(name)->isChecked();
