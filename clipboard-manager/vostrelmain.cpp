@@ -246,13 +246,12 @@ void TformMain::CreateMenu()
 
 bool TformMain::TriggerPlainKeyShortcut(const QKeyEvent& event)
 {
-    if (event.isAutoRepeat())
-        return false;
     const QKeyCombination pressed = event.keyCombination();
     for (QAction* item : {mIncTransparency, mDecTransparency, mTransparentWindow, mPOPUPDummy}) {
         if (!item->shortcut().isEmpty() && item->shortcut()[0] == pressed) {
-            if (item->isEnabled())
-                item->trigger();
+            // A disabled item ignores it; a hidden one counts as disabled to Qt, but
+            // its key works all the same.
+            item->trigger();
             return true;
         }
     }

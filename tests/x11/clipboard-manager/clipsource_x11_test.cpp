@@ -23,8 +23,8 @@ protected:
         logo = std::make_unique<x11test::Program>(session.server(), "xlogo", QStringList{"-title", title});
         std::optional<QString> id;
         x11test::waitUntil([&] {
-            const auto found = session.server().run("xdotool", {"search", "--onlyvisible", "--pid",
-                                                                QString::number(logo->pid())});
+            const auto found = session.server().run("xdotool", {"search", "--onlyvisible", "--name",
+                                                                QStringLiteral("^%1$").arg(title)});
             if (found && !found->trimmed().isEmpty())
                 id = found->trimmed().section(u'\n', 0, 0);
             return id.has_value();

@@ -105,7 +105,7 @@ TEST_F(Keys, EveryPlainKeyShortcutWorksWithTheMenuClosed)
 
     EXPECT_EQ(shownWindows(), 1);
     ASSERT_TRUE(press({"y"}));
-    EXPECT_TRUE(x11test::waitUntil([&] { return shownWindows() == 2; }, 3000));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shownWindows() == 2; }, 3000)) << shownWindows();
     ASSERT_TRUE(session.server().run("xdotool", {"key", "Escape"}));
     EXPECT_TRUE(x11test::waitUntil([&] { return shownWindows() == 1; }, 3000));
 }
@@ -216,6 +216,27 @@ TEST_F(Viewer, AFileListShowsInEachOfTheFourStyles)
     for (int a = 0; a < shots.size(); ++a) {
         for (int b = a + 1; b < shots.size(); ++b)
             EXPECT_NE(shots[a], shots[b]) << a << " and " << b;
+    }
+}
+
+TEST_F(Viewer, AStoredRectangleFarOffTheScreenIsBroughtWhollyOntoIt)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const struct {
+        const char* state;
+        QSize size;
+    } cases[] = {
+        {"Left=-99999\nTop=99999\nWidth=300\nHeight=200\n", QSize(300, 200)},
+        {"Left=99999\nTop=-99999\nWidth=5000\nHeight=4000\n", screen.size()},
+    };
+    for (const auto& row : cases) {
+        start(QByteArray("[WdwState]\n") + row.state + "State=0\n");
+        const auto shown = session.windowGeometry();
+        ASSERT_TRUE(shown.has_value()) << row.state;
+        EXPECT_TRUE(screen.contains(*shown)) << row.state << shown->x() << "," << shown->y() << " " << shown->width()
+                                             << "x" << shown->height();
+        EXPECT_EQ(shown->size(), row.size) << row.state;
+        session.stop();
     }
 }
 
