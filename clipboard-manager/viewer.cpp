@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -104,13 +103,7 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
 {
     const auto button = [event] { return static_cast<QMouseEvent*>(event)->button(); };
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this
-            && TriggerPlainKeyShortcut(*static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
-        }
-        break;
+
     case QEvent::MouseButtonPress:
         if (watched == imgImage)
             imgImageMouseDown(button());

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 // The window as designed: its stored client size still holds the 500-pixel strip of
@@ -38,6 +40,26 @@ QWidget* frameLine(QWidget* parent)
     line->hide();
     return line;
 }
+
+// Sees every key press of the application before its receiver does; a press the
+// handler takes reaches nobody else.
+class KeyPressWatcher : public QObject {
+public:
+    using Handler = std::function<bool(QObject* receiver, QKeyEvent& event)>;
+    KeyPressWatcher(QObject* parent, Handler handler) : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !handler_(receiver, *static_cast<QKeyEvent*>(event)))
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    Handler handler_;
+};
 
 QLabel* pictureLabel(QWidget* parent, const QPixmap& picture)
 {
@@ -241,7 +263,10 @@ void TformMain::CreateMenu()
     // closed. Qt's own shortcut handling misses two of them (a hidden item's key, and
     // keypad keys on X11), so the window matches the keys itself, before any child
     // such as the files view takes a letter for its search.
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(new KeyPressWatcher(this, [this](QObject* receiver, QKeyEvent& event) {
+        return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->window() == this
+               && TriggerPlainKeyShortcut(event);
+    }));
 }
 
 bool TformMain::TriggerPlainKeyShortcut(const QKeyEvent& event)
