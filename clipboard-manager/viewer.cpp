@@ -103,7 +103,6 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
 {
     const auto button = [event] { return static_cast<QMouseEvent*>(event)->button(); };
     switch (event->type()) {
-
     case QEvent::MouseButtonPress:
         if (watched == imgImage)
             imgImageMouseDown(button());
