@@ -14,27 +14,17 @@
 
 namespace {
 
-bool IsPressed(TButtonState state)
-{
-    return state == TButtonState::bsDown || state == TButtonState::bsExclusive;
-}
-
 // Face and highlight in a checkerboard: the look of a button held down as a toggle.
-QBrush DitherBrush()
+QBrush DitherBrush(const QPalette& palette)
 {
     QImage pattern(8, 8, QImage::Format_RGB32);
-    const QRgb face = ButtonFaceColor().rgb();
-    const QRgb highlight = ButtonHighlightColor().rgb();
+    const QRgb face = ButtonFaceColor(palette).rgb();
+    const QRgb highlight = ButtonHighlightColor(palette).rgb();
     for (int y = 0; y < pattern.height(); ++y) {
         for (int x = 0; x < pattern.width(); ++x)
             pattern.setPixel(x, y, (x + y) % 2 ? highlight : face);
     }
     return QBrush(pattern);
-}
-
-QPalette SystemPalette()
-{
-    return QApplication::palette();
 }
 
 // The style's element state: disabled, pressed, hot or normal.
@@ -91,7 +81,7 @@ TAeroSpeedButton::~TAeroSpeedButton() = default;
 
 void TAeroSpeedButton::Loaded()
 {
-    FGlyph->BuildStateImage(isEnabled() ? TButtonState::bsUp : TButtonState::bsDisabled);
+    FGlyph->BuildStateImage(isEnabled() ? TButtonState::bsUp : TButtonState::bsDisabled, palette());
 }
 
 void TAeroSpeedButton::SetGroupIndex(int groupIndex)
@@ -246,21 +236,21 @@ void TAeroSpeedButton::paintEvent(QPaintEvent*)
 QRect TAeroSpeedButton::PaintClassicFrame(QPainter& painter, QPoint& pressOffset)
 {
     const bool pressed = IsPressed(FState);
-    const QBrush face(ButtonFaceColor());
+    const QBrush face(ButtonFaceColor(palette()));
     QRect paintRect = rect();
     if (FFlat) {
         if (pressed || (FMouseInControl && isEnabled()))
-            qDrawShadePanel(&painter, paintRect, SystemPalette(), pressed, 1, FTransparent ? nullptr : &face);
+            qDrawShadePanel(&painter, paintRect, palette(), pressed, 1, FTransparent ? nullptr : &face);
         else if (!FTransparent)
             painter.fillRect(paintRect, face);
         paintRect.adjust(1, 1, -1, -1);
     } else {
-        qDrawWinButton(&painter, paintRect, SystemPalette(), pressed, &face);
+        qDrawWinButton(&painter, paintRect, palette(), pressed, &face);
         paintRect.adjust(2, 2, -2, -2);
     }
     if (pressed) {
         if (FState == TButtonState::bsExclusive && (!FFlat || !FMouseInControl))
-            painter.fillRect(paintRect, DitherBrush());
+            painter.fillRect(paintRect, DitherBrush(palette()));
         pressOffset = QPoint(1, 1);
     }
     return paintRect;
@@ -412,7 +402,7 @@ void TAeroSpeedButton::changeEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::EnabledChange:
-        FGlyph->BuildStateImage(isEnabled() ? TButtonState::bsUp : TButtonState::bsDisabled);
+        FGlyph->BuildStateImage(isEnabled() ? TButtonState::bsUp : TButtonState::bsDisabled, palette());
         TrackHover();
         update();
         break;
@@ -428,9 +418,10 @@ void TAeroSpeedButton::changeEvent(QEvent* event)
 
 bool TAeroSpeedButton::event(QEvent* event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange) {
+    // The application's palette reaches the button as a change of its own palette.
+    if (event->type() == QEvent::PaletteChange) {
         FGlyph->ReleaseStateImages();
-        FGlyph->BuildStateImage(FState);
+        FGlyph->BuildStateImage(FState, palette());
     } else if (event->type() == QEvent::Shortcut
                && static_cast<QShortcutEvent*>(event)->shortcutId() == FMnemonicId) {
         if (isEnabled() && isVisible())

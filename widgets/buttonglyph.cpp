@@ -2,7 +2,6 @@
 
 #include "widgets/visualstyles.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
@@ -41,26 +40,21 @@ int AddWithDefaultMask(TGlyphList& list, const QImage& image)
     return list.AddMasked(image, BottomLeftColor(image));
 }
 
-bool IsPressed(TButtonState state)
-{
-    return state == TButtonState::bsDown || state == TButtonState::bsExclusive;
-}
-
 }  // namespace
 
-QColor ButtonFaceColor()
+QColor ButtonFaceColor(const QPalette& palette)
 {
-    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+    return palette.color(QPalette::Active, QPalette::Button);
 }
 
-QColor ButtonHighlightColor()
+QColor ButtonHighlightColor(const QPalette& palette)
 {
-    return QApplication::palette().color(QPalette::Active, QPalette::Light);
+    return palette.color(QPalette::Active, QPalette::Light);
 }
 
-QColor ButtonShadowColor()
+QColor ButtonShadowColor(const QPalette& palette)
 {
-    return QApplication::palette().color(QPalette::Active, QPalette::Dark);
+    return palette.color(QPalette::Active, QPalette::Dark);
 }
 
 TGlyphList::TGlyphList(int width, int height) : FWidth(width), FHeight(height) {}
@@ -245,7 +239,7 @@ QSize TButtonGlyph::CellSize() const
     return QSize(FOriginal.width() / FNumGlyphs, FOriginal.height());
 }
 
-int TButtonGlyph::BuildStateImage(TButtonState state)
+int TButtonGlyph::BuildStateImage(TButtonState state, const QPalette& palette)
 {
     if (state == TButtonState::bsDown && FNumGlyphs < 3)
         state = TButtonState::bsUp;
@@ -264,20 +258,20 @@ int TButtonGlyph::BuildStateImage(TButtonState state)
     if (state != TButtonState::bsDisabled)
         slot = AddWithDefaultMask(*FGlyphList, source);
     else if (FNumGlyphs > 1)
-        slot = AddWithDefaultMask(*FGlyphList, RecolouredDisabledCell(source));
+        slot = AddWithDefaultMask(*FGlyphList, RecolouredDisabledCell(source, palette));
     else
-        slot = AddWithDefaultMask(*FGlyphList, EmbossedDisabledCell(source));
+        slot = AddWithDefaultMask(*FGlyphList, EmbossedDisabledCell(source, palette));
     return slot;
 }
 
 // A disabled cell of its own is shown in the system's colours: its white, grey and
 // transparent pixels take the highlight, shadow and face colours.
-QImage TButtonGlyph::RecolouredDisabledCell(const QImage& cell) const
+QImage TButtonGlyph::RecolouredDisabledCell(const QImage& cell, const QPalette& palette) const
 {
     const std::array<std::pair<QRgb, QRgb>, 3> recolours{{
-        {White, ButtonHighlightColor().rgb()},
-        {Grey, ButtonShadowColor().rgb()},
-        {FTransparentColor, ButtonFaceColor().rgb()},
+        {White, ButtonHighlightColor(palette).rgb()},
+        {Grey, ButtonShadowColor(palette).rgb()},
+        {FTransparentColor, ButtonFaceColor(palette).rgb()},
     }};
     QImage result = cell;
     for (const auto& [from, to] : recolours) {
@@ -295,12 +289,12 @@ QImage TButtonGlyph::RecolouredDisabledCell(const QImage& cell) const
 
 // Without a disabled cell, the black pixels of the glyph are embossed into the face:
 // in the highlight colour one pixel down and right, in the shadow colour in place.
-QImage TButtonGlyph::EmbossedDisabledCell(const QImage& cell) const
+QImage TButtonGlyph::EmbossedDisabledCell(const QImage& cell, const QPalette& palette) const
 {
     QImage result(cell.size(), QImage::Format_ARGB32);
-    result.fill(ButtonFaceColor());
-    const QRgb highlight = ButtonHighlightColor().rgb();
-    const QRgb shadow = ButtonShadowColor().rgb();
+    result.fill(ButtonFaceColor(palette));
+    const QRgb highlight = ButtonHighlightColor(palette).rgb();
+    const QRgb shadow = ButtonShadowColor(palette).rgb();
     for (const auto& [offset, colour] : {std::pair{1, highlight}, std::pair{0, shadow}}) {
         for (int y = 0; y + offset < cell.height(); ++y) {
             const QRgb* mask = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
@@ -341,14 +335,14 @@ void TButtonGlyph::PaintGlyph(QPainter& painter, const QWidget& control, const Q
     const QSize cell = CellSize();
     if (cell.isEmpty())
         return;
-    const int slot = BuildStateImage(state);
+    const int slot = BuildStateImage(state, control.palette());
     if (slot == -1)
         return;
     const QImage& image = FGlyphList->Image(slot);
     const QRect target(position, cell);
     if (!UsesVisualStyles(control)) {
         if (!transparent && state != TButtonState::bsExclusive)
-            painter.fillRect(target, ButtonFaceColor());
+            painter.fillRect(target, ButtonFaceColor(control.palette()));
         painter.drawImage(position, image);
         return;
     }
@@ -370,9 +364,9 @@ void TButtonGlyph::PaintCaption(QPainter& painter, const QWidget& control, const
     painter.setBrush(Qt::NoBrush);
     const int flags = (textFlags & ~Qt::AlignHorizontal_Mask & ~Qt::AlignVertical_Mask) | Qt::AlignCenter;
     if (state == TButtonState::bsDisabled) {
-        painter.setPen(ButtonHighlightColor());
+        painter.setPen(ButtonHighlightColor(control.palette()));
         painter.drawText(captionRect.translated(1, 1), flags, caption);
-        painter.setPen(ButtonShadowColor());
+        painter.setPen(ButtonShadowColor(control.palette()));
         painter.drawText(captionRect, flags, caption);
         return;
     }

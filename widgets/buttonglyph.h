@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -18,13 +19,19 @@ class QWidget;
 // The face a button shows, in the order of the cells of its glyph bitmap.
 enum class TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 
+// Down while the mouse holds it, or held down as a toggle.
+inline bool IsPressed(TButtonState state)
+{
+    return state == TButtonState::bsDown || state == TButtonState::bsExclusive;
+}
+
 // Where the glyph stands beside the caption.
 enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
-// The system's button colours: face, the light edge and the dark edge.
-QColor ButtonFaceColor();
-QColor ButtonHighlightColor();
-QColor ButtonShadowColor();
+// The button colours of a palette: face, the light edge and the dark edge.
+QColor ButtonFaceColor(const QPalette& palette);
+QColor ButtonHighlightColor(const QPalette& palette);
+QColor ButtonShadowColor(const QPalette& palette);
 
 // Equal-sized images in numbered slots. A deleted slot keeps its image until a later
 // image takes the slot over.
@@ -101,9 +108,9 @@ public:
     // Raised after the glyph bitmap or its cell count changed.
     std::function<void()> OnChange;
 
-    // Builds the image for that face unless it is built already, and gives its slot
-    // in GlyphList(); -1 for an empty glyph.
-    int BuildStateImage(TButtonState state);
+    // Builds the image for that face, in the palette's button colours, unless it is
+    // built already, and gives its slot in GlyphList(); -1 for an empty glyph.
+    int BuildStateImage(TButtonState state, const QPalette& palette);
     // Drops the built images; they are built again as they are needed.
     void ReleaseStateImages();
     const TGlyphList* GlyphList() const { return FGlyphList; }
@@ -115,7 +122,8 @@ public:
     TGlyphPlacement PlaceGlyphAndCaption(const QPainter& painter, const QWidget& control, const QRect& client,
                                          const QPoint& pressOffset, const QString& caption, TButtonLayout layout,
                                          int margin, int spacing, int textFlags) const;
-    // Draws glyph and caption for the face and gives the caption's rectangle.
+    // Draws glyph and caption for the face, in the control's style and palette, and
+    // gives the caption's rectangle.
     QRect Draw(QPainter& painter, const QWidget& control, const QRect& client, const QPoint& pressOffset,
                const QString& caption, TButtonLayout layout, int margin, int spacing, TButtonState state,
                bool transparent, int textFlags);
@@ -127,8 +135,8 @@ private:
                     bool transparent);
     void PaintCaption(QPainter& painter, const QWidget& control, const QString& caption, int textFlags,
                       TButtonState state, const QRect& captionRect) const;
-    QImage RecolouredDisabledCell(const QImage& cell) const;
-    QImage EmbossedDisabledCell(const QImage& cell) const;
+    QImage RecolouredDisabledCell(const QImage& cell, const QPalette& palette) const;
+    QImage EmbossedDisabledCell(const QImage& cell, const QPalette& palette) const;
 
     QImage FOriginal;
     TGlyphList* FGlyphList = nullptr;

@@ -17,6 +17,15 @@ namespace {
 
 using enum TButtonState;
 
+// Colour of the pixel at the point when the button is drawn over a known background.
+QRgb PaintedPixel(TAeroSpeedButton& target, QPoint point)
+{
+    QImage canvas(target.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    target.render(&canvas, QPoint(), QRegion(), QWidget::RenderFlags());
+    return canvas.pixel(point);
+}
+
 class SpeedButtons : public ::testing::Test {
 protected:
     SpeedButtons()
@@ -266,13 +275,23 @@ TEST_F(SpeedButtons, AFlatButtonIsHotWhileTheMouseIsOverIt)
     EXPECT_FALSE(button(0).MouseInControl());
 }
 
-// Colour of the pixel at the point when the button is drawn over a known background.
-QRgb PaintedPixel(TAeroSpeedButton& target, QPoint point)
+// A disabled 16 x 16 glyph without caption stands at (3, 4) of the flat button: the
+// frame takes one pixel, and the glyph is centred in the 20 x 21 left inside it.
+TEST_F(SpeedButtons, ANewPaletteRebuildsTheGlyphsImages)
 {
-    QImage canvas(target.size(), QImage::Format_RGB32);
-    canvas.fill(Qt::magenta);
-    target.render(&canvas, QPoint(), QRegion(), QWidget::RenderFlags());
-    return canvas.pixel(point);
+    QImage glyph(16, 16, QImage::Format_RGB32);
+    glyph.fill(Qt::white);
+    glyph.setPixel(3, 3, qRgb(0, 0, 0));
+    TAeroSpeedButton& target = button(0);
+    target.SetGlyph(glyph);
+    target.setEnabled(false);
+    const QPoint shadowPixel(3 + 3, 4 + 3);
+    EXPECT_EQ(PaintedPixel(target, shadowPixel), ButtonShadowColor(target.palette()).rgb());
+
+    QPalette changed = target.palette();
+    changed.setColor(QPalette::Dark, QColor(0x12, 0x34, 0x56));
+    target.setPalette(changed);
+    EXPECT_EQ(PaintedPixel(target, shadowPixel), qRgb(0x12, 0x34, 0x56));
 }
 
 TEST_F(SpeedButtons, WithoutVisualStylesAFlatButtonShowsAnEdgeOnlyWhileHotOrPressed)
@@ -283,14 +302,14 @@ TEST_F(SpeedButtons, WithoutVisualStylesAFlatButtonShowsAnEdgeOnlyWhileHotOrPres
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(&flat, &enter);
     EXPECT_TRUE(flat.MouseInControl());
-    EXPECT_EQ(PaintedPixel(flat, QPoint(0, 0)), ButtonHighlightColor().rgb());
+    EXPECT_EQ(PaintedPixel(flat, QPoint(0, 0)), ButtonHighlightColor(flat.palette()).rgb());
     EXPECT_EQ(PaintedPixel(flat, QPoint(5, 5)), background) << "transparent inside";
     QTest::mousePress(&flat, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(PaintedPixel(flat, QPoint(0, 0)), ButtonShadowColor().rgb());
+    EXPECT_EQ(PaintedPixel(flat, QPoint(0, 0)), ButtonShadowColor(flat.palette()).rgb());
     QTest::mouseRelease(&flat, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
 
     flat.SetTransparent(false);
-    EXPECT_EQ(PaintedPixel(flat, QPoint(0, 0)), ButtonFaceColor().rgb());
+    EXPECT_EQ(PaintedPixel(flat, QPoint(0, 0)), ButtonFaceColor(flat.palette()).rgb());
     button(1).SetFlat(false);
     EXPECT_NE(PaintedPixel(button(1), QPoint(0, 0)), background) << "a push button always has its frame";
 }
@@ -365,8 +384,8 @@ TEST_F(SpeedButtons, ADisabledCaptionIsDrawnInHighlightAndShadow)
     int shadow = 0;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
-            highlight += canvas.pixel(x, y) == ButtonHighlightColor().rgb();
-            shadow += canvas.pixel(x, y) == ButtonShadowColor().rgb();
+            highlight += canvas.pixel(x, y) == ButtonHighlightColor(target.palette()).rgb();
+            shadow += canvas.pixel(x, y) == ButtonShadowColor(target.palette()).rgb();
         }
     }
     EXPECT_GT(highlight, 10);

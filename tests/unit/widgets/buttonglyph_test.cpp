@@ -1,6 +1,5 @@
 #include "widgets/buttonglyph.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -13,22 +12,18 @@
 
 namespace {
 
-// System colours that no glyph pixel below has by chance.
-class DistinctSystemColours {
-public:
-    DistinctSystemColours()
-    {
-        QPalette palette = saved_;
-        palette.setColor(QPalette::Button, QColor(0xC0, 0xC8, 0xD0));
-        palette.setColor(QPalette::Light, QColor(0xF0, 0xF0, 0xA0));
-        palette.setColor(QPalette::Dark, QColor(0x40, 0x50, 0x60));
-        QApplication::setPalette(palette);
-    }
-    ~DistinctSystemColours() { QApplication::setPalette(saved_); }
-
-private:
-    QPalette saved_ = QApplication::palette();
-};
+// Button colours that no glyph pixel below has by chance.
+const QPalette& Colours()
+{
+    static const QPalette palette = [] {
+        QPalette distinct;
+        distinct.setColor(QPalette::Button, QColor(0xC0, 0xC8, 0xD0));
+        distinct.setColor(QPalette::Light, QColor(0xF0, 0xF0, 0xA0));
+        distinct.setColor(QPalette::Dark, QColor(0x40, 0x50, 0x60));
+        return distinct;
+    }();
+    return palette;
+}
 
 constexpr QRgb Olive = 0xFF008080;
 constexpr QRgb Red = 0xFFFF0000;
@@ -55,7 +50,7 @@ QImage Cells(std::initializer_list<QRgb> colours, int side = 16)
 
 QImage StateImage(TButtonGlyph& glyph, TButtonState state)
 {
-    const int slot = glyph.BuildStateImage(state);
+    const int slot = glyph.BuildStateImage(state, Colours());
     EXPECT_NE(slot, -1);
     return glyph.GlyphList()->Image(slot).convertToFormat(QImage::Format_ARGB32);
 }
@@ -119,12 +114,11 @@ TEST(ButtonGlyph, EachFaceShowsItsCellOrTheUpCell)
     }
     TButtonGlyph glyph;
     glyph.SetGlyph(Cells({Red, Blue}));
-    EXPECT_EQ(glyph.BuildStateImage(TButtonState::bsDown), glyph.BuildStateImage(TButtonState::bsUp));
+    EXPECT_EQ(glyph.BuildStateImage(TButtonState::bsDown, Colours()), glyph.BuildStateImage(TButtonState::bsUp, Colours()));
 }
 
 TEST(ButtonGlyph, ADisabledCellIsRecolouredToTheSystemColours)
 {
-    const DistinctSystemColours colours;
     QImage bitmap = Cells({Red, Olive});
     bitmap.setPixel(16 + 2, 2, 0xFFFFFFFF);
     bitmap.setPixel(16 + 3, 3, 0xFF808080);
@@ -132,15 +126,14 @@ TEST(ButtonGlyph, ADisabledCellIsRecolouredToTheSystemColours)
     TButtonGlyph glyph;
     glyph.SetGlyph(bitmap);
     const QImage disabled = StateImage(glyph, TButtonState::bsDisabled);
-    EXPECT_EQ(disabled.pixel(2, 2), ButtonHighlightColor().rgb());
-    EXPECT_EQ(disabled.pixel(3, 3), ButtonShadowColor().rgb());
+    EXPECT_EQ(disabled.pixel(2, 2), ButtonHighlightColor(Colours()).rgb());
+    EXPECT_EQ(disabled.pixel(3, 3), ButtonShadowColor(Colours()).rgb());
     EXPECT_EQ(disabled.pixel(4, 4), Red);
     EXPECT_EQ(disabled.pixel(8, 8), Transparent) << "transparent colour to face, and the face is masked";
 }
 
 TEST(ButtonGlyph, ADisabledSingleCellEmbossesItsBlackPixels)
 {
-    const DistinctSystemColours colours;
     QImage bitmap = Cells({Olive});
     bitmap.setPixel(3, 3, 0xFF000000);
     bitmap.setPixel(8, 8, Red);
@@ -148,9 +141,9 @@ TEST(ButtonGlyph, ADisabledSingleCellEmbossesItsBlackPixels)
     TButtonGlyph glyph;
     glyph.SetGlyph(bitmap);
     const QImage disabled = StateImage(glyph, TButtonState::bsDisabled);
-    EXPECT_EQ(disabled.pixel(3, 3), ButtonShadowColor().rgb());
-    EXPECT_EQ(disabled.pixel(4, 4), ButtonHighlightColor().rgb());
-    EXPECT_EQ(disabled.pixel(15, 15), ButtonShadowColor().rgb());
+    EXPECT_EQ(disabled.pixel(3, 3), ButtonShadowColor(Colours()).rgb());
+    EXPECT_EQ(disabled.pixel(4, 4), ButtonHighlightColor(Colours()).rgb());
+    EXPECT_EQ(disabled.pixel(15, 15), ButtonShadowColor(Colours()).rgb());
     EXPECT_EQ(disabled.pixel(8, 8), Transparent);
     EXPECT_EQ(disabled.pixel(0, 15), Transparent);
 }
@@ -160,7 +153,7 @@ TEST(ButtonGlyph, AnEmptyGlyphBuildsNothing)
     for (const QImage& bitmap : {QImage(), QImage(0, 16, QImage::Format_RGB32)}) {
         TButtonGlyph glyph;
         glyph.SetGlyph(bitmap);
-        EXPECT_EQ(glyph.BuildStateImage(TButtonState::bsUp), -1);
+        EXPECT_EQ(glyph.BuildStateImage(TButtonState::bsUp, Colours()), -1);
         EXPECT_EQ(glyph.GlyphList(), nullptr);
     }
 }
@@ -174,20 +167,20 @@ TEST(ButtonGlyph, GlyphsOfOneCellSizeShareAListThatGoesWithTheLastOfThem)
         first.SetGlyph(Cells({Red}));
         second.SetGlyph(Cells({Blue, Green}));
         larger.SetGlyph(Cells({Red}, 20));
-        first.BuildStateImage(TButtonState::bsUp);
-        second.BuildStateImage(TButtonState::bsUp);
-        second.BuildStateImage(TButtonState::bsDisabled);
-        larger.BuildStateImage(TButtonState::bsUp);
+        first.BuildStateImage(TButtonState::bsUp, Colours());
+        second.BuildStateImage(TButtonState::bsUp, Colours());
+        second.BuildStateImage(TButtonState::bsDisabled, Colours());
+        larger.BuildStateImage(TButtonState::bsUp, Colours());
         ASSERT_NE(first.GlyphList(), nullptr);
         EXPECT_EQ(first.GlyphList(), second.GlyphList());
         EXPECT_NE(first.GlyphList(), larger.GlyphList());
         EXPECT_EQ(first.GlyphList()->Count(), 3);
 
         // A released slot is taken by the next image.
-        const int secondUp = second.BuildStateImage(TButtonState::bsUp);
+        const int secondUp = second.BuildStateImage(TButtonState::bsUp, Colours());
         second.SetGlyph(Cells({Yellow}));
         EXPECT_EQ(first.GlyphList()->Count(), 1);
-        EXPECT_EQ(second.BuildStateImage(TButtonState::bsUp), secondUp);
+        EXPECT_EQ(second.BuildStateImage(TButtonState::bsUp, Colours()), secondUp);
         EXPECT_EQ(second.GlyphList(), first.GlyphList());
         ASSERT_NE(GlyphCache(), nullptr);
     }
