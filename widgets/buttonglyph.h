@@ -114,7 +114,6 @@ public:
     // Drops the built images; they are built again as they are needed.
     void ReleaseStateImages();
     const TGlyphList* GlyphList() const { return FGlyphList; }
-    QRgb TransparentColor() const { return FTransparentColor; }
 
     // The glyph position and caption rectangle for drawing into the client rectangle
     // of the control with the painter's font. Text flags are Qt's alignment and text

@@ -294,6 +294,34 @@ TEST_F(SpeedButtons, ANewPaletteRebuildsTheGlyphsImages)
     EXPECT_EQ(PaintedPixel(target, shadowPixel), qRgb(0x12, 0x34, 0x56));
 }
 
+// A right-to-left button puts the glyph on the other side of the caption.
+TEST_F(SpeedButtons, RightToLeftSwapsTheGlyphsSide)
+{
+    QImage glyph(16, 16, QImage::Format_RGB32);
+    glyph.fill(Qt::blue);
+    glyph.setPixel(0, 15, qRgb(255, 255, 255));
+    TAeroSpeedButton& target = button(0);
+    target.resize(100, 23);
+    target.SetGlyph(glyph);
+    target.SetCaption(QStringLiteral("Ab"));
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        target.setLayoutDirection(direction);
+        QImage canvas(target.size(), QImage::Format_RGB32);
+        canvas.fill(Qt::magenta);
+        target.render(&canvas, QPoint(), QRegion(), QWidget::RenderFlags());
+        int left = 0;
+        int right = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (canvas.pixel(x, y) == QColor(Qt::blue).rgb())
+                    ++(x < canvas.width() / 2 ? left : right);
+            }
+        }
+        EXPECT_EQ(left, direction == Qt::LeftToRight ? 255 : 0);
+        EXPECT_EQ(right, direction == Qt::LeftToRight ? 0 : 255);
+    }
+}
+
 TEST_F(SpeedButtons, WithoutVisualStylesAFlatButtonShowsAnEdgeOnlyWhileHotOrPressed)
 {
     const QRgb background = QColor(Qt::magenta).rgb();
