@@ -190,15 +190,11 @@ TButtonGlyph::~TButtonGlyph()
 
 void TButtonGlyph::SetGlyph(const QImage& glyph)
 {
-    ReleaseStateImages();
     FOriginal = glyph;
     GlyphBitmapChanged();
-    if (glyph.height() > 0) {
-        FTransparentColor = BottomLeftColor(glyph);
-        if (glyph.width() % glyph.height() == 0) {
-            const int cells = glyph.width() / glyph.height();
-            SetNumGlyphs(cells > 4 ? 1 : cells);
-        }
+    if (glyph.height() > 0 && glyph.width() % glyph.height() == 0) {
+        const int cells = glyph.width() / glyph.height();
+        SetNumGlyphs(cells > 4 ? 1 : cells);
     }
 }
 
