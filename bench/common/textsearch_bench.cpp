@@ -1,6 +1,7 @@
 // Megabytes per second that the stream text search gets through a 100 MB UTF-16
-// stream in memory: prose with a few occurrences, for a short word, a long phrase,
-// a text of one repeated character over a stream of that character, and a Cyrillic word.
+// stream in memory: prose searched for a short word that occurs often, for a long
+// phrase that never occurs, and for a Cyrillic word; and a stream of one repeated
+// character searched for a text that almost matches everywhere.
 #include "common/jstextsearch.h"
 
 #include <QBuffer>
