@@ -4,13 +4,13 @@
 
 #include "clipboard-manager/links.h"
 #include "clipboard-manager/options.h"
-#include "clipboard-manager/picturecontrol.h"
 #include "clipboard-manager/windowmover.h"
 #include "common/sendinputhelper.h"
 #include "common/vostrelcommon.h"
 #include "platform/keyboard/keyboardinput.h"
 #include "platform/processes/processes.h"
 #include "richtext/richviewedit.h"
+#include "widgets/picturecontrol.h"
 
 #include <QAction>
 #include <QApplication>
