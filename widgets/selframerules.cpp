@@ -165,7 +165,8 @@ FrameArea ApplyMarginRule(QSize picture, QSize pictureControl, PictureScale& sca
     const int vertical = int(RoundHalfEven(ch * pw - ph * cw, 2 * pw));
     // Rounding the margins down leaves the control a pixel higher than the picture.
     const qint64 shownHeight = ph * cw / pw;
-    return {QMargins(0, vertical, 0, vertical), QSize(int(cw), int(std::clamp<qint64>(ch - 2 * vertical, 0, shownHeight)))};
+    const qint64 boundsHeight = std::clamp<qint64>(ch - 2 * vertical, 0, shownHeight);
+    return {QMargins(0, vertical, 0, vertical), QSize(int(cw), int(boundsHeight))};
 }
 
 QRect FramePictureRect(const SelEdges& frame, const PictureScale& scale, QSize picture)

@@ -69,7 +69,8 @@ struct MouseStep {
 };
 
 // A left press: arms a move or resize on a corner square, keeps an armed edge drag,
-// or starts a new frame at the mouse. True when the frame must be repainted.
+// or starts a new frame at the mouse; with no picture shown it drops the frame. True
+// when the frame must be repainted.
 bool SelMouseDownStep(SelState& state, QPoint position, Qt::CursorShape screenCursor, QSize bounds);
 
 // A mouse move while the control is active: with the left button up it finds the

@@ -26,8 +26,10 @@ struct MarginCase {
 TEST(SelFrameMargins, FollowTheShownPicture)
 {
     const std::vector<MarginCase> cases{
-        {"tall picture: margins left and right", {1000, 2000}, {1000, 800}, true, true, 2.5L, {300, 0, 300, 0}, {400, 800}},
-        {"wide picture: margins top and bottom", {2000, 1000}, {1000, 800}, true, false, 2.0L, {0, 150, 0, 150}, {1000, 500}},
+        {"tall picture: margins left and right", {1000, 2000}, {1000, 800}, true, true, 2.5L, {300, 0, 300, 0},
+         {400, 800}},
+        {"wide picture: margins top and bottom", {2000, 1000}, {1000, 800}, true, false, 2.0L, {0, 150, 0, 150},
+         {1000, 500}},
         {"same proportions count as wide", {2000, 1600}, {1000, 800}, true, false, 2.0L, {0, 0, 0, 0}, {1000, 800}},
         {"horizontal margin rounds up", {1000, 2000}, {1001, 800}, true, true, 2.5L, {301, 0, 301, 0}, {399, 800}},
         {"a whole shown width with a factor that is no binary fraction", {1000, 3000}, {700, 900}, true, true,
@@ -167,7 +169,8 @@ TEST(SelFrameSteps, DrawingGrowsRightAndDownFromTheAnchor)
         {"left of the anchor draws nothing", anchor, Qt::ArrowCursor, {Drag(90, 150)}, {100, 100, 100, 100}},
         {"above the anchor draws nothing", anchor, Qt::ArrowCursor, {Drag(150, 90)}, {100, 100, 100, 100}},
         {"stops at the borders", anchor, Qt::ArrowCursor, {Drag(500, 350)}, {100, 100, 400, 300}},
-        {"back inside after the border", anchor, Qt::ArrowCursor, {Drag(500, 350), Drag(150, 170)}, {100, 100, 150, 170}},
+        {"back inside after the border", anchor, Qt::ArrowCursor, {Drag(500, 350), Drag(150, 170)},
+         {100, 100, 150, 170}},
         {"inside an old frame, away from squares and edges: its corner goes to the mouse",
          Frame({100, 100, 300, 250}), Qt::ArrowCursor, {Drag(200, 180)}, {100, 100, 200, 180}},
     });
@@ -176,24 +179,28 @@ TEST(SelFrameSteps, DrawingGrowsRightAndDownFromTheAnchor)
 TEST(SelFrameSteps, CtrlAndShiftDrawGoldenFrames)
 {
     RunMoves({
-        {"Ctrl: landscape, the height follows the mouse", anchor, Qt::ArrowCursor, {Drag(120, 200, ctrl)}, {100, 100, 262, 200}},
+        {"Ctrl: landscape, the height follows the mouse", anchor, Qt::ArrowCursor, {Drag(120, 200, ctrl)},
+         {100, 100, 262, 200}},
         {"Ctrl: the width stops at the border and the height shrinks to keep the ratio", Frame({300, 100, 300, 100}),
          Qt::ArrowCursor, {Drag(310, 200, ctrl)}, {300, 100, 400, 162}},
-        {"Ctrl: mouse past the border does nothing", anchor, Qt::ArrowCursor, {Drag(400, 200, ctrl)}, {100, 100, 100, 100}},
-        {"Shift: portrait, the width follows the mouse", anchor, Qt::ArrowCursor, {Drag(200, 150, shift)}, {100, 100, 200, 262}},
+        {"Ctrl: mouse past the border does nothing", anchor, Qt::ArrowCursor, {Drag(400, 200, ctrl)},
+         {100, 100, 100, 100}},
+        {"Shift: portrait, the width follows the mouse", anchor, Qt::ArrowCursor, {Drag(200, 150, shift)},
+         {100, 100, 200, 262}},
         {"Shift: the bottom is nearer", Frame({100, 200, 100, 200}), Qt::ArrowCursor, {Drag(200, 250, shift)},
          {100, 200, 162, 300}},
         // 250 * 1.618 = 404.5 and 750 * 1.618 = 1213.5 go to the even neighbours.
-        {"a half rounds down to even", Frame({10, 10, 10, 10}), Qt::ArrowCursor, {Drag(20, 260, ctrl)}, {10, 10, 414, 260},
-         {2000, 1000}},
-        {"a half rounds up to even", Frame({10, 10, 10, 10}), Qt::ArrowCursor, {Drag(20, 760, ctrl)}, {10, 10, 1224, 760},
-         {2000, 1000}},
-        {"Ctrl+Shift is no golden frame", anchor, Qt::ArrowCursor, {Drag(150, 170, ctrl | shift)}, {100, 100, 150, 170}},
+        {"a half rounds down to even", Frame({10, 10, 10, 10}), Qt::ArrowCursor, {Drag(20, 260, ctrl)},
+         {10, 10, 414, 260}, {2000, 1000}},
+        {"a half rounds up to even", Frame({10, 10, 10, 10}), Qt::ArrowCursor, {Drag(20, 760, ctrl)},
+         {10, 10, 1224, 760}, {2000, 1000}},
+        {"Ctrl+Shift is no golden frame", anchor, Qt::ArrowCursor, {Drag(150, 170, ctrl | shift)},
+         {100, 100, 150, 170}},
         {"with another button held it is no golden frame", anchor, Qt::ArrowCursor,
          {Drag(150, 170, ctrl, Qt::LeftButton | Qt::RightButton)}, {100, 100, 150, 170}},
         // Ctrl keeps the border rule away; the frame still stays on the picture.
-        {"Ctrl+Alt past the border stays on the picture", anchor, Qt::ArrowCursor, {Drag(500, 350, ctrl | Qt::AltModifier)},
-         {100, 100, 400, 300}},
+        {"Ctrl+Alt past the border stays on the picture", anchor, Qt::ArrowCursor,
+         {Drag(500, 350, ctrl | Qt::AltModifier)}, {100, 100, 400, 300}},
     });
 }
 
@@ -202,11 +209,13 @@ TEST(SelFrameSteps, EdgesFollowTheMouseAndSnapToTensWithCtrl)
     const SelState square = Frame({100, 100, 200, 200});
     RunMoves({
         {"left edge", square, Qt::SizeHorCursor, {Drag(120, 150)}, {120, 100, 200, 200}},
-        {"left edge with Ctrl: the width a multiple of ten", square, Qt::SizeHorCursor, {Drag(123, 150, ctrl)}, {130, 100, 200, 200}},
+        {"left edge with Ctrl: the width a multiple of ten", square, Qt::SizeHorCursor, {Drag(123, 150, ctrl)},
+         {130, 100, 200, 200}},
         {"left edge past the border", square, Qt::SizeHorCursor, {Drag(-5, 150, ctrl)}, {0, 100, 200, 200}},
         {"right edge", square, Qt::SizeHorCursor, {Drag(187, 150)}, {100, 100, 187, 200}},
         {"right edge with Ctrl", square, Qt::SizeHorCursor, {Drag(187, 150, ctrl)}, {100, 100, 180, 200}},
-        {"right edge past the border with Ctrl", square, Qt::SizeHorCursor, {Drag(450, 150, ctrl)}, {100, 100, 400, 200}},
+        {"right edge past the border with Ctrl", square, Qt::SizeHorCursor, {Drag(450, 150, ctrl)},
+         {100, 100, 400, 200}},
         {"the middle belongs to the right edge", square, Qt::SizeHorCursor, {Drag(150, 150)}, {100, 100, 150, 200}},
         {"right edge never closer than five to the left", Frame({100, 100, 108, 200}), Qt::SizeHorCursor,
          {Drag(104, 150)}, {100, 100, 108, 200}},
@@ -244,7 +253,8 @@ TEST(SelFrameSteps, TheBottomRightSquareResizes)
         {"stops at the borders", held, Qt::PointingHandCursor, {Drag(450, 350)}, {100, 100, 400, 300}},
         {"left of the frame does nothing", held, Qt::PointingHandCursor, {Drag(90, 175)}, {100, 100, 200, 160}},
         // 60 * 1.618 = 97.08
-        {"Ctrl: wider than high becomes golden", held, Qt::PointingHandCursor, {Drag(195, 155, ctrl)}, {100, 100, 197, 160}},
+        {"Ctrl: wider than high becomes golden", held, Qt::PointingHandCursor, {Drag(195, 155, ctrl)},
+         {100, 100, 197, 160}},
         // 40 * 1.618 = 64.72
         {"Ctrl: higher than wide becomes golden", Frame({100, 100, 140, 200}, 1, {135, 195}), Qt::PointingHandCursor,
          {Drag(135, 195, ctrl)}, {100, 100, 140, 165}},
