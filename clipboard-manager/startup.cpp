@@ -45,6 +45,8 @@ void TformMain::FormCreate(const QString& programFolder)
     S.TextClipsFolder = S.DataFolder + ClipFiles::TextClipsFolder;
     S.ImageClipsFolder = S.DataFolder + ClipFiles::ImageClipsFolder;
     S.FileClipsFolder = S.DataFolder + ClipFiles::FileClipsFolder;
+    for (const QString& folder : {S.TextClipsFolder, S.ImageClipsFolder, S.FileClipsFolder})
+        ClipFiles::RemoveStalePartFiles(folder);
 
     CopyWelcomeText();
 
