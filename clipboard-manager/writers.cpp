@@ -144,7 +144,7 @@ QString TformMain::SaveFilesClip(bool temporary)
     // A list of nothing but paths that the format cannot hold makes no clip.
     const QStringList paths = ClipFiles::StorableFileClipPaths(ShownFilePaths());
     if (paths.isEmpty())
-        return {};
+        return ClipWritten({});
     try {
         const QString folder = ClipFolder(S.FileClipsFolder, temporary);
         const QString name = VostrelCommon::FilesClipName() + ClipFiles::FileListExtension;
