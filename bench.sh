@@ -6,9 +6,9 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 
 status=0
-for bench in build/bench/*_bench; do
+while IFS= read -r bench; do
   echo "== ${bench##*/}"
   "$bench" || status=1
   echo
-done
+done < <(find build/bench -type f -name '*_bench' -perm -u+x | sort)
 exit "$status"

@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     qputenv("DISPLAY", session.server().display().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
-    x11test::ResponsivenessProbe probe(session.server().display(), *session.windowId());
+    x11test::ResponsivenessProbe probe(session.server(), *session.windowId());
     if (!probe.probing())
         std::fprintf(stderr, "capture_bench: Vostrel's window answers no pings\n");
     serveFor(dampingPause);

@@ -52,10 +52,9 @@ TEST(Window, AnswersAtOnceWhileIdle)
     using namespace std::chrono_literals;
     VostrelSession session;
     ASSERT_TRUE(session.start());
-    const QString display = session.server().display();
-    const quint32 window = session.windowId()->toUInt();
-    ASSERT_TRUE(x11test::ResponsivenessProbe::advertisesPing(display, window));
-    x11test::ResponsivenessProbe probe(display, window);
+    const QString window = *session.windowId();
+    ASSERT_TRUE(x11test::ResponsivenessProbe::advertisesPing(session.server(), window));
+    x11test::ResponsivenessProbe probe(session.server(), window);
     ASSERT_TRUE(probe.probing());
     // The start-up's look at the clipboard is behind it once the first answers come.
     ASSERT_TRUE(x11test::waitUntil([&] { return probe.answers() >= 3; }, 5000));

@@ -62,8 +62,8 @@ struct ResponsivenessProbe::Connection {
     xcb_atom_t ping = XCB_ATOM_NONE;
 };
 
-ResponsivenessProbe::ResponsivenessProbe(const QString& display, quint32 window)
-    : connection_(std::make_unique<Connection>(display, window))
+ResponsivenessProbe::ResponsivenessProbe(const XServer& server, const QString& window)
+    : connection_(std::make_unique<Connection>(server.display(), window.toUInt()))
 {
     probing_ = connection_->windowListsPing();
     if (!probing_)
@@ -84,9 +84,9 @@ ResponsivenessProbe::~ResponsivenessProbe()
         thread_.join();
 }
 
-bool ResponsivenessProbe::advertisesPing(const QString& display, quint32 window)
+bool ResponsivenessProbe::advertisesPing(const XServer& server, const QString& window)
 {
-    return Connection(display, window).windowListsPing();
+    return Connection(server.display(), window.toUInt()).windowListsPing();
 }
 
 milliseconds ResponsivenessProbe::longestGap() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/x11/support/xserver.h"
+
 #include <QString>
 
 #include <atomic>
@@ -19,10 +21,8 @@ namespace x11test {
 // probe's own, so the test can sleep or wait on files while the probe measures.
 class ResponsivenessProbe {
 public:
-    // Starts asking at once. window is the X window id, as xdotool prints it.
-    ResponsivenessProbe(const QString& display, quint32 window);
-    ResponsivenessProbe(const QString& display, const QString& window)
-        : ResponsivenessProbe(display, window.toUInt()) {}
+    // Starts asking at once. window: the X window id, as xdotool prints it.
+    ResponsivenessProbe(const XServer& server, const QString& window);
     ~ResponsivenessProbe();
     ResponsivenessProbe(const ResponsivenessProbe&) = delete;
     ResponsivenessProbe& operator=(const ResponsivenessProbe&) = delete;
@@ -41,7 +41,7 @@ public:
     static constexpr std::chrono::milliseconds interval{100};
 
     // Whether the window lists _NET_WM_PING in its WM_PROTOCOLS.
-    static bool advertisesPing(const QString& display, quint32 window);
+    static bool advertisesPing(const XServer& server, const QString& window);
 
 private:
     struct Connection;

@@ -9,14 +9,14 @@ namespace {
 using namespace std::chrono_literals;
 using x11test::ResponsivenessProbe;
 
-std::optional<quint32> windowNamed(const x11test::XServer& server, const QString& name)
+std::optional<QString> windowNamed(const x11test::XServer& server, const QString& name)
 {
-    std::optional<quint32> found;
+    std::optional<QString> found;
     x11test::waitUntil([&] {
         const auto listed = server.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                                   QStringLiteral("--name"), u'^' + name + u'$'});
         if (listed && !listed->trimmed().isEmpty())
-            found = listed->trimmed().section(u'\n', 0, 0).toUInt();
+            found = listed->trimmed().section(u'\n', 0, 0);
         return found.has_value();
     });
     return found;
@@ -31,7 +31,7 @@ TEST(ResponsivenessProbe, SeesHowLongABlockedEventLoopLeavesItWaiting)
     const auto window = windowNamed(server, QStringLiteral("Stalling window"));
     ASSERT_TRUE(window.has_value());
 
-    ResponsivenessProbe probe(server.display(), *window);
+    ResponsivenessProbe probe(server, *window);
     ASSERT_TRUE(probe.probing());
     ASSERT_TRUE(x11test::waitUntil([&] { return probe.answers() >= 5; }, 5000));
     probe.restart();
@@ -54,11 +54,13 @@ TEST(ResponsivenessProbe, DoesNotProbeAWindowThatCannotAnswer)
     const auto root = server.run(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
     ASSERT_TRUE(root.has_value());
     bool read = false;
-    const quint32 rootWindow = root->section(QStringLiteral("Window id: "), 1).section(u' ', 0, 0).toUInt(&read, 0);
+    const QString rootWindow =
+        QString::number(root->section(QStringLiteral("Window id: "), 1).section(u' ', 0, 0).toUInt(&read, 0));
     ASSERT_TRUE(read) << root->toStdString();
-    EXPECT_FALSE(ResponsivenessProbe::advertisesPing(server.display(), rootWindow));
-    EXPECT_FALSE(ResponsivenessProbe(server.display(), rootWindow).probing());
-    EXPECT_FALSE(ResponsivenessProbe(QStringLiteral(":99999"), rootWindow).probing());
+    EXPECT_FALSE(ResponsivenessProbe::advertisesPing(server, rootWindow));
+    EXPECT_FALSE(ResponsivenessProbe(server, rootWindow).probing());
+    // Nor one that is no window at all.
+    EXPECT_FALSE(ResponsivenessProbe(server, QStringLiteral("not a window")).probing());
 }
 
 }  // namespace
