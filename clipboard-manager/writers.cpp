@@ -56,9 +56,13 @@ QString TformMain::SaveTextClip(bool temporary)
     const QString digest = RvfMd5Hex();
     if (!temporary && digest == S.LastWrittenTextDigest)
         return {};
-    S.LastWrittenTextDigest = digest;
     try {
-        return WriteTextClip(ClipFolder(S.TextClipsFolder, temporary), temporary);
+        const QString path = WriteTextClip(ClipFolder(S.TextClipsFolder, temporary), temporary);
+        // Only a clip that is really there counts as written: a failed one is
+        // written when it comes again.
+        if (!path.isEmpty())
+            S.LastWrittenTextDigest = digest;
+        return path;
     } catch (const std::exception& failure) {
         return ClipNotWritten(failure, temporary);
     }
@@ -120,7 +124,6 @@ QString TformMain::SaveImageClip(bool temporary)
         const QString digest = BitmapMd5Hex(picture);
         if (!temporary && digest == S.LastWrittenPictureDigest)
             return {};
-        S.LastWrittenPictureDigest = digest;
         const QString folder = ClipFolder(S.ImageClipsFolder, temporary);
         S.Creator = ClipFiles::CreatorProgramName(S.Creator);
         const QString name = ClipFiles::ImageClipName(S.Creator, S.PictureWidth, S.PictureHeight, ClipFiles::GuidHexName());
@@ -131,7 +134,10 @@ QString TformMain::SaveImageClip(bool temporary)
             throw ClipFiles::ClipFileError(
                 ClipFiles::FileCreationErrorText(folder + name, QString::fromUtf8(failure.what())).toStdString());
         }
-        return ClipWritten(ClipFiles::WriteClipFile(folder, png, [&] { return name; }));
+        const QString path = ClipWritten(ClipFiles::WriteClipFile(folder, png, [&] { return name; }));
+        if (!path.isEmpty())
+            S.LastWrittenPictureDigest = digest;
+        return path;
     } catch (const std::exception& failure) {
         return ClipNotWritten(failure, temporary);
     }

@@ -116,6 +116,8 @@ TEST_P(WriteFailure, IsShownAsTheFileCreationErrorAndNothingCountsAsWritten)
                                               QString::fromUtf8(GetParam().name)));
     EXPECT_TRUE(message.match(dialogs.shown.first().text).hasMatch()) << dialogs.shown.first().text.toStdString();
     EXPECT_TRUE(form->state().LastClipFile.isEmpty());
+    EXPECT_TRUE(form->state().LastWrittenTextDigest.isEmpty());
+    EXPECT_TRUE(form->state().LastWrittenPictureDigest.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
