@@ -9,6 +9,7 @@
 #include "common/urlscan.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/clock/tickcount.h"
+#include "platform/dialogs/dialogs.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/documenttext.h"
 #include "richtext/nativeformat.h"
@@ -65,6 +66,13 @@ void TformMain::JvClipboardMonitorChange()
     S.LastMonitorChangeTick = platform::tickCount();
     if (S.Rejoining)
         return;
+    LookAtClipboard();
+}
+
+void TformMain::LookAtClipboard()
+{
+    // Counting a file list lets messages in, and with them further notices: they wait
+    // for the end of this look.
     if (S.HandlingChange) {
         PendingTrailingLook = true;
         return;
@@ -110,6 +118,14 @@ void TformMain::JvTimerTimer()
 
 void TformMain::ShowClipboardContent()
 {
+    // A read that its owner did not finish in time cannot become better by trying
+    // again: the clipboard as it was read is all there is.
+    if (clipboard_.readFailed())
+        throw std::runtime_error("Clipboard Access Error 2");
+    // An empty clipboard (at start, or after its owner ended) is no clip: the window
+    // keeps what it shows.
+    if (platform::holdsNothing(clipboard_))
+        return;
     RichViewEdit->setReadOnly(false);
     std::exception_ptr failure;
     try {
@@ -176,7 +192,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         ClipChangedFeedback();
         UpdateClipInfo();
         if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-            SaveImageClip(false);
+            ForgetClipUnlessWritten([this] { SaveImageClip(false); }, {&S.LastPictureDigest});
     } else if (!clipboard_.hasFormat(ClipboardFormat::FileDrop)) {
         S.LastPictureDigest.clear();
         S.LastFileListText.clear();
@@ -208,7 +224,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         ClipChangedFeedback();
         UpdateClipInfo();
         if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-            SaveFilesClip(false);
+            ForgetClipUnlessWritten([this] { SaveFilesClip(false); }, {&S.LastFileListText});
     }
 }
 
@@ -237,7 +253,20 @@ void TformMain::RichViewEditChange()
     UpdateClipInfo();
     S.LastClipFile.clear();
     if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-        SaveTextClip(false);
+        ForgetClipUnlessWritten([this] { SaveTextClip(false); }, {&S.LastPastedTextDigest, &S.LastCompletedTextDigest});
+}
+
+void TformMain::ForgetClipUnlessWritten(const std::function<void()>& write, std::initializer_list<QString*> repeatMemories)
+{
+    // A clip that did not reach the history is no repeat: copied again, it is taken in
+    // and written once the folder takes it.
+    try {
+        write();
+    } catch (...) {
+        for (QString* memory : repeatMemories)
+            memory->clear();
+        throw;
+    }
 }
 
 void TformMain::HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext)
@@ -267,8 +296,12 @@ void TformMain::OpenClipboardWithRetry()
 bool TformMain::PictureChanged()
 {
     PastedPicture = clipboard_.image();
-    if (PastedPicture.isNull())
+    if (PastedPicture.isNull()) {
+        // A picture in a format that can be decoded is a clip, never to be lost in silence.
+        if (clipboard_.hasFormat(ClipboardFormat::Bitmap))
+            platform::showError(QStringLiteral("The picture on the clipboard could not be read. %1").arg(clipboard_.pictureProblem()).trimmed());
         throw std::runtime_error("Unsupported clipboard format");
+    }
     const QString digest = BitmapMd5Hex(PastedPicture);
     if (digest.compare(S.LastPictureDigest, Qt::CaseInsensitive) == 0)
         return false;

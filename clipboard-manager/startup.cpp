@@ -63,7 +63,7 @@ void TformMain::FormCreate(const QString& programFolder)
     mPOPUPDummy->setShortcut(QKeySequence(Qt::Key_Y));
 
     LayoutContent();
-    platform::reportErrors([this] { ShowClipboardContent(); });
+    platform::reportErrors([this] { LookAtClipboard(); });
 }
 
 void TformMain::LoadSettings()

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -93,9 +95,12 @@ private:
 
     // Clip intake (intake.cpp).
     void JvClipboardMonitorChange();
+    // ShowClipboardContent guarded against a look that starts while one runs.
+    void LookAtClipboard();
     void JvTimerTimer();
     void RichViewEditPaste(bool& DoDefault);
     void RichViewEditChange();
+    void ForgetClipUnlessWritten(const std::function<void()>& write, std::initializer_list<QString*> repeatMemories);
     // The hyperlink detection's style callback, over the viewer's style sheet.
     static void HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext);
     void OpenClipboardWithRetry();

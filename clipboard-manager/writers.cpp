@@ -31,7 +31,9 @@ QString TformMain::ClipFolder(const QString& historyFolder, bool temporary) cons
 {
     if (temporary)
         return platform::privateTempFolder();
-    return QDir().mkpath(historyFolder) ? historyFolder : QString();
+    if (!QDir().mkpath(historyFolder))
+        throw ClipFiles::ClipFileError("Cannot create " + historyFolder.toStdString());
+    return historyFolder;
 }
 
 QString TformMain::SaveTextClip(bool temporary)
@@ -41,7 +43,6 @@ QString TformMain::SaveTextClip(bool temporary)
     const QString digest = RvfMd5Hex();
     if (!temporary && digest == S.LastWrittenTextDigest)
         return {};
-    S.LastWrittenTextDigest = digest;
     const QString folder = ClipFolder(S.TextClipsFolder, temporary);
     if (folder.isEmpty())
         return {};
@@ -69,6 +70,10 @@ QString TformMain::SaveTextClip(bool temporary)
         });
     }
     S.LastClipFile = existingOrEmpty(path);
+    // Only a clip that is really there counts as written: a failed one is written
+    // when it comes again.
+    if (!S.LastClipFile.isEmpty())
+        S.LastWrittenTextDigest = digest;
     return S.LastClipFile;
 }
 
@@ -99,7 +104,6 @@ QString TformMain::SaveImageClip(bool temporary)
     const QString digest = BitmapMd5Hex(picture);
     if (!temporary && digest == S.LastWrittenPictureDigest)
         return {};
-    S.LastWrittenPictureDigest = digest;
     const QString folder = ClipFolder(S.ImageClipsFolder, temporary);
     if (folder.isEmpty())
         return {};
@@ -113,6 +117,8 @@ QString TformMain::SaveImageClip(bool temporary)
     picture.save(&stream, "PNG", pngQuality);
     const QString path = ClipFiles::WriteClipFile(folder, png, [&] { return name; });
     S.LastClipFile = existingOrEmpty(path);
+    if (!S.LastClipFile.isEmpty())
+        S.LastWrittenPictureDigest = digest;
     return S.LastClipFile;
 }
 

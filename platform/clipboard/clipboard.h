@@ -67,6 +67,11 @@ public:
     virtual std::optional<int> declaredBitDepth() const = 0;
     // Local paths of a file list, in the clipboard's order.
     virtual QStringList files() const = 0;
+    // The clipboard's owner did not hand over its content in time (or sent more than
+    // can be taken): the content cannot be known.
+    virtual bool readFailed() const = 0;
+    // Why an offered raster picture cannot be decoded; empty when it can or none is offered.
+    virtual QString pictureProblem() const = 0;
 
     virtual void setContent(const ClipboardContent& content) = 0;
     virtual void clear() = 0;
@@ -74,6 +79,10 @@ public:
 signals:
     void changed();
 };
+
+// True when the clipboard offers nothing that can be taken in: no owner, or none
+// of the kinds above.
+bool holdsNothing(const Clipboard& clipboard);
 
 // The name of the registered marker target, exactly.
 inline constexpr char markerTargetName[] = "Vostrel Message";

@@ -94,6 +94,15 @@ bool VostrelSession::copy(const QList<QPair<QString, QByteArray>>& targets)
     });
 }
 
+bool VostrelSession::ownClipboardSilently(const QStringList& arguments)
+{
+    auto owner = std::make_shared<x11test::Program>(server_, QStringLiteral(SILENTOWNER_PATH), arguments);
+    if (!owner->started())
+        return false;
+    owners_.append(owner);
+    return x11test::waitUntil([&] { return owner->output().contains("ready"); });
+}
+
 QStringList VostrelSession::clips(const QString& kind) const
 {
     return QDir(folder() + QStringLiteral("history/") + kind).entryList(QDir::Files | QDir::Hidden, QDir::Name);
