@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -51,18 +52,23 @@ protected:
         return owner;
     }
 
-    bool copyText(const QByteArray& text)
+    // Puts the text on the clipboard through xclip and waits for the reader's snapshot
+    // of it (xclip drops requests that come while it sends a big text in parts, so
+    // nobody else asks it meanwhile).
+    std::optional<ClipboardSnapshot> copyAndRead(const QByteArray& text)
     {
         const QString file = folder.filePath(QStringLiteral("copy-%1").arg(owners.size()));
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
-            return false;
+            return std::nullopt;
         out.close();
         own(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file});
-        return x11test::waitUntil([&] {
-            const auto targets = server.run("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"});
-            return targets && targets->contains("UTF8_STRING");
-        });
+        const QString expected = QString::fromUtf8(text);
+        while (auto read = nextSnapshot()) {
+            if (read->content.text == expected || read->readFailed)
+                return read;
+        }
+        return std::nullopt;
     }
 
     bool ownSilently(const QStringList& arguments)
@@ -87,18 +93,18 @@ TEST_F(Reader, ASmallTextCostsAHandfulOfRequests)
     EXPECT_TRUE(empty->offered.isEmpty());
     EXPECT_EQ(empty->requests, 1);
 
-    const QByteArray text(1024, 'k');
-    ASSERT_TRUE(copyText(text));
-    std::optional<ClipboardSnapshot> read;
-    // The owner's own look at its targets may come first; the last read counts.
-    while (auto next = nextSnapshot(3000))
-        read = next;
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->content.text, QString::fromLatin1(text));
-    EXPECT_FALSE(read->readFailed);
-    // Owner, TARGETS and its answer, the names of the offered targets, the text and its answer.
-    EXPECT_LE(read->requests, 8);
-    std::printf("[ figures ] X requests for a 1 KB text: %d\n", read->requests);
+    // The first read learns the names of the targets; later ones know them.
+    for (const char letter : {'k', 'l'}) {
+        const QByteArray text(1024, letter);
+        const auto read = copyAndRead(text);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->readFailed);
+        std::printf("[ figures ] X requests for a 1 KB text: %d\n", read->requests);
+        if (letter == 'l') {
+            // The owner, TARGETS and its property, the text and its property.
+            EXPECT_EQ(read->requests, 5);
+        }
+    }
 }
 
 TEST_F(Reader, AnOwnerThatNeverAnswersFailsTheReadInTime)
@@ -123,8 +129,7 @@ TEST_F(Reader, ANewOwnerEndsAReadThatWaits)
     ASSERT_TRUE(ownSilently({"targets"}));
     startReader({60000, qint64(1) << 30});
     QThread::msleep(300);
-    ASSERT_TRUE(copyText("the new owner"));
-    const auto read = nextSnapshot();
+    const auto read = copyAndRead("the new owner");
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->readFailed);
     EXPECT_EQ(read->content.text, QString("the new owner"));
@@ -137,10 +142,7 @@ TEST_F(Reader, BigTextsComeInParts)
     QByteArray text(8 << 20, 'b');
     for (qsizetype at = 0; at < text.size(); at += 1000)
         text[at] = '\n';
-    ASSERT_TRUE(copyText(text));
-    std::optional<ClipboardSnapshot> read;
-    while (auto next = nextSnapshot(5000))
-        read = next;
+    const auto read = copyAndRead(text);
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->readFailed);
     EXPECT_EQ(read->content.text.value_or(QString()).toLatin1(), text);

@@ -85,11 +85,12 @@ bool VostrelSession::copy(const QList<QPair<QString, QByteArray>>& targets)
     if (!owner->started())
         return false;
     owners_.append(owner);
-    // The owner serves the clipboard once the selection names it.
+    // The owner serves the clipboard once the selection names it. xclip drops a
+    // request that comes while it sends a big clip in parts: the question is asked again.
     return x11test::waitUntil([&] {
         const auto owned = server_.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                                                  QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                                                 QStringLiteral("TARGETS")});
+                                                                 QStringLiteral("TARGETS")}, 2000);
         return owned && owned->contains(targets.first().first.section(u';', 0, 0));
     });
 }
