@@ -42,7 +42,7 @@ void TformMain::UpdateClipInfo()
     }
     case 2: {
         const richtext::Document& document = RichViewEdit->richDocument();
-        const QString text = richtext::documentText(document.items);
+        const QString text = ViewerText();
         const bool rich = document.styles.textStyleCount() >= 2;
         BalloonHintInfo = {rich ? BalloonHint::RichText : BalloonHint::PlainText,
                            textInfoText(rich, CountWords(text), CountCharacters(text), creation, source)};

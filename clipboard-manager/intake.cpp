@@ -5,6 +5,7 @@
 
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/md5.h"
+#include "clipboard-manager/preparedtext.h"
 #include "common/clipfiletext.h"
 #include "common/urlscan.h"
 #include "platform/clipboard/clipboard.h"
@@ -37,6 +38,8 @@ constexpr int openTries = 10;
 constexpr int retryPause = 100;
 // How long after the damping windows the trailing look comes.
 constexpr int trailingMargin = 10;
+// Text clips from this many bytes on are prepared beside the window.
+constexpr qsizetype bigTextClipSize = 256 * 1024;
 
 QString md5HexOf(QByteArray bytes)
 {
@@ -79,6 +82,31 @@ void TformMain::LookAtClipboard()
     }
     PendingTrailingLook = false;
     S.HandlingChange = true;
+    Prepared.reset();
+    if (TextClipOnClipboard()) {
+        TextClipForms forms = TextClipForms::of(clipboard_);
+        const richtext::StyleSheet styles = StylesForTextClip();
+        if (forms.size() >= bigTextClipSize) {
+            // A big text takes long to read and digest: that happens beside the
+            // window, which goes on answering; the look goes on when it is done.
+            Preparation = QThread::create([this, forms = std::move(forms), styles] {
+                PreparedText prepared = prepareText(forms, styles, HyperlinkStyleCallback);
+                QMetaObject::invokeMethod(this, [this, prepared = std::move(prepared)] {
+                    Prepared = prepared;
+                    platform::reportErrors([this] { FinishLook(); });
+                });
+            });
+            connect(Preparation, &QThread::finished, Preparation, &QObject::deleteLater);
+            Preparation->start();
+            return;
+        }
+        Prepared = prepareText(forms, styles, HyperlinkStyleCallback);
+    }
+    FinishLook();
+}
+
+void TformMain::FinishLook()
+{
     const auto handled = [this] {
         S.HandlingChange = false;
         LastHandledTick = platform::tickCount();
@@ -92,6 +120,48 @@ void TformMain::LookAtClipboard()
         throw;
     }
     handled();
+}
+
+bool TformMain::TextClipOnClipboard() const
+{
+    if (clipboard_.readFailed() || platform::holdsNothing(clipboard_))
+        return false;
+    return !PictureOnClipboard() && !clipboard_.hasFormat(ClipboardFormat::FileDrop);
+}
+
+bool TformMain::PictureOnClipboard() const
+{
+    const bool pictureFormat = clipboard_.hasFormat(ClipboardFormat::Bitmap)
+                               || clipboard_.hasFormat(ClipboardFormat::Metafile)
+                               || clipboard_.hasFormat(ClipboardFormat::Tiff) || clipboard_.hasFormat(ClipboardFormat::Gif);
+    return pictureFormat && !clipboard_.hasFormat(ClipboardFormat::Text);
+}
+
+richtext::StyleSheet TformMain::StylesForTextClip() const
+{
+    // As the look leaves them: the document cleared, its unused styles deleted, then
+    // the text styles after the first.
+    richtext::Document emptied;
+    emptied.styles = RichViewEdit->richDocument().styles;
+    richtext::deleteUnusedStyles(emptied);
+    emptied.styles.deleteTextStylesFrom(1);
+    return emptied.styles;
+}
+
+bool TformMain::IsPreparedDocument(const richtext::Document& document, const richtext::Document& prepared)
+{
+    // The prepared documents share their items with the viewer's until either changes.
+    return document.items.constData() == prepared.items.constData() && document.items.size() == prepared.items.size()
+           && document.styles == prepared.styles && document.info == prepared.info;
+}
+
+QString TformMain::ViewerText() const
+{
+    const richtext::Document& document = RichViewEdit->richDocument();
+    if (Prepared
+        && (IsPreparedDocument(document, Prepared->viewerDocument) || IsPreparedDocument(document, Prepared->linkedDocument)))
+        return Prepared->text;
+    return richtext::documentText(document.items);
 }
 
 quint32 TformMain::MillisecondsSinceLastTakenIn() const
@@ -162,10 +232,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         return;
     S.LastPasteTick = platform::tickCount();
 
-    const bool pictureFormat = clipboard_.hasFormat(ClipboardFormat::Bitmap)
-                               || clipboard_.hasFormat(ClipboardFormat::Metafile)
-                               || clipboard_.hasFormat(ClipboardFormat::Tiff) || clipboard_.hasFormat(ClipboardFormat::Gif);
-    if (pictureFormat && !clipboard_.hasFormat(ClipboardFormat::Text)) {
+    if (PictureOnClipboard()) {
         // The bitmap file image of a large picture is large: it is kept only while
         // this clip is taken in.
         const auto releaseBitmapFileImage = qScopeGuard([this] {
@@ -205,6 +272,12 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         DoDefault = true;
         ShowTextView();
         ClipChangedFeedback();
+        if (PreparedForClipboard() && RichViewEdit->richDocument().styles == Prepared->viewerDocument.styles) {
+            // What the paste would insert is there already, read and normalised.
+            DoDefault = false;
+            RichViewEdit->showDocument(Prepared->viewerDocument);
+            RichViewEdit->notifyChange();
+        }
     } else {
         S.LastPictureDigest.clear();
         S.LastPastedTextDigest.clear();
@@ -232,7 +305,7 @@ void TformMain::RichViewEditChange()
 {
     if (S.ClipType != 2)
         return;
-    if (ClipFileText::TrimBlanksAndControls(richtext::documentText(RichViewEdit->richDocument().items)).isEmpty())
+    if (ClipFileText::TrimBlanksAndControls(ViewerText()).isEmpty())
         return;
     if (withinWindow(S.LastTextChangeTick))
         return;
@@ -245,10 +318,14 @@ void TformMain::RichViewEditChange()
         return;
     S.LastCompletedTextDigest = digest;
     richtext::Document& document = RichViewEdit->richDocument();
-    URLScan::DetectHyperlinks(document.items, true, [&styles = document.styles](int style, int& linkStyle, bool toHypertext) {
-        HyperlinkStyleCallback(styles, style, linkStyle, toHypertext);
-    });
-    RichViewEdit->format();
+    if (Prepared && IsPreparedDocument(document, Prepared->viewerDocument)) {
+        RichViewEdit->showDocument(Prepared->linkedDocument);
+    } else {
+        URLScan::DetectHyperlinks(document.items, true, [&styles = document.styles](int style, int& linkStyle, bool toHypertext) {
+            HyperlinkStyleCallback(styles, style, linkStyle, toHypertext);
+        });
+        RichViewEdit->format();
+    }
     ShowClipTypeLetter(2);
     UpdateClipInfo();
     S.LastClipFile.clear();
@@ -332,11 +409,21 @@ const QByteArray& TformMain::BitmapFileImage(const QImage& bitmap) const
     return BitmapCache;
 }
 
+bool TformMain::PreparedForClipboard() const
+{
+    return Prepared && Prepared->forms == TextClipForms::of(clipboard_);
+}
+
 bool TformMain::TextClipChanged()
 {
-    richtext::Document newRve;
-    richtext::insertFromClipboard(newRve, clipboard_);
-    const QString digest = md5HexOf(richtext::saveNative(newRve));
+    QString digest;
+    if (PreparedForClipboard()) {
+        digest = Prepared->pastedDigest;
+    } else {
+        richtext::Document newRve;
+        richtext::insertFromClipboard(newRve, clipboard_);
+        digest = nativeDigest(newRve);
+    }
     if (digest.compare(S.LastPastedTextDigest, Qt::CaseInsensitive) == 0)
         return false;
     S.LastPastedTextDigest = digest;
@@ -345,7 +432,12 @@ bool TformMain::TextClipChanged()
 
 QString TformMain::RvfMd5Hex() const
 {
-    return md5HexOf(richtext::saveNative(RichViewEdit->richDocument()));
+    const richtext::Document& document = RichViewEdit->richDocument();
+    if (Prepared && IsPreparedDocument(document, Prepared->viewerDocument))
+        return Prepared->viewerDigest;
+    if (Prepared && IsPreparedDocument(document, Prepared->linkedDocument))
+        return Prepared->linkedDigest;
+    return nativeDigest(document);
 }
 
 bool TformMain::ReadDroppedFiles()

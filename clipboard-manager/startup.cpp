@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace {
 
@@ -147,6 +148,9 @@ void TformMain::closeEvent(QCloseEvent* event)
 
 void TformMain::FormDestroy()
 {
+    // A text clip still being prepared hands its result to this window.
+    if (Preparation)
+        Preparation->wait();
     StoreFirstStartDone();
     WdwState->save();
     JvClipboardMonitor->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "clipboard-manager/clipsource.h"
 #include "clipboard-manager/filelistview.h"
+#include "clipboard-manager/preparedtext.h"
 #include "clipboard-manager/vostrelstate.h"
 
 #include <QPointer>
@@ -18,6 +19,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
+class QThread;
 class QTimer;
 class TJvClipboardMonitor;
 class TQDNonVisualArea;
@@ -97,6 +99,14 @@ private:
     void JvClipboardMonitorChange();
     // ShowClipboardContent guarded against a look that starts while one runs.
     void LookAtClipboard();
+    void FinishLook();
+    bool TextClipOnClipboard() const;
+    bool PictureOnClipboard() const;
+    richtext::StyleSheet StylesForTextClip() const;
+    bool PreparedForClipboard() const;
+    static bool IsPreparedDocument(const richtext::Document& document, const richtext::Document& prepared);
+    // The viewer's whole document text.
+    QString ViewerText() const;
     void JvTimerTimer();
     void RichViewEditPaste(bool& DoDefault);
     void RichViewEditChange();
@@ -213,6 +223,8 @@ private:
     bool PendingTrailingLook = false;
     quint32 LastHandledTick = 0;
     QImage PastedPicture;  // the clipboard's picture as the picture test read it
+    std::optional<PreparedText> Prepared;  // the text clip of the look under way
+    QPointer<QThread> Preparation;
     // The bitmap file image of the picture last digested or measured, by cache key.
     mutable qint64 BitmapCacheKey = 0;
     mutable QByteArray BitmapCache;

@@ -97,6 +97,13 @@ void RichViewEdit::setRichDocument(const Document& document)
     format();
 }
 
+void RichViewEdit::showDocument(const Document& document)
+{
+    model_ = document;
+    viewEdited_ = false;
+    format();
+}
+
 void RichViewEdit::format()
 {
     syncModel();

@@ -44,6 +44,9 @@ public:
     Document& richDocument();
     // Shows a document in place of the current one.
     void setRichDocument(const Document& document);
+    // The same for a document whose items are normalised already (as appendDocument
+    // leaves them), which it shares instead of going through them.
+    void showDocument(const Document& document);
     // Lays the model out again.
     void format();
     // Empties the document; the styles stay.
