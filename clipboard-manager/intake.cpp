@@ -82,6 +82,8 @@ void TformMain::LookAtClipboard()
     }
     PendingTrailingLook = false;
     S.HandlingChange = true;
+    // The last clip's documents go once the viewer has let go of them.
+    Retired = std::move(Prepared);
     Prepared.reset();
     if (TextClipOnClipboard()) {
         TextClipForms forms = TextClipForms::of(clipboard_);
@@ -108,6 +110,8 @@ void TformMain::LookAtClipboard()
 void TformMain::FinishLook()
 {
     const auto handled = [this] {
+        releaseBeside(std::move(Retired));
+        Retired.reset();
         S.HandlingChange = false;
         LastHandledTick = platform::tickCount();
         if (PendingTrailingLook)
@@ -155,13 +159,20 @@ bool TformMain::IsPreparedDocument(const richtext::Document& document, const ric
            && document.styles == prepared.styles && document.info == prepared.info;
 }
 
-QString TformMain::ViewerText() const
+const PreparedText* TformMain::PreparedForViewer() const
 {
     const richtext::Document& document = RichViewEdit->richDocument();
     if (Prepared
         && (IsPreparedDocument(document, Prepared->viewerDocument) || IsPreparedDocument(document, Prepared->linkedDocument)))
-        return Prepared->text;
-    return richtext::documentText(document.items);
+        return &*Prepared;
+    return nullptr;
+}
+
+QString TformMain::ViewerTrimmedText() const
+{
+    if (const PreparedText* prepared = PreparedForViewer())
+        return prepared->trimmedText;
+    return ClipFileText::TrimBlanksAndControls(richtext::documentText(RichViewEdit->richDocument().items));
 }
 
 quint32 TformMain::MillisecondsSinceLastTakenIn() const
@@ -305,7 +316,7 @@ void TformMain::RichViewEditChange()
 {
     if (S.ClipType != 2)
         return;
-    if (ClipFileText::TrimBlanksAndControls(ViewerText()).isEmpty())
+    if (ViewerTrimmedText().isEmpty())
         return;
     if (withinWindow(S.LastTextChangeTick))
         return;

@@ -1,6 +1,8 @@
 #include "clipboard-manager/preparedtext.h"
 
+#include "clipboard-manager/clipsource.h"
 #include "clipboard-manager/md5.h"
+#include "common/clipfiletext.h"
 #include "common/urlscan.h"
 #include "platform/clipboard/clipboard.h"
 #include "richtext/clipboardcontent.h"
@@ -8,6 +10,8 @@
 #include "richtext/nativeformat.h"
 
 #include <QBuffer>
+
+#include <thread>
 
 using platform::ClipboardFormat;
 
@@ -58,7 +62,9 @@ PreparedText prepareText(const TextClipForms& forms, const richtext::StyleSheet&
     if (prepared.content)
         richtext::appendDocument(prepared.viewerDocument, *prepared.content);
     prepared.viewerDigest = nativeDigest(prepared.viewerDocument);
-    prepared.text = richtext::documentText(prepared.viewerDocument.items);
+    prepared.trimmedText = ClipFileText::TrimBlanksAndControls(richtext::documentText(prepared.viewerDocument.items));
+    prepared.words = CountWords(prepared.trimmedText);
+    prepared.characters = CountCharacters(prepared.trimmedText);
 
     prepared.linkedDocument = prepared.viewerDocument;
     richtext::StyleSheet& styles = prepared.linkedDocument.styles;
@@ -67,4 +73,10 @@ PreparedText prepareText(const TextClipForms& forms, const richtext::StyleSheet&
     });
     prepared.linkedDigest = nativeDigest(prepared.linkedDocument);
     return prepared;
+}
+
+void releaseBeside(std::optional<PreparedText>&& prepared)
+{
+    if (prepared)
+        std::thread([released = std::move(prepared)]() mutable { released.reset(); }).detach();
 }

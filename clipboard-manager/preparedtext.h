@@ -26,7 +26,7 @@ struct TextClipForms {
 // What taking in a text clip computes from its content alone, made in one go where
 // it may take long (on a worker thread for a big clip), so that the intake only
 // looks the values up: the pasted document and its digest, the viewer's document
-// before and after the hyperlink detection with their digests, and its text.
+// before and after the hyperlink detection with their digests, its text and counts.
 struct PreparedText {
     TextClipForms forms;
     std::optional<richtext::Document> content;
@@ -35,7 +35,9 @@ struct PreparedText {
     QString viewerDigest;
     richtext::Document linkedDocument;
     QString linkedDigest;
-    QString text;
+    QString trimmedText;  // the document text without blanks and controls at its ends
+    int words = 0;
+    int characters = 0;
 };
 
 using HyperlinkStyles = std::function<void(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext)>;
@@ -43,6 +45,9 @@ using HyperlinkStyles = std::function<void(richtext::StyleSheet& styles, int sty
 // viewerStyles: the viewer's style sheet as a text clip finds it when it is pasted.
 PreparedText prepareText(const TextClipForms& forms, const richtext::StyleSheet& viewerStyles,
                          const HyperlinkStyles& hyperlinkStyles);
+
+// Lets a prepared text go on a thread of its own: a big one takes a while to free.
+void releaseBeside(std::optional<PreparedText>&& prepared);
 
 // The MD5 digest, in upper-case hexadecimal, of a document's native form.
 QString nativeDigest(const richtext::Document& document);

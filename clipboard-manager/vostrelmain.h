@@ -105,8 +105,10 @@ private:
     richtext::StyleSheet StylesForTextClip() const;
     bool PreparedForClipboard() const;
     static bool IsPreparedDocument(const richtext::Document& document, const richtext::Document& prepared);
-    // The viewer's whole document text.
-    QString ViewerText() const;
+    // The prepared text clip that the viewer shows, if it shows one.
+    const PreparedText* PreparedForViewer() const;
+    // The viewer's whole document text without blanks and controls at its ends.
+    QString ViewerTrimmedText() const;
     void JvTimerTimer();
     void RichViewEditPaste(bool& DoDefault);
     void RichViewEditChange();
@@ -224,6 +226,7 @@ private:
     quint32 LastHandledTick = 0;
     QImage PastedPicture;  // the clipboard's picture as the picture test read it
     std::optional<PreparedText> Prepared;  // the text clip of the look under way
+    std::optional<PreparedText> Retired;   // the one before it
     QPointer<QThread> Preparation;
     // The bitmap file image of the picture last digested or measured, by cache key.
     mutable qint64 BitmapCacheKey = 0;

@@ -47,7 +47,7 @@ QString TformMain::SaveTextClip(bool temporary)
     if (folder.isEmpty())
         return {};
     richtext::Document& document = RichViewEdit->richDocument();
-    const QString text = ClipFileText::TrimBlanksAndControls(ViewerText());
+    const QString text = ViewerTrimmedText();
     if (text.isEmpty())
         return {};
     const QString base = ClipFiles::TextClipBaseName(text);
