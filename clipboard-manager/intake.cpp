@@ -283,7 +283,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         DoDefault = true;
         ShowTextView();
         ClipChangedFeedback();
-        if (PreparedForClipboard() && RichViewEdit->richDocument().styles == Prepared->viewerDocument.styles) {
+        if (PreparedForClipboard() && RichViewEdit->richDocument().styles == Prepared->viewerStyles) {
             // What the paste would insert is there already, read and normalised.
             DoDefault = false;
             RichViewEdit->showDocument(Prepared->viewerDocument);

@@ -58,6 +58,7 @@ PreparedText prepareText(const TextClipForms& forms, const richtext::StyleSheet&
         richtext::appendDocument(pasted, *prepared.content);
     prepared.pastedDigest = nativeDigest(pasted);
 
+    prepared.viewerStyles = viewerStyles;
     prepared.viewerDocument.styles = viewerStyles;
     if (prepared.content)
         richtext::appendDocument(prepared.viewerDocument, *prepared.content);

@@ -31,6 +31,7 @@ struct PreparedText {
     TextClipForms forms;
     std::optional<richtext::Document> content;
     QString pastedDigest;
+    richtext::StyleSheet viewerStyles;  // the viewer's styles the clip was prepared for
     richtext::Document viewerDocument;
     QString viewerDigest;
     richtext::Document linkedDocument;
