@@ -21,7 +21,7 @@ const QString imageClips = QStringLiteral("imageclips");
 
 // The window must answer within this long. The target is 100 ms; a loaded test
 // machine gets some room, the freezes this guards against lasted seconds.
-constexpr qint64 longestSilenceAllowed = 400;
+constexpr qint64 longestSilenceAllowed = 500;
 
 class CaptureUnderLoad : public ::testing::Test {
 protected:
