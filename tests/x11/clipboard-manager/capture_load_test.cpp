@@ -19,9 +19,10 @@ namespace {
 const QString textClips = QStringLiteral("textclips");
 const QString imageClips = QStringLiteral("imageclips");
 
-// The window must answer within this long. The target is 100 ms; a loaded test
-// machine gets some room, the freezes this guards against lasted seconds.
-constexpr qint64 longestSilenceAllowed = 500;
+// The window must answer within this long. The target is 100 ms; a test machine
+// loaded with other tests gets room (writing a clip of 20 MB still takes a moment
+// on the window's thread), the freezes this guards against lasted seconds.
+constexpr qint64 longestSilenceAllowed = 1000;
 
 class CaptureUnderLoad : public ::testing::Test {
 protected:

@@ -106,7 +106,10 @@ bool VostrelSession::ownClipboardSilently(const QStringList& arguments)
 
 QStringList VostrelSession::clips(const QString& kind) const
 {
-    return QDir(folder() + QStringLiteral("history/") + kind).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // A clip file is written under a hidden name of its own first (".part"), then renamed.
+    QStringList names = QDir(folder() + QStringLiteral("history/") + kind).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".part")); });
+    return names;
 }
 
 bool VostrelSession::waitForClips(const QString& kind, int count, int timeoutMs) const
