@@ -42,8 +42,8 @@ public:
 };
 
 // The system clipboard (on X11 the CLIPBOARD selection). Change notices arrive
-// queued on the main thread. Reading asks the owner only for the targets of the
-// requested kind, never for TARGETS-like meta targets as data.
+// queued on the main thread once the new content has been read; the queries answer
+// from that read and never wait for the clipboard's owner.
 class Clipboard : public QObject {
     Q_OBJECT
 public:

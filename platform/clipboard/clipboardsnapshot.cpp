@@ -105,8 +105,6 @@ QImage decodePicture(const QByteArray& data, QString* problem)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    // Qt's own limit (128 MB) refuses ordinary large screenshots and scans.
-    QImageReader::setAllocationLimit(pictureAllocationLimitMegabytes());
     QImage picture = reader.read();
     if (picture.isNull() && problem)
         *problem = reader.errorString();
