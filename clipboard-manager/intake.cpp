@@ -168,6 +168,17 @@ const PreparedText* TformMain::PreparedForViewer() const
     return nullptr;
 }
 
+QByteArray TformMain::ViewerRtf(bool withInformation) const
+{
+    // The information is the writer's to set: the prepared RTF takes whatever it is.
+    const richtext::Document& document = RichViewEdit->richDocument();
+    if (Prepared && Prepared->linkedRtf && document.items.constData() == Prepared->linkedDocument.items.constData()
+        && document.items.size() == Prepared->linkedDocument.items.size()
+        && document.styles == Prepared->linkedDocument.styles)
+        return Prepared->linkedRtf->with(document.info, withInformation);
+    return richtext::writeRtf(document, withInformation);
+}
+
 QString TformMain::ViewerTrimmedText() const
 {
     if (const PreparedText* prepared = PreparedForViewer())

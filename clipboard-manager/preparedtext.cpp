@@ -73,6 +73,8 @@ PreparedText prepareText(const TextClipForms& forms, const richtext::StyleSheet&
         hyperlinkStyles(styles, style, linkStyle, toHypertext);
     });
     prepared.linkedDigest = nativeDigest(prepared.linkedDocument);
+    if (styles.textStyleCount() >= 2)
+        prepared.linkedRtf.emplace(prepared.linkedDocument);
     return prepared;
 }
 

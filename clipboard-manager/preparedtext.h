@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/document.h"
+#include "richtext/rtfwriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,6 +37,7 @@ struct PreparedText {
     QString viewerDigest;
     richtext::Document linkedDocument;
     QString linkedDigest;
+    std::optional<richtext::WrittenRtf> linkedRtf;  // when the clip has styles to keep
     QString trimmedText;  // the document text without blanks and controls at its ends
     int words = 0;
     int characters = 0;

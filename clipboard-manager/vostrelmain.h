@@ -109,6 +109,8 @@ private:
     const PreparedText* PreparedForViewer() const;
     // The viewer's whole document text without blanks and controls at its ends.
     QString ViewerTrimmedText() const;
+    // The viewer's document as RTF, with its information group when asked.
+    QByteArray ViewerRtf(bool withInformation) const;
     void JvTimerTimer();
     void RichViewEditPaste(bool& DoDefault);
     void RichViewEditChange();

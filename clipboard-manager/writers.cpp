@@ -65,7 +65,7 @@ QString TformMain::SaveTextClip(bool temporary)
         document.info = temporary ? richtext::DocumentInfo{}
                                   : richtext::DocumentInfo{ClipFiles::RtfTitleTag(title), ClipFiles::RtfProgramTag(S.Creator),
                                                            ClipFiles::RtfDocumentTag(S.WindowCaption, S.PageAddress)};
-        path = ClipFiles::WriteClipFile(folder, richtext::writeRtf(document, !temporary), [&] {
+        path = ClipFiles::WriteClipFile(folder, ViewerRtf(!temporary), [&] {
             return ClipFiles::FirstFreeTextClipName(folder, base, ClipFiles::RichTextExtension);
         });
     }

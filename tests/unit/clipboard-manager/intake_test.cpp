@@ -355,6 +355,17 @@ TEST_F(Intake, ABigTextIsTakenInBesideTheWindowAsASmallOneIs)
     copy(text(big));
     QTest::qWait(200);
     EXPECT_EQ(clips("textclips").size(), 1);
+
+    // A secure address makes it a rich text, its source on the first line.
+    copy(text(QString(big).replace("http://", "https://")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 2; }, 20000));
+    const QString rich = clips("textclips").filter(".rtf").value(0);
+    QFile rtf(folder.filePath("history/textclips/" + rich));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray firstLine = rtf.readLine();
+    EXPECT_TRUE(firstLine.startsWith("{\\rtf1") && firstLine.contains("<title>") && firstLine.contains("<progr>"))
+        << firstLine.left(300).toStdString();
+    EXPECT_TRUE(rtf.readAll().contains("https://example.com/at/the/end"));
 }
 
 }  // namespace
