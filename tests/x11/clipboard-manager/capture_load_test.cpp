@@ -20,9 +20,8 @@ const QString textClips = QStringLiteral("textclips");
 const QString imageClips = QStringLiteral("imageclips");
 
 // The window must answer within this long. The target is 100 ms; a test machine
-// loaded with other tests gets room (writing a clip of 20 MB still takes a moment
-// on the window's thread), the freezes this guards against lasted seconds.
-constexpr qint64 longestSilenceAllowed = 1000;
+// loaded with other tests gets room, the freezes this guards against lasted seconds.
+constexpr qint64 longestSilenceAllowed = 400;
 
 class CaptureUnderLoad : public ::testing::Test {
 protected:
