@@ -38,8 +38,10 @@ constexpr int openTries = 10;
 constexpr int retryPause = 100;
 // How long after the damping windows the trailing look comes.
 constexpr int trailingMargin = 10;
-// Text clips from this many bytes on are prepared beside the window.
+// Text clips from this many bytes on, and pictures from this many pixels on, are
+// prepared beside the window.
 constexpr qsizetype bigTextClipSize = 256 * 1024;
+constexpr qint64 bigPicturePixels = 2000 * 1000;
 
 QString md5HexOf(QByteArray bytes)
 {
@@ -89,22 +91,43 @@ void TformMain::LookAtClipboard()
         TextClipForms forms = TextClipForms::of(clipboard_);
         const richtext::StyleSheet styles = StylesForTextClip();
         if (forms.size() >= bigTextClipSize) {
-            // A big text takes long to read and digest: that happens beside the
-            // window, which goes on answering; the look goes on when it is done.
-            Preparation = QThread::create([this, forms = std::move(forms), styles] {
+            FinishLookAfter([forms = std::move(forms), styles]() -> std::function<void(TformMain&)> {
                 PreparedText prepared = prepareText(forms, styles, HyperlinkStyleCallback);
-                QMetaObject::invokeMethod(this, [this, prepared = std::move(prepared)] {
-                    Prepared = prepared;
-                    platform::reportErrors([this] { FinishLook(); });
-                });
+                return [prepared = std::move(prepared)](TformMain& form) { form.Prepared = prepared; };
             });
-            connect(Preparation, &QThread::finished, Preparation, &QObject::deleteLater);
-            Preparation->start();
             return;
         }
         Prepared = prepareText(forms, styles, HyperlinkStyleCallback);
+    } else if (PictureOnClipboard() && qint64(clipboard_.image().width()) * clipboard_.image().height() >= bigPicturePixels) {
+        FinishLookAfter([picture = clipboard_.image()]() -> std::function<void(TformMain&)> {
+            QByteArray bitmapFile = EncodeBitmapFile(picture);
+            QString digest = md5HexOf(bitmapFile);
+            QByteArray png = EncodePng(picture);
+            return [picture, bitmapFile = std::move(bitmapFile), digest, png = std::move(png)](TformMain& form) {
+                form.BitmapCacheKey = form.PngCacheKey = picture.cacheKey();
+                form.BitmapCache = bitmapFile;
+                form.BitmapCacheDigest = digest;
+                form.PngCache = png;
+            };
+        });
+        return;
     }
     FinishLook();
+}
+
+void TformMain::FinishLookAfter(std::function<std::function<void(TformMain&)>()> work)
+{
+    // A big clip takes long to read, digest and encode: that happens beside the
+    // window, which goes on answering; the look goes on when it is done.
+    Preparation = QThread::create([this, work = std::move(work)] {
+        std::function<void(TformMain&)> apply = work();
+        QMetaObject::invokeMethod(this, [this, apply = std::move(apply)] {
+            apply(*this);
+            platform::reportErrors([this] { FinishLook(); });
+        });
+    });
+    connect(Preparation, &QThread::finished, Preparation, &QObject::deleteLater);
+    Preparation->start();
 }
 
 void TformMain::FinishLook()
@@ -260,6 +283,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         const auto releaseBitmapFileImage = qScopeGuard([this] {
             BitmapCache.clear();
             BitmapCacheDigest.clear();
+            PngCache.clear();
         });
         lblClipboardViewType->raise();
         S.LastFileListText.clear();
@@ -421,14 +445,20 @@ const QByteArray& TformMain::BitmapFileImage(const QImage& bitmap) const
     // A picture is digested by the picture test and by the writer, and measured for
     // the clip information: its bitmap file image and its digest are made once.
     if (bitmap.cacheKey() != BitmapCacheKey || BitmapCache.isEmpty()) {
-        BitmapCache.clear();
         BitmapCacheDigest.clear();
-        QBuffer stream(&BitmapCache);
-        stream.open(QIODevice::WriteOnly);
-        bitmap.save(&stream, "BMP");
+        BitmapCache = EncodeBitmapFile(bitmap);
         BitmapCacheKey = bitmap.cacheKey();
     }
     return BitmapCache;
+}
+
+QByteArray TformMain::EncodeBitmapFile(const QImage& bitmap)
+{
+    QByteArray fileImage;
+    QBuffer stream(&fileImage);
+    stream.open(QIODevice::WriteOnly);
+    bitmap.save(&stream, "BMP");
+    return fileImage;
 }
 
 bool TformMain::PreparedForClipboard() const

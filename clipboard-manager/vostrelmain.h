@@ -121,6 +121,10 @@ private:
     bool PictureChanged();
     QString BitmapMd5Hex(const QImage& bitmap) const;
     const QByteArray& BitmapFileImage(const QImage& bitmap) const;
+    static QByteArray EncodeBitmapFile(const QImage& bitmap);
+    // Runs work beside the window, then what it returns on the window's thread, then
+    // the rest of the look.
+    void FinishLookAfter(std::function<std::function<void(TformMain&)>()> work);
     bool TextClipChanged();
     QString RvfMd5Hex() const;
     bool ReadDroppedFiles();
@@ -134,6 +138,8 @@ private:
     QString SaveFilesClip(bool temporary);
     QString DetectTextFormat(const QString& text) const;
     QString ClipFolder(const QString& historyFolder, bool temporary) const;
+    static QByteArray EncodePng(const QImage& picture);
+    QByteArray PngFileImage(const QImage& picture) const;
 
     // Clip information (clipinformation.cpp).
     void UpdateClipInfo();
@@ -234,6 +240,8 @@ private:
     mutable qint64 BitmapCacheKey = 0;
     mutable QByteArray BitmapCache;
     mutable QString BitmapCacheDigest;
+    qint64 PngCacheKey = 0;
+    QByteArray PngCache;  // the PNG of a big picture, made beside the window
 
     // Components.
     TJvClipboardMonitor* JvClipboardMonitor = nullptr;

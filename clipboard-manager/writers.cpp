@@ -109,17 +109,30 @@ QString TformMain::SaveImageClip(bool temporary)
         return {};
     S.Creator = ClipFiles::CreatorProgramName(S.Creator);
     const QString name = ClipFiles::ImageClipName(S.Creator, S.PictureWidth, S.PictureHeight, ClipFiles::GuidHexName());
+    const QString path = ClipFiles::WriteClipFile(folder, PngFileImage(picture), [&] { return name; });
+    S.LastClipFile = existingOrEmpty(path);
+    if (!S.LastClipFile.isEmpty())
+        S.LastWrittenPictureDigest = digest;
+    return S.LastClipFile;
+}
+
+QByteArray TformMain::EncodePng(const QImage& picture)
+{
     QByteArray png;
     QBuffer stream(&png);
     stream.open(QIODevice::WriteOnly);
     // A middle compression level: about twice as fast as the encoder's default for
     // a few percent more bytes, so large pictures reach the history quickly.
     picture.save(&stream, "PNG", pngQuality);
-    const QString path = ClipFiles::WriteClipFile(folder, png, [&] { return name; });
-    S.LastClipFile = existingOrEmpty(path);
-    if (!S.LastClipFile.isEmpty())
-        S.LastWrittenPictureDigest = digest;
-    return S.LastClipFile;
+    return png;
+}
+
+QByteArray TformMain::PngFileImage(const QImage& picture) const
+{
+    // A big picture's PNG is made beside the window while it is taken in.
+    if (picture.cacheKey() == PngCacheKey && !PngCache.isEmpty())
+        return PngCache;
+    return EncodePng(picture);
 }
 
 QString TformMain::SaveFilesClip(bool temporary)

@@ -129,6 +129,7 @@ TEST_F(CaptureUnderLoad, AHugePictureIsStoredPixelForPixel)
     const QImage stored = QImage::fromData(session.readClip(imageClips, name));
     ASSERT_FALSE(stored.isNull());
     EXPECT_TRUE(stored.convertToFormat(QImage::Format_ARGB32) == picture);
+    expectAnswering("10000x4000 RGBA PNG");
 }
 
 TEST_F(CaptureUnderLoad, AClipTheFolderRefusedIsStoredWhenItComesAgain)
