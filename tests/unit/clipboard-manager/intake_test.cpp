@@ -368,4 +368,20 @@ TEST_F(Intake, ABigTextIsTakenInBesideTheWindowAsASmallOneIs)
     EXPECT_TRUE(rtf.readAll().contains("https://example.com/at/the/end"));
 }
 
+TEST_F(Intake, ABigPictureIsTakenInBesideTheWindowAsASmallOneIs)
+{
+    QImage big = picture(2000, 1000, qRgb(20, 40, 60));
+    big.setPixel(1999, 999, qRgb(1, 2, 3));
+    copy(image(big));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("imageclips").size() == 1; }, 20000));
+    EXPECT_EQ(typeLetter(), "P");
+    EXPECT_TRUE(clips("imageclips").first().startsWith("UNKNOWN 2000x1000 "));
+    QImage stored(folder.filePath("history/imageclips/" + clips("imageclips").first()));
+    EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), big);
+
+    copy(image(big));
+    QTest::qWait(200);
+    EXPECT_EQ(clips("imageclips").size(), 1);
+}
+
 }  // namespace
