@@ -43,10 +43,14 @@ void TformMain::UpdateClipInfo()
     }
     case 2: {
         const richtext::Document& document = RichViewEdit->richDocument();
-        const QString text = richtext::documentText(document.items);
         const bool rich = document.styles.textStyleCount() >= 2;
+        // Blanks and controls count neither as words nor as characters.
+        const PreparedText* prepared = PreparedForViewer();
+        const QString text = prepared ? QString() : ViewerTrimmedText();
+        const int words = prepared ? prepared->words : CountWords(text);
+        const int characters = prepared ? prepared->characters : CountCharacters(text);
         BalloonHintInfo = {rich ? BalloonHint::RichText : BalloonHint::PlainText,
-                           textInfoText(rich, CountWords(text), CountCharacters(text), creation, source)};
+                           textInfoText(rich, words, characters, creation, source)};
         break;
     }
     default:

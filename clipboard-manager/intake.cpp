@@ -6,6 +6,7 @@
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/md5.h"
 #include "clipboard-manager/picturefiles.h"
+#include "clipboard-manager/preparedtext.h"
 #include "common/clipfiletext.h"
 #include "common/urlscan.h"
 #include "platform/clipboard/clipboard.h"
@@ -38,6 +39,10 @@ constexpr int openTries = 10;
 constexpr int retryPause = 100;
 // How long after the damping windows the trailing look comes.
 constexpr int trailingMargin = 10;
+// Text clips from this many bytes on, and pictures from this many pixels on, are
+// prepared beside the window.
+constexpr qsizetype bigTextClipSize = 256 * 1024;
+constexpr qint64 bigPicturePixels = 2000 * 1000;
 
 QString md5HexOf(QByteArray bytes)
 {
@@ -67,17 +72,82 @@ void TformMain::JvClipboardMonitorChange()
     S.LastMonitorChangeTick = platform::tickCount();
     if (S.Rejoining)
         return;
+    LookAtClipboard();
+}
+
+void TformMain::LookAtClipboard()
+{
+    // Counting a file list lets messages in, and with them further notices: they wait
+    // for the end of this look.
     if (S.HandlingChange) {
         PendingTrailingLook = true;
         return;
     }
     PendingTrailingLook = false;
     S.HandlingChange = true;
+    // The last clip's documents go once the viewer has let go of them.
+    Retired = std::move(Prepared);
+    Prepared.reset();
+    if (TextClipOnClipboard()) {
+        TextClipForms forms = TextClipForms::of(clipboard_);
+        const richtext::StyleSheet styles = StylesForTextClip();
+        if (forms.size() >= bigTextClipSize) {
+            FinishLookAfter([forms = std::move(forms), styles]() -> std::function<void(TformMain&)> {
+                PreparedText prepared = prepareText(forms, styles, HyperlinkStyleCallback);
+                return [prepared = std::move(prepared)](TformMain& form) { form.Prepared = prepared; };
+            });
+            return;
+        }
+        Prepared = prepareText(forms, styles, HyperlinkStyleCallback);
+    } else if (PictureOnClipboard() && qint64(clipboard_.image().width()) * clipboard_.image().height() >= bigPicturePixels) {
+        FinishLookAfter([picture = clipboard_.image()]() -> std::function<void(TformMain&)> {
+            QByteArray bitmapFile, png;
+            try {
+                bitmapFile = bitmapFileImage(picture);
+                png = pngFileImage(picture);
+            } catch (const PictureEncodingError&) {
+                // The look goes on without the prepared forms and meets the failure
+                // again on the window's side, where it is reported.
+                return [](TformMain&) {};
+            }
+            QString digest = md5HexOf(bitmapFile);
+            return [picture, bitmapFile = std::move(bitmapFile), digest, png = std::move(png)](TformMain& form) {
+                form.BitmapCacheKey = form.PngCacheKey = picture.cacheKey();
+                form.BitmapCache = bitmapFile;
+                form.BitmapCacheDigest = digest;
+                form.PngCache = png;
+            };
+        });
+        return;
+    }
+    FinishLook();
+}
+
+void TformMain::FinishLookAfter(std::function<std::function<void(TformMain&)>()> work)
+{
+    // A big clip takes long to read, digest and encode: that happens beside the
+    // window, which goes on answering; the look goes on when it is done.
+    Preparation = QThread::create([this, work = std::move(work)] {
+        std::function<void(TformMain&)> apply = work();
+        QMetaObject::invokeMethod(this, [this, apply = std::move(apply)] {
+            apply(*this);
+            platform::reportErrors([this] { FinishLook(); });
+        });
+    });
+    connect(Preparation, &QThread::finished, Preparation, &QObject::deleteLater);
+    Preparation->start();
+}
+
+void TformMain::FinishLook()
+{
     const auto handled = [this] {
+        releaseBeside(std::move(Retired));
+        Retired.reset();
         S.HandlingChange = false;
         LastHandledTick = platform::tickCount();
         if (PendingTrailingLook)
             ScheduleTrailingLook();
+        WelcomeIfDue();
     };
     try {
         ShowClipboardContent();
@@ -86,6 +156,66 @@ void TformMain::JvClipboardMonitorChange()
         throw;
     }
     handled();
+}
+
+bool TformMain::TextClipOnClipboard() const
+{
+    if (clipboard_.readFailed() || platform::holdsNothing(clipboard_))
+        return false;
+    return !PictureOnClipboard() && !clipboard_.hasFormat(ClipboardFormat::FileDrop);
+}
+
+bool TformMain::PictureOnClipboard() const
+{
+    const bool pictureFormat = clipboard_.hasFormat(ClipboardFormat::Bitmap)
+                               || clipboard_.hasFormat(ClipboardFormat::Metafile)
+                               || clipboard_.hasFormat(ClipboardFormat::Tiff) || clipboard_.hasFormat(ClipboardFormat::Gif);
+    return pictureFormat && !clipboard_.hasFormat(ClipboardFormat::Text);
+}
+
+richtext::StyleSheet TformMain::StylesForTextClip() const
+{
+    // As the look leaves them: the document cleared, its unused styles deleted, then
+    // the text styles after the first.
+    richtext::Document emptied;
+    emptied.styles = RichViewEdit->richDocument().styles;
+    richtext::deleteUnusedStyles(emptied);
+    emptied.styles.deleteTextStylesFrom(1);
+    return emptied.styles;
+}
+
+bool TformMain::IsPreparedDocument(const richtext::Document& document, const richtext::Document& prepared)
+{
+    // The prepared documents share their items with the viewer's until either changes.
+    return document.items.constData() == prepared.items.constData() && document.items.size() == prepared.items.size()
+           && document.styles == prepared.styles && document.info == prepared.info;
+}
+
+const PreparedText* TformMain::PreparedForViewer() const
+{
+    const richtext::Document& document = RichViewEdit->richDocument();
+    if (Prepared
+        && (IsPreparedDocument(document, Prepared->viewerDocument) || IsPreparedDocument(document, Prepared->linkedDocument)))
+        return &*Prepared;
+    return nullptr;
+}
+
+QByteArray TformMain::ViewerRtf(bool withInformation) const
+{
+    // The information is the writer's to set: the prepared RTF takes whatever it is.
+    const richtext::Document& document = RichViewEdit->richDocument();
+    if (Prepared && Prepared->linkedRtf && document.items.constData() == Prepared->linkedDocument.items.constData()
+        && document.items.size() == Prepared->linkedDocument.items.size()
+        && document.styles == Prepared->linkedDocument.styles)
+        return Prepared->linkedRtf->with(document.info, withInformation);
+    return richtext::writeRtf(document, withInformation);
+}
+
+QString TformMain::ViewerTrimmedText() const
+{
+    if (const PreparedText* prepared = PreparedForViewer())
+        return prepared->trimmedText;
+    return ClipFileText::TrimBlanksAndControls(richtext::documentText(RichViewEdit->richDocument().items));
 }
 
 quint32 TformMain::MillisecondsSinceLastTakenIn() const
@@ -112,6 +242,14 @@ void TformMain::JvTimerTimer()
 
 void TformMain::ShowClipboardContent()
 {
+    // A read that its owner did not finish in time cannot become better by trying
+    // again: the clipboard as it was read is all there is.
+    if (clipboard_.readFailed())
+        throw std::runtime_error("Clipboard Access Error 2");
+    // An empty clipboard (at start, or after its owner ended) is no clip: the window
+    // keeps what it shows.
+    if (platform::holdsNothing(clipboard_))
+        return;
     RichViewEdit->setReadOnly(false);
     std::exception_ptr failure;
     try {
@@ -148,15 +286,13 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         return;
     S.LastPasteTick = platform::tickCount();
 
-    const bool pictureFormat = clipboard_.hasFormat(ClipboardFormat::Bitmap)
-                               || clipboard_.hasFormat(ClipboardFormat::Metafile)
-                               || clipboard_.hasFormat(ClipboardFormat::Tiff) || clipboard_.hasFormat(ClipboardFormat::Gif);
-    if (pictureFormat && !clipboard_.hasFormat(ClipboardFormat::Text)) {
+    if (PictureOnClipboard()) {
         // The bitmap file image of a large picture is large: it is kept only while
         // this clip is taken in.
         const auto releaseBitmapFileImage = qScopeGuard([this] {
             BitmapCache.clear();
             BitmapCacheDigest.clear();
+            PngCache.clear();
         });
         lblClipboardViewType->raise();
         S.LastFileListText.clear();
@@ -178,7 +314,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         ClipChangedFeedback();
         UpdateClipInfo();
         if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-            SaveImageClip(false);
+            ForgetClipUnlessWritten([this] { SaveImageClip(false); }, {&S.LastPictureDigest});
     } else if (!clipboard_.hasFormat(ClipboardFormat::FileDrop)) {
         S.LastPictureDigest.clear();
         S.LastFileListText.clear();
@@ -191,6 +327,12 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         DoDefault = true;
         ShowTextView();
         ClipChangedFeedback();
+        if (PreparedForClipboard() && RichViewEdit->richDocument().styles == Prepared->viewerStyles) {
+            // What the paste would insert is there already, read and normalised.
+            DoDefault = false;
+            RichViewEdit->showDocument(Prepared->viewerDocument);
+            RichViewEdit->notifyChange();
+        }
     } else {
         S.LastPictureDigest.clear();
         S.LastPastedTextDigest.clear();
@@ -210,7 +352,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         ClipChangedFeedback();
         UpdateClipInfo();
         if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-            SaveFilesClip(false);
+            ForgetClipUnlessWritten([this] { SaveFilesClip(false); }, {&S.LastFileListText});
     }
 }
 
@@ -218,7 +360,7 @@ void TformMain::RichViewEditChange()
 {
     if (S.ClipType != 2)
         return;
-    if (ClipFileText::TrimBlanksAndControls(richtext::documentText(RichViewEdit->richDocument().items)).isEmpty())
+    if (ViewerTrimmedText().isEmpty())
         return;
     if (withinWindow(S.LastTextChangeTick))
         return;
@@ -231,15 +373,31 @@ void TformMain::RichViewEditChange()
         return;
     S.LastCompletedTextDigest = digest;
     richtext::Document& document = RichViewEdit->richDocument();
-    URLScan::DetectHyperlinks(document.items, true, [&styles = document.styles](int style, int& linkStyle, bool toHypertext) {
-        HyperlinkStyleCallback(styles, style, linkStyle, toHypertext);
-    });
-    RichViewEdit->format();
+    if (Prepared && IsPreparedDocument(document, Prepared->viewerDocument)) {
+        RichViewEdit->showDocument(Prepared->linkedDocument);
+    } else {
+        URLScan::DetectHyperlinks(document.items, true, [&styles = document.styles](int style, int& linkStyle, bool toHypertext) {
+            HyperlinkStyleCallback(styles, style, linkStyle, toHypertext);
+        });
+        RichViewEdit->format();
+    }
     ShowClipTypeLetter(2);
     UpdateClipInfo();
     S.LastClipFile.clear();
     if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-        SaveTextClip(false);
+        ForgetClipUnlessWritten([this] { SaveTextClip(false); }, {&S.LastPastedTextDigest, &S.LastCompletedTextDigest});
+}
+
+void TformMain::ForgetClipUnlessWritten(const std::function<void()>& write, std::initializer_list<QString*> repeatMemories)
+{
+    // A clip that did not reach the history is no repeat: copied again, it is taken in
+    // and written once the folder takes it.
+    LastWriteFailed = false;
+    write();
+    if (LastWriteFailed) {
+        for (QString* memory : repeatMemories)
+            memory->clear();
+    }
 }
 
 void TformMain::HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext)
@@ -269,8 +427,12 @@ void TformMain::OpenClipboardWithRetry()
 bool TformMain::PictureChanged()
 {
     PastedPicture = clipboard_.image();
-    if (PastedPicture.isNull())
+    if (PastedPicture.isNull()) {
+        // A picture in a format that can be decoded is a clip, never to be lost in silence.
+        if (clipboard_.hasFormat(ClipboardFormat::Bitmap))
+            platform::showError(QStringLiteral("The picture on the clipboard could not be read. %1").arg(clipboard_.pictureProblem()).trimmed());
         throw std::runtime_error("Unsupported clipboard format");
+    }
     QString digest;
     try {
         digest = BitmapMd5Hex(PastedPicture);
@@ -297,7 +459,6 @@ const QByteArray& TformMain::BitmapFileImage(const QImage& bitmap) const
     // A picture is digested by the picture test and by the writer, and measured for
     // the clip information: its bitmap file image and its digest are made once.
     if (bitmap.cacheKey() != BitmapCacheKey || BitmapCache.isEmpty()) {
-        BitmapCache.clear();
         BitmapCacheDigest.clear();
         BitmapCache = bitmapFileImage(bitmap);
         BitmapCacheKey = bitmap.cacheKey();
@@ -305,11 +466,21 @@ const QByteArray& TformMain::BitmapFileImage(const QImage& bitmap) const
     return BitmapCache;
 }
 
+bool TformMain::PreparedForClipboard() const
+{
+    return Prepared && Prepared->forms == TextClipForms::of(clipboard_);
+}
+
 bool TformMain::TextClipChanged()
 {
-    richtext::Document newRve;
-    richtext::insertFromClipboard(newRve, clipboard_);
-    const QString digest = md5HexOf(richtext::saveNative(newRve));
+    QString digest;
+    if (PreparedForClipboard()) {
+        digest = Prepared->pastedDigest;
+    } else {
+        richtext::Document newRve;
+        richtext::insertFromClipboard(newRve, clipboard_);
+        digest = nativeDigest(newRve);
+    }
     if (digest.compare(S.LastPastedTextDigest, Qt::CaseInsensitive) == 0)
         return false;
     S.LastPastedTextDigest = digest;
@@ -318,7 +489,12 @@ bool TformMain::TextClipChanged()
 
 QString TformMain::RvfMd5Hex() const
 {
-    return md5HexOf(richtext::saveNative(RichViewEdit->richDocument()));
+    const richtext::Document& document = RichViewEdit->richDocument();
+    if (Prepared && IsPreparedDocument(document, Prepared->viewerDocument))
+        return Prepared->viewerDigest;
+    if (Prepared && IsPreparedDocument(document, Prepared->linkedDocument))
+        return Prepared->linkedDigest;
+    return nativeDigest(document);
 }
 
 bool TformMain::ReadDroppedFiles()

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace {
 
@@ -63,10 +64,8 @@ void TformMain::FormCreate(const QString& programFolder)
     mPOPUPDummy->setShortcut(QKeySequence(Qt::Key_Y));
 
     LayoutContent();
-    platform::reportErrors([this] { ShowClipboardContent(); });
-    // Only now: the welcome text replaces what the clipboard held at start, which
-    // has just been taken in.
-    CopyWelcomeText();
+    WelcomePending = true;
+    platform::reportErrors([this] { LookAtClipboard(); });
 }
 
 void TformMain::LoadSettings()
@@ -94,6 +93,16 @@ void TformMain::LoadSettings()
     S.VersionCheckDue = ScheduleVersionCheck(options.AutoCheckVersion, options.AutoCheckVDays,
                                              options.AutoCheckLastDate, S.VersionCheckDue,
                                              QDateTime::currentDateTime());
+}
+
+void TformMain::WelcomeIfDue()
+{
+    // Only once the content the clipboard held at start has been taken in does the
+    // welcome text replace it.
+    if (!WelcomePending || S.HandlingChange || !clipboard_.contentKnown())
+        return;
+    WelcomePending = false;
+    CopyWelcomeText();
 }
 
 void TformMain::CopyWelcomeText()
@@ -152,6 +161,9 @@ void TformMain::closeEvent(QCloseEvent* event)
 
 void TformMain::FormDestroy()
 {
+    // A text clip still being prepared hands its result to this window.
+    if (Preparation)
+        Preparation->wait();
     StoreFirstStartDone();
     WdwState->save();
     JvClipboardMonitor->setEnabled(false);

@@ -432,7 +432,7 @@ void TformMain::UpdateNotFitIndicator()
         }
         break;
     case 2:
-        fits = RichViewEdit->height() >= RichViewEdit->documentHeight();
+        fits = RichViewEdit->showsWholeDocument() && RichViewEdit->height() >= RichViewEdit->documentHeight();
         break;
     default:
         return;

@@ -29,6 +29,9 @@ constexpr QSize designedClientSize(400, 759);
 constexpr int componentAreaHeight = 500;
 constexpr int rejoinInterval = 63600;
 constexpr int cursorSuppressionTime = 1000;
+// The viewer lays out about what its window can show, so a clip of any size is shown
+// at once; the clip itself is always whole.
+constexpr int viewerCharacterLimit = 8000;
 
 QWidget* frameLine(QWidget* parent)
 {
@@ -158,6 +161,7 @@ void TformMain::CreateComponents()
     RichViewEdit = new richtext::RichViewEdit(this);
     RichViewEdit->setObjectName(QStringLiteral("RichViewEdit"));
     RichViewEdit->setReadOnly(true);
+    RichViewEdit->setDisplayLimit(viewerCharacterLimit);
     RichViewEdit->setFrameShape(QFrame::NoFrame);
     RichViewEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichViewEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

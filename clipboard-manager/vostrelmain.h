@@ -2,12 +2,15 @@
 
 #include "clipboard-manager/clipsource.h"
 #include "clipboard-manager/filelistview.h"
+#include "clipboard-manager/preparedtext.h"
 #include "clipboard-manager/vostrelstate.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <exception>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -17,6 +20,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
+class QThread;
 class QTimer;
 class TJvClipboardMonitor;
 class TQDNonVisualArea;
@@ -83,6 +87,7 @@ private:
     // Start-up and shut-down (startup.cpp).
     void FormCreate(const QString& programFolder);
     void LoadSettings();
+    void WelcomeIfDue();
     void CopyWelcomeText();
     void FormShow();
     void FormActivate();
@@ -94,15 +99,33 @@ private:
 
     // Clip intake (intake.cpp).
     void JvClipboardMonitorChange();
+    // ShowClipboardContent guarded against a look that starts while one runs.
+    void LookAtClipboard();
+    void FinishLook();
+    bool TextClipOnClipboard() const;
+    bool PictureOnClipboard() const;
+    richtext::StyleSheet StylesForTextClip() const;
+    bool PreparedForClipboard() const;
+    static bool IsPreparedDocument(const richtext::Document& document, const richtext::Document& prepared);
+    // The prepared text clip that the viewer shows, if it shows one.
+    const PreparedText* PreparedForViewer() const;
+    // The viewer's whole document text without blanks and controls at its ends.
+    QString ViewerTrimmedText() const;
+    // The viewer's document as RTF, with its information group when asked.
+    QByteArray ViewerRtf(bool withInformation) const;
     void JvTimerTimer();
     void RichViewEditPaste(bool& DoDefault);
     void RichViewEditChange();
+    void ForgetClipUnlessWritten(const std::function<void()>& write, std::initializer_list<QString*> repeatMemories);
     // The hyperlink detection's style callback, over the viewer's style sheet.
     static void HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext);
     void OpenClipboardWithRetry();
     bool PictureChanged();
     QString BitmapMd5Hex(const QImage& bitmap) const;
     const QByteArray& BitmapFileImage(const QImage& bitmap) const;
+    // Runs work beside the window, then what it returns on the window's thread, then
+    // the rest of the look.
+    void FinishLookAfter(std::function<std::function<void(TformMain&)>()> work);
     bool TextClipChanged();
     QString RvfMd5Hex() const;
     bool ReadDroppedFiles();
@@ -125,6 +148,7 @@ private:
     QString ClipFolder(const QString& historyFolder, bool temporary) const;
     QString ClipWritten(const QString& path);
     QString ClipNotWritten(const std::exception& failure, bool temporary);
+    QByteArray PngFileImage(const QImage& picture) const;
 
     // Clip information (clipinformation.cpp).
     void UpdateClipInfo();
@@ -215,13 +239,22 @@ private:
     int AlphaValue = 180;
     bool Shown = false;
     bool CentreOnFirstShow = false;
+    // The welcome text waits until the clipboard's content at start has been taken in.
+    bool WelcomePending = false;
+    // Set when the last history write failed and was reported.
+    bool LastWriteFailed = false;
     bool PendingTrailingLook = false;
     quint32 LastHandledTick = 0;
     QImage PastedPicture;  // the clipboard's picture as the picture test read it
+    std::optional<PreparedText> Prepared;  // the text clip of the look under way
+    std::optional<PreparedText> Retired;   // the one before it
+    QPointer<QThread> Preparation;
     // The bitmap file image of the picture last digested or measured, by cache key.
     mutable qint64 BitmapCacheKey = 0;
     mutable QByteArray BitmapCache;
     mutable QString BitmapCacheDigest;
+    qint64 PngCacheKey = 0;
+    QByteArray PngCache;  // the PNG of a big picture, made beside the window
 
     // Components.
     TJvClipboardMonitor* JvClipboardMonitor = nullptr;

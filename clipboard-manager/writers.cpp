@@ -44,8 +44,10 @@ QString TformMain::ClipNotWritten(const std::exception& failure, bool temporary)
 {
     S.LastClipFile.clear();
     // The callers of a temporary clip tell the user themselves.
-    if (!temporary)
+    if (!temporary) {
+        LastWriteFailed = true;
         platform::showError(QString::fromUtf8(failure.what()));
+    }
     return {};
 }
 
@@ -71,7 +73,7 @@ QString TformMain::SaveTextClip(bool temporary)
 QString TformMain::WriteTextClip(const QString& folder, bool temporary)
 {
     richtext::Document& document = RichViewEdit->richDocument();
-    const QString text = ClipFileText::TrimBlanksAndControls(richtext::documentText(document.items));
+    const QString text = ViewerTrimmedText();
     if (text.isEmpty())
         return {};
     const QString base = ClipFiles::TextClipBaseName(text);
@@ -89,7 +91,7 @@ QString TformMain::WriteTextClip(const QString& folder, bool temporary)
         document.info = temporary ? richtext::DocumentInfo{}
                                   : richtext::DocumentInfo{ClipFiles::RtfTitleTag(title), ClipFiles::RtfProgramTag(S.Creator),
                                                            ClipFiles::RtfDocumentTag(S.WindowCaption, S.PageAddress)};
-        path = ClipFiles::WriteClipFile(folder, richtext::writeRtf(document, !temporary), [&] {
+        path = ClipFiles::WriteClipFile(folder, ViewerRtf(!temporary), [&] {
             return ClipFiles::FirstFreeTextClipName(folder, base, ClipFiles::RichTextExtension);
         });
     }
@@ -129,7 +131,7 @@ QString TformMain::SaveImageClip(bool temporary)
         const QString name = ClipFiles::ImageClipName(S.Creator, S.PictureWidth, S.PictureHeight, ClipFiles::GuidHexName());
         QByteArray png;
         try {
-            png = pngFileImage(picture);
+            png = PngFileImage(picture);
         } catch (const PictureEncodingError& failure) {
             throw ClipFiles::ClipFileError(
                 ClipFiles::FileCreationErrorText(folder + name, QString::fromUtf8(failure.what())).toStdString());
@@ -141,6 +143,14 @@ QString TformMain::SaveImageClip(bool temporary)
     } catch (const std::exception& failure) {
         return ClipNotWritten(failure, temporary);
     }
+}
+
+QByteArray TformMain::PngFileImage(const QImage& picture) const
+{
+    // A big picture's PNG is made beside the window while it is taken in.
+    if (picture.cacheKey() == PngCacheKey && !PngCache.isEmpty())
+        return PngCache;
+    return pngFileImage(picture);
 }
 
 QString TformMain::SaveFilesClip(bool temporary)

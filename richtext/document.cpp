@@ -229,4 +229,72 @@ void appendDocument(Document& target, const Document& source)
     normalizeItems(target.items, target.styles);
 }
 
+namespace {
+
+// The leading items within the budget, which they use up.
+ItemList leadingWithin(const ItemList& items, qsizetype& budget, bool& cut)
+{
+    ItemList result;
+    for (const Item& item : items) {
+        if (budget <= 0) {
+            cut = true;
+            break;
+        }
+        if (const TextItem* text = item.text()) {
+            Item kept = item;
+            if (text->text.size() > budget) {
+                kept.text()->text = text->text.left(budget);
+                cut = true;
+            }
+            budget -= kept.text()->text.size();
+            result.append(std::move(kept));
+        } else if (const TableItem* table = item.table()) {
+            Item kept = item;
+            TableItem& rows = *kept.table();
+            rows.rows.clear();
+            for (const TableRow& row : table->rows) {
+                if (budget <= 0) {
+                    cut = true;
+                    break;
+                }
+                TableRow keptRow;
+                for (const auto& cell : row) {
+                    if (!cell) {
+                        keptRow.append(std::nullopt);
+                        continue;
+                    }
+                    TableCell keptCell = *cell;
+                    keptCell.items = leadingWithin(cell->items, budget, cut);
+                    keptRow.append(std::move(keptCell));
+                }
+                rows.rows.append(std::move(keptRow));
+            }
+            // A row cut short leaves cells that span into rows no longer there.
+            for (qsizetype row = 0; row < rows.rows.size(); ++row) {
+                for (auto& cell : rows.rows[row]) {
+                    if (cell)
+                        cell->rowSpan = int(qMin<qsizetype>(cell->rowSpan, rows.rows.size() - row));
+                }
+            }
+            result.append(std::move(kept));
+        } else {
+            --budget;
+            result.append(item);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+ItemList leadingItems(const ItemList& items, int characters, bool* cut)
+{
+    qsizetype budget = characters;
+    bool leftOut = false;
+    ItemList result = leadingWithin(items, budget, leftOut);
+    if (cut)
+        *cut = leftOut;
+    return result;
+}
+
 }  // namespace richtext

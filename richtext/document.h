@@ -165,4 +165,9 @@ ItemList importItems(StyleSheet& target, const Document& source);
 // Adds the content of another document at the end of this one.
 void appendDocument(Document& target, const Document& source);
 
+// The items from the start of a list up to about this many characters of text (a
+// picture counts as one, the text of a table's cells as theirs): a long text is cut,
+// a table keeps its first rows. *cut tells whether anything was left out.
+ItemList leadingItems(const ItemList& items, int characters, bool* cut);
+
 }  // namespace richtext

@@ -69,7 +69,7 @@ RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent)
 
 void RichViewEdit::onContentsChange(int, int removed, int added)
 {
-    if (updating_ || (removed == 0 && added == 0))
+    if (updating_ || displayLimit_ >= 0 || (removed == 0 && added == 0))
         return;
     viewEdited_ = true;
     emit changed();
@@ -97,6 +97,13 @@ void RichViewEdit::setRichDocument(const Document& document)
     format();
 }
 
+void RichViewEdit::showDocument(const Document& document)
+{
+    model_ = document;
+    viewEdited_ = false;
+    format();
+}
+
 void RichViewEdit::format()
 {
     syncModel();
@@ -107,7 +114,15 @@ void RichViewEdit::format()
     pictures_.clear();
     document()->setDefaultFont(charFormatOf(model_.styles.textStyle(0)).font());
     QTextCursor cursor(document());
-    DocumentRenderer(model_.styles, pictures_).insert(cursor, model_.items);
+    // One layout at the end instead of one after every insertion.
+    cursor.beginEditBlock();
+    if (displayLimit_ < 0) {
+        DocumentRenderer(model_.styles, pictures_).insert(cursor, model_.items);
+    } else {
+        const ItemList shown = leadingItems(model_.items, displayLimit_, &displayCut_);
+        DocumentRenderer(model_.styles, pictures_).insert(cursor, shown);
+    }
+    cursor.endEditBlock();
     document()->setModified(false);
     document()->setUndoRedoEnabled(true);
     --updating_;
@@ -117,6 +132,13 @@ void RichViewEdit::clear()
 {
     model_.clear();
     viewEdited_ = false;
+    format();
+}
+
+void RichViewEdit::setDisplayLimit(int characters)
+{
+    syncModel();
+    displayLimit_ = characters;
     format();
 }
 
@@ -130,6 +152,11 @@ void RichViewEdit::deleteUnusedStyles()
 void RichViewEdit::insertAtCaret(const Document& content)
 {
     syncModel();
+    if (displayLimit_ >= 0) {
+        appendDocument(model_, content);
+        format();
+        return;
+    }
     const ItemList items = importItems(model_.styles, content);
     ++updating_;
     QTextCursor cursor = textCursor();

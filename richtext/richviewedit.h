@@ -44,10 +44,21 @@ public:
     Document& richDocument();
     // Shows a document in place of the current one.
     void setRichDocument(const Document& document);
+    // The same for a document whose items are normalised already (as appendDocument
+    // leaves them), which it shares instead of going through them.
+    void showDocument(const Document& document);
     // Lays the model out again.
     void format();
     // Empties the document; the styles stay.
     void clear();
+    // Makes the editor a viewer of documents of any size: the view lays out no more
+    // than this many characters from the start of the document (about what a window
+    // shows), while the model holds all of it. Pastes add to the end of the model.
+    // Meant for a read-only viewer: the view is no longer the whole document, so
+    // edits in it are not taken back into the model.
+    void setDisplayLimit(int characters);
+    // False when the view shows only the start of the document.
+    bool showsWholeDocument() const { return !displayCut_; }
     void deleteUnusedStyles();
 
     // Pastes the clipboard at the caret: throws platform::ClipboardAccessError when the
@@ -115,6 +126,8 @@ private:
     ZoomDevice zoomDevice_;
     QPaintDevice* unzoomedDevice_ = nullptr;  // the device Qt lays the text out for
     int zoomPercent_ = 100;
+    int displayLimit_ = -1;  // characters laid out at most; -1: all
+    bool displayCut_ = false;
 };
 
 }  // namespace richtext

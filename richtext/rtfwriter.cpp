@@ -1,5 +1,7 @@
 #include "richtext/rtfwriter.h"
 
+#include <tuple>
+
 #include "richtext/rtfcodepages.h"
 
 #include <QBuffer>
@@ -69,7 +71,8 @@ class RtfWriter {
 public:
     explicit RtfWriter(const Document& document) : document_(document) {}
 
-    QByteArray write(bool withInformation)
+    // The header with the font and colour tables, and the content after the first line.
+    std::pair<QByteArray, QByteArray> write()
     {
         collectStyles(document_.items);
         QByteArray body;
@@ -88,21 +91,7 @@ public:
                    + "\\blue" + QByteArray::number(colour.blue()) + ";";
         }
         out += "}";
-        const DocumentInfo& info = document_.info;
-        if (withInformation && !info.isEmpty()) {
-            out += "{\\info";
-            if (!info.author.isEmpty())
-                out += "{\\author " + escaped(info.author) + "}";
-            if (!info.title.isEmpty())
-                out += "{\\title " + escaped(info.title) + "}";
-            if (!info.comments.isEmpty())
-                out += "{\\doccomm " + escaped(info.comments) + "}";
-            out += "}";
-        }
-        out += "\r\n";
-        out += body;
-        out += "}";
-        return out;
+        return {out, body};
     }
 
 private:
@@ -416,9 +405,35 @@ private:
 
 }  // namespace
 
+WrittenRtf::WrittenRtf(const Document& document)
+{
+    std::tie(head_, body_) = RtfWriter(document).write();
+}
+
+QByteArray WrittenRtf::with(const DocumentInfo& info, bool withInformation) const
+{
+    QByteArray out;
+    out.reserve(head_.size() + body_.size() + 1024);
+    out += head_;
+    if (withInformation && !info.isEmpty()) {
+        out += "{\\info";
+        if (!info.author.isEmpty())
+            out += "{\\author " + escaped(info.author) + "}";
+        if (!info.title.isEmpty())
+            out += "{\\title " + escaped(info.title) + "}";
+        if (!info.comments.isEmpty())
+            out += "{\\doccomm " + escaped(info.comments) + "}";
+        out += "}";
+    }
+    out += "\r\n";
+    out += body_;
+    out += "}";
+    return out;
+}
+
 QByteArray writeRtf(const Document& document, bool withInformation)
 {
-    return RtfWriter(document).write(withInformation);
+    return WrittenRtf(document).with(document.info, withInformation);
 }
 
 }  // namespace richtext

@@ -42,8 +42,8 @@ public:
 };
 
 // The system clipboard (on X11 the CLIPBOARD selection). Change notices arrive
-// queued on the main thread. Reading asks the owner only for the targets of the
-// requested kind, never for TARGETS-like meta targets as data.
+// queued on the main thread once the new content has been read; the queries answer
+// from that read and never wait for the clipboard's owner.
 class Clipboard : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +67,13 @@ public:
     virtual std::optional<int> declaredBitDepth() const = 0;
     // Local paths of a file list, in the clipboard's order.
     virtual QStringList files() const = 0;
+    // The clipboard's owner did not hand over its content in time (or sent more than
+    // can be taken): the content cannot be known.
+    virtual bool readFailed() const = 0;
+    // Why an offered raster picture cannot be decoded; empty when it can or none is offered.
+    virtual QString pictureProblem() const = 0;
+    // False until the content the clipboard held at start has been read.
+    virtual bool contentKnown() const = 0;
 
     virtual void setContent(const ClipboardContent& content) = 0;
     virtual void clear() = 0;
@@ -74,6 +81,10 @@ public:
 signals:
     void changed();
 };
+
+// True when the clipboard offers nothing that can be taken in: no owner, or none
+// of the kinds above.
+bool holdsNothing(const Clipboard& clipboard);
 
 // The name of the registered marker target, exactly.
 inline constexpr char markerTargetName[] = "Vostrel Message";

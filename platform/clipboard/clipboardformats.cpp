@@ -6,6 +6,17 @@
 
 namespace platform {
 
+bool holdsNothing(const Clipboard& clipboard)
+{
+    for (const ClipboardFormat format :
+         {ClipboardFormat::Text, ClipboardFormat::RichText, ClipboardFormat::NativeRichText, ClipboardFormat::Bitmap,
+          ClipboardFormat::Metafile, ClipboardFormat::Tiff, ClipboardFormat::Gif, ClipboardFormat::FileDrop}) {
+        if (clipboard.hasFormat(format))
+            return false;
+    }
+    return true;
+}
+
 QStringList targetsOf(ClipboardFormat format)
 {
     switch (format) {

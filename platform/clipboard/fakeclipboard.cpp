@@ -56,12 +56,20 @@ void FakeClipboard::setContent(const ClipboardContent& content)
     content_ = content;
     withoutData_.clear();
     bitDepth_.reset();
+    readFailed_ = false;
+    pictureProblem_.clear();
     QMetaObject::invokeMethod(this, &FakeClipboard::changed, Qt::QueuedConnection);
 }
 
 void FakeClipboard::clear()
 {
     setContent({});
+}
+
+void FakeClipboard::changeWithFailedRead()
+{
+    setContent({});
+    readFailed_ = true;
 }
 
 void FakeClipboard::offerWithoutData(const QSet<ClipboardFormat>& formats)

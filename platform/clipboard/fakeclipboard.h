@@ -22,12 +22,18 @@ public:
     QImage image() const override;
     std::optional<int> declaredBitDepth() const override;
     QStringList files() const override;
+    bool readFailed() const override { return readFailed_; }
+    bool contentKnown() const override { return true; }
+    QString pictureProblem() const override { return pictureProblem_; }
     void setContent(const ClipboardContent& content) override;
     void clear() override;
 
     // Formats offered without readable data, such as a metafile alone.
     void offerWithoutData(const QSet<ClipboardFormat>& formats);
     void setDeclaredBitDepth(std::optional<int> bits) { bitDepth_ = bits; }
+    // A change whose read did not complete, as an owner that never answers makes it.
+    void changeWithFailedRead();
+    void setPictureProblem(const QString& problem) { pictureProblem_ = problem; }
     // The next `count` opens fail, after `successesFirst` more have succeeded.
     void failNextOpens(int count, int successesFirst = 0)
     {
@@ -42,6 +48,8 @@ private:
     ClipboardContent content_;
     QSet<ClipboardFormat> withoutData_;
     std::optional<int> bitDepth_;
+    bool readFailed_ = false;
+    QString pictureProblem_;
     int failingOpens_ = 0;
     int successesBeforeFailing_ = 0;
     int openCount_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/clipboard/systemclipboard.h"
 
 #include "platform/clipboard/clipboardformats.h"
+#include "platform/clipboard/x11clipboardreader.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -9,118 +10,68 @@
 
 namespace platform {
 
-SystemClipboard::SystemClipboard(QObject* parent) : Clipboard(parent)
+SystemClipboard::SystemClipboard(QObject* parent) : Clipboard(parent), reader_(new X11ClipboardReader({}, this))
 {
-    // Notices are queued, so a change never runs inside the code that caused it.
-    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
-            [this](QClipboard::Mode mode) {
-                if (mode == QClipboard::Clipboard)
-                    emit changed();
-            },
-            Qt::QueuedConnection);
+    // The snapshot arrives queued, so a change never runs inside the code that caused it.
+    connect(reader_, &X11ClipboardReader::snapshotRead, this, [this](const ClipboardSnapshot& snapshot) {
+        snapshot_ = snapshot;
+        contentKnown_ = true;
+        emit changed();
+    });
 }
+
+SystemClipboard::~SystemClipboard() = default;
 
 bool SystemClipboard::open()
 {
-    return QGuiApplication::clipboard() != nullptr;
+    return reader_->connected();
 }
 
 void SystemClipboard::close() {}
 
-const QMimeData* SystemClipboard::offer() const
-{
-    return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-}
-
-QStringList SystemClipboard::offeredTargets() const
-{
-    const QMimeData* data = offer();
-    return data ? data->formats() : QStringList();
-}
-
-QByteArray SystemClipboard::firstOffered(ClipboardFormat format) const
-{
-    const QMimeData* data = offer();
-    if (!data)
-        return {};
-    const QStringList offered = data->formats();
-    for (const QString& target : targetsOf(format)) {
-        if (offered.contains(target))
-            return data->data(target);
-    }
-    return {};
-}
-
 bool SystemClipboard::hasFormat(ClipboardFormat format) const
 {
-    const QStringList offered = offeredTargets();
-    switch (format) {
-    case ClipboardFormat::Bitmap:
-        return !rasterTargets(offered).isEmpty();
-    case ClipboardFormat::FileDrop:
-        return !files().isEmpty();
-    default:
-        for (const QString& target : targetsOf(format)) {
-            if (offered.contains(target))
-                return true;
-        }
-        return false;
-    }
+    return snapshot_.offered.contains(format);
 }
 
 QString SystemClipboard::text() const
 {
-    // Qt makes a text of a list of addresses too; only real text targets count.
-    const QMimeData* data = offer();
-    return data && hasFormat(ClipboardFormat::Text) ? data->text() : QString();
+    return snapshot_.content.text.value_or(QString());
 }
 
 QByteArray SystemClipboard::richText() const
 {
-    return firstOffered(ClipboardFormat::RichText);
+    return snapshot_.content.richText.value_or(QByteArray());
 }
 
 QByteArray SystemClipboard::nativeRichText() const
 {
-    return firstOffered(ClipboardFormat::NativeRichText);
+    return snapshot_.content.nativeRichText.value_or(QByteArray());
 }
 
 QImage SystemClipboard::image() const
 {
-    const QMimeData* data = offer();
-    if (!data)
-        return {};
-    for (const QString& target : rasterTargets(data->formats())) {
-        QImage picture = QImage::fromData(data->data(target));
-        if (!picture.isNull())
-            return picture;
-    }
-    return {};
+    return snapshot_.content.image.value_or(QImage());
 }
 
 std::optional<int> SystemClipboard::declaredBitDepth() const
 {
-    const QMimeData* data = offer();
-    if (!data || !data->formats().contains(QLatin1String("image/bmp")))
-        return std::nullopt;
-    return bmpBitDepth(data->data(QStringLiteral("image/bmp")));
+    return snapshot_.declaredBitDepth;
 }
 
 QStringList SystemClipboard::files() const
 {
-    const QMimeData* data = offer();
-    if (!data)
-        return {};
-    const QStringList offered = data->formats();
-    if (offered.contains(QLatin1String("text/uri-list"))) {
-        if (auto files = filesFromUriList(data->data(QStringLiteral("text/uri-list"))))
-            return *files;
-    }
-    if (offered.contains(QLatin1String("x-special/gnome-copied-files"))) {
-        if (auto files = filesFromGnomeCopiedFiles(data->data(QStringLiteral("x-special/gnome-copied-files"))))
-            return *files;
-    }
-    return {};
+    return snapshot_.content.files.value_or(QStringList());
+}
+
+bool SystemClipboard::readFailed() const
+{
+    return snapshot_.readFailed;
+}
+
+QString SystemClipboard::pictureProblem() const
+{
+    return snapshot_.pictureProblem;
 }
 
 void SystemClipboard::setContent(const ClipboardContent& content)

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "platform/clipboard/clipboard.h"
-
-class QMimeData;
+#include "platform/clipboard/clipboardsnapshot.h"
 
 namespace platform {
 
-// The desktop's clipboard through QClipboard: the CLIPBOARD selection on X11.
+class X11ClipboardReader;
+
+// The desktop's clipboard, the CLIPBOARD selection on X11. It is read on a thread of
+// its own at every change (see X11ClipboardReader); the queries answer from the last
+// read, so none of them waits for the clipboard's owner. Writing goes through QClipboard.
 class SystemClipboard : public Clipboard {
     Q_OBJECT
 public:
     explicit SystemClipboard(QObject* parent = nullptr);
+    ~SystemClipboard() override;
 
     bool open() override;
     void close() override;
@@ -21,13 +25,16 @@ public:
     QImage image() const override;
     std::optional<int> declaredBitDepth() const override;
     QStringList files() const override;
+    bool readFailed() const override;
+    QString pictureProblem() const override;
+    bool contentKnown() const override { return contentKnown_; }
     void setContent(const ClipboardContent& content) override;
     void clear() override;
 
 private:
-    const QMimeData* offer() const;
-    QStringList offeredTargets() const;
-    QByteArray firstOffered(ClipboardFormat format) const;
+    X11ClipboardReader* reader_ = nullptr;
+    ClipboardSnapshot snapshot_;
+    bool contentKnown_ = false;
 };
 
 }  // namespace platform

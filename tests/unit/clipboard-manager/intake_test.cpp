@@ -267,4 +267,122 @@ TEST_F(Intake, AFileListThatCannotBeReadEndsTheChangeSilently)
     EXPECT_EQ(clipboard.openSessions(), 0);
 }
 
+TEST_F(Intake, AnEmptyClipboardIsNoClip)
+{
+    // At start: the start-up sign stays, no view is shown.
+    EXPECT_EQ(typeLetter().trimmed(), "P");
+    EXPECT_TRUE(form->findChild<QWidget*>("RichViewEdit")->isHidden());
+    EXPECT_TRUE(form->state().LastPastedTextDigest.isEmpty());
+
+    copy(text("shown before"));
+    copy({});
+    EXPECT_EQ(form->state().ClipType, 2);
+    EXPECT_FALSE(form->findChild<QWidget*>("RichViewEdit")->isHidden());
+    copy(text("shown before"));
+    EXPECT_EQ(clips("textclips"), QStringList{"shown before.txt"});
+}
+
+TEST_F(Intake, AReadThatRanOutOfTimeIsReportedAtOnce)
+{
+    copy(text("before"));
+    const int opensBefore = clipboard.openCount();
+    now += 1500;
+    clipboard.changeWithFailedRead();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().text, "Clipboard Access Error 2");
+    EXPECT_EQ(clipboard.openCount(), opensBefore);
+    copy(text("after"));
+    EXPECT_EQ(clips("textclips"), (QStringList{"after.txt", "before.txt"}));
+}
+
+TEST_F(Intake, APictureThatCannotBeDecodedIsReported)
+{
+    now += 1500;
+    clipboard.offerWithoutData({ClipboardFormat::Bitmap});
+    clipboard.setPictureProblem("Image too large");
+    emit clipboard.changed();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().kind, platform::DialogKind::Error);
+    EXPECT_TRUE(dialogs.shown.first().text.contains("Image too large"));
+    EXPECT_TRUE(clips("imageclips").isEmpty());
+}
+
+TEST_F(Intake, AClipThatCouldNotBeWrittenIsWrittenWhenItComesAgain)
+{
+    // A file where a folder should be keeps every clip of its kind out.
+    const auto block = [this](const char* kind) {
+        QDir().mkpath(folder.filePath("history"));
+        QFile blocker(folder.filePath(QStringLiteral("history/") + kind));
+        return blocker.open(QIODevice::WriteOnly);
+    };
+    const auto unblock = [this](const char* kind) { return QFile::remove(folder.filePath(QStringLiteral("history/") + kind)); };
+
+    ASSERT_TRUE(block("textclips"));
+    copy(text("kept"));
+    ASSERT_TRUE(unblock("textclips"));
+    EXPECT_TRUE(clips("textclips").isEmpty());
+    copy(text("kept"));
+    EXPECT_EQ(clips("textclips"), QStringList{"kept.txt"});
+
+    ASSERT_TRUE(block("imageclips"));
+    copy(image(picture(3, 3, qRgb(5, 5, 5))));
+    ASSERT_TRUE(unblock("imageclips"));
+    copy(image(picture(3, 3, qRgb(5, 5, 5))));
+    EXPECT_EQ(clips("imageclips").size(), 1);
+    // Each refused write was reported, once.
+    EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
+TEST_F(Intake, ABigTextIsTakenInBesideTheWindowAsASmallOneIs)
+{
+    QString big;
+    for (int line = 0; big.size() < 400 * 1024; ++line)
+        big += QStringLiteral("line %1 with a word or two\n").arg(line);
+    big += QStringLiteral("and a link http://example.com/at/the/end");
+    copy(text(big));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 1; }, 20000));
+    EXPECT_EQ(typeLetter(), "R");
+    EXPECT_EQ(form->balloonHint().imageIndex, BalloonHint::RichText);
+    const QStringList stored = clips("textclips");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.first().startsWith("line 0 with a word or two line 1")) << stored.first().toStdString();
+    EXPECT_TRUE(stored.first().endsWith(".txt"));
+    QFile file(folder.filePath("history/textclips/" + stored.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith("\r\nand a link http://example.com/at/the/end"));
+
+    // The same text again is a repeat, found without reading it on the window's thread.
+    copy(text(big));
+    QTest::qWait(200);
+    EXPECT_EQ(clips("textclips").size(), 1);
+
+    // A secure address makes it a rich text, its source on the first line.
+    copy(text(QString(big).replace("http://", "https://")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 2; }, 20000));
+    const QString rich = clips("textclips").filter(".rtf").value(0);
+    QFile rtf(folder.filePath("history/textclips/" + rich));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray firstLine = rtf.readLine();
+    EXPECT_TRUE(firstLine.startsWith("{\\rtf1") && firstLine.contains("<title>") && firstLine.contains("<progr>"))
+        << firstLine.left(300).toStdString();
+    EXPECT_TRUE(rtf.readAll().contains("https://example.com/at/the/end"));
+}
+
+TEST_F(Intake, ABigPictureIsTakenInBesideTheWindowAsASmallOneIs)
+{
+    QImage big = picture(2000, 1000, qRgb(20, 40, 60));
+    big.setPixel(1999, 999, qRgb(1, 2, 3));
+    copy(image(big));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("imageclips").size() == 1; }, 20000));
+    EXPECT_EQ(typeLetter(), "P");
+    EXPECT_TRUE(clips("imageclips").first().startsWith("UNKNOWN 2000x1000 "));
+    QImage stored(folder.filePath("history/imageclips/" + clips("imageclips").first()));
+    EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), big);
+
+    copy(image(big));
+    QTest::qWait(200);
+    EXPECT_EQ(clips("imageclips").size(), 1);
+}
+
 }  // namespace

@@ -414,4 +414,50 @@ TEST_F(RichViewEditTest, ZoomHeightAndLines)
     EXPECT_EQ(changes, 0);  // laying out is no change of the content
 }
 
+TEST(LeadingItems, CutsTextAndTablesAtTheBudget)
+{
+    const Item link = textItem(QStringLiteral("0123456789"), 1, QStringLiteral("http://x/"));
+    const ItemList items{link, pictureItem(PictureFormat::Png, "png", true),
+                         tableOf({{cellOf({textItem("aaaa")}), cellOf({textItem("bbbb")}, 1, 2)}, {std::nullopt, cellOf({textItem("cc")})}}),
+                         textItem(QStringLiteral("after"))};
+    bool cut = false;
+    EXPECT_EQ(leadingItems(items, 1000, &cut), items);
+    EXPECT_FALSE(cut);
+
+    const ItemList cutText = leadingItems(items, 4, &cut);
+    EXPECT_TRUE(cut);
+    ASSERT_EQ(cutText.size(), 1);
+    EXPECT_EQ(cutText[0].text()->text, QString("0123"));
+    EXPECT_EQ(cutText[0].text()->tag, QString("http://x/"));
+
+    // Ten characters of text, the picture, then the first row of the table: the
+    // cell that spans two rows keeps only the one there is.
+    const ItemList cutTable = leadingItems(items, 19, &cut);
+    EXPECT_TRUE(cut);
+    ASSERT_EQ(cutTable.size(), 3);
+    const TableItem& table = *cutTable[2].table();
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows[0][1]->rowSpan, 1);
+    EXPECT_EQ(table.rows[0][0]->items, ItemList{textItem("aaaa")});
+}
+
+TEST_F(RichViewEditTest, AViewerShowsTheStartOfABigDocumentAndKeepsAllOfIt)
+{
+    editor.setDisplayLimit(100);
+    const QString line = QStringLiteral("twenty characters ..");
+    clipboard.setContent({line.repeated(1000), {}, {}, {}, {}, false});
+    ASSERT_TRUE(editor.paste(clipboard));
+    EXPECT_EQ(editor.richDocument().items.size(), 1);
+    EXPECT_EQ(editor.richDocument().items[0].text()->text.size(), 20000);
+    EXPECT_FALSE(editor.showsWholeDocument());
+    EXPECT_LE(editor.document()->characterCount(), 101);
+    EXPECT_EQ(changes, 1);
+
+    clipboard.setContent({line, {}, {}, {}, {}, false});
+    editor.clear();
+    ASSERT_TRUE(editor.paste(clipboard));
+    EXPECT_TRUE(editor.showsWholeDocument());
+    EXPECT_EQ(editor.document()->toPlainText(), line);
+}
+
 }  // namespace

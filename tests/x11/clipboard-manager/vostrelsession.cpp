@@ -94,18 +94,31 @@ bool VostrelSession::copy(const QList<QPair<QString, QByteArray>>& targets)
     if (!owner->started())
         return false;
     owners_.append(owner);
-    // The owner serves the clipboard once the selection names it.
+    // The owner serves the clipboard once the selection names it. xclip drops a
+    // request that comes while it sends a big clip in parts: the question is asked again.
     return x11test::waitUntil([&] {
         const auto owned = server_.run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                                                  QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                                                 QStringLiteral("TARGETS")});
+                                                                 QStringLiteral("TARGETS")}, 2000);
         return owned && owned->contains(targets.first().first.section(u';', 0, 0));
     });
 }
 
+bool VostrelSession::ownClipboardSilently(const QStringList& arguments)
+{
+    auto owner = std::make_shared<x11test::Program>(server_, QStringLiteral(SILENTOWNER_PATH), arguments);
+    if (!owner->started())
+        return false;
+    owners_.append(owner);
+    return x11test::waitUntil([&] { return owner->output().contains("ready"); });
+}
+
 QStringList VostrelSession::clips(const QString& kind) const
 {
-    return QDir(folder() + QStringLiteral("history/") + kind).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // A clip file is written under a hidden name of its own first (".part"), then renamed.
+    QStringList names = QDir(folder() + QStringLiteral("history/") + kind).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".part")); });
+    return names;
 }
 
 bool VostrelSession::waitForClips(const QString& kind, int count, int timeoutMs) const

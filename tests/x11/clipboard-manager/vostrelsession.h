@@ -36,6 +36,8 @@ public:
     // own clipboard owner. Waits until the owner serves it.
     bool copy(const QList<QPair<QString, QByteArray>>& targets);
     bool copyText(const QString& text) { return copy({{QStringLiteral("UTF8_STRING"), text.toUtf8()}}); }
+    // Takes the clipboard with an owner that never answers (see silentowner.cpp).
+    bool ownClipboardSilently(const QStringList& arguments);
 
     // The files of a history folder ("textclips", "imageclips", "fileclips"), hidden
     // ones included.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/clipboard/clipboard.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+// What one read of the clipboard brought: the targets its owner offered and the
+// data of those that were fetched, by target name.
+struct ClipboardTransfer {
+    bool hasOwner = false;
+    QStringList offered;
+    QHash<QString, QByteArray> fetched;
+    // The owner did not answer in time or sent more than can be taken: the read
+    // gave nothing that could be trusted.
+    bool failed = false;
+    int requests = 0;  // X requests the read made
+};
+
+// The targets a read fetches, each once: only those the intake can take. A picture
+// without text needs its first raster target (and the BMP header for its declared
+// depth); anything else a file list first, then our native form, RTF and text.
+class ReadPlan {
+public:
+    explicit ReadPlan(const QStringList& offered);
+    // The next target to fetch after those already fetched; nothing when done.
+    std::optional<QString> next(const QHash<QString, QByteArray>& fetched) const;
+
+private:
+    QStringList fileTargets_;
+    QStringList otherTargets_;
+};
+
+// The clipboard's content as one read found it, decoded.
+struct ClipboardSnapshot {
+    ClipboardContent content;
+    QSet<ClipboardFormat> offered;  // also formats whose data is missing or unreadable
+    std::optional<int> declaredBitDepth;
+    bool readFailed = false;
+    QString pictureProblem;  // why an offered picture could not be decoded
+    int requests = 0;
+};
+
+ClipboardSnapshot snapshotOf(const ClipboardTransfer& transfer);
+
+// The text of a text target, decoded as that target is defined.
+QString textOfTarget(const QString& target, const QByteArray& data);
+
+// Pictures up to this many megabytes of decoded pixels can be taken: half the
+// machine's memory, at least a gigabyte (Qt's own limit, 128 MB, refuses ordinary
+// large screenshots and scans). The clipboard reader sets it for the program.
+int pictureAllocationLimitMegabytes();
+// A raster picture from its file image; a null picture and the reason when it
+// cannot be decoded.
+QImage decodePicture(const QByteArray& data, QString* problem = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include "platform/clipboard/selectionread.h"
+
+namespace platform {
+
+namespace {
+
+const QString targetsTarget = QStringLiteral("TARGETS");
+
+}  // namespace
+
+SelectionRead::SelectionRead(SelectionPort& port, Limits limits) : port_(port), limits_(limits) {}
+
+void SelectionRead::start(bool hasOwner, qint64 now)
+{
+    transfer_.hasOwner = hasOwner;
+    if (!hasOwner) {
+        finish();
+        return;
+    }
+    awaited_ = targetsTarget;
+    deadline_ = now + limits_.answerTimeoutMs;
+    port_.convert(awaited_);
+}
+
+void SelectionRead::selectionNotified(bool refused, qint64 now)
+{
+    if (finished_ || awaited_.isEmpty() || incremental_)
+        return;
+    if (refused) {
+        received({}, now);
+        return;
+    }
+    const std::optional<PropertyValue> value = port_.takeProperty();
+    if (!value) {
+        received({}, now);
+        return;
+    }
+    if (value->type == "INCR") {
+        // The owner sends the data in parts, each when the last one was taken.
+        incremental_ = true;
+        incoming_.clear();
+        deadline_ = now + limits_.answerTimeoutMs;
+        return;
+    }
+    received(value->data, now);
+}
+
+void SelectionRead::propertyChanged(qint64 now)
+{
+    if (finished_ || !incremental_)
+        return;
+    const std::optional<PropertyValue> part = port_.takeProperty();
+    if (!part)
+        return;
+    if (part->data.isEmpty()) {
+        incremental_ = false;
+        received(std::exchange(incoming_, {}), now);
+        return;
+    }
+    if (incoming_.size() + part->data.size() > limits_.maximumTargetSize) {
+        fail();
+        return;
+    }
+    incoming_.append(part->data);
+    deadline_ = now + limits_.answerTimeoutMs;
+}
+
+void SelectionRead::checkDeadline(qint64 now)
+{
+    if (!finished_ && now >= deadline_)
+        fail();
+}
+
+void SelectionRead::received(const QByteArray& data, qint64 now)
+{
+    if (data.size() > limits_.maximumTargetSize) {
+        fail();
+        return;
+    }
+    if (awaited_ == targetsTarget && !plan_) {
+        transfer_.offered = port_.atomNames(data);
+        plan_.emplace(transfer_.offered);
+    } else {
+        transfer_.fetched.insert(awaited_, data);
+    }
+    requestNext(now);
+}
+
+void SelectionRead::requestNext(qint64 now)
+{
+    const std::optional<QString> next = plan_->next(transfer_.fetched);
+    if (!next) {
+        finish();
+        return;
+    }
+    awaited_ = *next;
+    deadline_ = now + limits_.answerTimeoutMs;
+    port_.convert(awaited_);
+}
+
+void SelectionRead::fail()
+{
+    transfer_.failed = true;
+    finish();
+}
+
+void SelectionRead::finish()
+{
+    finished_ = true;
+    awaited_.clear();
+    incremental_ = false;
+    incoming_.clear();
+}
+
+ClipboardTransfer SelectionRead::transfer() const
+{
+    ClipboardTransfer result = transfer_;
+    result.requests = port_.requestCount();
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+// Clips that are big, owners that never answer and folders that refuse a file: the
+// window keeps answering and no clip is lost.
+#include "tests/x11/clipboard-manager/vostrelsession.h"
+#include "tests/x11/support/responsiveness.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString textClips = QStringLiteral("textclips");
+const QString imageClips = QStringLiteral("imageclips");
+
+// The longest time between two of the window's answers to pings sent every 100 ms.
+// The target is a window that never fails to answer for more than 100 ms; a test
+// machine loaded with other tests gets room, the freezes this guards against lasted
+// seconds.
+constexpr qint64 longestSilenceAllowed = 500;
+
+class CaptureUnderLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.server().running());
+        ASSERT_TRUE(session.start());
+        VostrelSession::waitPastDampingWindow();
+        const auto window = session.windowId();
+        ASSERT_TRUE(window);
+        probe = std::make_unique<x11test::ResponsivenessProbe>(session.server(), *window);
+        ASSERT_TRUE(probe->probing());
+    }
+
+    // Copies, waits for the clip file and a moment more for the viewer; the clip's name.
+    QString copyAndWait(const QList<QPair<QString, QByteArray>>& targets, const QString& kind, int count,
+                        const char* what)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(session.copy(targets)) << what;
+        EXPECT_TRUE(session.waitForClips(kind, count, 180000)) << what;
+        std::printf("[ figures ] %s: stored after %lld ms\n", what, qint64(timer.elapsed()));
+        VostrelSession::waitPastDampingWindow();
+        return session.clips(kind).value(count - 1);
+    }
+
+    void expectAnswering(const char* what)
+    {
+        const qint64 longest = probe->longestGap().count();
+        std::printf("[ figures ] %s: the window's longest silence %lld ms (%d answers)\n", what, longest, probe->answers());
+        EXPECT_LT(longest, longestSilenceAllowed) << what;
+        EXPECT_GT(probe->answers(), 0) << what;
+    }
+
+    VostrelSession session;
+    std::unique_ptr<x11test::ResponsivenessProbe> probe;
+};
+
+QByteArray bigText(qsizetype size)
+{
+    QByteArray text;
+    text.reserve(size + 100);
+    for (int line = 0; text.size() < size; ++line)
+        text += "line " + QByteArray::number(line) + " of a big clip, with words and numbers 0123456789\n";
+    return text;
+}
+
+QByteArray bigRtf(qsizetype size)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+                     "{\\colortbl;\\red255\\green0\\blue0;}\n";
+    for (int part = 0; rtf.size() < size; ++part) {
+        const QByteArray number = QByteArray::number(part);
+        rtf += "\\pard{\\b Part " + number + "} of a big document with {\\i italic}, {\\cf1 red} and {\\f1 Arial} words.\\par\n";
+        if (part % 10 == 0)
+            rtf += "\\trowd\\cellx2000\\cellx4000\\cellx6000 cell " + number + "a\\cell cell b\\cell cell c\\cell\\row\n";
+    }
+    return rtf + "}";
+}
+
+TEST_F(CaptureUnderLoad, BigTextsAreStoredWhileTheWindowAnswers)
+{
+    const QByteArray text = bigText(20 << 20);
+    const QString name = copyAndWait({{"UTF8_STRING", text}}, textClips, 1, "20 MB text");
+    EXPECT_TRUE(name.startsWith("line 0 of a big clip") && name.endsWith(".txt")) << name.toStdString();
+    const QByteArray stored = session.readClip(textClips, name);
+    EXPECT_TRUE(stored.endsWith(QByteArray(text).replace("\n", "\r\n").chopped(2))) << stored.size();
+
+    copyAndWait({{"text/rtf", bigRtf(5 << 20)}}, textClips, 2, "5 MB RTF");
+    EXPECT_TRUE(session.clips(textClips).value(0).endsWith(".rtf")) << session.clips(textClips).join(", ").toStdString();
+    expectAnswering("20 MB text and 5 MB RTF");
+}
+
+TEST_F(CaptureUnderLoad, OwnersThatNeverAnswerLeaveTheWindowAnswering)
+{
+    int stored = 0;
+    for (const QStringList& silence : {QStringList{"targets"}, QStringList{"data", "UTF8_STRING"}}) {
+        ASSERT_TRUE(session.ownClipboardSilently(silence));
+        // Longer than the reader waits for an owner.
+        QThread::msleep(4000);
+        const QString text = "copied after a silent owner " + silence.first();
+        copyAndWait({{"UTF8_STRING", text.toUtf8()}}, textClips, ++stored, "a copy after a silent owner");
+        EXPECT_TRUE(session.clips(textClips).contains(text + ".txt")) << session.clips(textClips).join(", ").toStdString();
+    }
+    expectAnswering("owners that never answer");
+}
+
+TEST_F(CaptureUnderLoad, AHugePictureIsStoredPixelForPixel)
+{
+    QImage picture(10000, 4000, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgba(x & 255, y & 255, (x ^ y) & 255, 128 + ((x + y) & 127));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG", 80));
+    const QString name = copyAndWait({{"image/png", png}}, imageClips, 1, "10000x4000 RGBA PNG");
+    EXPECT_TRUE(name.startsWith("XCLIP 10000x4000 ")) << name.toStdString();
+
+    QImageReader::setAllocationLimit(0);
+    const QImage stored = QImage::fromData(session.readClip(imageClips, name));
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_TRUE(stored.convertToFormat(QImage::Format_ARGB32) == picture);
+    expectAnswering("10000x4000 RGBA PNG");
+}
+
+TEST_F(CaptureUnderLoad, AClipTheFolderRefusedIsStoredWhenItComesAgain)
+{
+    // A file where the folder should be: no clip can be written there, not even by root.
+    session.writeFile("history/textclips", "in the way");
+    ASSERT_TRUE(session.copyText(QStringLiteral("kept until it can be stored")));
+    VostrelSession::waitPastDampingWindow();
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(QFile::remove(session.folder() + "history/textclips"));
+
+    copyAndWait({{"UTF8_STRING", "kept until it can be stored"}}, textClips, 1, "a text once refused");
+    EXPECT_EQ(session.clips(textClips), QStringList{"kept until it can be stored.txt"});
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The clipboard reader against real owners on an X server of the test's own: what a
+// read costs, and how it deals with owners that never answer.
+#include "platform/clipboard/x11clipboardreader.h"
+#include "tests/x11/support/xserver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::ClipboardSnapshot;
+using platform::X11ClipboardReader;
+
+namespace {
+
+class Reader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running());
+        // The reader opens its own connection to the display it is given.
+        qputenv("DISPLAY", server.display().toLatin1());
+    }
+
+    void startReader(platform::SelectionRead::Limits limits = {})
+    {
+        reader = std::make_unique<X11ClipboardReader>(limits);
+        ASSERT_TRUE(reader->connected());
+        QObject::connect(reader.get(), &X11ClipboardReader::snapshotRead,
+                         [this](const ClipboardSnapshot& snapshot) { snapshots.append(snapshot); });
+    }
+
+    // Waits for the next snapshot after those already seen.
+    std::optional<ClipboardSnapshot> nextSnapshot(int timeoutMs = 10000)
+    {
+        const qsizetype seen = taken;
+        if (!QTest::qWaitFor([&] { return snapshots.size() > seen; }, timeoutMs))
+            return std::nullopt;
+        return snapshots.value(taken++);
+    }
+
+    std::shared_ptr<x11test::Program> own(const QString& program, const QStringList& arguments)
+    {
+        auto owner = std::make_shared<x11test::Program>(server, program, arguments);
+        owners.append(owner);
+        return owner;
+    }
+
+    // Puts the text on the clipboard through xclip and waits for the reader's snapshot
+    // of it (xclip drops requests that come while it sends a big text in parts, so
+    // nobody else asks it meanwhile).
+    std::optional<ClipboardSnapshot> copyAndRead(const QByteArray& text)
+    {
+        const QString file = folder.filePath(QStringLiteral("copy-%1").arg(owners.size()));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return std::nullopt;
+        out.close();
+        own(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file});
+        const QString expected = QString::fromUtf8(text);
+        while (auto read = nextSnapshot()) {
+            if (read->content.text == expected || read->readFailed)
+                return read;
+        }
+        return std::nullopt;
+    }
+
+    bool ownSilently(const QStringList& arguments)
+    {
+        const auto owner = own(QStringLiteral(SILENTOWNER_PATH), arguments);
+        return x11test::waitUntil([&] { return owner->output().contains("ready"); });
+    }
+
+    x11test::XServer server;
+    QTemporaryDir folder;
+    QList<std::shared_ptr<x11test::Program>> owners;
+    std::unique_ptr<X11ClipboardReader> reader;
+    QList<ClipboardSnapshot> snapshots;
+    qsizetype taken = 0;
+};
+
+TEST_F(Reader, ASmallTextCostsAHandfulOfRequests)
+{
+    startReader();
+    const auto empty = nextSnapshot();
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->offered.isEmpty());
+    EXPECT_EQ(empty->requests, 1);
+
+    // The first read learns the names of the targets; later ones know them.
+    for (const char letter : {'k', 'l'}) {
+        const QByteArray text(1024, letter);
+        const auto read = copyAndRead(text);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->readFailed);
+        std::printf("[ figures ] X requests for a 1 KB text: %d\n", read->requests);
+        if (letter == 'l') {
+            // The owner, TARGETS and its property, the text and its property.
+            EXPECT_EQ(read->requests, 5);
+        }
+    }
+}
+
+TEST_F(Reader, AnOwnerThatNeverAnswersFailsTheReadInTime)
+{
+    for (const QStringList& silence : {QStringList{"targets"}, QStringList{"data", "UTF8_STRING"}}) {
+        ASSERT_TRUE(ownSilently(silence));
+        QElapsedTimer timer;
+        timer.start();
+        startReader({500, qint64(1) << 30});
+        const auto read = nextSnapshot();
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->readFailed) << silence.join(' ').toStdString();
+        EXPECT_LT(timer.elapsed(), 3000);
+        reader.reset();
+        snapshots.clear();
+        taken = 0;
+    }
+}
+
+TEST_F(Reader, ANewOwnerEndsAReadThatWaits)
+{
+    ASSERT_TRUE(ownSilently({"targets"}));
+    startReader({60000, qint64(1) << 30});
+    QThread::msleep(300);
+    const auto read = copyAndRead("the new owner");
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->readFailed);
+    EXPECT_EQ(read->content.text, QString("the new owner"));
+}
+
+TEST_F(Reader, BigTextsComeInParts)
+{
+    startReader();
+    ASSERT_TRUE(nextSnapshot());
+    QByteArray text(8 << 20, 'b');
+    for (qsizetype at = 0; at < text.size(); at += 1000)
+        text[at] = '\n';
+    const auto read = copyAndRead(text);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->readFailed);
+    EXPECT_EQ(read->content.text.value_or(QString()).toLatin1(), text);
+}
+
+}  // namespace
