@@ -1,8 +1,12 @@
 // Start-up, settings and shut-down of the clipboard manager.
 #include "clipboard-manager/vostrelmain.h"
 
+#include "clipboard-manager/aboutvostrel.h"
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/options.h"
+#include "clipboard-manager/queryclipfilename.h"
+#include "clipboard-manager/sendtoform.h"
+#include "clipboard-manager/soundmenu.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/app/namedmutex.h"
@@ -39,6 +43,8 @@ void TformMain::FormCreate(const QString& programFolder)
     S.SettingsFile = VostrelCommon::IniPath(S.DataFolder);
     S.SendToFile = S.DataFolder + QStringLiteral("SendTo.ini");
     WdwState = std::make_unique<platform::WindowStateKeeper>(this, S.SettingsFile, WdwStateSection);
+    S.HelpFile = S.ProgramFolder + QStringLiteral("Vostrel.chm");
+    mSoundOff->setStatusTip(SoundOffName);
 
     LoadSettings();
 
@@ -61,12 +67,24 @@ void TformMain::FormCreate(const QString& programFolder)
     mDecTransparency->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
     mTransparentWindow->setShortcut(QKeySequence(Qt::Key_T));
     mPOPUPDummy->setShortcut(QKeySequence(Qt::Key_Y));
+    mESCDummy->setShortcut(QKeySequence(Qt::Key_Escape));
+    mClipInfo->setShortcut(QKeySequence(Qt::Key_I));
+    mOpenClipboardHistoryBrowser->setShortcut(QKeySequence(Qt::Key_H));
+    S.WaveFile = S.DataFolder + QStringLiteral("Vostrel.wav");
 
     LayoutContent();
     platform::reportErrors([this] { ShowClipboardContent(); });
     // Only now: the welcome text replaces what the clipboard held at start, which
     // has just been taken in.
     CopyWelcomeText();
+    BuildSendToMenu();
+}
+
+void TformMain::CreateForms()
+{
+    formSendTo = new TformSendTo(S.SendToFile, S.HelpFile, this);
+    formAbout = new TformAbout(S.VersionCheckDue, this);
+    formClipFileName = new TformClipFileName(this);
 }
 
 void TformMain::LoadSettings()
@@ -88,6 +106,8 @@ void TformMain::LoadSettings()
     mUseAlphaBlend->setChecked(options.UseAlphaBlendTransparency);
     UpdateTransparencyItems();
     S.SoundDeviceName = options.FeedBackSoundDeviceName;
+    if (S.SoundDeviceName == SoundOffName)
+        mSoundOff->setChecked(true);
     mFrame->setChecked(options.ShowVostrelFrame);
     ApplyFrame(options.ShowVostrelFrame);
     S.FirstStart = options.FirstTimeStart;
