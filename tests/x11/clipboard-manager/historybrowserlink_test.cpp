@@ -1,0 +1,95 @@
+// The history-browser link with the real programs: "Open Vostrel History Browser"
+// and the double click on a file list. These tests run one at a time: whether the
+// history browser runs is a question about every process of the machine.
+#include "tests/support/testfiles.h"
+#include "tests/x11/clipboard-manager/vostrelsession.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HistoryBrowserLink : public ::testing::Test {
+protected:
+    void start()
+    {
+        ASSERT_TRUE(session.server().running());
+        session.writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n");
+        ASSERT_TRUE(session.start());
+        VostrelSession::waitPastDampingWindow();
+    }
+    // Copies a file list and waits until it is on view.
+    void copyFileList()
+    {
+        ASSERT_TRUE(writeTestFile(listed.filePath("one.txt"), "one"));
+        const QByteArray uris = QUrl::fromLocalFile(listed.filePath("one.txt")).toEncoded() + "\r\n";
+        ASSERT_TRUE(session.copy({{"text/uri-list", uris}}));
+        ASSERT_TRUE(session.waitForClips("fileclips", 1));
+        VostrelSession::waitPastDampingWindow();
+    }
+    bool doubleClickTheClip()
+    {
+        const auto frame = session.windowGeometry();
+        return frame
+               && session.server().run("xdotool", {"mousemove", QString::number(frame->center().x()),
+                                                   QString::number(frame->center().y()), "click", "--repeat", "2",
+                                                   "--delay", "80", "1"});
+    }
+    bool browserShows()
+    {
+        const auto found = session.server().run("xdotool", {"search", "--onlyvisible", "--name", "^Vostrel History Browser"});
+        return found && !found->trimmed().isEmpty();
+    }
+
+    VostrelSession session;
+    QTemporaryDir listed;
+};
+
+TEST_F(HistoryBrowserLink, AFileListOpenedWithoutTheBrowserStartsItOnItsFilesPage)
+{
+    session.installHistoryBrowserStandIn();
+    start();
+    copyFileList();
+    ASSERT_TRUE(doubleClickTheClip());
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.historyBrowserArguments().has_value(); }));
+    EXPECT_EQ(session.historyBrowserArguments(), QString("-files"));
+}
+
+class WithTheRealBrowser : public HistoryBrowserLink {
+protected:
+    void SetUp() override
+    {
+        const QString browser = qEnvironmentVariable("VOSTREL_BIN") + "/Orbek";
+        if (!QFileInfo(browser).isExecutable())
+            GTEST_SKIP() << "the history browser Orbek is not built: " << browser.toStdString();
+        ASSERT_TRUE(QFile::copy(browser, session.folder() + "Orbek"));
+    }
+};
+
+TEST_F(WithTheRealBrowser, OpenStartsTheBrowserAndShowsItWhenItRunsHidden)
+{
+    start();
+    ASSERT_FALSE(browserShows());
+    ASSERT_TRUE(session.pressIn(*session.windowId(), {"h"}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return browserShows(); }, 15000));
+}
+
+TEST_F(WithTheRealBrowser, AFileListsDoubleClickShowsItInTheHiddenBrowser)
+{
+    x11test::Program browser(session.server(), session.folder() + "Orbek", {"-hide"});
+    ASSERT_TRUE(browser.started());
+    // It shows once and then goes into the tray.
+    ASSERT_TRUE(x11test::waitUntil([&] { return browserShows(); }, 15000));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !browserShows(); }, 15000));
+    start();
+    copyFileList();
+    ASSERT_TRUE(doubleClickTheClip());
+    EXPECT_TRUE(x11test::waitUntil([&] { return browserShows(); }, 15000));
+    // The file list went through a temporary clip file.
+    EXPECT_FALSE(session.historyBrowserArguments().has_value());
+}
+
+}  // namespace
