@@ -186,6 +186,10 @@ void TformMain::CreateComponents()
         JvTrayIcon = new QSystemTrayIcon(Icons::programIcon(), this);
         JvTrayIcon->setToolTip(QStringLiteral("Vostrel - monitors and display the content of the Windows Clipboard"));
         JvTrayIcon->setContextMenu(MainFormPopupMenu);
+        connect(JvTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick)
+                MainFormPopupMenu->defaultAction()->trigger();
+        });
         JvTrayIcon->show();
     }
 
@@ -214,6 +218,7 @@ void TformMain::CreateMenu()
 {
     MainFormPopupMenu = new QMenu(this);
     MainFormPopupMenu->setObjectName(QStringLiteral("MainFormPopupMenu"));
+    MainFormPopupMenu->setFont(QFont(QStringLiteral("Segoe UI")));
     connect(MainFormPopupMenu, &QMenu::aboutToShow, this, &TformMain::MainFormPopupMenuPopup);
 
     mOpenClipboardHistoryBrowser = AddMenuItem(MainFormPopupMenu, "mOpenClipboardHistoryBrowser",

@@ -18,16 +18,16 @@ namespace {
 const QString ScheduleSection = QStringLiteral("HistoryBrowserOptions");
 const QString LastDateKey = QStringLiteral("AutoCheckLastDate");
 
-// The download page comes from a server: only a web page is opened, never a local
-// file or a program.
-bool IsWebAddress(const QString& address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 }  // namespace
+
+std::optional<QString> DownloadPage(const QString& line)
+{
+    const QUrl url(line.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    return url.toString();
+}
 
 std::optional<QStringList> VersionFileLines(const QByteArray& versionFile)
 {
@@ -71,8 +71,9 @@ void CheckForNewVersion(const QString& currentVersion, bool& found, bool showNoN
             QStringLiteral("A new version of Vostrel is available: Version ") + offered
                 + QStringLiteral("\r\n\r\nWould you like to visit the Vostrel homepage and download the new version?"),
             {platform::DialogButton::Yes, platform::DialogButton::No});
-        if (answer == platform::DialogButton::Yes && IsWebAddress(lines->at(1)))
-            platform::openWithDesktop(lines->at(1).trimmed());
+        const std::optional<QString> page = DownloadPage(lines->at(1));
+        if (answer == platform::DialogButton::Yes && page)
+            platform::openWithDesktop(*page);
     } else if (showNoNews) {
         platform::showInformation(NoNewVersionMessage);
     }

@@ -27,6 +27,10 @@ std::optional<QStringList> VersionFileLines(const QByteArray& versionFile);
 // Whether the offered version counts as new: any difference of the trimmed texts.
 bool IsOtherVersion(const QString& currentVersion, const QString& offeredVersion);
 
+// The download page of the version file's second line: only a web address is
+// opened, never a local file or a program; nothing for anything else.
+std::optional<QString> DownloadPage(const QString& line);
+
 // The whole check; found tells whether a usable version file arrived.
 void CheckForNewVersion(const QString& currentVersion, bool& found, bool showNoNews);
 

@@ -29,6 +29,15 @@ TEST(VersionCheck, AnyDifferenceOfTheTrimmedTextsIsANewVersion)
     EXPECT_TRUE(VersionCheck::IsOtherVersion("1.2.0.0", "1.2"));
 }
 
+TEST(VersionCheck, OnlyAWebAddressIsADownloadPage)
+{
+    EXPECT_EQ(VersionCheck::DownloadPage(" http://example.com/get "), "http://example.com/get");
+    EXPECT_EQ(VersionCheck::DownloadPage("HTTPS://example.com/"), "https://example.com/");
+    for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "mailto:a@example.com",
+                                "ftp://example.com/", "http://", "", "example.com"})
+        EXPECT_FALSE(VersionCheck::DownloadPage(refused).has_value()) << refused;
+}
+
 class Check : public ::testing::Test {
 protected:
     void SetUp() override

@@ -67,7 +67,8 @@ private:
             ++requests_;
             const QByteArray answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
                                       + QByteArray::number(body_->size()) + "\r\n\r\n" + *body_;
-            (void)::write(connection, answer.constData(), size_t(answer.size()));
+            // The client may hang up early; that must not end the test.
+            (void)::send(connection, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
             ::close(connection);
         }
     }
@@ -131,6 +132,15 @@ TEST_F(VersionCheckAtStart, AGarbledAnswerAndASilentServerAreErrorsAndTheStartGo
 {
     {
         LocalHttpServer server(QByteArray("no second line"));
+        startWith(server);
+        ASSERT_TRUE(answer("Error", "Return"));
+        EXPECT_TRUE(mainWindowShows());
+        EXPECT_EQ(lastCheck(), -1);
+        session.stop();
+    }
+    {
+        // An answer far larger than a version file is no version file.
+        LocalHttpServer server(QByteArray("1.0.0.0\nhttp://example.com/\n") + QByteArray(200 * 1024, 'x'));
         startWith(server);
         ASSERT_TRUE(answer("Error", "Return"));
         EXPECT_TRUE(mainWindowShows());
