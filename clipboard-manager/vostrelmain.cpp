@@ -3,6 +3,7 @@
 #include "clipboard-manager/clipinfoballoon.h"
 #include "clipboard-manager/icons.h"
 #include "clipboard-manager/jvclipboardmonitor.h"
+#include "clipboard-manager/sidebarmenu.h"
 #include "clipboard-manager/sizegripthemed.h"
 #include "clipboard-manager/windowmover.h"
 #include "common/qdhidecomps.h"
@@ -216,7 +217,7 @@ QAction* TformMain::AddMenuItem(QMenu* menu, const char* name, const QString& ca
 
 void TformMain::CreateMenu()
 {
-    MainFormPopupMenu = new QMenu(this);
+    MainFormPopupMenu = new SideBarMenu(QStringLiteral("Vostrel"), this);
     MainFormPopupMenu->setObjectName(QStringLiteral("MainFormPopupMenu"));
     MainFormPopupMenu->setFont(QFont(QStringLiteral("Segoe UI")));
     connect(MainFormPopupMenu, &QMenu::aboutToShow, this, &TformMain::MainFormPopupMenuPopup);

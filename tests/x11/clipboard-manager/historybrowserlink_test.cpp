@@ -38,6 +38,15 @@ protected:
                                                    QString::number(frame->center().y()), "click", "--repeat", "2",
                                                    "--delay", "80", "1"});
     }
+    QString focusedWindowName()
+    {
+        return session.server().run("xdotool", {"getwindowfocus", "getwindowname"}).value_or(QString()).trimmed();
+    }
+    bool browserExists()
+    {
+        const auto found = session.server().run("xdotool", {"search", "--name", "^Vostrel History Browser"});
+        return found && !found->trimmed().isEmpty();
+    }
     bool browserShows()
     {
         const auto found = session.server().run("xdotool", {"search", "--onlyvisible", "--name", "^Vostrel History Browser"});
@@ -69,20 +78,23 @@ protected:
     }
 };
 
-TEST_F(WithTheRealBrowser, OpenStartsTheBrowserAndShowsItWhenItRunsHidden)
+TEST_F(WithTheRealBrowser, ItsItemStartsTheBrowserAndThenBringsItForward)
 {
     start();
     ASSERT_FALSE(browserShows());
     ASSERT_TRUE(session.pressIn(*session.windowId(), {"h"}));
     ASSERT_TRUE(x11test::waitUntil([&] { return browserShows(); }, 15000));
+    ASSERT_TRUE(session.pressIn(*session.windowId(), {"h"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return focusedWindowName().startsWith("Vostrel History Browser"); }, 15000));
 }
 
-TEST_F(WithTheRealBrowser, AFileListsDoubleClickShowsItInTheHiddenBrowser)
+TEST_F(WithTheRealBrowser, AFileListsDoubleClickShowsTheHiddenBrowser)
 {
+    // Without a tray on the test's server the hidden browser is minimized; the
+    // command shows it again.
     x11test::Program browser(session.server(), session.folder() + "Orbek", {"-hide"});
     ASSERT_TRUE(browser.started());
-    // It shows once and then goes into the tray.
-    ASSERT_TRUE(x11test::waitUntil([&] { return browserShows(); }, 15000));
+    ASSERT_TRUE(x11test::waitUntil([&] { return browserExists(); }, 15000));
     ASSERT_TRUE(x11test::waitUntil([&] { return !browserShows(); }, 15000));
     start();
     copyFileList();
