@@ -19,6 +19,7 @@
 #include "platform/sound/soundoutput.h"
 #include "richtext/documenttext.h"
 #include "richtext/richviewedit.h"
+#include "widgets/screencursor.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -253,10 +254,10 @@ void TformMain::RemoveAutostartLink()
         platform::showInformation(QStringLiteral("Currently Vostrel Autostart is not activated anyway."));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ScreenCursor::Set(Qt::WaitCursor);
     QFile::remove(S.AutostartLink);
     VostrelCommon::Delay(autostartRemoveWait);
-    QApplication::restoreOverrideCursor();
+    ScreenCursor::Set(Qt::ArrowCursor);
     if (QFileInfo::exists(S.AutostartLink))
         platform::showError(QStringLiteral("Failed deleting the Vostrel Autostart link."));
     else
