@@ -128,6 +128,7 @@ QWidget* TformSendTo::CreatePanel(const SendToPanel& panel)
         }
         }
         editor->setObjectName(panel.caption + u'.' + field.key);
+        ConnectChange(editor, [this, panelIndex = fieldEditors_.size()] { MarkModifiedValues(int(panelIndex)); });
         helpTexts_.insert(editor, field.help);
         editors.append(editor);
         form->addRow(field.key, editor);
@@ -176,6 +177,29 @@ SendToValues TformSendTo::ValuesOf(int panel) const
     return values;
 }
 
+void TformSendTo::ConnectChange(QWidget* editor, const std::function<void()>& changed)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        connect(line, &QLineEdit::textChanged, this, changed);
+    else if (auto* choice = qobject_cast<QComboBox*>(editor))
+        connect(choice, &QComboBox::currentIndexChanged, this, changed);
+    else if (auto* number = qobject_cast<QSpinBox*>(editor))
+        connect(number, &QSpinBox::valueChanged, this, changed);
+}
+
+void TformSendTo::MarkModifiedValues(int panel)
+{
+    if (panel >= shownValues_.size())
+        return;
+    const SendToValues values = ValuesOf(panel);
+    for (int i = 0; i < values.size(); ++i) {
+        QWidget* editor = fieldEditors_[panel][i];
+        QFont font = editor->font();
+        font.setBold(values[i] != shownValues_[panel].value(i));
+        editor->setFont(font);
+    }
+}
+
 void TformSendTo::SetValuesOf(int panel, const SendToValues& values)
 {
     const QList<SendToField>& fields = SendToPanels()[panel].fields;
@@ -198,6 +222,11 @@ void TformSendTo::SetValuesOf(int panel, const SendToValues& values)
             break;
         }
     }
+    // Values the user changes from here on show in bold.
+    while (shownValues_.size() <= panel)
+        shownValues_.append(SendToValues());
+    shownValues_[panel] = ValuesOf(panel);
+    MarkModifiedValues(panel);
 }
 
 int TformSendTo::openPanel() const

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,6 +45,8 @@ private:
     QWidget* CreatePanel(const SendToPanel& panel);
     SendToValues ValuesOf(int panel) const;
     void SetValuesOf(int panel, const SendToValues& values);
+    void ConnectChange(QWidget* editor, const std::function<void()>& changed);
+    void MarkModifiedValues(int panel);
     void SaveSendToItem(bool create);
     bool SendToItemSelected() const;
     void DeleteSendToItem();
@@ -54,6 +58,7 @@ private:
     QStringList items_;
     QList<QLineEdit*> captionEditors_;
     QList<QList<QWidget*>> fieldEditors_;
+    QList<SendToValues> shownValues_;  // each panel's values as last shown by the program
     QHash<QWidget*, QString> helpTexts_;
 
     QPushButton* btnClear = nullptr;

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -152,6 +153,16 @@ TEST_F(SendToDialog, CreateSaveRenameAndDeleteWriteTheExactFile)
     form.setCaptionText("SAVE HERE");
     form.btnItemModifyClick();
     EXPECT_TRUE(text().startsWith("[Save here]\nSendToType=File\n"));
+
+    // A value the user changes shows in bold until the panel is filled again.
+    auto* directory = form.findChild<QLineEdit*>("File.Target Directory");
+    ASSERT_NE(directory, nullptr);
+    EXPECT_FALSE(directory->font().bold());
+    directory->setText("/elsewhere");
+    EXPECT_TRUE(directory->font().bold());
+    select(-1);
+    select(0);
+    EXPECT_FALSE(directory->font().bold());
 
     // Renaming moves the target to the end.
     select(0);
