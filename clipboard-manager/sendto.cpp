@@ -165,7 +165,7 @@ void TformMain::SendByMail(const QString& section)
     mail.body = S.ClipType == 2 && !plainText.isEmpty() ? plainText : QStringLiteral("Sent from Vostrel ;-)");
     // Without a desktop mail program that sends by itself, "Send directly" opens the
     // composition window like any other mail.
-    platform::composeMail(mail);
+    platform::mailService().compose(mail);
 }
 
 void TformMain::SaveIntoFolder(const QString& section)

@@ -19,9 +19,33 @@ QStringList xdgEmailArguments(const MailMessage& mail)
     return arguments;
 }
 
-bool composeMail(const MailMessage& mail)
+namespace {
+
+class XdgEmail : public MailService {
+public:
+    bool compose(const MailMessage& mail) override
+    {
+        return QProcess::startDetached(QStringLiteral("xdg-email"), xdgEmailArguments(mail));
+    }
+};
+
+MailService*& currentService()
 {
-    return QProcess::startDetached(QStringLiteral("xdg-email"), xdgEmailArguments(mail));
+    static MailService* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+MailService& mailService()
+{
+    static XdgEmail xdgEmail;
+    return currentService() ? *currentService() : xdgEmail;
+}
+
+void setMailService(MailService* service)
+{
+    currentService() = service;
 }
 
 }  // namespace platform

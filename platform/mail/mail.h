@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +20,33 @@ struct MailMessage {
 // (none when empty).
 QStringList xdgEmailArguments(const MailMessage& mail);
 
-// Opens the desktop's mail program with the mail filled in (xdg-email, started with
-// an argument list, not waited for). The user sends it from there: no desktop mail
-// program sends on its own. False when xdg-email could not be started.
-bool composeMail(const MailMessage& mail);
+// Opens the desktop's mail program with the mail filled in. The user sends it from
+// there: no desktop mail program sends on its own.
+class MailService {
+public:
+    virtual ~MailService() = default;
+    // False when the mail program could not be started.
+    virtual bool compose(const MailMessage& mail) = 0;
+};
+
+// The service in use: xdg-email (started with an argument list, not waited for)
+// unless a test replaced it.
+MailService& mailService();
+// Replaces the service (nullptr restores xdg-email); the caller keeps ownership.
+void setMailService(MailService* service);
+
+// Records every mail composed; in use while it lives.
+class FakeMail : public MailService {
+public:
+    FakeMail() { setMailService(this); }
+    ~FakeMail() override { setMailService(nullptr); }
+    bool compose(const MailMessage& mail) override
+    {
+        composed.append(mail);
+        return true;
+    }
+
+    QList<MailMessage> composed;
+};
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/clock/tickcount.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/folders/folders.h"
 #include "platform/ini/inifile.h"
 #include "platform/mail/mail.h"
 #include "tests/support/testfiles.h"
@@ -301,6 +302,45 @@ TEST_F(SendToActions, FileTargetWritesEachPictureFormatAndAsksBeforeOverwriting)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, "This Clip File already exists.\r\nDo you want to overwrite it?");
     EXPECT_EQ(readTestFile(target.filePath("Vostrel.png")), "kept");
+}
+
+TEST_F(SendToActions, MailTargetsComposeTheirMailForEachKind)
+{
+    platform::FakeMail mail;
+    start("[Ask]\nSendToType=Mail\nSubject=S\nRecipient Name=Ann\nAsk for Confirmation=1\n"
+          "[Plain]\nSendToType=Mail\nRecipient Email=a@example.com\nBCC Name=B\nBCC Email=b@example.com\n");
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    platform::ClipboardContent content;
+    content.image = picture;
+    copy(content);
+
+    dialogs.answers = {platform::DialogButton::Abort};
+    targets()[0]->trigger();
+    EXPECT_TRUE(mail.composed.isEmpty());
+    EXPECT_EQ(dialogs.shown.last().text, "Are you sure to send this clip to Ask?");
+    dialogs.answers = {platform::DialogButton::Yes};
+    targets()[0]->trigger();
+    ASSERT_EQ(mail.composed.size(), 1);
+    // A name without an address gives an empty recipient.
+    EXPECT_EQ(mail.composed[0].recipient, "");
+    EXPECT_EQ(mail.composed[0].subject, "S");
+    EXPECT_EQ(mail.composed[0].body, "Sent from Vostrel ;-)");
+    ASSERT_EQ(mail.composed[0].attachments.size(), 1);
+    const QString attached = mail.composed[0].attachments[0];
+    EXPECT_TRUE(attached.endsWith("/Vostrel.png"));
+    EXPECT_EQ(QFileInfo(attached).absolutePath() + '/', platform::privateTempFolder());
+    EXPECT_EQ(QImage(attached).convertToFormat(QImage::Format_RGB32), picture);
+
+    content = {};
+    content.text = QStringLiteral("the text");
+    copy(content);
+    targets()[1]->trigger();
+    ASSERT_EQ(mail.composed.size(), 2);
+    EXPECT_EQ(mail.composed[1].recipient, "a@example.com");
+    EXPECT_EQ(mail.composed[1].blindCopyRecipient, "B <b@example.com>");
+    EXPECT_EQ(mail.composed[1].body, "the text");
+    EXPECT_TRUE(mail.composed[1].attachments.isEmpty());
 }
 
 TEST_F(SendToActions, FileTargetSavesTextWithItsFirstChars)
