@@ -1,5 +1,6 @@
 // The clipboard manager's menu: its shortcuts, the sound submenu, the feedback and
 // the commands that need no other program.
+#include "clipboard-manager/aboutvostrel.h"
 #include "clipboard-manager/autostart.h"
 #include "clipboard-manager/soundmenu.h"
 #include "clipboard-manager/vostrelmain.h"
@@ -7,11 +8,13 @@
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/clock/tickcount.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/http/fakehttp.h"
 #include "platform/ini/inifile.h"
 #include "platform/sound/fakesoundoutput.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -70,6 +73,20 @@ TEST(AutostartEntry, ExecIsQuotedAsDesktopEntriesRequire)
         EXPECT_EQ(DesktopEntryExecArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
     EXPECT_TRUE(AutostartEntryText("/a b/Vostrel").contains("\nExec=\"/a b/Vostrel\"\n"));
     EXPECT_TRUE(AutostartEntryText("/a/Vostrel").startsWith("[Desktop Entry]\nType=Application\n"));
+}
+
+TEST(AboutBox, ShowsTheVersionAndChecksOnlyWhenDue)
+{
+    platform::FakeHttp http;
+    platform::ScriptedDialogs dialogs;
+    http.response = {true, "1.0.0.0\nhttp://example.com/\n", {}};
+    TformAbout quiet(false);
+    EXPECT_TRUE(http.requested.isEmpty());
+    EXPECT_EQ(quiet.findChild<QLabel*>("lblVersion")->text(), "VERSION: " + quiet.ownVersion());
+    EXPECT_EQ(quiet.ownVersion(), "1.0.0.0");
+    TformAbout checking(true);
+    EXPECT_EQ(http.requested.size(), 1);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 class Menu : public ::testing::Test {
