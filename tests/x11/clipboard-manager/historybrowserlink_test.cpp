@@ -8,12 +8,33 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/processes/processes.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
 class HistoryBrowserLink : public ::testing::Test {
 protected:
+    // A browser that Vostrel started outlives it: it is ended by its pid, so that
+    // the next test finds no history browser running.
+    void TearDown() override
+    {
+        const auto browsers = [this] {
+            QList<qint64> found;
+            for (const platform::ProcessEntry& process : platform::processSnapshot()) {
+                if (process.executablePath == session.folder() + "Orbek")
+                    found.append(process.pid);
+            }
+            return found;
+        };
+        for (const qint64 pid : browsers())
+            ::kill(pid_t(pid), SIGTERM);
+        EXPECT_TRUE(x11test::waitUntil([&] { return browsers().isEmpty(); }));
+    }
+
     void start()
     {
         ASSERT_TRUE(session.server().running());
