@@ -11,6 +11,7 @@
 #include "platform/http/fakehttp.h"
 #include "platform/ini/inifile.h"
 #include "platform/sound/fakesoundoutput.h"
+#include "tests/support/privateruntimefolder.h"
 
 #include <QAction>
 #include <QFile>
@@ -89,7 +90,9 @@ TEST(AboutBox, ShowsTheVersionAndChecksOnlyWhenDue)
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-class Menu : public ::testing::Test {
+// Its own runtime folder: the history browser of a desktop session or of another
+// test is never found, let alone sent a command.
+class Menu : public PrivateRuntimeFolder {
 protected:
     void start(const QByteArray& options = {})
     {
@@ -103,6 +106,7 @@ protected:
     {
         form.reset();
         platform::setTickSource({});
+        PrivateRuntimeFolder::TearDown();
     }
 
     // A change well after the damping windows of the last one.

@@ -18,6 +18,10 @@ namespace {
 
 class HistoryBrowserLink : public ::testing::Test {
 protected:
+    // The programs' endpoints live in a runtime folder of the test's own, so that no
+    // other history browser on the machine is found.
+    HistoryBrowserLink() { qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit()); }
+
     // A browser that Vostrel started outlives it: it is ended by its pid, so that
     // the next test finds no history browser running.
     void TearDown() override
@@ -74,6 +78,7 @@ protected:
         return found && !found->trimmed().isEmpty();
     }
 
+    QTemporaryDir runtime;
     VostrelSession session;
     QTemporaryDir listed;
 };
