@@ -1,6 +1,8 @@
 #include "clipboard-manager/icons.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
 
 namespace Icons {
 
@@ -65,6 +67,35 @@ QPixmap notFitSign()
         painter.setBrush(QColor(220, 0, 0));
         painter.drawPolygon(QPolygonF({QPointF(1, 2), QPointF(9, 2), QPointF(5, 9)}));
     });
+}
+
+QPixmap clipTypePicture(int index)
+{
+    static const QStyle::StandardPixmap pictures[] = {QStyle::SP_DesktopIcon, QStyle::SP_DirIcon,
+                                                      QStyle::SP_FileDialogDetailedView, QStyle::SP_FileIcon};
+    return QApplication::style()->standardIcon(pictures[qBound(0, index, 3)]).pixmap(48, 48);
+}
+
+QIcon sendToIcon(int index)
+{
+    if (index == 1)
+        return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    return QIcon(drawn(32, [](QPainter& painter) {
+        painter.setPen(QPen(QColor(0, 79, 117), 2));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(3, 8, 26, 17));
+        painter.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(16, 18), QPointF(29, 8)}));
+    }));
+}
+
+QIcon autoRunIcon(bool on)
+{
+    return QApplication::style()->standardIcon(on ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton);
+}
+
+QIcon transformIcon()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
 }
 
 }  // namespace Icons

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     platform::SystemClipboard clipboard;
     NoBrowserAddresses browsers;
     TformMain formMain(clipboard, browsers, VostrelCommon::ExeDir());
+    formMain.CreateForms();
     // The end of the session and SIGTERM close the program as its Exit command does.
     platform::closeOnTermination(&formMain);
     formMain.show();

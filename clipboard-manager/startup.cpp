@@ -1,8 +1,12 @@
 // Start-up, settings and shut-down of the clipboard manager.
 #include "clipboard-manager/vostrelmain.h"
 
+#include "clipboard-manager/aboutvostrel.h"
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/options.h"
+#include "clipboard-manager/queryclipfilename.h"
+#include "clipboard-manager/sendtoform.h"
+#include "clipboard-manager/soundmenu.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/app/namedmutex.h"
@@ -40,6 +44,8 @@ void TformMain::FormCreate(const QString& programFolder)
     S.SettingsFile = VostrelCommon::IniPath(S.DataFolder);
     S.SendToFile = S.DataFolder + QStringLiteral("SendTo.ini");
     WdwState = std::make_unique<platform::WindowStateKeeper>(this, S.SettingsFile, WdwStateSection);
+    S.HelpFile = S.ProgramFolder + QStringLiteral("Vostrel.chm");
+    mSoundOff->setStatusTip(SoundOffName);
 
     LoadSettings();
 
@@ -62,10 +68,25 @@ void TformMain::FormCreate(const QString& programFolder)
     mDecTransparency->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
     mTransparentWindow->setShortcut(QKeySequence(Qt::Key_T));
     mPOPUPDummy->setShortcut(QKeySequence(Qt::Key_Y));
+    mESCDummy->setShortcut(QKeySequence(Qt::Key_Escape));
+    mClipInfo->setShortcut(QKeySequence(Qt::Key_I));
+    mOpenClipboardHistoryBrowser->setShortcut(QKeySequence(Qt::Key_H));
+    S.WaveFile = S.DataFolder + QStringLiteral("Vostrel.wav");
 
     LayoutContent();
-    WelcomePending = true;
+    // The first start shows the window centred at once; the welcome text itself waits
+    // until the clipboard's content at start has been taken in.
+    WelcomePending = S.FirstStart && QFileInfo::exists(WelcomeFile());
+    CentreOnFirstShow = WelcomePending;
     platform::reportErrors([this] { LookAtClipboard(); });
+    BuildSendToMenu();
+}
+
+void TformMain::CreateForms()
+{
+    formSendTo = new TformSendTo(S.SendToFile, S.HelpFile, this);
+    formAbout = new TformAbout(S.VersionCheckDue, this);
+    formClipFileName = new TformClipFileName(this);
 }
 
 void TformMain::LoadSettings()
@@ -87,12 +108,19 @@ void TformMain::LoadSettings()
     mUseAlphaBlend->setChecked(options.UseAlphaBlendTransparency);
     UpdateTransparencyItems();
     S.SoundDeviceName = options.FeedBackSoundDeviceName;
+    if (S.SoundDeviceName == SoundOffName)
+        mSoundOff->setChecked(true);
     mFrame->setChecked(options.ShowVostrelFrame);
     ApplyFrame(options.ShowVostrelFrame);
     S.FirstStart = options.FirstTimeStart;
     S.VersionCheckDue = ScheduleVersionCheck(options.AutoCheckVersion, options.AutoCheckVDays,
                                              options.AutoCheckLastDate, S.VersionCheckDue,
                                              QDateTime::currentDateTime());
+}
+
+QString TformMain::WelcomeFile() const
+{
+    return S.ProgramFolder + QStringLiteral("Welcome.rtf");
 }
 
 void TformMain::WelcomeIfDue()
@@ -107,11 +135,7 @@ void TformMain::WelcomeIfDue()
 
 void TformMain::CopyWelcomeText()
 {
-    const QString welcome = S.ProgramFolder + QStringLiteral("Welcome.rtf");
-    if (!S.FirstStart || !QFileInfo::exists(welcome))
-        return;
-    CentreOnFirstShow = true;
-    QFile file(welcome);
+    QFile file(WelcomeFile());
     if (!file.open(QIODevice::ReadOnly))
         return;
     const auto document = richtext::readRtf(file.readAll());

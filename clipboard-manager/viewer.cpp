@@ -44,6 +44,7 @@ void TformMain::WMSysCommand(int command, QWidget*)
         OpenHyperlinkAt(QCursor::pos());
     if ((command & 0xFFF0) == SC_SIZE) {
         FSizing = true;
+        HideClipInfoBalloon();
         return;
     }
     if ((command & 0xFFF0) != SC_MOVE)
@@ -52,6 +53,7 @@ void TformMain::WMSysCommand(int command, QWidget*)
     VostrelCommon::Delay(moveCursorDelay);
     if (QApplication::mouseButtons().testFlag(Qt::LeftButton) && !S.CursorSuppressed)
         ScreenCursor::Set(movingHand);
+    HideClipInfoBalloon();
     Mover->start(pressPosition, [this] { WMExitSizeMove(); });
 }
 
@@ -69,6 +71,8 @@ void TformMain::WMNCActivate(bool active)
 {
     imgIcon2->setVisible(active);
     imgIcon->setVisible(!active);
+    if (!active)
+        HideClipInfoBalloon();
 }
 
 void TformMain::changeEvent(QEvent* event)
@@ -126,6 +130,8 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
             RichViewEditDblClick();
         break;
     case QEvent::MouseButtonRelease:
+        if (watched == lblClipboardViewType && button() == Qt::LeftButton)
+            lblClipboardViewTypeClick();
         if (watched == JvTransparentPanel) {
             ScreenCursor::Set(Qt::ArrowCursor);
             AutoSizeReportColumns();

@@ -1,7 +1,9 @@
 #include "clipboard-manager/vostrelmain.h"
 
+#include "clipboard-manager/clipinfoballoon.h"
 #include "clipboard-manager/icons.h"
 #include "clipboard-manager/jvclipboardmonitor.h"
+#include "clipboard-manager/sidebarmenu.h"
 #include "clipboard-manager/sizegripthemed.h"
 #include "clipboard-manager/windowmover.h"
 #include "common/qdhidecomps.h"
@@ -10,6 +12,7 @@
 #include "richtext/richviewedit.h"
 #include "widgets/picturecontrol.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -181,11 +184,17 @@ void TformMain::CreateComponents()
         widget->installEventFilter(this);
     RichViewEdit->viewport()->setMouseTracking(true);
 
+    BalloonHintWindow = new ClipInfoBalloon(this);
+
     CreateMenu();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         JvTrayIcon = new QSystemTrayIcon(Icons::programIcon(), this);
         JvTrayIcon->setToolTip(QStringLiteral("Vostrel - monitors and display the content of the Windows Clipboard"));
         JvTrayIcon->setContextMenu(MainFormPopupMenu);
+        connect(JvTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick)
+                MainFormPopupMenu->defaultAction()->trigger();
+        });
         JvTrayIcon->show();
     }
 
@@ -212,14 +221,42 @@ QAction* TformMain::AddMenuItem(QMenu* menu, const char* name, const QString& ca
 
 void TformMain::CreateMenu()
 {
-    MainFormPopupMenu = new QMenu(this);
+    MainFormPopupMenu = new SideBarMenu(QStringLiteral("Vostrel"), this);
     MainFormPopupMenu->setObjectName(QStringLiteral("MainFormPopupMenu"));
+    MainFormPopupMenu->setFont(QFont(QStringLiteral("Segoe UI")));
+    connect(MainFormPopupMenu, &QMenu::aboutToShow, this, &TformMain::MainFormPopupMenuPopup);
+
+    mOpenClipboardHistoryBrowser = AddMenuItem(MainFormPopupMenu, "mOpenClipboardHistoryBrowser",
+                                               QStringLiteral("Open Vostrel History Browser"),
+                                               &TformMain::mOpenClipboardHistoryBrowserClick);
+    QFont bold = mOpenClipboardHistoryBrowser->font();
+    bold.setBold(true);
+    mOpenClipboardHistoryBrowser->setFont(bold);
+    MainFormPopupMenu->setDefaultAction(mOpenClipboardHistoryBrowser);
+
+    mSendthisClipto = MainFormPopupMenu->addMenu(QStringLiteral("Send this Clip to"));
+    mSendthisClipto->setObjectName(QStringLiteral("mSendthisClipto"));
+    mConfigureSendto = AddMenuItem(mSendthisClipto, "mConfigureSendto", QStringLiteral("Configure..."),
+                                   &TformMain::mConfigureSendtoClick);
+    mSendthisClipto->addSeparator()->setObjectName(QStringLiteral("N2"));
+
+    mTransformtoPlainText = AddMenuItem(MainFormPopupMenu, "mTransformtoPlainText", QStringLiteral("Transform to Plain Text"),
+                                        &TformMain::mTransformtoPlainTextClick);
+    mTransformtoPlainText->setIcon(Icons::transformIcon());
+    mTransformtoPlainText->setShortcut(QKeySequence(Qt::Key_F4));
+    mTransformtoPlainText->setEnabled(false);
+    mOpenInDefApp = AddMenuItem(MainFormPopupMenu, "mOpenInDefApp", QStringLiteral("Open in def. App (doubleclick)"),
+                                &TformMain::mOpenInDefAppClick);
+    mClearTheClipboard = AddMenuItem(MainFormPopupMenu, "mClearTheClipboard", QStringLiteral("Clear the Clipboard!"),
+                                     &TformMain::mClearTheClipboardClick);
+    mClipInfo = AddMenuItem(MainFormPopupMenu, "mClipInfo", QStringLiteral("Clip Info..."), &TformMain::mClipInfoClick);
+    MainFormPopupMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
 
     QMenu* history = MainFormPopupMenu->addMenu(QStringLiteral("Clipboard History"));
     history->setObjectName(QStringLiteral("mClipboardHistory"));
     mStartHBWithVostrel = AddMenuItem(history, "mStartHBWithVostrel", QStringLiteral("Start VHB automatically with Vostrel"),
                                       &TformMain::mStartHBWithVostrelClick, true);
-    history->addSeparator();
+    history->addSeparator()->setObjectName(QStringLiteral("N4"));
     mSaveClipboardHistoryForText = AddMenuItem(history, "mSaveClipboardHistoryForText", QStringLiteral("Save Clipboard History for Text"),
                                                &TformMain::mSaveClipboardHistoryForTextClick, true);
     mSaveClipboardHistoryForImages = AddMenuItem(history, "mSaveClipboardHistoryForImages", QStringLiteral("Save Clipboard History for Images"),
@@ -256,17 +293,32 @@ void TformMain::CreateMenu()
 
     QMenu* feedback = MainFormPopupMenu->addMenu(QStringLiteral("Feedback"));
     feedback->setObjectName(QStringLiteral("mFeedback"));
+    mSound = feedback->addMenu(QStringLiteral("Sound"));
+    mSound->setObjectName(QStringLiteral("mSound"));
+    SoundGroup = new QActionGroup(this);
+    mSoundOff = AddMenuItem(mSound, "mSoundOff", QStringLiteral("Sound Off"), &TformMain::mSoundOffClick, true);
+    SoundGroup->addAction(mSoundOff);
     mBalloonHint = AddMenuItem(feedback, "mBalloonHint", QStringLiteral("Balloon-Hint"), &TformMain::mBalloonHintClick, true);
     mPOPUPDummy = AddMenuItem(feedback, "mPOPUPDummy", QStringLiteral("POPUP!"), &TformMain::mPOPUPDummyClick);
     mPOPUPDummy->setVisible(false);
+    mESCDummy = AddMenuItem(feedback, "mESCDummy", QStringLiteral("ESC!"), &TformMain::mESCDummyClick);
+    mESCDummy->setVisible(false);
 
-    MainFormPopupMenu->addSeparator();
+    mAutoRun = AddMenuItem(MainFormPopupMenu, "mAutoRun", QStringLiteral("Auto-Run..."), &TformMain::mAutoRunClick);
+    MainFormPopupMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    mHelp = AddMenuItem(MainFormPopupMenu, "mHelp", QStringLiteral("Help"), &TformMain::mHelpClick);
+    mHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    mAbout = AddMenuItem(MainFormPopupMenu, "mAbout", QStringLiteral("About..."), &TformMain::mAboutClick);
     mExit = AddMenuItem(MainFormPopupMenu, "mExit", QStringLiteral("Exit"), &TformMain::mExitClick);
+    // A hidden item without effect, kept as the menu was designed.
+    mDebugReenableCM = AddMenuItem(MainFormPopupMenu, "mDebugReenableCM", QStringLiteral("Debug"), nullptr);
+    mDebugReenableCM->setVisible(false);
 
     // The plain-key shortcuts work while the window has the focus, also with the menu
-    // closed. Qt's own shortcut handling misses two of them (a hidden item's key, and
-    // keypad keys on X11), so the window matches the keys itself, before any child
-    // such as the files view takes a letter for its search.
+    // closed. Qt's own shortcut handling misses them (the menu's items are no actions
+    // of this window, a hidden item's key counts as disabled, and keypad keys on X11),
+    // so the window matches the keys itself, before any child such as the files view
+    // takes a letter for its search.
     qApp->installEventFilter(new KeyPressWatcher(this, [this](QObject* receiver, QKeyEvent& event) {
         return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->window() == this
                && TriggerPlainKeyShortcut(event);
@@ -276,7 +328,8 @@ void TformMain::CreateMenu()
 bool TformMain::TriggerPlainKeyShortcut(const QKeyEvent& event)
 {
     const QKeyCombination pressed = event.keyCombination();
-    for (QAction* item : {mIncTransparency, mDecTransparency, mTransparentWindow, mPOPUPDummy}) {
+    for (QAction* item : {mOpenClipboardHistoryBrowser, mTransformtoPlainText, mClipInfo, mTransparentWindow,
+                          mIncTransparency, mDecTransparency, mPOPUPDummy, mESCDummy, mHelp}) {
         if (!item->shortcut().isEmpty() && item->shortcut()[0] == pressed) {
             // A disabled item ignores it; a hidden one counts as disabled to Qt, but
             // its key works all the same.

@@ -14,8 +14,10 @@
 #include <memory>
 #include <optional>
 
+class ClipInfoBalloon;
 class PictureControl;
 class QAction;
+class QActionGroup;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -23,6 +25,9 @@ class QSystemTrayIcon;
 class QThread;
 class QTimer;
 class TJvClipboardMonitor;
+class TformAbout;
+class TformClipFileName;
+class TformSendTo;
 class TQDNonVisualArea;
 class TSizeGripThemed;
 class WindowMover;
@@ -62,6 +67,13 @@ public:
     // Intake
     void ShowClipboardContent();
 
+    // The forms the program creates after the main window, in this order: the
+    // send-to configuration, the About box (which runs the version check when it is
+    // due) and the target-folder dialog.
+    void CreateForms();
+    TformSendTo* sendToForm() const { return formSendTo; }
+    TformClipFileName* clipFileNameForm() const { return formClipFileName; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -87,6 +99,7 @@ private:
     // Start-up and shut-down (startup.cpp).
     void FormCreate(const QString& programFolder);
     void LoadSettings();
+    QString WelcomeFile() const;
     void WelcomeIfDue();
     void CopyWelcomeText();
     void FormShow();
@@ -220,7 +233,28 @@ private:
     void SendCopyData(const QString& text, const platform::WindowEndpoint& window);
 
     // Menu commands and feedback (commands.cpp).
+    void MainFormPopupMenuPopup();
+    void BuildSoundDeviceMenu();
+    void SoundDeviceClick(QAction* item);
+    void mSoundOffClick();
+    void PlayFeedbackSound();
     void ClipChangedFeedback();
+    void ToggleClipInfoBalloon();
+    void HideClipInfoBalloon();
+    void mClipInfoClick();
+    void lblClipboardViewTypeClick();
+    void mESCDummyClick();
+    void mTransformtoPlainTextClick();
+    void mOpenInDefAppClick();
+    void mClearTheClipboardClick();
+    void mOpenClipboardHistoryBrowserClick();
+    void mAutoRunClick();
+    void CreateAutostartLink();
+    void RemoveAutostartLink();
+    void mHelpClick();
+    void mAboutClick();
+    // Shows a dialog modally with the window's stay-on-top style switched off.
+    void ShowModalFromNormalWindow(QWidget* dialog);
     void mStartHBWithVostrelClick();
     void mSaveClipboardHistoryForTextClick();
     void mSaveClipboardHistoryForImagesClick();
@@ -229,6 +263,17 @@ private:
     void mPOPUPDummyClick();
     void mExitClick();
     void RestartViaHelper();
+
+    // Send-to (sendto.cpp).
+    void mConfigureSendtoClick();
+    void BuildSendToMenu();
+    void SendToItemClick(QAction* item);
+    void SendByMail(const QString& section);
+    void SaveIntoFolder(const QString& section);
+    void SaveFilesIntoFolder(const QString& folder, const QString& stamp, bool requestName);
+    void SaveTextIntoFolder(const QString& folder, const QString& stamp, const QString& format, int firstChars,
+                            bool requestName);
+    void SavePictureIntoFolder(const QString& folder, const QString& stamp, const QString& format, bool requestName);
 
     platform::Clipboard& clipboard_;
     BrowserAddressSource& browsers_;
@@ -280,7 +325,19 @@ private:
     std::unique_ptr<platform::WindowStateKeeper> WdwState;
     WindowMover* Mover = nullptr;
 
+    ClipInfoBalloon* BalloonHintWindow = nullptr;
+    TformSendTo* formSendTo = nullptr;
+    TformAbout* formAbout = nullptr;
+    TformClipFileName* formClipFileName = nullptr;
+
     QMenu* MainFormPopupMenu = nullptr;
+    QAction* mOpenClipboardHistoryBrowser = nullptr;
+    QMenu* mSendthisClipto = nullptr;
+    QAction* mConfigureSendto = nullptr;
+    QAction* mTransformtoPlainText = nullptr;
+    QAction* mOpenInDefApp = nullptr;
+    QAction* mClearTheClipboard = nullptr;
+    QAction* mClipInfo = nullptr;
     QAction* mStartHBWithVostrel = nullptr;
     QAction* mSaveClipboardHistoryForText = nullptr;
     QAction* mSaveClipboardHistoryForImages = nullptr;
@@ -296,7 +353,15 @@ private:
     QAction* mvsIcons = nullptr;
     QAction* mvsThumbnails = nullptr;
     QAction* mvsReport = nullptr;
+    QMenu* mSound = nullptr;
+    QAction* mSoundOff = nullptr;
+    QActionGroup* SoundGroup = nullptr;
     QAction* mBalloonHint = nullptr;
     QAction* mPOPUPDummy = nullptr;
+    QAction* mESCDummy = nullptr;
+    QAction* mAutoRun = nullptr;
+    QAction* mHelp = nullptr;
+    QAction* mAbout = nullptr;
     QAction* mExit = nullptr;
+    QAction* mDebugReenableCM = nullptr;
 };

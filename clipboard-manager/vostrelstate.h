@@ -17,6 +17,8 @@ struct VostrelState {
     QString FileClipsFolder;
     QString BrowserExe;
     QString AutostartLink;
+    QString HelpFile;
+    QString WaveFile;
 
     bool FirstStart = false;
     bool VersionCheckDue = true;

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libxcb1-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-xkb-dev
   libx11-dev libx11-xcb-dev libxkbcommon-dev
+  libcurl4-openssl-dev qt6-multimedia-dev libgif-dev xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata

@@ -69,7 +69,7 @@ std::optional<QByteArray> readBytes(const QString& path)
 
 }  // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {}
+IniFile::IniFile(QString path, bool ownerOnly) : path_(std::move(path)), ownerOnly_(ownerOnly) {}
 
 IniDocument IniFile::read() const
 {
@@ -119,6 +119,8 @@ bool IniFile::update(const std::function<void(IniDocument&)>& change)
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (ownerOnly_)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(after);
     return file.commit();
 }

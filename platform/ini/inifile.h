@@ -15,7 +15,9 @@ namespace platform {
 // is lost and no reader ever sees half a file.
 class IniFile {
 public:
-    explicit IniFile(QString path);
+    // An owner-only file (one that may hold a password) is readable and writable by
+    // its owner alone, whoever created it.
+    explicit IniFile(QString path, bool ownerOnly = false);
 
     const QString& path() const { return path_; }
 
@@ -41,6 +43,7 @@ public:
 
 private:
     QString path_;
+    bool ownerOnly_;
 };
 
 }  // namespace platform

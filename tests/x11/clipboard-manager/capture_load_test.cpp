@@ -139,7 +139,11 @@ TEST_F(CaptureUnderLoad, AClipTheFolderRefusedIsStoredWhenItComesAgain)
     // A file where the folder should be: no clip can be written there, not even by root.
     session.writeFile("history/textclips", "in the way");
     ASSERT_TRUE(session.copyText(QStringLiteral("kept until it can be stored")));
-    VostrelSession::waitPastDampingWindow();
+    // The refusal is reported; the clip waits until the message is answered.
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = session.findWindow(QStringLiteral("^Error$"))).has_value(); }));
+    ASSERT_TRUE(session.pressIn(*message, {QStringLiteral("Return")}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !session.findWindow(QStringLiteral("^Error$")).has_value(); }));
     VostrelSession::waitPastDampingWindow();
     ASSERT_TRUE(QFile::remove(session.folder() + "history/textclips"));
 

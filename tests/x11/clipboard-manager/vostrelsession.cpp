@@ -2,6 +2,8 @@
 
 #include "tests/support/testfiles.h"
 
+#include "platform/ini/inifile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -28,8 +30,38 @@ bool VostrelSession::start()
 {
     if (!server_.running())
         return false;
+    // The online version check is left out unless a test schedules it.
+    platform::IniFile(folder() + QStringLiteral("Vostrel.ini")).update([](platform::IniDocument& settings) {
+        if (!settings.value(QStringLiteral("HistoryBrowserOptions"), QStringLiteral("AutoCheckVersion")))
+            settings.setInteger(QStringLiteral("HistoryBrowserOptions"), QStringLiteral("AutoCheckVersion"), 3);
+    });
+    return launch() && x11test::waitUntil([this] { return windowId().has_value(); });
+}
+
+bool VostrelSession::launch()
+{
     vostrel_ = std::make_unique<x11test::Program>(server_, folder() + QStringLiteral("Vostrel"), QStringList());
-    return vostrel_->started() && x11test::waitUntil([this] { return windowId().has_value(); });
+    return vostrel_->started();
+}
+
+std::optional<QString> VostrelSession::findWindow(const QString& name) const
+{
+    if (!vostrel_)
+        return std::nullopt;
+    const auto found = server_.run(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--pid"), QString::number(vostrel_->pid()), QStringLiteral("--name"),
+                                    name});
+    if (!found || found->trimmed().isEmpty())
+        return std::nullopt;
+    return found->trimmed().section(u'\n', 0, 0);
+}
+
+bool VostrelSession::pressIn(const QString& window, const QStringList& keys) const
+{
+    return server_.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+           && server_.run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                                 QStringLiteral("100")} + keys);
 }
 
 std::optional<int> VostrelSession::stop()
@@ -58,15 +90,7 @@ qint64 VostrelSession::pid() const
 
 std::optional<QString> VostrelSession::windowId() const
 {
-    if (!vostrel_)
-        return std::nullopt;
-    const auto found = server_.run(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                    QString::number(vostrel_->pid()),
-                                    QStringLiteral("--name"), QStringLiteral("^Vostrel$")});
-    if (!found || found->trimmed().isEmpty())
-        return std::nullopt;
-    return found->trimmed().section(u'\n', 0, 0);
+    return findWindow(QStringLiteral("^Vostrel$"));
 }
 
 bool VostrelSession::copy(const QList<QPair<QString, QByteArray>>& targets)

@@ -22,8 +22,15 @@ public:
     QString folder() const { return folder_.path() + u'/'; }
     void writeFile(const QString& relativePath, const QByteArray& content) const;
 
-    // Starts Vostrel and waits until its window is there.
+    // Starts Vostrel and waits until its window is there. Unless the settings file
+    // schedules it, the start runs no online version check.
     bool start();
+    // Starts Vostrel without waiting for its window.
+    bool launch();
+    // A shown window of Vostrel whose name matches the pattern (xdotool's).
+    std::optional<QString> findWindow(const QString& name) const;
+    // Gives the window the keyboard focus and presses the keys (xdotool's names).
+    bool pressIn(const QString& window, const QStringList& keys) const;
     // Starts one more Vostrel from the same file and waits for its end; its exit code.
     std::optional<int> startAnotherInstance() const;
     // Ends it as the desktop would (SIGTERM) and waits; its exit code.

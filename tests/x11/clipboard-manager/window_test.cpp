@@ -130,9 +130,10 @@ TEST_F(Keys, EveryPlainKeyShortcutWorksWithTheMenuClosed)
 TEST_F(Keys, AlwaysOnTopOffAndOnKeepsTheWindowOffTheTaskbar)
 {
     start("AlwaysOnTop=1\n");
-    // The menu's second item is "Always on top".
+    // "Always on top" is the menu's seventh item that takes the keyboard (the disabled
+    // "Transform to Plain Text" is passed over).
     for (const char* written : {"AlwaysOnTop=0", "AlwaysOnTop=1"}) {
-        ASSERT_TRUE(press({"y", "Down", "Down", "Return"}));
+        ASSERT_TRUE(press(QStringList{"y"} + QStringList(7, "Down") + QStringList{"Return"}));
         ASSERT_TRUE(optionBecomes(written));
         ASSERT_TRUE(x11test::waitUntil([&] { return session.windowId().has_value(); }, 3000));
         const auto properties = session.server().run("xprop", {"-id", *session.windowId(), "_NET_WM_STATE"});

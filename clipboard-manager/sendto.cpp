@@ -1,0 +1,288 @@
+// The send-to submenu and its actions: mail the clip on view, or save it into a folder.
+#include "clipboard-manager/vostrelmain.h"
+
+#include "clipboard-manager/icons.h"
+#include "widgets/picturecontrol.h"
+#include "clipboard-manager/queryclipfilename.h"
+#include "clipboard-manager/sendtoactions.h"
+#include "clipboard-manager/sendtoform.h"
+#include "clipboard-manager/sendtoitems.h"
+#include "common/clipfiles.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/folders/folders.h"
+#include "platform/gif/gifwriter.h"
+#include "platform/ini/inifile.h"
+#include "platform/mail/mail.h"
+#include "richtext/documenttext.h"
+#include "richtext/richviewedit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+
+namespace {
+
+const QString OverwriteQuestion = QStringLiteral("This Clip File already exists.\r\nDo you want to overwrite it?");
+
+// True when the file may be written: it is new, or the user agreed to replace it.
+bool MayWrite(const QString& path)
+{
+    return !QFileInfo::exists(path)
+           || platform::showMessage(platform::DialogKind::Confirmation, OverwriteQuestion,
+                                    {platform::DialogButton::Yes, platform::DialogButton::Cancel})
+                  == platform::DialogButton::Yes;
+}
+
+// The folder with a trailing "/", made with its parents; empty when it cannot be.
+QString MadeFolder(const QString& folder)
+{
+    const QString withSlash = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (!QDir().mkpath(withSlash)) {
+        platform::showError(QStringLiteral("The target directory could not be created."));
+        return {};
+    }
+    return withSlash;
+}
+
+// The name a save dialog returned, and the format it asks for: from a listed
+// extension (cut off the name), else from a changed filter.
+struct ChosenName {
+    QString name;
+    QString format;
+};
+
+std::optional<ChosenName> AskForName(QWidget* parent, const QString& title, const QString& filter,
+                                     const QString& folder, const QString& fileName, const QString& format)
+{
+    const QString qtFilter = QtFileDialogFilter(filter);
+    const QStringList descriptions = qtFilter.split(QStringLiteral(";;"));
+    const int initialIndex = FilterIndexOfFormat(filter, format);
+    QString selectedFilter = descriptions.value(initialIndex - 1);
+    const QString initialFilter = selectedFilter;
+    const QString path = QFileDialog::getSaveFileName(parent, title, folder + fileName, qtFilter, &selectedFilter,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return std::nullopt;
+    ChosenName chosen{path, format};
+    const QString listed = FormatOfChosenExtension(filter, path);
+    if (!listed.isEmpty()) {
+        chosen.format = listed;
+        chosen.name = path.left(path.size() - QFileInfo(path).suffix().size() - 1);
+    } else if (selectedFilter != initialFilter) {
+        chosen.format = FormatOfFilterIndex(filter, int(descriptions.indexOf(selectedFilter)) + 1).mid(2).toUpper();
+    }
+    return chosen;
+}
+
+}  // namespace
+
+void TformMain::mConfigureSendtoClick()
+{
+    formSendTo->LoadSendToItems();
+    ShowModalFromNormalWindow(formSendTo);
+    BuildSendToMenu();
+}
+
+void TformMain::BuildSendToMenu()
+{
+    if (!QFileInfo::exists(S.SendToFile))
+        return;
+    const QList<QAction*> entries = mSendthisClipto->actions();
+    for (qsizetype i = 2; i < entries.size(); ++i) {
+        mSendthisClipto->removeAction(entries[i]);
+        entries[i]->deleteLater();
+    }
+    const platform::IniDocument targets = platform::IniFile(S.SendToFile).read();
+    for (const QString& section : targets.sections()) {
+        QAction* item = mSendthisClipto->addAction(section);
+        item->setStatusTip(section);
+        const QString type = targets.readString(section, SendToTypeKey, QString());
+        if (type == QLatin1String("Mail"))
+            item->setIcon(Icons::sendToIcon(0));
+        else if (type == QLatin1String("File"))
+            item->setIcon(Icons::sendToIcon(1));
+        connect(item, &QAction::triggered, this, [this, item] { platform::reportErrors([&] { SendToItemClick(item); }); });
+    }
+}
+
+void TformMain::SendToItemClick(QAction* item)
+{
+    const QString section = item->statusTip();
+    const QString type = platform::IniFile(S.SendToFile).readString(section, SendToTypeKey, QString());
+    if (type.isEmpty())
+        platform::showError(QStringLiteral("Error: Send-To Type not defined."));
+    else if (type == QLatin1String("Mail"))
+        SendByMail(section);
+    else if (type == QLatin1String("File"))
+        SaveIntoFolder(section);
+}
+
+void TformMain::SendByMail(const QString& section)
+{
+    const platform::IniDocument target = platform::IniFile(S.SendToFile).read();
+    const auto text = [&](const char* key) { return target.readString(section, QString::fromLatin1(key), QString()); };
+    if (target.readBool(section, QStringLiteral("Ask for Confirmation"), false)
+        && platform::showMessage(platform::DialogKind::Confirmation,
+                                 QStringLiteral("Are you sure to send this clip to ") + section + u'?',
+                                 {platform::DialogButton::Yes, platform::DialogButton::Abort})
+               != platform::DialogButton::Yes)
+        return;
+    platform::MailMessage mail;
+    mail.subject = text("Subject");
+    mail.recipient = MailAddressText(text("Recipient Name"), text("Recipient Email"));
+    mail.copyRecipient = MailAddressText(text("CC Name"), text("CC Email"));
+    mail.blindCopyRecipient = MailAddressText(text("BCC Name"), text("BCC Email"));
+    QString plainText;
+    switch (S.ClipType) {
+    case 0: {
+        // A private folder of ours: a fixed name in a shared one could be a link
+        // planted by someone else.
+        const QString folder = platform::privateTempFolder();
+        if (folder.isEmpty())
+            break;
+        const QString picture = folder + QStringLiteral("Vostrel.png");
+        QFile::remove(picture);
+        if (imgImage->picture().save(picture, "PNG") && QFileInfo::exists(picture))
+            mail.attachments.append(picture);
+        break;
+    }
+    case 1:
+        for (const QString& path : ShownFilePaths()) {
+            if (QFileInfo(path).isFile())
+                mail.attachments.append(path);
+        }
+        break;
+    case 2:
+        plainText = richtext::documentText(RichViewEdit->richDocument().items);
+        break;
+    default:
+        break;
+    }
+    mail.body = S.ClipType == 2 && !plainText.isEmpty() ? plainText : QStringLiteral("Sent from Vostrel ;-)");
+    // Without a desktop mail program that sends by itself, "Send directly" opens the
+    // composition window like any other mail.
+    platform::mailService().compose(mail);
+}
+
+void TformMain::SaveIntoFolder(const QString& section)
+{
+    const platform::IniDocument target = platform::IniFile(S.SendToFile).read();
+    QString folder = target.readString(section, QStringLiteral("Target Directory"), S.DataFolder).trimmed();
+    if (folder.isEmpty()) {
+        folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder"), platform::documentsFolder());
+        if (folder.isEmpty())
+            return;
+    }
+    folder = MadeFolder(folder);
+    if (folder.isEmpty())
+        return;
+    const QString stamp = target.readBool(section, QStringLiteral("Save with Time-Stamp"), false)
+                              ? u' ' + TimeStampText(QDateTime::currentDateTime())
+                              : QString();
+    const bool requestName = target.readBool(section, QStringLiteral("Request Target Name"), false);
+    switch (S.ClipType) {
+    case 1:
+        SaveFilesIntoFolder(folder, stamp, requestName);
+        break;
+    case 2:
+        SaveTextIntoFolder(folder, stamp, target.readString(section, QStringLiteral("Text File Format"), QStringLiteral("Automatic")),
+                           target.readInteger(section, QStringLiteral("Append first chars"), 0), requestName);
+        break;
+    case 0:
+        SavePictureIntoFolder(folder, stamp, target.readString(section, QStringLiteral("Picture File Format"), QStringLiteral("PNG")),
+                              requestName);
+        break;
+    default:
+        break;
+    }
+}
+
+void TformMain::SaveFilesIntoFolder(const QString& folder, const QString& stamp, bool requestName)
+{
+    QString subFolder = folder + QStringLiteral("Vostrel") + stamp;
+    if (requestName) {
+        formClipFileName->setTargetDirectory(folder);
+        formClipFileName->setFolderName(QStringLiteral("Vostrel") + stamp);
+        if (formClipFileName->exec() != QDialog::Accepted)
+            return;
+        subFolder = folder + formClipFileName->folderName();
+    }
+    subFolder = MadeFolder(subFolder);
+    if (subFolder.isEmpty())
+        return;
+    const QStringList failed = CopyFileListInto(ShownFilePaths(), subFolder);
+    if (!failed.isEmpty())
+        platform::showError(QStringLiteral("Cannot copy ") + failed.first() + u'.');
+}
+
+void TformMain::SaveTextIntoFolder(const QString& folder, const QString& stamp, const QString& textFormat,
+                                   int firstChars, bool requestName)
+{
+    const QString plainText = richtext::documentText(RichViewEdit->richDocument().items);
+    QString format = textFormat == QLatin1String("Automatic") ? DetectTextFormat(plainText) : textFormat;
+    QString suffix;
+    if (firstChars > 0) {
+        const QString start = ClipFiles::FileNameFromText(plainText, firstChars);
+        if (!start.isEmpty())
+            suffix = QStringLiteral(" (") + start + QStringLiteral("...)");
+    }
+    const QString baseName = folder + QStringLiteral("Vostrel") + stamp;
+    QString name = baseName + suffix;
+    if (requestName) {
+        const auto chosen = AskForName(this, QStringLiteral("Save Text Clip as"), TextFileFilter, folder,
+                                       QStringLiteral("Vostrel") + stamp + suffix, format);
+        if (chosen) {
+            name = chosen->name;
+            format = chosen->format;
+        } else {
+            name = baseName;
+        }
+    }
+    if (format == QLatin1String("TXT")) {
+        const QString path = name + QStringLiteral(".txt");
+        if (!MayWrite(path))
+            return;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(plainText.toUtf8()) < 0 || !file.commit())
+            platform::showError(QStringLiteral("Cannot create file \"") + path + u'"');
+    } else if (format == QLatin1String("RTF")) {
+        const QString path = name + QStringLiteral(".rtf");
+        if (MayWrite(path) && !RichViewEdit->saveRtf(path, false))
+            platform::showError(QStringLiteral("Cannot create file \"") + path + u'"');
+    }
+}
+
+void TformMain::SavePictureIntoFolder(const QString& folder, const QString& stamp, const QString& pictureFormat,
+                                      bool requestName)
+{
+    QString name = folder + QStringLiteral("Vostrel") + stamp;
+    QString format = pictureFormat;
+    if (requestName) {
+        if (const auto chosen = AskForName(this, QStringLiteral("Save Image Clip as"), PictureFileFilter, folder,
+                                           QStringLiteral("Vostrel") + stamp, format)) {
+            name = chosen->name;
+            format = chosen->format;
+        }
+    }
+    const QImage& picture = imgImage->picture();
+    QString path;
+    bool written = false;
+    if (format == QLatin1String("BMP")) {
+        path = name + QStringLiteral(".bmp");
+        written = !MayWrite(path) || picture.save(path, "BMP");
+    } else if (format == QLatin1String("PNG")) {
+        path = name + QStringLiteral(".png");
+        written = !MayWrite(path) || picture.save(path, "PNG");
+    } else if (format == QLatin1String("GIF")) {
+        path = name + QStringLiteral(".gif");
+        written = !MayWrite(path) || platform::writeGif(picture, path);
+    } else {
+        return;
+    }
+    if (!written)
+        platform::showError(QStringLiteral("Cannot create file \"") + path + u'"');
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The pieces of the send-to actions that need no window.
+
+inline const QString TextFileFilter = QStringLiteral("Plain Text (*.txt)|*.txt|Rich Text (*.rtf)|*.rtf");
+inline const QString PictureFileFilter =
+    QStringLiteral("GIF-Bild (*.gif)|*.gif|Portable Network Graphics (*.png)|*.png|Bitmaps (*.bmp)|*.bmp");
+
+// The 1-based index of the filter whose pattern is "*." and the format (without regard
+// to case); 1 when none is.
+int FilterIndexOfFormat(const QString& filter, const QString& format);
+// The pattern of the 1-based filter index, or empty text.
+QString FormatOfFilterIndex(const QString& filter, int index);
+// "YYYY-MM-DD-HH-NN-SS".
+QString TimeStampText(const QDateTime& moment);
+// A mail address text: "name <address>" when both are there, else the address.
+QString MailAddressText(const QString& name, const QString& address);
+// The format a path chosen in a save dialog asks for: its extension ("txt" gives
+// "TXT") when "*." and the extension occur in the filter; empty otherwise.
+QString FormatOfChosenExtension(const QString& filter, const QString& path);
+// A filter as Qt's file dialogs take it: "description;;description".
+QString QtFileDialogFilter(const QString& filter);
+
+// Copies the files and folders of a file list into a folder: a file under its own
+// name (replacing one of that name), a folder with its whole content into a folder
+// of its name. Symbolic links are not followed; the target folder's own tree is
+// never copied into itself, and a file is never copied onto itself. Returns the
+// paths it could not copy.
+QStringList CopyFileListInto(const QStringList& paths, const QString& targetFolder);

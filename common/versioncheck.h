@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The online version check that both the clipboard manager and the history browser
+// run: fetch the version file from the maker's web server, offer the download page
+// when its version differs from the running one, and record the moment of the last
+// successful check in the settings file named by VostrelCommon::IniFileName.
+namespace VersionCheck {
+
+inline const QString VersionFileAddress = QStringLiteral("http://www.hexdune.example/wu/vostrel_version.txt");
+
+inline const QString RequestFailedMessage =
+    QStringLiteral("Error 404 while checking for new version online.\r\n\r\nOperation aborted.");
+inline const QString GarbledMessage = QStringLiteral(
+    "Error in online information or transmission while checking for new version online.\r\n\r\nOperation aborted.");
+inline const QString NoNewVersionMessage = QStringLiteral("There is no new version of Vostrel available.");
+
+// The version file's lines (CR LF, CR or LF end a line); nothing when it holds fewer
+// than two.
+std::optional<QStringList> VersionFileLines(const QByteArray& versionFile);
+
+// Whether the offered version counts as new: any difference of the trimmed texts.
+bool IsOtherVersion(const QString& currentVersion, const QString& offeredVersion);
+
+// The download page of the version file's second line: only a web address is
+// opened, never a local file or a program; nothing for anything else.
+std::optional<QString> DownloadPage(const QString& line);
+
+// The whole check; found tells whether a usable version file arrived.
+void CheckForNewVersion(const QString& currentVersion, bool& found, bool showNoNews);
+
+}  // namespace VersionCheck

@@ -1,0 +1,276 @@
+// The clipboard manager's menu: its shortcuts, the sound submenu, the feedback and
+// the commands that need no other program.
+#include "clipboard-manager/aboutvostrel.h"
+#include "clipboard-manager/autostart.h"
+#include "clipboard-manager/soundmenu.h"
+#include "clipboard-manager/vostrelmain.h"
+
+#include "platform/clipboard/fakeclipboard.h"
+#include "platform/clock/tickcount.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/http/fakehttp.h"
+#include "platform/ini/inifile.h"
+#include "platform/sound/fakesoundoutput.h"
+#include "tests/support/privateruntimefolder.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SoundDeviceItems, SortedByNameWithTheirNumbers)
+{
+    struct Row {
+        QStringList devices;
+        QStringList names;
+        QList<int> tags;
+    };
+    for (const Row& row : {Row{{"Speakers", "Line Out"}, {"Line Out", "Speakers"}, {1, 0}},
+                           Row{{"b", "A", "a"}, {"A", "a", "b"}, {1, 2, 0}},
+                           Row{{"Out=Left", "Out"}, {"Out-Left", "Out"}, {0, 1}},
+                           Row{{}, {}, {}}}) {
+        QStringList names;
+        QList<int> tags;
+        for (const SoundDeviceItem& item : SoundDeviceItems(row.devices)) {
+            names.append(item.name);
+            tags.append(item.tag);
+        }
+        EXPECT_EQ(names, row.names) << row.devices.join(',').toStdString();
+        EXPECT_EQ(tags, row.tags) << row.devices.join(',').toStdString();
+    }
+}
+
+TEST(SoundDeviceNumber, TheStoredNameFindsItsDeviceElseDeviceZero)
+{
+    const QStringList devices{"Speakers", "HDMI=2", "Line Out"};
+    EXPECT_EQ(SoundDeviceNumber(devices, "Line Out"), 2);
+    // Stored with "-" in place of "=", and found by the same replacement.
+    EXPECT_EQ(SoundDeviceNumber(devices, "HDMI-2"), 1);
+    EXPECT_EQ(SoundDeviceNumber(devices, ""), 0);
+    EXPECT_EQ(SoundDeviceNumber(devices, "Gone"), 0);
+}
+
+TEST(AutostartEntry, ExecIsQuotedAsDesktopEntriesRequire)
+{
+    const struct {
+        const char* path;
+        const char* exec;
+    } cases[] = {
+        {"/opt/vostrel/Vostrel", "/opt/vostrel/Vostrel"},
+        {"/home/a b/Vostrel", "\"/home/a b/Vostrel\""},
+        {"/x/$HOME/\"q\"/Vostrel", "\"/x/\\\\$HOME/\\\\\"q\\\\\"/Vostrel\""},
+        {"/x/back\\slash/Vostrel", "\"/x/back\\\\\\\\slash/Vostrel\""},
+        {"/x/100%/Vostrel", "/x/100%%/Vostrel"},
+        {"/x/`id`/Vostrel", "\"/x/\\\\`id\\\\`/Vostrel\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopEntryExecArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
+    EXPECT_TRUE(AutostartEntryText("/a b/Vostrel").contains("\nExec=\"/a b/Vostrel\"\n"));
+    EXPECT_TRUE(AutostartEntryText("/a/Vostrel").startsWith("[Desktop Entry]\nType=Application\n"));
+}
+
+TEST(AboutBox, ShowsTheVersionAndChecksOnlyWhenDue)
+{
+    platform::FakeHttp http;
+    platform::ScriptedDialogs dialogs;
+    http.response = {true, "1.0.0.0\nhttp://example.com/\n", {}};
+    TformAbout quiet(false);
+    EXPECT_TRUE(http.requested.isEmpty());
+    EXPECT_EQ(quiet.findChild<QLabel*>("lblVersion")->text(), "VERSION: " + quiet.ownVersion());
+    EXPECT_EQ(quiet.ownVersion(), "1.0.0.0");
+    TformAbout checking(true);
+    EXPECT_EQ(http.requested.size(), 1);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+// Its own runtime folder: the history browser of a desktop session or of another
+// test is never found, let alone sent a command.
+class Menu : public PrivateRuntimeFolder {
+protected:
+    void start(const QByteArray& options = {})
+    {
+        platform::setTickSource([this] { return now; });
+        platform::IniFile(folder.filePath("Vostrel.ini")).update([&](platform::IniDocument& ini) {
+            ini = platform::IniDocument::parse("[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n" + options);
+        });
+        form = std::make_unique<TformMain>(clipboard, browsers, folder.path() + '/');
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setTickSource({});
+        PrivateRuntimeFolder::TearDown();
+    }
+
+    // A change well after the damping windows of the last one.
+    void copy(const platform::ClipboardContent& content)
+    {
+        now += 1500;
+        clipboard.setContent(content);
+        QCoreApplication::processEvents();
+    }
+    void copyText(const QString& text)
+    {
+        platform::ClipboardContent content;
+        content.text = text;
+        copy(content);
+    }
+
+    QAction* item(const char* name) const { return form->findChild<QAction*>(name); }
+    QMenu* submenu(const char* name) const { return form->findChild<QMenu*>(name); }
+    QString option(const char* key) const
+    {
+        return platform::IniFile(folder.filePath("Vostrel.ini")).readString("Options", key, "<missing>");
+    }
+    void openMenu() const { emit submenu("MainFormPopupMenu")->aboutToShow(); }
+    QList<QAction*> soundItems() const
+    {
+        QList<QAction*> items = submenu("mSound")->actions();
+        items.removeFirst();
+        return items;
+    }
+
+    quint32 now = 100000;
+    QTemporaryDir folder;
+    platform::FakeClipboard clipboard;
+    platform::FakeSoundOutput sound;
+    platform::ScriptedDialogs dialogs;
+    NoBrowserAddresses browsers;
+    std::unique_ptr<TformMain> form;
+};
+
+TEST_F(Menu, EveryShortcutIsPressedInTheWindow)
+{
+    start("TransparentWindow=0\n");
+    form->show();
+    const struct {
+        const char* item;
+        QKeyCombination key;
+    } shortcuts[] = {
+        {"mOpenClipboardHistoryBrowser", Qt::Key_H},
+        {"mClipInfo", Qt::Key_I},
+        {"mTransparentWindow", Qt::Key_T},
+        {"mIncTransparency", Qt::KeypadModifier | Qt::Key_Plus},
+        {"mDecTransparency", Qt::KeypadModifier | Qt::Key_Minus},
+        {"mPOPUPDummy", Qt::Key_Y},
+        {"mESCDummy", Qt::Key_Escape},
+        {"mHelp", Qt::Key_F1},
+    };
+    for (const auto& shortcut : shortcuts) {
+        QSignalSpy triggered(item(shortcut.item), &QAction::triggered);
+        QTest::keyClick(form.get(), shortcut.key.key(), shortcut.key.keyboardModifiers());
+        EXPECT_EQ(triggered.count(), 1) << shortcut.item;
+        submenu("MainFormPopupMenu")->hide();
+    }
+    // The plus of the main keyboard is another key.
+    QSignalSpy increased(item("mIncTransparency"), &QAction::triggered);
+    QTest::keyClick(form.get(), Qt::Key_Plus);
+    EXPECT_EQ(increased.count(), 0);
+}
+
+TEST_F(Menu, TransformWorksOnlyForRichTextAndFileListsAndItsKeyFollows)
+{
+    start();
+    QSignalSpy transformed(item("mTransformtoPlainText"), &QAction::triggered);
+    form->show();
+    // Disabled as designed: F4 does nothing until the menu enables the item.
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    EXPECT_EQ(transformed.count(), 0);
+    copyText("plain");
+    openMenu();
+    EXPECT_FALSE(item("mTransformtoPlainText")->isEnabled());
+    platform::ClipboardContent files;
+    files.files = QStringList{folder.path()};
+    copy(files);
+    openMenu();
+    ASSERT_TRUE(item("mTransformtoPlainText")->isEnabled());
+    QTest::keyClick(form.get(), Qt::Key_F4);
+    EXPECT_EQ(transformed.count(), 1);
+    EXPECT_EQ(clipboard.text(), folder.path() + "\r\n");
+}
+
+TEST_F(Menu, SoundSubmenuListsTheDevicesAndStoresTheChoice)
+{
+    sound.devices = {"Speakers", "Line Out", "HDMI=1"};
+    start();
+    openMenu();
+    QStringList captions;
+    for (QAction* device : soundItems())
+        captions.append(device->text());
+    EXPECT_EQ(captions, (QStringList{"HDMI-1", "Line Out", "Speakers"}));
+    // No name stored: device 0 is checked and plays.
+    EXPECT_TRUE(soundItems()[2]->isChecked());
+    EXPECT_EQ(soundItems()[2]->data().toInt(), 0);
+
+    soundItems()[0]->trigger();
+    EXPECT_EQ(option("FeedBackSoundDeviceName"), "HDMI-1");
+    openMenu();
+    EXPECT_TRUE(soundItems()[0]->isChecked());
+    copyText("a clip");
+    ASSERT_FALSE(sound.played.isEmpty());
+    EXPECT_EQ(sound.played.last(), qMakePair(folder.path() + "/Vostrel.wav", 2));
+
+    item("mSoundOff")->trigger();
+    EXPECT_EQ(option("FeedBackSoundDeviceName"), "*** Sound Off ***");
+    sound.played.clear();
+    copyText("another clip");
+    EXPECT_TRUE(sound.played.isEmpty());
+}
+
+TEST_F(Menu, WithoutDevicesSoundIsOffAndNothingPlays)
+{
+    start("FeedBackSoundDeviceName=Speakers\n");
+    openMenu();
+    EXPECT_TRUE(soundItems().isEmpty());
+    EXPECT_TRUE(item("mSoundOff")->isChecked());
+    copyText("a clip");
+    EXPECT_TRUE(sound.played.isEmpty());
+}
+
+TEST_F(Menu, ClearEmptiesTheClipboardAndSaysSo)
+{
+    start();
+    copyText("something");
+    dialogs.shown.clear();
+    item("mClearTheClipboard")->trigger();
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "The whole content of the clipboard has been erased!");
+}
+
+TEST_F(Menu, HistoryBrowserMissingAndHelpFileMissingAreReported)
+{
+    start();
+    item("mOpenClipboardHistoryBrowser")->trigger();
+    item("mHelp")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[0].text, "The Vostrel History Browse program file does not exist.\r\n\r\n"
+                                     "Please re-download or re-install Vostrel.");
+    EXPECT_EQ(dialogs.shown[1].kind, platform::DialogKind::Error);
+    EXPECT_TRUE(dialogs.shown[1].text.contains("Vostrel.chm"));
+}
+
+TEST_F(Menu, ClipInfoBalloonTogglesAndEscHidesIt)
+{
+    start();
+    form->show();
+    copyText("two words");
+    QWidget* balloon = form->findChild<QWidget*>("BalloonHint");
+    ASSERT_NE(balloon, nullptr);
+    item("mClipInfo")->trigger();
+    EXPECT_TRUE(balloon->isVisible());
+    item("mClipInfo")->trigger();
+    EXPECT_FALSE(balloon->isVisible());
+    item("mClipInfo")->trigger();
+    item("mESCDummy")->trigger();
+    EXPECT_FALSE(balloon->isVisible());
+}
+
+}  // namespace
