@@ -115,6 +115,7 @@ void TformOrbek::CreateComponents()
     CreateActions();
     CreateTray();
     BindOptionsPage();
+    CreateTextClipList();
 
     TabTimer = new QTimer(this);
     TabTimer->setObjectName(QStringLiteral("TabTimer"));

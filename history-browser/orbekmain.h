@@ -10,6 +10,7 @@
 #include <memory>
 
 class AboutPage;
+class ClipFolderWatchers;
 class FileClipsPage;
 class OptionsPage;
 class PictureClipsPage;
@@ -21,9 +22,13 @@ class QStatusBar;
 class QSystemTrayIcon;
 class QTimer;
 class QuickHelpPage;
+class QKeyEvent;
 class TJamFileList;
 class TPageControl;
+class TextClipModel;
+class TextClipReader;
 class TextClipsPage;
+struct TextClipRow;
 
 namespace platform {
 class Clipboard;
@@ -31,6 +36,7 @@ class GlobalHotkeys;
 class MessageEndpoint;
 class WindowStateKeeper;
 struct ClipboardContent;
+struct FolderChange;
 struct WindowMessage;
 }  // namespace platform
 
@@ -67,6 +73,24 @@ public:
     void SetTextListComplete();
     void SetImageListComplete();
     void SetFileListComplete();
+
+    // The rows of the text clip list, in the list's order.
+    const TextClipModel& TextClips() const { return *textClips_; }
+    // Puts the selected text clip back on the clipboard, with the marker.
+    void CopyTextClipToClipboard();
+
+    // Upkeep of the history folders, for the clip lists' keys and menus
+    // (historymaintenance.cpp). An image purge that deleted clips returns true; the
+    // image list then starts PurgeTimer, which rebuilds the image creators.
+    bool PurgeImageClips();
+    void RebuildImageCreators();
+    void DeleteSelectedTextClip();
+    void DeleteSelectedImageClips();
+    void DeleteSelectedFileClip();
+    void mClearTextClipsClick();
+    void mClearImageClipsClick();
+    void mClearFileClipsClick();
+    QTimer* PurgeTimer = nullptr;
 
     // Clipboard helpers of every copy of a stored clip.
     void OpenClipboardWithRetry();
@@ -191,6 +215,36 @@ private:
     bool FormCloseQuery();
     void FormDestroy();
 
+    // The text clip list (textcliplist.cpp).
+    void CreateTextClipList();
+    void ReloadTextClipList();
+    void JamFileListTextClipsAddItem(const QList<TextClipRow>& rows, bool listing);
+    void JamFileListTextClipsSearchProgress(int filesRead);
+    void JamFileListTextClipsEndSearch();
+    void JamFileListTextClipsReadError(const QString& message);
+    void FollowTextClipFolder(const QList<platform::FolderChange>& changes);
+    void SortTextClipsNewestFirst();
+    void JamFileListTextClipsChange();
+    void ShowTextClipSource();
+    void CopyTextClipCommand(const QObject* sender);
+    void ResetClipNameFilter();
+    void pmTextClipsPopup(const QPoint& position);
+    bool JamFileListTextClipsKey(QKeyEvent* event);
+    void HTMLStatusBarAnchorClick(const QString& link);
+    void HTMLStatusBarAnchorHover(const QString& link);
+    int SelectedTextClipCount() const;
+    QString SelectedTextClipPath() const;
+
+    // Upkeep of the history folders (historymaintenance.cpp).
+    void PurgeClipFolders();
+    void PurgeTextClips();
+    void PurgeFileClips();
+    void StartFolderWatchers();
+    void TextClipsFSWatcherChange(const QList<platform::FolderChange>& changes);
+    void ImageClipsFSWatcherChange();
+    void FileClipsFSWatcherChange();
+    void PurgeTimerTimer();
+
     // Commands from outside (commands.cpp).
     qint64 WMCopyData(const platform::WindowMessage& message);
     void ShowTempFilesClip(const QString& path);
@@ -206,4 +260,9 @@ private:
     std::unique_ptr<platform::WindowStateKeeper> WdwStateOrbek;
     platform::GlobalHotkeys* HotKeyManager = nullptr;
     platform::MessageEndpoint* copyDataEndpoint_ = nullptr;
+    TextClipModel* textClips_ = nullptr;
+    TextClipReader* textClipReader_ = nullptr;
+    // The name filter of the text list.
+    QString textClipFilter_;
+    ClipFolderWatchers* folderWatchers_ = nullptr;
 };

@@ -32,4 +32,6 @@ public:
     std::function<void()> BuildGreyImageList;
     // Lists the image clip folder anew.
     std::function<void()> ListImageClips;
+    // Builds the menu of image creators from the window's ImageCreators.
+    std::function<void()> BuildCreatorMenu;
 };

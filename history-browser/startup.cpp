@@ -70,10 +70,14 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
     S.ProgramVersion = VostrelCommon::FileVersionText(QString());
     pageAbout->SetProgramVersion(S.ProgramVersion);
 
+    // The maximums are those just read; the lists start with no more clips.
+    PurgeClipFolders();
+
     actTextResetSearchFilter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
     actHideZoomedImage->setShortcut(QKeySequence(Qt::Key_Escape));
 
     ResetProgressBars();
+    StartFolderWatchers();
 
     // Commands from the clipboard manager reach the window from now on, also while
     // it is hidden in the tray.
@@ -81,8 +85,7 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
         BrowserCommands::WindowClass, BrowserCommands::WindowCaption,
         [this](const platform::WindowMessage& message) { return WMCopyData(message); }, this);
 
-    if (pageTextClips->ReloadTextClipList)
-        pageTextClips->ReloadTextClipList();
+    ReloadTextClipList();
     if (pagePicClips->ListImageClips)
         pagePicClips->ListImageClips();
     if (pageFileClips->LoadFileClipList)

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TextClipsPage::TextClipsPage(QWidget* parent) : QWidget(parent)
@@ -15,12 +17,44 @@ TextClipsPage::TextClipsPage(QWidget* parent) : QWidget(parent)
     auto* left = new QWidget(splitter);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* toolBar = new QHBoxLayout;
     edtSearchInClips = new QLineEdit(left);
     edtSearchInClips->setObjectName(QStringLiteral("edtSearchInClips"));
-    leftLayout->addWidget(edtSearchInClips);
+    toolBar->addWidget(edtSearchInClips, 1);
+    edtSearchClipNames = new QLineEdit(left);
+    edtSearchClipNames->setObjectName(QStringLiteral("edtSearchClipNames"));
+    edtSearchClipNames->hide();
+    btnSearchTextClips = new QToolButton(left);
+    btnSearchTextClips->setObjectName(QStringLiteral("btnSearchTextClips"));
+    btnSearchTextClips->hide();
+    btnCopy = new QToolButton(left);
+    btnCopy->setObjectName(QStringLiteral("btnCopy"));
+    btnCopy->setText(QStringLiteral("Copy"));
+    btnCopy->setToolTip(QStringLiteral("Copy the selected Text Clip (with Ctrl: and minimize)"));
+    btnCopy->setEnabled(false);
+    toolBar->addWidget(btnCopy);
+    leftLayout->addLayout(toolBar);
     JamFileListTextClips = new TJamFileList(left);
     JamFileListTextClips->setObjectName(QStringLiteral("JamFileListTextClips"));
+    JamFileListTextClips->setSelectionMode(QAbstractItemView::SingleSelection);
+    JamFileListTextClips->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    JamFileListTextClips->setContextMenuPolicy(Qt::CustomContextMenu);
     leftLayout->addWidget(JamFileListTextClips);
+
+    pmTextClips = new QMenu(this);
+    pmTextClips->setObjectName(QStringLiteral("pmTextClips"));
+    const auto item = [this](const char* name, const QString& caption) {
+        QAction* action = pmTextClips->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    mTextClipCopy = item("mTextClipCopy", QStringLiteral("Copy Text-Clip (Ctrl-C)"));
+    mTextClipCopyMinimize = item("mTextClipCopyMinimize", QStringLiteral("Copy Text-Clip and Minimize (F5)"));
+    mOpenInDefEditor = item("mOpenInDefEditor", QStringLiteral("Open in def. Text Editor (Return/Enter)"));
+    mEditTextClipName = item("mEditTextClipName", QStringLiteral("Edit Clip Caption, Properties (Doubleclick)"));
+    mDeleteSelTextClip = item("mDeleteSelTextClip", QStringLiteral("Delete this Text Clip (Delete)"));
+    pmTextClips->addSeparator();
+    mClearTextClips = item("mClearTextClips", QStringLiteral("CLEAR the whole Text Clips list!"));
     pnlRVE = new QWidget(splitter);
     pnlRVE->setObjectName(QStringLiteral("pnlRVE"));
     splitter->setStretchFactor(0, 1);
