@@ -51,7 +51,8 @@ std::vector<int> SortedPositions(const QList<TextClipRow>& rows, int column, Qt:
         return positions;
     }
     // The locale's comparison without regard to case, as collation keys made once a
-    // row: comparing two keys is a plain byte comparison.
+    // row: comparing two keys is a plain byte comparison. The text is folded first,
+    // since not every collation backend can leave case aside in its keys.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     struct Key {
@@ -61,7 +62,7 @@ std::vector<int> SortedPositions(const QList<TextClipRow>& rows, int column, Qt:
     std::vector<Key> keys;
     keys.reserve(positions.size());
     for (const TextClipRow& row : rows)
-        keys.push_back({collator.sortKey(TextOf(row, column))});
+        keys.push_back({collator.sortKey(TextOf(row, column).toCaseFolded())});
     sortBy(keys);
     return positions;
 }
