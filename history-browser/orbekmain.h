@@ -218,7 +218,7 @@ private:
     // The text clip list (textcliplist.cpp).
     void CreateTextClipList();
     void ReloadTextClipList();
-    void JamFileListTextClipsAddItem(const QList<TextClipRow>& rows, bool listing);
+    void JamFileListTextClipsAddItem(const QList<TextClipRow>& rows);
     void JamFileListTextClipsSearchProgress(int filesRead);
     void JamFileListTextClipsEndSearch();
     void JamFileListTextClipsReadError(const QString& message);

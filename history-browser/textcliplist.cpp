@@ -173,7 +173,7 @@ void TformOrbek::ReloadTextClipList()
     textClipReader_->List(S.TextClipFolder, masks);
 }
 
-void TformOrbek::JamFileListTextClipsAddItem(const QList<TextClipRow>& rows, bool)
+void TformOrbek::JamFileListTextClipsAddItem(const QList<TextClipRow>& rows)
 {
     // A file that went while it was read has had its deletion seen already.
     QList<TextClipRow> present;

@@ -192,12 +192,6 @@ void TextClipModel::RefreshRow(const TextClipRow& row)
     emit dataChanged(index(position, 0), index(position, TextClipColumnCount - 1));
 }
 
-void TextClipModel::SetCaption(int row, const QString& caption)
-{
-    rows_[row].caption = caption;
-    emit dataChanged(index(row, CaptionColumn), index(row, CaptionColumn));
-}
-
 void TextClipModel::RemovePath(const QString& path)
 {
     const int position = RowOfPath(path);

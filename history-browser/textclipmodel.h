@@ -49,12 +49,12 @@ public:
     // Adds the rows at the end; a row whose file is listed already replaces that
     // row's values instead. Returns the number of rows added.
     int AddRows(const QList<TextClipRow>& rows);
-    // Replaces the values of the row of the same file, if there is one.
-    void RefreshRow(const TextClipRow& row);
-    void SetCaption(int row, const QString& caption);
     void RemovePath(const QString& path);
 
 private:
+    // Replaces the values of the row of the same file.
+    void RefreshRow(const TextClipRow& row);
+
     QList<TextClipRow> rows_;
     QSet<QString> paths_;
     int sortColumn_ = -1;

@@ -44,7 +44,7 @@ public:
     void Read(int generation, const QStringList& paths) { ReadRows(generation, paths, false); }
 
 signals:
-    void RowsRead(int generation, const QList<TextClipRow>& rows, bool listing);
+    void RowsRead(int generation, const QList<TextClipRow>& rows);
     void ListingProgress(int generation, int filesRead);
     void ListingEnded(int generation);
     void ReadFailed(int generation, const QString& message);
@@ -61,7 +61,7 @@ private:
         bool firstBatch = true;
         int filesRead = 0;
         const auto handOver = [&] {
-            emit RowsRead(generation, std::exchange(batch, {}), listing);
+            emit RowsRead(generation, std::exchange(batch, {}));
             if (listing)
                 emit ListingProgress(generation, filesRead);
             sinceBatch.restart();
@@ -99,9 +99,9 @@ TextClipReader::TextClipReader(QObject* parent)
     worker_->moveToThread(thread_);
     connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     // A hand-over of older work that was already on its way is dropped here.
-    connect(worker_, &TextClipReaderWorker::RowsRead, this, [this](int generation, const QList<TextClipRow>& rows, bool listing) {
+    connect(worker_, &TextClipReaderWorker::RowsRead, this, [this](int generation, const QList<TextClipRow>& rows) {
         if (generation == generation_->load())
-            emit RowsRead(rows, listing);
+            emit RowsRead(rows);
     });
     connect(worker_, &TextClipReaderWorker::ListingProgress, this, [this](int generation, int filesRead) {
         if (generation == generation_->load())

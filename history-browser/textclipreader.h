@@ -31,9 +31,9 @@ public:
     void Cancel();
 
 signals:
-    // Rows of the listing (listing true) or of Read. A file that vanished before it
-    // was read gives no row.
-    void RowsRead(const QList<TextClipRow>& rows, bool listing);
+    // Rows of the listing or of Read. A file that vanished before it was read gives
+    // no row.
+    void RowsRead(const QList<TextClipRow>& rows);
     // So many files of the listing have been read in all.
     void ListingProgress(int filesRead);
     void ListingEnded();
