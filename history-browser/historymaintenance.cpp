@@ -27,7 +27,6 @@ namespace {
 const QStringList TextClipMasks{QStringLiteral("*.txt"), QStringLiteral("*.rtf")};
 const QStringList ImageClipMasks{QStringLiteral("*.png")};
 const QStringList FileClipMasks{QStringLiteral("*.fcl")};
-constexpr int purgeTimerInterval = 2000;
 
 using platform::DialogButton;
 using platform::DialogKind;
@@ -101,11 +100,6 @@ void TformOrbek::StartFolderWatchers()
     connect(folderWatchers_, &ClipFolderWatchers::ImageClipsChanged, this, &TformOrbek::ImageClipsFSWatcherChange);
     connect(folderWatchers_, &ClipFolderWatchers::FileClipsChanged, this, &TformOrbek::FileClipsFSWatcherChange);
     folderWatchers_->Start(S.TextClipFolder, S.ImageClipFolder, S.FileClipFolder);
-
-    PurgeTimer = new QTimer(this);
-    PurgeTimer->setObjectName(QStringLiteral("PurgeTimer"));
-    PurgeTimer->setInterval(purgeTimerInterval);
-    connect(PurgeTimer, &QTimer::timeout, this, &TformOrbek::PurgeTimerTimer);
 }
 
 void TformOrbek::TextClipsFSWatcherChange(const QList<platform::FolderChange>& changes)
@@ -151,7 +145,8 @@ void TformOrbek::RebuildImageCreators()
             creators.append(caption.section(u' ', 0, 0));
         }
     }
-    std::sort(creators.begin(), creators.end(),
+    // Of names that differ only in case, the first listed stays.
+    std::stable_sort(creators.begin(), creators.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     creators.erase(std::unique(creators.begin(), creators.end(),
                                [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),

@@ -30,6 +30,7 @@ constexpr QSize minimumWindowSize(870, 525);
 constexpr int progressPanelWidth = 211;
 constexpr int lastPanelWidth = 50;
 constexpr int tabTimerInterval = 1000;
+constexpr int purgeTimerInterval = 2000;
 
 // The browser's icon: three stacked notes.
 QIcon historyIcon()
@@ -121,6 +122,10 @@ void TformOrbek::CreateComponents()
     TabTimer->setObjectName(QStringLiteral("TabTimer"));
     TabTimer->setInterval(tabTimerInterval);
     connect(TabTimer, &QTimer::timeout, this, &TformOrbek::TabTimerTimer);
+    PurgeTimer = new QTimer(this);
+    PurgeTimer->setObjectName(QStringLiteral("PurgeTimer"));
+    PurgeTimer->setInterval(purgeTimerInterval);
+    connect(PurgeTimer, &QTimer::timeout, this, &TformOrbek::PurgeTimerTimer);
 
     HotKeyManager = new platform::GlobalHotkeys(this);
     connect(HotKeyManager, &platform::GlobalHotkeys::hotkeyPressed, this, &TformOrbek::HotKeyManagerHotKeyPressed);

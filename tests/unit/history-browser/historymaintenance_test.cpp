@@ -4,6 +4,7 @@
 
 #include "history-browser/boldtabbar.h"
 #include "history-browser/historypurge.h"
+#include "history-browser/jamfilelist.h"
 #include "history-browser/pictureclipspage.h"
 #include "history-browser/fileclipspage.h"
 #include "history-browser/aboutpage.h"
@@ -12,6 +13,8 @@
 #include "platform/clock/dosdatetime.h"
 
 #include <QDateTime>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -222,6 +225,47 @@ TEST_F(HistoryInTheWindow, AnEmptiedTextListListsTheFolderAgainWhenAClipArrives)
     writeClip("textclips", "first.txt", QDateTime::currentDateTime());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 1; }, 3000));
     EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageTextClips);
+}
+
+TEST_F(HistoryInTheWindow, DeletingAFileClipAsksOnlyForOneThatExists)
+{
+    writeClip("fileclips", "a.fcl", Day);
+    auto form = start();
+    int listings = 0;
+    form->pageFileClips->LoadFileClipList = [&] { ++listings; };
+    QStandardItemModel clips(2, 1);
+    clips.setData(clips.index(0, 0), folder("fileclips") + "a.fcl", TJamFileList::PathRole);
+    clips.setData(clips.index(1, 0), folder("fileclips") + "gone.fcl", TJamFileList::PathRole);
+    QTreeView* const list = form->pageFileClips->lvFileClipsList;
+    list->setModel(&clips);
+    list->setCurrentIndex(clips.index(1, 0));
+    form->DeleteSelectedFileClip();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.at(0).text, "This Clip does not exist anymore!");
+    list->setCurrentIndex(clips.index(0, 0));
+    dialogs.answers = {platform::DialogButton::Yes};
+    form->DeleteSelectedFileClip();
+    EXPECT_FALSE(QFile::exists(folder("fileclips") + "a.fcl"));
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown.at(1).text,
+              "Do you really want to delete this File-Clip?\r\n\r\n(The files related to this Clip will not be deleted)");
+    EXPECT_EQ(listings, 1);
+    list->setModel(nullptr);
+}
+
+TEST_F(HistoryInTheWindow, ImageCreatorsAreTheProgramsOfTheListedClipsEachOnce)
+{
+    auto form = start();
+    int builds = 0;
+    form->pagePicClips->BuildCreatorMenu = [&] { ++builds; };
+    QStandardItemModel images;
+    for (const char* caption : {"GIMP 5x5", "FIREFOX 10x10", "firefox 1x1", "UNKNOWN"})
+        images.appendRow(new QStandardItem(caption));
+    form->pagePicClips->JamFileListImageClips->setModel(&images);
+    form->RebuildImageCreators();
+    EXPECT_EQ(form->state().ImageCreators, (QStringList{"FIREFOX", "GIMP", "UNKNOWN"}));
+    EXPECT_EQ(builds, 1);
+    form->pagePicClips->JamFileListImageClips->setModel(nullptr);
 }
 
 }  // namespace
