@@ -459,4 +459,20 @@ TEST_F(TextClipListInTheWindow, DeletingAClipThatWentMeanwhileSaysSo)
     EXPECT_EQ(dialogs.shown.at(1).text, "The Text Clip file does not exist.");
 }
 
+TEST_F(TextClipListInTheWindow, ListingAgainWhileListingGivesEachClipOnce)
+{
+    writeSettings("[General]\r\nMaxTextClips=1000\r\n");
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    for (int i = 0; i < 999; ++i)
+        ASSERT_TRUE(writeTestFile(clipFolder() + QString("clip %1.txt").arg(i), "text"));
+    writeClip("newest.txt", "newest", QDateTime::currentDateTime().addSecs(60));
+    auto form = start();
+    form->pageTextClips->ReloadTextClipList();
+    form->pageTextClips->ReloadTextClipList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 10000));
+    EXPECT_EQ(form->TextClips().rowCount(), 1000);
+    EXPECT_EQ(form->TextClips().Row(0).caption, "newest");
+    EXPECT_EQ(tabText(*form), "1000 Text Clips");
+}
+
 }  // namespace
