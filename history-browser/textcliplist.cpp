@@ -16,12 +16,14 @@
 #include "platform/processes/processes.h"
 #include "platform/watch/folderwatcher.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -40,6 +42,28 @@ constexpr int virtualKeyControl = 0x11;
 QStringList MasksOf(const QString& filter)
 {
     return filter.split(u';', Qt::SkipEmptyParts);
+}
+
+// The picture in front of a linked document: a small globe, as an address the
+// status line's HTML can name.
+QString LinkPicture()
+{
+    constexpr int size = 16;
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 160), 1.2));
+    painter.setBrush(QColor(200, 225, 255));
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    painter.drawEllipse(QRectF(5, 1.5, 6, 13));
+    painter.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 void Run(const std::function<void()>& command)
@@ -275,7 +299,8 @@ void TformOrbek::ShowTextClipSource()
         return;
     }
     const TextClipRow& row = textClips_->Row(selected.first().row());
-    HTMLStatusText->setText(TextClipSourceLineOf(row.program, row.document, row.address).html);
+    static const QString linkPicture = LinkPicture();
+    HTMLStatusText->setText(TextClipSourceLineOf(row.program, row.document, row.address, linkPicture).html);
 }
 
 void TformOrbek::HTMLStatusBarAnchorHover(const QString& link)

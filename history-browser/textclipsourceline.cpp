@@ -2,7 +2,8 @@
 
 #include "common/clipfiles.h"
 
-TextClipSourceLine TextClipSourceLineOf(const QString& program, const QString& document, const QString& address)
+TextClipSourceLine TextClipSourceLineOf(const QString& program, const QString& document, const QString& address,
+                                        const QString& linkPicture)
 {
     const QString programPart =
         QStringLiteral(" Source Program: <FONT color=\"#400040\"><B>") + program.toHtmlEscaped() + QStringLiteral("</B></FONT>");
@@ -12,7 +13,8 @@ TextClipSourceLine TextClipSourceLineOf(const QString& program, const QString& d
                     + QStringLiteral("</B></FONT>"),
                 QString()};
     }
-    return {programPart + QStringLiteral("  |  Source Document: <A href=\"") + address.toHtmlEscaped()
+    return {programPart + QStringLiteral("  |  Source Document: <IMG src=\"") + linkPicture.toHtmlEscaped()
+                + QStringLiteral("\" align=\"top\"> <A href=\"") + address.toHtmlEscaped()
                 + QStringLiteral("\"><B>") + document.toHtmlEscaped() + QStringLiteral("</B></A>"),
             address};
 }

@@ -200,7 +200,7 @@ class SourceLine : public ::testing::TestWithParam<SourceLineCase> {};
 TEST_P(SourceLine, EscapesEveryValueAndQuotesTheTarget)
 {
     const SourceLineCase& c = GetParam();
-    const TextClipSourceLine line = TextClipSourceLineOf(c.program, c.document, c.address);
+    const TextClipSourceLine line = TextClipSourceLineOf(c.program, c.document, c.address, "idx:0");
     EXPECT_EQ(line.html, c.html);
     EXPECT_EQ(line.address, c.link);
 }
@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceLineCase{"markup in the values", "<script>", "a & \"b\" <i>", "UnknownURL",
                        ProgramPart + "&lt;script&gt;" + PlainDocument + "a &amp; &quot;b&quot; &lt;i&gt;</B></FONT>", ""},
         SourceLineCase{"an address that tries to leave its quotes", "P", "<D>", "http://x/?a=1&b=\" onclick=\"x",
-                       ProgramPart + "P</B></FONT>  |  Source Document: <A href=\"http://x/?a=1&amp;b=&quot; "
+                       ProgramPart + "P</B></FONT>  |  Source Document: <IMG src=\"idx:0\" align=\"top\"> "
+                                     "<A href=\"http://x/?a=1&amp;b=&quot; "
                                      "onclick=&quot;x\"><B>&lt;D&gt;</B></A>",
                        "http://x/?a=1&b=\" onclick=\"x"}));
 
@@ -225,10 +226,12 @@ TEST(SourceLine, ShowsTheTextsTheValuesHadInTheLabel)
 {
     QLabel label;
     label.setTextFormat(Qt::RichText);
-    label.setText(TextClipSourceLineOf("<P&>", "\"D\"", "https://e.example/").html);
+    label.setText(TextClipSourceLineOf("<P&>", "\"D\"", "https://e.example/", "").html);
     QTextDocument document;
     document.setHtml(label.text());
-    EXPECT_EQ(document.toPlainText(), "Source Program: <P&> | Source Document: \"D\"");
+    // The picture stands as the object replacement character.
+    EXPECT_EQ(document.toPlainText(), QString("Source Program: <P&> | Source Document: ") + QChar::ObjectReplacementCharacter
+                                          + " \"D\"");
 }
 
 // ---- Keys ----
@@ -365,6 +368,7 @@ TEST_F(TextClipListInTheWindow, AClipThatArrivesComesFirstSelectedAndMarksItsPag
     EXPECT_EQ(shown.last().first().toString(), clipFolder() + "fresh.txt");
     const QLabel* status = form->HTMLStatusText;
     EXPECT_TRUE(status->text().contains("<A href=\"https://f.example/\"><B>D</B></A>"));
+    EXPECT_TRUE(status->text().contains("<IMG src=\"data:image/png;base64,"));
 
     // A deleted clip leaves the list.
     ASSERT_TRUE(QFile::remove(clipFolder() + "old.txt"));
