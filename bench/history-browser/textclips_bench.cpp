@@ -40,8 +40,8 @@ void WriteClips(const QString& folder, int count)
                       + "\r\n{\\b some} text}";
             name = QStringLiteral("clip %1.rtf").arg(i);
         } else {
-            content = ClipFiles::TextClipContent({caption, "Document " + QString::number(i % 97), "EDITOR", ""},
-                                                 QString(200, u'x'));
+            content = ClipFiles::TextClipContent(
+                {caption, "Document " + QString::number(i % 97), "EDITOR", ClipFiles::UnknownAddress}, QString(200, u'x'));
             name = QStringLiteral("clip %1.txt").arg(i);
         }
         QFile file(folder + name);
