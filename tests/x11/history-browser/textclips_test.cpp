@@ -107,7 +107,9 @@ TEST(TextClipsBesideTheClipboardManager, ArriveOnTopAndGoBackWithTheMarker)
     ASSERT_TRUE(showBrowserAgain(browser));
     ASSERT_TRUE(clickFirstRow(browser));
     ASSERT_TRUE(key(browser, "Delete"));
-    QThread::msleep(500);
+    std::optional<QString> question;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (question = browser.browserWindowNamed("Confirm")).has_value(); }));
+    ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *question}));
     ASSERT_TRUE(key(browser, "Return"));
     EXPECT_TRUE(x11test::waitUntil([&] { return session.clips(textClips).size() == 2; }, 5000));
     for (const QString& name : session.clips(textClips))
