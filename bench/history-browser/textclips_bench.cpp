@@ -5,7 +5,7 @@
 // empty history (its start purge would keep no more than 1000 clips), then the
 // folder of clips takes the place of the empty one and the list reads it anew.
 //
-// Run: QT_QPA_PLATFORM=offscreen build/bench/textclips_bench [clips]
+// Run: build/bench/textclips_bench [clips]
 #include "common/clipfiles.h"
 #include "history-browser/historypurge.h"
 #include "history-browser/jamfilelist.h"
@@ -59,6 +59,9 @@ double Milliseconds(const QElapsedTimer& timer)
 
 int main(int argc, char** argv)
 {
+    // The window needs no screen; bench.sh runs this as it is.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
     QTemporaryDir portable;
