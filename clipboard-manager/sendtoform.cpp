@@ -1,7 +1,7 @@
 #include "clipboard-manager/sendtoform.h"
 
 #include "clipboard-manager/icons.h"
-#include "clipboard-manager/sizegripthemed.h"
+#include "widgets/sizegripthemed.h"
 #include "common/helpfile.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ini/inifile.h"

@@ -4,13 +4,14 @@
 #include "clipboard-manager/icons.h"
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/sidebarmenu.h"
-#include "clipboard-manager/sizegripthemed.h"
+#include "widgets/sizegripthemed.h"
 #include "clipboard-manager/windowmover.h"
-#include "common/qdhidecomps.h"
 #include "platform/windowstate/windowstate.h"
 #include "platform/x11/taskbar.h"
 #include "richtext/richviewedit.h"
 #include "widgets/picturecontrol.h"
+#include "widgets/qdhidecomps.h"
+#include "widgets/sizegripthemed.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "clipboard-manager/clipsource.h"
-#include "clipboard-manager/filelistview.h"
 #include "clipboard-manager/preparedtext.h"
+#include "widgets/filelistview.h"
 #include "clipboard-manager/vostrelstate.h"
 
 #include <QPointer>

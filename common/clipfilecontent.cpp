@@ -104,10 +104,12 @@ ClipSource ReadPlainTextClipSource(const QString& path)
         throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
     ClipSource source = UnknownSource();
     QString* const fields[] = {&source.caption, &source.document, &source.program, &source.address};
-    for (int lineNumber = 0; lineNumber < 4 && !file.atEnd(); ++lineNumber) {
+    bool cut = false;
+    for (int lineNumber = 0; lineNumber < 4 && !cut && !file.atEnd(); ++lineNumber) {
         // A byte-order mark stays in front of the first line; values are taken
-        // after their marker, so it does no harm.
-        const QString line = QString::fromUtf8(ReadLineBytes(file));
+        // after their marker, so it does no harm. The next line would lie beyond
+        // the rest of a cut one, which is not read.
+        const QString line = QString::fromUtf8(ReadLineBytes(file, HeaderLineLimit, cut));
         qsizetype field = 0;
         while (field < HeaderMarkers.size() && !line.contains(HeaderMarkers.at(field)))
             ++field;
@@ -160,8 +162,9 @@ ClipSource ReadRichTextClipSource(const QString& path)
 {
     QFile file(path);
     QByteArray firstLine;
+    bool cut = false;
     if (file.open(QIODevice::ReadOnly))
-        firstLine = ReadLineBytes(file);
+        firstLine = ReadLineBytes(file, HeaderLineLimit, cut);
     return RichTextClipSourceFromFirstLine(firstLine, QFileInfo(path).fileName());
 }
 

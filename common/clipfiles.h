@@ -44,6 +44,10 @@ inline const QString UnknownCreator = QStringLiteral("UNKNOWN");
 inline const QString NoFileName = QStringLiteral("[No Filename]");
 inline const QString NoTitle = QStringLiteral("[No Title]");
 
+// What a reader of header lines takes of one line at most: a clip whose text has no
+// line break for megabytes costs no more than this to list.
+inline constexpr qsizetype HeaderLineLimit = 64 * 1024;
+
 inline constexpr int FileNameLength = 60;  // of a text clip's name
 inline constexpr int TitleLength = 80;     // of a text clip's caption
 
@@ -97,8 +101,9 @@ bool IsHeaderLine(const QString& line);
 QStringList WithoutHeaderLines(QStringList lines);
 
 // What the text clip list shows of a ".txt" clip: its header lines among the first
-// four, read up to the first line without a marker. A clip without a caption line
-// gets one from the beginning of the file; missing values are UnknownValue and
+// four, read up to the first line without a marker, each line up to
+// HeaderLineLimit bytes (a cut line is the last one read). A clip without a caption
+// line gets one from the beginning of the file; missing values are UnknownValue and
 // UnknownAddress. Throws VostrelCommon::FileIoError when the file cannot be read.
 ClipSource ReadPlainTextClipSource(const QString& path);
 // The caption of a ".txt" clip without a caption line, from the file's first 256
@@ -115,7 +120,8 @@ QString RtfTitleTag(const QString& caption);
 QString RtfProgramTag(const QString& program);
 QString RtfDocumentTag(const QString& document, const QString& address);
 
-// The tags in the first line of an ".rtf" clip. Missing values: the file name
+// The tags in the first line of an ".rtf" clip, of which HeaderLineLimit bytes are
+// read. Missing values: the file name
 // without ".rtf" as caption, UnknownValue and UnknownAddress. A file that cannot be
 // read gives these defaults.
 ClipSource ReadRichTextClipSource(const QString& path);

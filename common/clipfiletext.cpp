@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include <limits>
+
 namespace ClipFileText {
 
 QString TrimBlanksAndControls(const QString& text)
@@ -45,15 +47,32 @@ QString LineBreaksAsBlanks(QString text)
 
 QByteArray ReadLineBytes(QIODevice& device)
 {
+    bool cut = false;
+    return ReadLineBytes(device, std::numeric_limits<qsizetype>::max(), cut);
+}
+
+QByteArray ReadLineBytes(QIODevice& device, qsizetype maxBytes, bool& cut)
+{
     constexpr qint64 chunkSize = 64 * 1024;
     QByteArray line;
+    cut = false;
     for (;;) {
-        const QByteArray chunk = device.peek(chunkSize);
+        // One byte beyond the limit shows whether the line ends right there.
+        const qsizetype remaining = maxBytes - line.size();
+        const qint64 wanted = remaining < chunkSize ? remaining + 1 : chunkSize;
+        const QByteArray chunk = device.peek(wanted);
         if (chunk.isEmpty())
             return line;
         qsizetype end = 0;
         while (end < chunk.size() && chunk.at(end) != '\r' && chunk.at(end) != '\n')
             ++end;
+        if (line.size() + end > maxBytes) {
+            const qsizetype taken = maxBytes - line.size();
+            line.append(chunk.constData(), taken);
+            device.skip(taken);
+            cut = true;
+            return line;
+        }
         line.append(chunk.constData(), end);
         if (end == chunk.size()) {
             device.skip(end);

@@ -20,5 +20,8 @@ QString LineBreaksAsBlanks(QString text);
 
 // The bytes of the next line, without its line end (CR LF, CR or LF).
 QByteArray ReadLineBytes(QIODevice& device);
+// The same, but at most maxBytes of them: a longer line is cut there and the device
+// stays inside it, which `cut` tells.
+QByteArray ReadLineBytes(QIODevice& device, qsizetype maxBytes, bool& cut);
 
 }  // namespace ClipFileText

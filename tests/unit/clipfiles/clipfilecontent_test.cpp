@@ -163,15 +163,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {QString("caf") + QChar(0xFFFD), QString(QChar(0xFFFD)) + QChar(0xFFFD), "Unknown", "UnknownURL"}},
         HeaderCase{"a zero byte in a value", C + QByteArray("a\0b", 3), {QString("a") + QChar(0) + "b", "Unknown", "Unknown", "UnknownURL"}}));
 
-TEST(PlainTextClipHeader, ReadsAHugeLineWhole)
+TEST(PlainTextClipHeader, ReadsAHugeLineOnlyUpToTheLimit)
 {
     QTemporaryDir dir;
     const QByteArray huge(8 * 1024 * 1024, 'h');
-    const ClipSource source = ReadPlainTextClipSource(WriteFile(dir, "clip.txt", D + huge + "\r\n" + C + "c"));
-    EXPECT_EQ(source.document.size(), huge.size());
-    EXPECT_EQ(source.caption, "c");
-    EXPECT_EQ(ReadPlainTextClipSource(WriteFile(dir, "body.txt", huge)).caption,
-              QString(77, u'h') + "...");
+    const ClipSource cut = ReadPlainTextClipSource(WriteFile(dir, "clip.txt", D + huge + "\r\n" + C + "c"));
+    EXPECT_EQ(cut.document.size(), HeaderLineLimit - D.size());
+    // The caption line lies beyond the unread rest of the long line.
+    EXPECT_EQ(cut.caption, (QString(D) + QString(77, u'h')).left(77) + "...");
+    const QByteArray limit(HeaderLineLimit - D.size(), 'l');
+    const ClipSource whole = ReadPlainTextClipSource(WriteFile(dir, "limit.txt", D + limit + "\r\n" + C + "c"));
+    EXPECT_EQ(whole.document.size(), limit.size());
+    EXPECT_EQ(whole.caption, "c");
+    EXPECT_EQ(ReadPlainTextClipSource(WriteFile(dir, "body.txt", huge)).caption, QString(77, u'h') + "...");
+}
+
+TEST(RichTextClipHeader, ReadsOnlyTheStartOfAHugeFirstLine)
+{
+    QTemporaryDir dir;
+    const QByteArray tags = (RtfTitleTag("Big") + RtfProgramTag("WRITER")).toLatin1();
+    const QByteArray huge(8 * 1024 * 1024, 'x');
+    const ClipSource source = ReadRichTextClipSource(WriteFile(dir, "big.rtf", "{\\rtf1" + tags + huge + "}"));
+    EXPECT_EQ(source.caption, "Big");
+    EXPECT_EQ(source.program, "WRITER");
+    const QByteArray lateTags = "{\\rtf1" + huge + tags + "}";
+    EXPECT_EQ(ReadRichTextClipSource(WriteFile(dir, "late.rtf", lateTags)).caption, "late");
 }
 
 TEST(PlainTextClipHeader, AMissingFileIsAnInputError)

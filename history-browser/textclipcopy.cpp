@@ -1,0 +1,40 @@
+#include "history-browser/textclipcopy.h"
+
+#include "common/clipfiles.h"
+#include "common/vostrelcommon.h"
+#include "richtext/clipboardcontent.h"
+#include "richtext/rtfreader.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString& fileName, const QByteArray& content)
+{
+    std::optional<platform::ClipboardContent> copy;
+    if (ClipFiles::IsRichTextClip(fileName)) {
+        const std::optional<richtext::Document> document = richtext::readRtf(content);
+        if (!document || document->items.isEmpty())
+            return std::nullopt;
+        copy = richtext::clipboardContentOf(*document, true);
+    } else {
+        QByteArrayView bytes(content);
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+        const QString text =
+            ClipFiles::WithoutHeaderLines(QString::fromUtf8(bytes).split(lineEnd)).join(QLatin1Char('\n'));
+        if (text.isEmpty())
+            return std::nullopt;
+        copy = platform::ClipboardContent();
+        copy->text = text;
+    }
+    return copy;
+}
+
+std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
+    return TextClipClipboardContent(path, file.readAll());
+}

@@ -1,0 +1,401 @@
+// The text clip list: its listing of the folder, the rows that arrive later, the
+// order, the source line of the selected clip, its keys and menu, and the copy of a
+// clip back to the clipboard.
+#include "history-browser/orbekmain.h"
+
+#include "common/links.h"
+#include "history-browser/jamfilelist.h"
+#include "history-browser/textclipcopy.h"
+#include "history-browser/textclipmodel.h"
+#include "history-browser/textclipreader.h"
+#include "history-browser/textclipsourceline.h"
+#include "history-browser/textclipspage.h"
+#include "history-browser/textlistkeys.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/processes/processes.h"
+#include "platform/watch/folderwatcher.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <functional>
+
+namespace {
+
+const QString TextClipFilter = QStringLiteral("*.txt;*.rtf;");
+constexpr int documentColumnWidth = 100;
+constexpr int programColumnWidth = 100;
+constexpr int virtualKeyControl = 0x11;
+
+QStringList MasksOf(const QString& filter)
+{
+    return filter.split(u';', Qt::SkipEmptyParts);
+}
+
+// The picture in front of a linked document: a small globe, as an address the
+// status line's HTML can name.
+QString LinkPicture()
+{
+    constexpr int size = 16;
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 160), 1.2));
+    painter.setBrush(QColor(200, 225, 255));
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    painter.drawEllipse(QRectF(5, 1.5, 6, 13));
+    painter.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+void Run(const std::function<void()>& command)
+{
+    if (command)
+        command();
+}
+
+// Hands the list's key and mouse-enter events to the window.
+class ListEventFilter : public QObject {
+public:
+    ListEventFilter(QObject* parent, std::function<bool(QKeyEvent*)> key, std::function<void()> enter)
+        : QObject(parent), key_(std::move(key)), enter_(std::move(enter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            return key_(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::Enter)
+            enter_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> key_;
+    std::function<void()> enter_;
+};
+
+// Reports the page's showing and hiding.
+class ShowHideFilter : public QObject {
+public:
+    ShowHideFilter(QObject* parent, std::function<void()> shown, std::function<void()> hidden)
+        : QObject(parent), shown_(std::move(shown)), hidden_(std::move(hidden))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown_();
+        else if (event->type() == QEvent::Hide)
+            hidden_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> shown_;
+    std::function<void()> hidden_;
+};
+
+}  // namespace
+
+void TformOrbek::CreateTextClipList()
+{
+    TJamFileList* const list = pageTextClips->JamFileListTextClips;
+    textClips_ = new TextClipModel(this);
+    list->setModel(textClips_);
+    list->setColumnWidth(DocumentColumn, documentColumnWidth);
+    list->setColumnWidth(ProgramColumn, programColumnWidth);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(true);
+    list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(list->header(), &QHeaderView::sortIndicatorChanged, textClips_, &TextClipModel::sort);
+
+    textClipReader_ = new TextClipReader(this);
+    connect(textClipReader_, &TextClipReader::RowsRead, this, &TformOrbek::JamFileListTextClipsAddItem);
+    connect(textClipReader_, &TextClipReader::ListingProgress, this, &TformOrbek::JamFileListTextClipsSearchProgress);
+    connect(textClipReader_, &TextClipReader::ListingEnded, this, &TformOrbek::JamFileListTextClipsEndSearch);
+    connect(textClipReader_, &TextClipReader::ReadFailed, this, &TformOrbek::JamFileListTextClipsReadError);
+
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TformOrbek::JamFileListTextClipsChange);
+    list->installEventFilter(new ListEventFilter(
+        this, [this](QKeyEvent* event) { return JamFileListTextClipsKey(event); }, [this] { ShowTextClipSource(); }));
+    pageTextClips->installEventFilter(new ShowHideFilter(
+        this, [this] { ShowTextClipSource(); }, [this] { HTMLStatusText->clear(); }));
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { Run(pageTextClips->EditTextClipCaption); });
+    connect(list, &QWidget::customContextMenuRequested, this, &TformOrbek::pmTextClipsPopup);
+
+    connect(pageTextClips->mTextClipCopy, &QAction::triggered, this,
+            [this] { CopyTextClipCommand(pageTextClips->mTextClipCopy); });
+    connect(pageTextClips->mTextClipCopyMinimize, &QAction::triggered, this,
+            [this] { CopyTextClipCommand(pageTextClips->mTextClipCopyMinimize); });
+    connect(pageTextClips->mOpenInDefEditor, &QAction::triggered, this,
+            [this] { Run(pageTextClips->OpenInDefaultTextEditor); });
+    connect(pageTextClips->mEditTextClipName, &QAction::triggered, this,
+            [this] { Run(pageTextClips->EditTextClipCaption); });
+    connect(pageTextClips->mDeleteSelTextClip, &QAction::triggered, this, &TformOrbek::DeleteSelectedTextClip);
+    connect(pageTextClips->mClearTextClips, &QAction::triggered, this, &TformOrbek::mClearTextClipsClick);
+    connect(pageTextClips->btnCopy, &QToolButton::clicked, this, [this] { CopyTextClipCommand(pageTextClips->btnCopy); });
+    connect(pageTextClips->btnSearchTextClips, &QToolButton::clicked, this, &TformOrbek::ResetClipNameFilter);
+
+    HTMLStatusText->setOpenExternalLinks(false);
+    connect(HTMLStatusText, &QLabel::linkActivated, this, &TformOrbek::HTMLStatusBarAnchorClick);
+    connect(HTMLStatusText, &QLabel::linkHovered, this, &TformOrbek::HTMLStatusBarAnchorHover);
+
+    pageTextClips->CopyTextClipToClipboard = [this] { CopyTextClipToClipboard(); };
+    pageTextClips->ReloadTextClipList = [this] { ReloadTextClipList(); };
+    pageTextClips->ResetClipNameFilter = [this] { ResetClipNameFilter(); };
+    textClipFilter_ = TextClipFilter;
+}
+
+int TformOrbek::SelectedTextClipCount() const
+{
+    return int(pageTextClips->JamFileListTextClips->selectionModel()->selectedRows().size());
+}
+
+QString TformOrbek::SelectedTextClipPath() const
+{
+    const QStringList paths = pageTextClips->JamFileListTextClips->selectedPaths();
+    return paths.size() == 1 ? paths.first() : QString();
+}
+
+void TformOrbek::ReloadTextClipList()
+{
+    S.TextListingDone = false;
+    textClipReader_->Cancel();
+    textClips_->Clear();
+    emit pageTextClips->CurrentTextClipChanged(QString());
+    const QStringList masks = MasksOf(textClipFilter_);
+    int files = 0;
+    for (const QString& mask : masks)
+        files += CountFiles(S.TextClipFolder, mask);
+    if (files == 0) {
+        JamFileListTextClipsEndSearch();
+        return;
+    }
+    textClipReader_->List(S.TextClipFolder, masks);
+}
+
+void TformOrbek::JamFileListTextClipsAddItem(const QList<TextClipRow>& rows)
+{
+    // A file that went while it was read has had its deletion seen already.
+    QList<TextClipRow> present;
+    present.reserve(rows.size());
+    for (const TextClipRow& row : rows) {
+        if (QFileInfo::exists(row.path))
+            present.append(row);
+    }
+    const int added = textClips_->AddRows(present);
+    if (!S.TextListingDone || added == 0)
+        return;
+    // Clips that arrived while the program runs.
+    PurgeTextClips();
+    SortTextClipsNewestFirst();
+    ActivateClipPage(pageTextClips);
+}
+
+void TformOrbek::JamFileListTextClipsSearchProgress(int filesRead)
+{
+    JvSpecialProgressTextClips->setMaximum(qMax(JvSpecialProgressTextClips->maximum(), filesRead));
+    JvSpecialProgressTextClips->setValue(filesRead);
+    if (textClipFilter_ == TextClipFilter)
+        JvSpecialProgressTextClips->setFormat(QString::number(filesRead) + QStringLiteral(" Text-Clips"));
+}
+
+void TformOrbek::JamFileListTextClipsEndSearch()
+{
+    pageTextClips->edtSearchInClips->clear();
+    if (textClips_->rowCount() == 0)
+        emit pageTextClips->CurrentTextClipChanged(QString());
+    SortTextClipsNewestFirst();
+    S.TextListingDone = true;
+}
+
+void TformOrbek::JamFileListTextClipsReadError(const QString& message)
+{
+    platform::showError(message);
+}
+
+void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& changes)
+{
+    if (changes.isEmpty()) {
+        // The system lost track of the folder's changes: only a new listing is sure.
+        ReloadTextClipList();
+        return;
+    }
+    QStringList arrived;
+    for (const platform::FolderChange& change : changes) {
+        const QString path = S.TextClipFolder + change.name;
+        switch (change.kind) {
+        case platform::FolderChange::Kind::Deleted:
+        case platform::FolderChange::Kind::MovedOut:
+            arrived.removeAll(path);
+            textClips_->RemovePath(path);
+            break;
+        case platform::FolderChange::Kind::Written:
+        case platform::FolderChange::Kind::MovedIn:
+            if (!arrived.contains(path))
+                arrived.append(path);
+            break;
+        }
+    }
+    if (!arrived.isEmpty())
+        textClipReader_->Read(arrived);
+}
+
+void TformOrbek::SortTextClipsNewestFirst()
+{
+    TJamFileList* const list = pageTextClips->JamFileListTextClips;
+    {
+        const QSignalBlocker quiet(list->header());
+        list->header()->setSortIndicator(S.TextSortColumn, Qt::DescendingOrder);
+    }
+    textClips_->sort(S.TextSortColumn, Qt::DescendingOrder);
+    if (textClips_->rowCount() > 0) {
+        const QModelIndex first = textClips_->index(0, 0);
+        list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->scrollTo(first);
+    }
+    UpdateTextClipsPageCaption();
+    SetTextListComplete();
+}
+
+void TformOrbek::JamFileListTextClipsChange()
+{
+    if (!S.TextListingDone)
+        return;
+    const bool one = SelectedTextClipCount() == 1;
+    pageTextClips->btnCopy->setEnabled(one);
+    ShowTextClipSource();
+    emit pageTextClips->CurrentTextClipChanged(one ? SelectedTextClipPath() : QString());
+}
+
+void TformOrbek::ShowTextClipSource()
+{
+    const QModelIndexList selected = pageTextClips->JamFileListTextClips->selectionModel()->selectedRows();
+    if (selected.size() != 1) {
+        HTMLStatusText->clear();
+        return;
+    }
+    const TextClipRow& row = textClips_->Row(selected.first().row());
+    static const QString linkPicture = LinkPicture();
+    HTMLStatusText->setText(TextClipSourceLineOf(row.program, row.document, row.address, linkPicture).html);
+}
+
+void TformOrbek::HTMLStatusBarAnchorHover(const QString& link)
+{
+    // The address shows as a hint only while the mouse is over the link.
+    HTMLStatusText->setToolTip(link);
+    if (link.isEmpty())
+        QToolTip::hideText();
+}
+
+void TformOrbek::HTMLStatusBarAnchorClick(const QString& link)
+{
+    // Only web and mail addresses: the address comes from a stored clip.
+    if (const auto url = OpenableLinkTarget(link))
+        platform::openWithDesktop(url->toString());
+}
+
+void TformOrbek::CopyTextClipToClipboard()
+{
+    if (SelectedTextClipCount() != 1)
+        return;
+    const QString path = SelectedTextClipPath();
+    platform::reportErrors([&] {
+        std::optional<platform::ClipboardContent> content = ReadTextClipClipboardContent(path);
+        if (!content)
+            return;
+        OpenClipboardWithRetry();
+        PutOwnClipboardMarker(*content);
+        clipboard_.setContent(*content);
+        clipboard_.close();
+    });
+}
+
+void TformOrbek::CopyTextClipCommand(const QObject* sender)
+{
+    const TJamFileList* const list = pageTextClips->JamFileListTextClips;
+    if (!list->isVisible() || !list->isEnabled())
+        return;
+    if (SelectedTextClipCount() != 1 || !S.TextListingDone)
+        return;
+    CopyTextClipToClipboard();
+    if (sender == pageTextClips->mTextClipCopyMinimize || (sender == pageTextClips->btnCopy && IsKeyDown(virtualKeyControl)))
+        HideMainWindowIntoTray();
+}
+
+void TformOrbek::ResetClipNameFilter()
+{
+    if (textClipFilter_ == TextClipFilter)
+        return;
+    textClipFilter_ = TextClipFilter;
+    ResetTextProgress();
+    ReloadTextClipList();
+}
+
+void TformOrbek::pmTextClipsPopup(const QPoint& position)
+{
+    const bool one = SelectedTextClipCount() == 1;
+    for (QAction* item : {pageTextClips->mTextClipCopy, pageTextClips->mTextClipCopyMinimize,
+                          pageTextClips->mOpenInDefEditor, pageTextClips->mEditTextClipName,
+                          pageTextClips->mDeleteSelTextClip})
+        item->setEnabled(one);
+    pageTextClips->mClearTextClips->setEnabled(textClips_->rowCount() > 0);
+    pageTextClips->pmTextClips->popup(pageTextClips->JamFileListTextClips->viewport()->mapToGlobal(position));
+}
+
+bool TformOrbek::JamFileListTextClipsKey(QKeyEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        switch (TextListKeyDown(event->key(), event->modifiers())) {
+        case TextListKey::Swallow:
+            return true;
+        case TextListKey::OpenInDefaultEditor:
+            Run(pageTextClips->OpenInDefaultTextEditor);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (event->isAutoRepeat())
+        return false;
+    switch (TextListKeyUp(event->key(), event->modifiers())) {
+    case TextListKey::SaveClip:
+        if (SelectedTextClipCount() == 1)
+            Run(pageTextClips->SaveTextClip);
+        return true;
+    case TextListKey::DeleteClip:
+        DeleteSelectedTextClip();
+        return true;
+    case TextListKey::CopyAndMinimize:
+        if (SelectedTextClipCount() == 1 && S.TextListingDone) {
+            CopyTextClipToClipboard();
+            HideMainWindowIntoTray();
+        }
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,482 @@
+// The text clip list: its rows, order, status line and keys, and the list in the
+// window over a real folder.
+#include "tests/unit/history-browser/browserfixture.h"
+
+#include "common/clipfiles.h"
+#include "common/vostrelcommon.h"
+#include "history-browser/boldtabbar.h"
+#include "history-browser/jamfilelist.h"
+#include "history-browser/optionspage.h"
+#include "history-browser/textclipcopy.h"
+#include "history-browser/textclipmodel.h"
+#include "history-browser/textclipsourceline.h"
+#include "history-browser/textclipspage.h"
+#include "history-browser/textlistkeys.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+namespace {
+
+using namespace ClipFiles;
+
+// ---- Rows ----
+
+struct RowCase {
+    const char* name;
+    const char* fileName;
+    QByteArray content;
+    ClipSource expected;
+};
+
+void PrintTo(const RowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TextClipRowOfFile : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(TextClipRowOfFile, SaysWhatTheFileSays)
+{
+    QTemporaryDir dir;
+    const RowCase& c = GetParam();
+    const QString path = dir.filePath(c.fileName);
+    ASSERT_TRUE(writeTestFile(path, c.content));
+    const TextClipRow row = ReadTextClipRow(path);
+    EXPECT_EQ(row.caption, c.expected.caption);
+    EXPECT_EQ(row.document, c.expected.document);
+    EXPECT_EQ(row.program, c.expected.program);
+    EXPECT_EQ(row.address, c.expected.address);
+    EXPECT_EQ(row.path, path);
+    EXPECT_EQ(row.size, c.content.size());
+    EXPECT_EQ(row.modified, QFileInfo(path).lastModified().toMSecsSinceEpoch());
+}
+
+const QByteArray C = CaptionMarker.toLatin1();
+const QByteArray D = DocumentMarker.toLatin1();
+const QByteArray P = ProgramMarker.toLatin1();
+const QByteArray A = AddressMarker.toLatin1();
+const QByteArray HugeLine(50 * 1024 * 1024, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextClipRowOfFile,
+    ::testing::Values(
+        RowCase{"header as written", "a.txt", TextClipContent({"Cap", "Doc", "PROG", "http://a.example/"}, "text"),
+                {"Cap", "Doc", "PROG", "http://a.example/"}},
+        RowCase{"header in another order", "b.txt", A + "addr\r\n" + P + "prog\r\n" + C + "cap\r\n" + D + "doc\r\nx",
+                {"cap", "doc", "prog", "addr"}},
+        RowCase{"no header", "c.txt", "just text", {"just text", "Unknown", "Unknown", "UnknownURL"}},
+        RowCase{"damaged marker", "d.txt", "{04F5CF95-A80A-438E\r\n" + P + "p",
+                {"{04F5CF95-A80A-438E " + P + "p", "Unknown", "Unknown", "UnknownURL"}},
+        RowCase{"rich text with tags", "e.RTF",
+                "{\\rtf1" + (RtfTitleTag("T") + RtfProgramTag("P") + RtfDocumentTag("D", "https://e.example/")).toLatin1()
+                    + "\r\n}",
+                {"T", "D", "P", "https://e.example/"}},
+        RowCase{"rich text with damaged tags", "f.rtf", "{\\rtf1<title>%%%%</title><progr>QQ</progr>}",
+                {"f", "Unknown", "Unknown", "UnknownURL"}},
+        RowCase{"a first line of 50 MB", "g.txt", C + "big" + HugeLine + "\r\n" + P + "p",
+                {"big" + QString(HeaderLineLimit - C.size() - 3, u'w'), "Unknown", "Unknown", "UnknownURL"}}));
+
+TEST(TextClipRowOfFile, AnUnreadablePlainClipIsAnInputError)
+{
+    EXPECT_THROW(ReadTextClipRow("/nonexistent/clip.txt"), VostrelCommon::FileIoError);
+}
+
+// ---- Order ----
+
+TextClipRow Row(const char* caption, qint64 size, qint64 modified, const char* program = "P")
+{
+    return {caption, "D", program, "UnknownURL", QString("/clips/") + caption, size, modified};
+}
+
+QStringList Captions(const TextClipModel& model)
+{
+    QStringList captions;
+    for (int row = 0; row < model.rowCount(); ++row)
+        captions.append(model.Row(row).caption);
+    return captions;
+}
+
+struct SortCase {
+    const char* name;
+    int column;
+    Qt::SortOrder order;
+    QStringList expected;
+};
+
+void PrintTo(const SortCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TextClipOrder : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(TextClipOrder, ComparesValuesAndKeepsTiesInPlace)
+{
+    TextClipModel model;
+    model.AddRows({Row("b", 10, 300, "x"), Row("A", 9, 100, "Y"), Row("c", 100, 300, "x"), Row("a", 9, 200, "y")});
+    model.sort(GetParam().column, GetParam().order);
+    EXPECT_EQ(Captions(model), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextClipOrder,
+    ::testing::Values(SortCase{"newest first", ModifiedColumn, Qt::DescendingOrder, {"b", "c", "a", "A"}},
+                      SortCase{"oldest first", ModifiedColumn, Qt::AscendingOrder, {"A", "a", "b", "c"}},
+                      SortCase{"size as a number", SizeColumn, Qt::AscendingOrder, {"A", "a", "b", "c"}},
+                      SortCase{"caption without regard to case", CaptionColumn, Qt::AscendingOrder, {"A", "a", "b", "c"}},
+                      SortCase{"caption reversed, ties kept", CaptionColumn, Qt::DescendingOrder, {"c", "b", "A", "a"}},
+                      SortCase{"program", ProgramColumn, Qt::AscendingOrder, {"b", "c", "A", "a"}},
+                      SortCase{"none", -1, Qt::AscendingOrder, {"b", "A", "c", "a"}}));
+
+TEST(TextClipOrder, KeepsTheSelectionOnItsRowAndTakesNoFileAgain)
+{
+    TextClipModel model;
+    model.AddRows({Row("old", 1, 100), Row("new", 1, 200)});
+    const QPersistentModelIndex selected = model.index(0, 0);
+    model.sort(ModifiedColumn, Qt::DescendingOrder);
+    EXPECT_EQ(selected.row(), 1);
+    EXPECT_EQ(selected.data(TJamFileList::PathRole).toString(), "/clips/old");
+}
+
+TEST(TextClipModelRows, AFileListedTwiceIsOneRowWithTheLatestValues)
+{
+    TextClipModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    EXPECT_EQ(model.AddRows({Row("one", 1, 100), Row("two", 1, 100)}), 2);
+    TextClipRow again = Row("one", 5, 100);
+    again.caption = "renamed";
+    again.path = "/clips/one";
+    EXPECT_EQ(model.AddRows({again}), 0);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.Row(0).caption, "renamed");
+    model.RemovePath("/clips/two");
+    model.RemovePath("/clips/missing");
+    EXPECT_EQ(Captions(model), QStringList{"renamed"});
+    EXPECT_EQ(inserted.size(), 1);
+}
+
+TEST(TextClipModelRows, ShowTheirDocumentInBlueOnlyWithAnAddress)
+{
+    TextClipModel model;
+    TextClipRow linked = Row("linked", 1, 1);
+    linked.address = "";
+    model.AddRows({Row("plain", 1, 1), linked});
+    EXPECT_EQ(model.index(0, DocumentColumn).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    // An empty address read from a header line counts as one here.
+    EXPECT_EQ(model.index(1, DocumentColumn).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(model.index(1, CaptionColumn).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(model.headerData(ModifiedColumn, Qt::Horizontal).toString(), "Modified");
+}
+
+// ---- Status line ----
+
+struct SourceLineCase {
+    const char* name;
+    QString program;
+    QString document;
+    QString address;
+    QString html;
+    QString link;
+};
+
+void PrintTo(const SourceLineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SourceLine : public ::testing::TestWithParam<SourceLineCase> {};
+
+TEST_P(SourceLine, EscapesEveryValueAndQuotesTheTarget)
+{
+    const SourceLineCase& c = GetParam();
+    const TextClipSourceLine line = TextClipSourceLineOf(c.program, c.document, c.address, "idx:0");
+    EXPECT_EQ(line.html, c.html);
+    EXPECT_EQ(line.address, c.link);
+}
+
+const QString ProgramPart = " Source Program: <FONT color=\"#400040\"><B>";
+const QString PlainDocument = "</B></FONT>  |  Source Document: <FONT color=\"#000080\"><B>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SourceLine,
+    ::testing::Values(
+        SourceLineCase{"unknown address", "FIREFOX", "Page", "UnknownURL",
+                       ProgramPart + "FIREFOX" + PlainDocument + "Page</B></FONT>", ""},
+        SourceLineCase{"blank address", "P", "D", "  ", ProgramPart + "P" + PlainDocument + "D</B></FONT>", ""},
+        SourceLineCase{"markup in the values", "<script>", "a & \"b\" <i>", "UnknownURL",
+                       ProgramPart + "&lt;script&gt;" + PlainDocument + "a &amp; &quot;b&quot; &lt;i&gt;</B></FONT>", ""},
+        SourceLineCase{"an address that tries to leave its quotes", "P", "<D>", "http://x/?a=1&b=\" onclick=\"x",
+                       ProgramPart + "P</B></FONT>  |  Source Document: <IMG src=\"idx:0\" align=\"top\"> "
+                                     "<A href=\"http://x/?a=1&amp;b=&quot; "
+                                     "onclick=&quot;x\"><B>&lt;D&gt;</B></A>",
+                       "http://x/?a=1&b=\" onclick=\"x"}));
+
+TEST(SourceLine, ShowsTheTextsTheValuesHadInTheLabel)
+{
+    QLabel label;
+    label.setTextFormat(Qt::RichText);
+    label.setText(TextClipSourceLineOf("<P&>", "\"D\"", "https://e.example/", "").html);
+    QTextDocument document;
+    document.setHtml(label.text());
+    // The picture stands as the object replacement character.
+    EXPECT_EQ(document.toPlainText(), QString("Source Program: <P&> | Source Document: ") + QChar::ObjectReplacementCharacter
+                                          + " \"D\"");
+}
+
+// ---- Keys ----
+
+struct KeyCase {
+    const char* name;
+    bool up;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    TextListKey expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TextListKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(TextListKeys, DoWhatTheListPromises)
+{
+    const KeyCase& c = GetParam();
+    EXPECT_EQ(c.up ? TextListKeyUp(c.key, c.modifiers) : TextListKeyDown(c.key, c.modifiers), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextListKeys,
+    ::testing::Values(
+        KeyCase{"Ctrl+A is swallowed", false, Qt::Key_A, Qt::ControlModifier, TextListKey::Swallow},
+        KeyCase{"Ctrl+Shift+A too", false, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, TextListKey::Swallow},
+        KeyCase{"A alone types", false, Qt::Key_A, Qt::NoModifier, TextListKey::None},
+        KeyCase{"F5 down waits for its release", false, Qt::Key_F5, Qt::NoModifier, TextListKey::Swallow},
+        KeyCase{"Return opens", false, Qt::Key_Return, Qt::NoModifier, TextListKey::OpenInDefaultEditor},
+        KeyCase{"keypad Enter opens", false, Qt::Key_Enter, Qt::KeypadModifier, TextListKey::OpenInDefaultEditor},
+        KeyCase{"Delete acts on release", false, Qt::Key_Delete, Qt::NoModifier, TextListKey::None},
+        KeyCase{"Ctrl+S saves", true, Qt::Key_S, Qt::ControlModifier, TextListKey::SaveClip},
+        KeyCase{"Ctrl+Shift+S does not", true, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, TextListKey::None},
+        KeyCase{"Delete deletes", true, Qt::Key_Delete, Qt::NoModifier, TextListKey::DeleteClip},
+        KeyCase{"Shift+Delete deletes", true, Qt::Key_Delete, Qt::ShiftModifier, TextListKey::DeleteClip},
+        KeyCase{"Ctrl+Delete does not", true, Qt::Key_Delete, Qt::ControlModifier, TextListKey::None},
+        KeyCase{"Ctrl+Alt+Delete deletes", true, Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier,
+                TextListKey::DeleteClip},
+        KeyCase{"F5 copies and minimizes", true, Qt::Key_F5, Qt::NoModifier, TextListKey::CopyAndMinimize},
+        KeyCase{"Alt+F5 too", true, Qt::Key_F5, Qt::AltModifier, TextListKey::CopyAndMinimize},
+        KeyCase{"Ctrl+F5 does nothing", true, Qt::Key_F5, Qt::ControlModifier, TextListKey::None}));
+
+// ---- Copy content ----
+
+TEST(TextClipCopy, IsTheClipWithoutItsHeader)
+{
+    const auto plain = TextClipClipboardContent("a.txt", "\xEF\xBB\xBF" + TextClipContent({"c", "d", "p", "a"}, "one\r\ntwo"));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->text, "one\ntwo");
+    EXPECT_FALSE(plain->richText);
+    const auto rich = TextClipClipboardContent("b.Rtf", "{\\rtf1{\\info{\\title " + RtfTitleTag("t").toLatin1() + "}}\r\nBold}");
+    ASSERT_TRUE(rich);
+    EXPECT_EQ(rich->text, "Bold");
+    EXPECT_TRUE(rich->richText && rich->richText->startsWith("{\\rtf1"));
+    EXPECT_FALSE(TextClipClipboardContent("c.txt", TextClipContent({"c", "d", "p", "a"}, "")));
+    EXPECT_FALSE(TextClipClipboardContent("d.rtf", "not rtf at all"));
+}
+
+// ---- The list in the window ----
+
+class TextClipListInTheWindow : public BrowserTest {
+protected:
+    QString clipFolder() const { return programFolder() + "history/textclips/"; }
+
+    void writeClip(const QString& name, const QByteArray& content, const QDateTime& written)
+    {
+        const QString path = clipFolder() + name;
+        ASSERT_TRUE(writeTestFile(path, content));
+        const qint64 seconds = written.toSecsSinceEpoch();
+        const struct utimbuf times{seconds, seconds};
+        ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+    }
+
+    std::unique_ptr<TformOrbek> startListed(const QStringList& parameters = {})
+    {
+        auto form = start(parameters);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
+        return form;
+    }
+
+    static QString tabText(const TformOrbek& form)
+    {
+        return form.pagerHistory->tabText(form.pagerHistory->indexOf(form.pageTextClips));
+    }
+
+    static TJamFileList* list(const TformOrbek& form) { return form.pageTextClips->JamFileListTextClips; }
+};
+
+const QDateTime Day(QDate(2026, 3, 1), QTime(12, 0));
+
+TEST_F(TextClipListInTheWindow, ListsTheFolderNewestFirstWithTheFirstRowSelected)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("old.txt", TextClipContent({"Old", "Doc", "KATE", ""}, "old"), Day);
+    writeClip("new.rtf", "{\\rtf1" + RtfTitleTag("New").toLatin1() + "\r\n x}", Day.addSecs(60));
+    writeClip("mid.txt", "no header", Day.addSecs(30));
+    writeClip("other.png", "", Day.addSecs(90));
+    auto form = startListed();
+    const TextClipModel& rows = form->TextClips();
+    EXPECT_EQ(Captions(rows), (QStringList{"New", "no header", "Old"}));
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{clipFolder() + "new.rtf"});
+    EXPECT_EQ(tabText(*form), "3 Text Clips");
+    EXPECT_TRUE(form->state().TextListComplete);
+    EXPECT_EQ(form->JvSpecialProgressTextClips->value(), 3);
+    EXPECT_EQ(form->JvSpecialProgressTextClips->format(), "3 Text-Clips");
+}
+
+TEST_F(TextClipListInTheWindow, AnEmptyFolderListsNothing)
+{
+    auto form = startListed();
+    EXPECT_EQ(form->TextClips().rowCount(), 0);
+    EXPECT_EQ(tabText(*form), "0 Text Clips");
+}
+
+TEST_F(TextClipListInTheWindow, AClipThatArrivesComesFirstSelectedAndMarksItsPage)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("old.txt", "old", Day);
+    auto form = startListed();
+    QSignalSpy shown(form->pageTextClips, &TextClipsPage::CurrentTextClipChanged);
+    form->pagerHistory->setCurrentWidget(form->pageOptions);
+    ASSERT_TRUE(writeTestFile(clipFolder() + "fresh.txt", TextClipContent({"Fresh", "D", "P", "https://f.example/"}, "x")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 2; }, 3000));
+    EXPECT_EQ(form->TextClips().Row(0).caption, "Fresh");
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{clipFolder() + "fresh.txt"});
+    EXPECT_EQ(tabText(*form), "2 Text Clips");
+    EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageTextClips);
+    EXPECT_EQ(form->pagerHistory->BoldTabBar()->BoldTab(), form->pagerHistory->indexOf(form->pageTextClips));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last().first().toString(), clipFolder() + "fresh.txt");
+    const QLabel* status = form->HTMLStatusText;
+    EXPECT_TRUE(status->text().contains("<A href=\"https://f.example/\"><B>D</B></A>"));
+    EXPECT_TRUE(status->text().contains("<IMG src=\"data:image/png;base64,"));
+
+    // A deleted clip leaves the list.
+    ASSERT_TRUE(QFile::remove(clipFolder() + "old.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tabText(*form) == "1 Text Clips"; }, 1000));
+}
+
+TEST_F(TextClipListInTheWindow, F5CopiesTheClipWithTheMarkerAndMinimizes)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("a.txt", TextClipContent({"A", "D", "P", ""}, "copied text"), Day);
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    QTest::keyPress(list(*form), Qt::Key_F5);
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+    QTest::keyRelease(list(*form), Qt::Key_F5);
+    EXPECT_EQ(clipboard.text(), "copied text");
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible() || form->isMinimized(); }, 2000));
+}
+
+TEST_F(TextClipListInTheWindow, TheMenuCopiesAndCopyWaitsForOneRow)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("r.rtf", "{\\rtf1 {\\b rich}}", Day);
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    list(*form)->selectionModel()->clear();
+    form->pageTextClips->mTextClipCopy->trigger();
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    list(*form)->setCurrentIndex(form->TextClips().index(0, 0));
+    form->pageTextClips->mTextClipCopy->trigger();
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::RichText));
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    EXPECT_EQ(clipboard.text(), "rich");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(TextClipListInTheWindow, ALockedClipboardIsReportedAndCopiesNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("a.txt", "text", Day);
+    auto form = startListed();
+    clipboard.failNextOpens(5);
+    form->CopyTextClipToClipboard();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().text, "Clipboard Access Error 3");
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+}
+
+TEST_F(TextClipListInTheWindow, ThePopupMenuFollowsTheSelection)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("a.txt", "text", Day);
+    auto form = startListed();
+    list(*form)->selectionModel()->clear();
+    emit list(*form)->customContextMenuRequested({1, 1});
+    EXPECT_FALSE(form->pageTextClips->mTextClipCopy->isEnabled());
+    EXPECT_FALSE(form->pageTextClips->mDeleteSelTextClip->isEnabled());
+    EXPECT_TRUE(form->pageTextClips->mClearTextClips->isEnabled());
+    form->pageTextClips->pmTextClips->hide();
+}
+
+TEST_F(TextClipListInTheWindow, DeleteAsksAndDeletesTheFile)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("a.txt", "text", Day);
+    auto form = startListed();
+    dialogs.answers = {platform::DialogButton::Cancel};
+    QTest::keyRelease(list(*form), Qt::Key_Delete);
+    EXPECT_TRUE(QFile::exists(clipFolder() + "a.txt"));
+    dialogs.answers = {platform::DialogButton::Yes};
+    QTest::keyRelease(list(*form), Qt::Key_Delete);
+    EXPECT_FALSE(QFile::exists(clipFolder() + "a.txt"));
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown.at(1).text, "Delete the selected Text Clip?");
+    EXPECT_EQ(dialogs.shown.at(1).buttons, (platform::DialogButtons{platform::DialogButton::Yes, platform::DialogButton::Cancel}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 0; }, 3000));
+}
+
+TEST_F(TextClipListInTheWindow, DeletingAClipThatWentMeanwhileSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("a.txt", "text", Day);
+    auto form = startListed();
+    ASSERT_TRUE(QFile::remove(clipFolder() + "a.txt"));
+    dialogs.answers = {platform::DialogButton::Yes};
+    form->pageTextClips->mDeleteSelTextClip->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown.at(1).text, "The Text Clip file does not exist.");
+}
+
+TEST_F(TextClipListInTheWindow, ListingAgainWhileListingGivesEachClipOnce)
+{
+    writeSettings("[General]\r\nMaxTextClips=1000\r\n");
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    for (int i = 0; i < 999; ++i)
+        ASSERT_TRUE(writeTestFile(clipFolder() + QString("clip %1.txt").arg(i), "text"));
+    writeClip("newest.txt", "newest", QDateTime::currentDateTime().addSecs(60));
+    auto form = start();
+    form->pageTextClips->ReloadTextClipList();
+    form->pageTextClips->ReloadTextClipList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 10000));
+    EXPECT_EQ(form->TextClips().rowCount(), 1000);
+    EXPECT_EQ(form->TextClips().Row(0).caption, "newest");
+    EXPECT_EQ(tabText(*form), "1000 Text Clips");
+}
+
+}  // namespace
