@@ -3,12 +3,12 @@
 #include "clipboard-manager/vostrelmain.h"
 
 #include "clipboard-manager/hxgetprocessname.h"
-#include "widgets/picturecontrol.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/clipboard/clipboard.h"
 #include "richtext/documenttext.h"
 #include "richtext/richviewedit.h"
+#include "widgets/picturecontrol.h"
 
 
 void TformMain::UpdateClipInfo()

@@ -1,5 +1,6 @@
 #include "clipboard-manager/clipsource.h"
 
+#include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
 #include "platform/processes/processes.h"
 
@@ -44,7 +45,7 @@ ClipSourceInfo clipSourceOf(const QString& ownerProgramPath, const QString& fore
         QString address = platform::programFileName(name).compare(chrome, Qt::CaseInsensitive) == 0
                               ? GetChromeAddress(foregroundWindow, browsers)
                               : GetBrowserUrlByDde(name, browsers);
-        address = address.trimmed();
+        address = ClipFileText::TrimBlanksAndControls(address);
         if (!address.isEmpty() && !address.left(4).toLower().startsWith(QLatin1String("http")))
             address = QStringLiteral("http://") + address;
         if (!address.isEmpty()) {
@@ -52,7 +53,7 @@ ClipSourceInfo clipSourceOf(const QString& ownerProgramPath, const QString& fore
             source.addressLine = QStringLiteral("\r\nCreator URL: ") + WrapText(address, 100);
         }
     }
-    const QString caption = foregroundCaption.trimmed();
+    const QString caption = ClipFileText::TrimBlanksAndControls(foregroundCaption);
     source.windowCaption = caption.isEmpty() ? QStringLiteral("[Unknown]") : caption;
     return source;
 }

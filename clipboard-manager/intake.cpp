@@ -5,7 +5,6 @@
 
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/md5.h"
-#include "widgets/picturecontrol.h"
 #include "common/clipfiletext.h"
 #include "common/urlscan.h"
 #include "platform/clipboard/clipboard.h"
@@ -14,6 +13,7 @@
 #include "richtext/documenttext.h"
 #include "richtext/nativeformat.h"
 #include "richtext/richviewedit.h"
+#include "widgets/picturecontrol.h"
 
 #include <QBuffer>
 #include <QScopeGuard>

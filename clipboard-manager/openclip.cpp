@@ -9,8 +9,9 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/messaging/messaging.h"
 #include "platform/processes/processes.h"
+#include "widgets/screencursor.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -27,8 +28,7 @@ void TformMain::OpenCurrentClip(int kind)
 {
     S.CursorSuppressed = true;
     JvTimerCursor->start();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    ScreenCursor::Set(Qt::ArrowCursor);
     // The press of the double click ends here; the drag it began ends with it.
     Mover->stop();
     QCoreApplication::processEvents();

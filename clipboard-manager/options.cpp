@@ -30,6 +30,17 @@ VostrelOptions VostrelOptions::read(const platform::IniDocument& settings)
     return options;
 }
 
+qint64 wholeCalendarDaysBetween(const QDateTime& first, const QDateTime& second)
+{
+    // By the local calendar and clock, so that a day of 23 or 25 hours at a change of
+    // daylight-saving time counts as one day.
+    const auto [from, to] = first <= second ? std::pair(first, second) : std::pair(second, first);
+    qint64 days = from.date().daysTo(to.date());
+    if (days > 0 && to.time() < from.time())
+        --days;
+    return days;
+}
+
 bool ScheduleVersionCheck(int autoCheckVersion, int autoCheckVDays, int autoCheckLastDate, bool currentlyDue,
                           const QDateTime& now)
 {
@@ -40,9 +51,7 @@ bool ScheduleVersionCheck(int autoCheckVersion, int autoCheckVDays, int autoChec
         const auto lastCheck = autoCheckLastDate == -1 ? std::nullopt : platform::localFromDosDateTime(autoCheckLastDate);
         if (!lastCheck)
             return true;
-        // Whole days between the two moments, whichever comes first.
-        const qint64 wholeDays = qAbs(lastCheck->msecsTo(now)) / (24 * 60 * 60 * 1000);
-        return wholeDays >= autoCheckVDays;
+        return wholeCalendarDaysBetween(*lastCheck, now) >= autoCheckVDays;
     }
     case 3:
         return false;

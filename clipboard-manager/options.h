@@ -59,6 +59,10 @@ inline const QString AutoCheckLastDateKey = QStringLiteral("AutoCheckLastDate");
 inline const QString AutoCheckVDaysKey = QStringLiteral("AutoCheckVDays");
 inline const QString AutoCheckVersionKey = QStringLiteral("AutoCheckVersion");
 
+// The number of whole days from one local moment to another, whichever comes first,
+// counted by the local calendar and clock.
+qint64 wholeCalendarDaysBetween(const QDateTime& first, const QDateTime& second);
+
 // Whether the online version check is due at this start: schedule 1 (and any value
 // but 2 and 3) always, 3 never, 2 when at least `days` whole days have passed since
 // the last check (a DOS date and time; -1 or no date means never checked).

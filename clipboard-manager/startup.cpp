@@ -3,7 +3,6 @@
 
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/options.h"
-#include "widgets/picturecontrol.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/app/namedmutex.h"
@@ -16,6 +15,7 @@
 #include "richtext/clipboardcontent.h"
 #include "richtext/richviewedit.h"
 #include "richtext/rtfreader.h"
+#include "widgets/picturecontrol.h"
 
 #include <QAction>
 #include <QApplication>

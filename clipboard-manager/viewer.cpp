@@ -4,13 +4,14 @@
 
 #include "clipboard-manager/links.h"
 #include "clipboard-manager/options.h"
-#include "widgets/picturecontrol.h"
 #include "clipboard-manager/windowmover.h"
 #include "common/sendinputhelper.h"
 #include "common/vostrelcommon.h"
 #include "platform/keyboard/keyboardinput.h"
 #include "platform/processes/processes.h"
 #include "richtext/richviewedit.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/screencursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,14 +25,6 @@ namespace {
 constexpr int moveCursorDelay = 150;
 constexpr int listColumnExtra = 92;
 constexpr Qt::CursorShape movingHand = Qt::ClosedHandCursor;
-
-void setScreenCursor(std::optional<Qt::CursorShape> shape)
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    if (shape)
-        QApplication::setOverrideCursor(*shape);
-}
 
 }  // namespace
 
@@ -58,13 +51,13 @@ void TformMain::WMSysCommand(int command, QWidget*)
     const QPoint pressPosition = QCursor::pos();
     VostrelCommon::Delay(moveCursorDelay);
     if (QApplication::mouseButtons().testFlag(Qt::LeftButton) && !S.CursorSuppressed)
-        setScreenCursor(movingHand);
+        ScreenCursor::Set(movingHand);
     Mover->start(pressPosition, [this] { WMExitSizeMove(); });
 }
 
 void TformMain::WMExitSizeMove()
 {
-    setScreenCursor(std::nullopt);
+    ScreenCursor::Set(Qt::ArrowCursor);
     if (FSizing) {
         UpdateNotFitIndicator();
         FSizing = false;
@@ -120,7 +113,7 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
             RichViewEditMouseMove();
         else if (watched == imgImage || ((watched == imgCover || watched == JvTransparentPanel)
                                          && !QApplication::mouseButtons().testFlag(Qt::LeftButton)))
-            setScreenCursor(std::nullopt);
+            ScreenCursor::Set(Qt::ArrowCursor);
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == imgImage)
@@ -134,7 +127,7 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonRelease:
         if (watched == JvTransparentPanel) {
-            setScreenCursor(std::nullopt);
+            ScreenCursor::Set(Qt::ArrowCursor);
             AutoSizeReportColumns();
         }
         break;
@@ -185,7 +178,7 @@ void TformMain::RichViewEditMouseMove()
 {
     const QPoint position = RichViewEdit->viewport()->mapFromGlobal(QCursor::pos());
     const bool overLink = IsKeyDown(platform::VK_CONTROL) && RichViewEdit->itemAt(position).isHyperlink;
-    setScreenCursor(overLink ? std::optional(Qt::PointingHandCursor) : std::nullopt);
+    ScreenCursor::Set(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TformMain::imgImageDblClick()
@@ -382,13 +375,20 @@ void TformMain::ApplyFilesViewStyleCommand(const QString& name)
     MarkFilesViewStyle(name);
     WriteOption(FilesViewStyleKey, name);
     if (FileList) {
-        // The list shows the whole marked style, whatever style it showed before.
+        // Each command changes only its own part of the list's looks; the next file
+        // list gets the whole marked style (ApplyFilesViewStyle).
         SetWindowUpdateLock(this, true);
-        ApplyFilesViewStyle();
-        if (mvsList->isChecked())
+        if (mvsList->isChecked()) {
+            FileList->setViewStyle(FileListView::Style::List);
             SetListColumnWidth(S.LongestDroppedPath);
-        else if (mvsReport->isChecked())
+        } else if (mvsIcons->isChecked()) {
+            FileList->setViewStyle(FileListView::Style::Icon);
+        } else if (mvsThumbnails->isChecked()) {
+            FileList->setThumbnails(true);
+        } else if (mvsReport->isChecked()) {
+            FileList->setViewStyle(FileListView::Style::Report);
             AutoSizeReportColumns();
+        }
         SetWindowUpdateLock(this, false);
     }
     UpdateNotFitIndicator();

@@ -2,19 +2,24 @@
 
 #include "clipboard-manager/icons.h"
 #include "clipboard-manager/jvclipboardmonitor.h"
-#include "widgets/picturecontrol.h"
 #include "widgets/sizegripthemed.h"
 #include "clipboard-manager/windowmover.h"
 #include "widgets/qdhidecomps.h"
 #include "platform/windowstate/windowstate.h"
 #include "platform/x11/taskbar.h"
 #include "richtext/richviewedit.h"
+#include "widgets/picturecontrol.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -35,6 +40,26 @@ QWidget* frameLine(QWidget* parent)
     line->hide();
     return line;
 }
+
+// Sees every key press of the application before its receiver does; a press the
+// handler takes reaches nobody else.
+class KeyPressWatcher : public QObject {
+public:
+    using Handler = std::function<bool(QObject* receiver, QKeyEvent& event)>;
+    KeyPressWatcher(QObject* parent, Handler handler) : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !handler_(receiver, *static_cast<QKeyEvent*>(event)))
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    Handler handler_;
+};
 
 QLabel* pictureLabel(QWidget* parent, const QPixmap& picture)
 {
@@ -234,12 +259,28 @@ void TformMain::CreateMenu()
     MainFormPopupMenu->addSeparator();
     mExit = AddMenuItem(MainFormPopupMenu, "mExit", QStringLiteral("Exit"), &TformMain::mExitClick);
 
-    // The plain-key shortcuts work while the window has the focus, also with the
-    // menu closed.
+    // The plain-key shortcuts work while the window has the focus, also with the menu
+    // closed. Qt's own shortcut handling misses two of them (a hidden item's key, and
+    // keypad keys on X11), so the window matches the keys itself, before any child
+    // such as the files view takes a letter for its search.
+    qApp->installEventFilter(new KeyPressWatcher(this, [this](QObject* receiver, QKeyEvent& event) {
+        return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->window() == this
+               && TriggerPlainKeyShortcut(event);
+    }));
+}
+
+bool TformMain::TriggerPlainKeyShortcut(const QKeyEvent& event)
+{
+    const QKeyCombination pressed = event.keyCombination();
     for (QAction* item : {mIncTransparency, mDecTransparency, mTransparentWindow, mPOPUPDummy}) {
-        item->setShortcutContext(Qt::WindowShortcut);
-        addAction(item);
+        if (!item->shortcut().isEmpty() && item->shortcut()[0] == pressed) {
+            // A disabled item ignores it; a hidden one counts as disabled to Qt, but
+            // its key works all the same.
+            item->trigger();
+            return true;
+        }
     }
+    return false;
 }
 
 void TformMain::LayoutContent()
@@ -287,6 +328,10 @@ void TformMain::setVisible(bool visible)
     if (visible)
         platform::keepOffTaskbar(platform::WindowId(winId()));
     QWidget::setVisible(visible);
+    // Showing makes a new native window after the stay-on-top style changed, which
+    // must learn it as well (the widget's own id still names the old one).
+    if (visible && windowHandle())
+        platform::keepOffTaskbar(platform::WindowId(windowHandle()->winId()));
 }
 
 void TformMain::contextMenuEvent(QContextMenuEvent* event)

@@ -12,6 +12,7 @@
 
 class PictureControl;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
@@ -73,6 +74,8 @@ private:
     QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, void (TformMain::*handler)(),
                          bool checkable = false);
     void LayoutContent();
+    // The plain-key shortcuts of the main menu, pressed anywhere in the window.
+    bool TriggerPlainKeyShortcut(const QKeyEvent& event);
     // The window icon, the type letter and the not-fit sign stay above the content.
     void RaiseIndicators();
 

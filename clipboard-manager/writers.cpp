@@ -2,7 +2,6 @@
 // for the temporary variants, in the private temporary folder.
 #include "clipboard-manager/vostrelmain.h"
 
-#include "widgets/picturecontrol.h"
 #include "common/clipfiles.h"
 #include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
@@ -10,6 +9,7 @@
 #include "richtext/documenttext.h"
 #include "richtext/richviewedit.h"
 #include "richtext/rtfwriter.h"
+#include "widgets/picturecontrol.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -238,13 +238,16 @@ private:
     {
         QString instructionTarget = target;
         instructionTarget.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        out += "{\\field{\\*\\fldinst{HYPERLINK \"" + escaped(instructionTarget) + "\"}}{\\fldrslt{";
+        // The instruction and the result's runs stand directly in their groups, as word
+        // processors write them: some readers show the word "hyperlink" instead of
+        // the link's text when either is wrapped in one more group.
+        out += "{\\field{\\*\\fldinst HYPERLINK \"" + escaped(instructionTarget) + "\"}{\\fldrslt ";
         for (qsizetype index = first; index <= last; ++index) {
             if (items[index].lineBreakBefore && index > first)
                 out += "\\line ";
             writeText(out, *items[index].text());
         }
-        out += "}}}";
+        out += "}}";
     }
 
     // Writes the paragraph starting at first and returns the index after it.

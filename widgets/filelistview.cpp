@@ -193,10 +193,14 @@ int FileListView::labelLeft(int row) const
 
 QRect FileListView::itemBounds(int row) const
 {
-    const QModelIndex index = model_->index(row, NameColumn);
-    if (style_ == Style::Report)
-        return reportView_->visualRect(index).translated(reportView_->viewport()->pos());
-    return listView_->visualRect(index).translated(listView_->viewport()->pos());
+    if (style_ == Style::Report) {
+        // A report row reaches over every column, not only over its name.
+        QRect bounds;
+        for (int column = 0; column < ColumnCount; ++column)
+            bounds |= reportView_->visualRect(model_->index(row, column));
+        return bounds.translated(reportView_->viewport()->pos());
+    }
+    return listView_->visualRect(model_->index(row, NameColumn)).translated(listView_->viewport()->pos());
 }
 
 QString FileListView::caption(int row) const

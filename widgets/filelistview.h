@@ -26,7 +26,9 @@ public:
     void setViewStyle(Style style);
     Style viewStyle() const { return style_; }
     void setExtraLargeIcons(bool on);
+    bool extraLargeIcons() const { return extraLarge_; }
     void setThumbnails(bool on);
+    bool thumbnails() const { return thumbnails_; }
 
     // The width of each column of the list style.
     void setFirstColumnWidth(int width);

@@ -7,6 +7,7 @@ PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {}
 void PictureControl::setPicture(const QImage& picture)
 {
     picture_ = picture;
+    reduced_ = QImage();
     update();
 }
 
@@ -16,19 +17,39 @@ void PictureControl::setScaleDown(bool on)
     update();
 }
 
+void PictureControl::setCenter(bool on)
+{
+    center_ = on;
+    update();
+}
+
 bool PictureControl::pictureFits() const
 {
     return scaleDown_ || (picture_.width() <= width() && picture_.height() <= height());
+}
+
+QRect PictureControl::shownRect() const
+{
+    QSize shown = picture_.size();
+    if (scaleDown_ && (shown.width() > width() || shown.height() > height()))
+        shown.scale(size(), Qt::KeepAspectRatio);
+    QPoint topLeft(0, 0);
+    if (center_)
+        topLeft = QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2);
+    return QRect(topLeft, shown);
 }
 
 void PictureControl::paintEvent(QPaintEvent*)
 {
     if (picture_.isNull())
         return;
+    const QRect shown = shownRect();
     QPainter painter(this);
-    QSize shown = picture_.size();
-    if (scaleDown_ && (shown.width() > width() || shown.height() > height()))
-        shown.scale(size(), Qt::KeepAspectRatio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(0, 0), shown), picture_);
+    if (shown.size() == picture_.size()) {
+        painter.drawImage(shown.topLeft(), picture_);
+        return;
+    }
+    if (reduced_.size() != shown.size())
+        reduced_ = picture_.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(shown.topLeft(), reduced_);
 }

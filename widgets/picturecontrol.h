@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
-// Shows a picture from its top-left corner: shrunk to fit, keeping its proportions,
-// while scaling down is on (a smaller picture keeps its size), else at its own size
-// and cut at the edges.
+// Shows a picture: shrunk to fit, keeping its proportions, while scaling down is on
+// (a smaller picture keeps its size), else at its own size and cut at the edges. It
+// stands at the top-left corner, or centred while centring is on.
 class PictureControl : public QWidget {
     Q_OBJECT
 public:
@@ -17,8 +18,14 @@ public:
     void setScaleDown(bool on);
     bool scaleDown() const { return scaleDown_; }
 
+    void setCenter(bool on);
+    bool center() const { return center_; }
+
     // Whether the picture fits the control as it is shown now.
     bool pictureFits() const;
+
+    // Where the picture is drawn, in the control's coordinates.
+    QRect shownRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,4 +33,8 @@ protected:
 private:
     QImage picture_;
     bool scaleDown_ = true;
+    bool center_ = false;
+    // The picture reduced to the size it was last shown at: a large picture is
+    // scaled once per size, not on every repaint.
+    QImage reduced_;
 };

@@ -1,5 +1,7 @@
 #include "widgets/sizegripthemed.h"
 
+#include "widgets/visualstyles.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -23,8 +25,7 @@ void TSizeGripThemed::SetThemed(bool themed)
 
 bool TSizeGripThemed::DrawsThemed() const
 {
-    return FThemed && TargetControl()
-           && TargetControl()->style()->name().compare(QStringLiteral("windows"), Qt::CaseInsensitive) != 0;
+    return FThemed && TargetControl() && UsesVisualStyles(*TargetControl());
 }
 
 // As large as a scroll bar is thick, or as the style's grip when that is larger.

@@ -3,8 +3,7 @@
 #include "widgets/sizegrip.h"
 
 // A size grip drawn as the widget style's own size grip while a visual style is in
-// force: any style but the classic "Windows" one. Otherwise, or with Themed off, it
-// is the plain grip.
+// force. Otherwise, or with Themed off, it is the plain grip.
 class TSizeGripThemed : public TSizeGrip {
     Q_OBJECT
 public:

@@ -51,13 +51,22 @@ QString documentsFolder()
     return withSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
+QString privateFolder(const QString& path)
+{
+    return ensurePrivateFolder(path) ? withSlash(path) : QString();
+}
+
+QString userTempFolder()
+{
+    return privateFolder(QStringLiteral("/tmp/vostrel-%1").arg(::getuid()));
+}
+
 QString privateTempFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir()
-                               ? withSlash(runtime) + QStringLiteral("vostrel")
-                               : QStringLiteral("/tmp/vostrel-%1").arg(::getuid());
-    return ensurePrivateFolder(folder) ? withSlash(folder) : QString();
+    if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
+        return userTempFolder();
+    return privateFolder(withSlash(runtime) + QStringLiteral("vostrel"));
 }
 
 MoveResult moveFileWithoutReplacing(const QString& from, const QString& to)

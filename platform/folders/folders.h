@@ -13,10 +13,17 @@ QString programFolder();
 QString documentsFolder();
 
 // The user's private folder for temporary files: "$XDG_RUNTIME_DIR/vostrel" when
-// that runtime folder exists, else "/tmp/vostrel-<uid>". Created with mode 0700 on
+// that runtime folder exists, else userTempFolder(). Created with mode 0700 on
 // first use; refused (empty result) when it exists but is no folder of ours or
 // others can reach it, because guessable names in a shared folder are unsafe.
 QString privateTempFolder();
+
+// "/tmp/vostrel-<uid>", private as above: the same for every program of the user,
+// whatever environment it was started with.
+QString userTempFolder();
+
+// The folder (made private as above when missing), or empty when it cannot be had.
+QString privateFolder(const QString& path);
 
 enum class MoveResult {
     Moved,

@@ -136,6 +136,11 @@ std::optional<quint16> X11KeyboardMap::keyScan(char32_t character) const
     const auto found = characters_.constFind(character);
     if (found != characters_.cend())
         return *found;
+    // Keyboard layouts give a line feed to Ctrl with the Return key.
+    if (character == 0x0A) {
+        if (const auto key = keyScan(0x0D))
+            return quint16(*key | KeyScanCtrl);
+    }
     // A control character without a key of its own is what Ctrl makes of the key
     // of the character 64 places above it (Ctrl+A gives 1).
     if (character >= 1 && character < 0x20) {

@@ -4,12 +4,8 @@
 #include "platform/messaging/messageframe.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QLocalSocket>
 #include <QTimer>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -85,15 +81,7 @@ private:
 QString messagingFolder(const QString& purpose)
 {
     const QString base = privateTempFolder();
-    if (base.isEmpty())
-        return {};
-    const QString folder = base + purpose;
-    const QByteArray path = QFile::encodeName(folder);
-    ::mkdir(path.constData(), 0700);
-    struct stat info{};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return {};
-    return folder + u'/';
+    return base.isEmpty() ? QString() : privateFolder(base + purpose);
 }
 
 MessageServer::MessageServer(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler))

@@ -1,10 +1,12 @@
 #include "platform/messaging/singleinstance.h"
 
+#include "platform/folders/folders.h"
 #include "platform/messaging/messageserver.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -13,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -36,6 +39,54 @@ QString instanceKey(const QString& programFile)
     return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(32));
 }
 
+const QString lockSuffix = QStringLiteral(".lock");
+
+bool sameFile(int descriptor, const QByteArray& path)
+{
+    struct stat opened{};
+    struct stat named{};
+    return ::fstat(descriptor, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+           && opened.st_ino == named.st_ino;
+}
+
+// Takes the lock of the file at the path without waiting: its descriptor, -1 when
+// another process holds it (errno EWOULDBLOCK) or there is no locking here. A holder
+// removes its lock file before it lets go, so a lock taken on a file that has lost
+// its name since it was opened is worth nothing: the name is opened anew.
+int takeLock(const QByteArray& path)
+{
+    for (;;) {
+        const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (descriptor < 0)
+            return -1;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            return -1;
+        }
+        if (sameFile(descriptor, path))
+            return descriptor;
+        ::close(descriptor);
+    }
+}
+
+// Lock files and sockets of instances that ended without removing them (a crash, a
+// kill): each program copy that ever ran would otherwise leave its pair behind.
+void removeAbandonedInstances(const QString& folder)
+{
+    const QStringList locks = QDir(folder).entryList({QStringLiteral("*") + lockSuffix}, QDir::Files | QDir::System);
+    for (const QString& name : locks) {
+        const QByteArray path = QFile::encodeName(folder + name);
+        const int descriptor = takeLock(path);
+        if (descriptor < 0)
+            continue;
+        ::unlink(QFile::encodeName(folder + name.chopped(lockSuffix.size())).constData());
+        ::unlink(path.constData());
+        ::close(descriptor);
+    }
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(QObject* parent) : SingleInstance(QCoreApplication::applicationFilePath(), parent)
@@ -44,22 +95,23 @@ SingleInstance::SingleInstance(QObject* parent) : SingleInstance(QCoreApplicatio
 
 SingleInstance::SingleInstance(const QString& programFile, QObject* parent) : QObject(parent)
 {
-    // Without a private folder or a lock nobody can be told: run rather than refuse.
-    const QString folder = messagingFolder(QStringLiteral("instances"));
+    // Every start of the file must meet in the same place, whatever its environment:
+    // the user's own folder and the file's canonical path. Without a private folder
+    // or a lock nobody can be told: run rather than refuse.
+    const QString folder = privateFolder(userTempFolder() + QStringLiteral("instances"));
     if (folder.isEmpty())
         return;
     const QString key = instanceKey(programFile);
-    lockFile_ = ::open(QFile::encodeName(folder + key + QStringLiteral(".lock")).constData(),
-                       O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFile_ < 0)
-        return;
+    lockPath_ = QFile::encodeName(folder + key + lockSuffix);
 
     const QString socketPath = folder + key;
     const WindowMessage notice{instanceStartedMessage, QCoreApplication::applicationPid(), 0, {}};
     const QDeadlineTimer deadline(handOverTimeoutMs);
     for (;;) {
-        if (::flock(lockFile_, LOCK_EX | LOCK_NB) == 0) {
+        lockFile_ = takeLock(lockPath_);
+        if (lockFile_ >= 0) {
             becomePrimary(socketPath);
+            removeAbandonedInstances(folder);
             return;
         }
         if (errno != EWOULDBLOCK)
@@ -78,8 +130,11 @@ SingleInstance::SingleInstance(const QString& programFile, QObject* parent) : QO
 SingleInstance::~SingleInstance()
 {
     delete server_;
-    if (lockFile_ >= 0)
+    if (lockFile_ >= 0) {
+        // Removed while still held, so that no later start takes a lock on it.
+        ::unlink(lockPath_.constData());
         ::close(lockFile_);
+    }
 }
 
 void SingleInstance::becomePrimary(const QString& socketPath)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QObject>
 #include <QString>
 
@@ -14,7 +16,8 @@ class MessageServer;
 //
 // The primary is the holder of a lock the system releases when a process ends, so
 // two starts at the same moment leave exactly one primary, and a crashed primary
-// leaves nothing behind that would stop the next start.
+// leaves nothing behind that would stop the next start. The lock lives in the user's
+// own temporary folder, so starts with different environments meet there too.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +27,8 @@ public:
     ~SingleInstance() override;
 
     bool isPrimary() const { return primary_; }
+    // The primary's lock file, empty in any other instance.
+    QString lockFile() const { return lockFile_ >= 0 ? QFile::decodeName(lockPath_) : QString(); }
 
 signals:
     // In the primary: another start of the same file handed over and is ending.
@@ -33,6 +38,7 @@ private:
     void becomePrimary(const QString& socketPath);
 
     bool primary_ = true;
+    QByteArray lockPath_;
     int lockFile_ = -1;
     MessageServer* server_ = nullptr;
 };

@@ -21,9 +21,9 @@ const QString stateKey = QStringLiteral("State");
 
 }  // namespace
 
-QRect fittedInto(const QRect& window, const QRect& area)
+QRect fittedInto(const QRect& window, const QRect& area, const QMargins& frame)
 {
-    QRect result = window;
+    QRect result = window.marginsAdded(frame);
     result.setWidth(qMin(result.width(), area.width()));
     result.setHeight(qMin(result.height(), area.height()));
     if (result.right() > area.right())
@@ -34,7 +34,7 @@ QRect fittedInto(const QRect& window, const QRect& area)
         result.moveLeft(area.left());
     if (result.top() < area.top())
         result.moveTop(area.top());
-    return result;
+    return result.marginsRemoved(frame);
 }
 
 WindowStateKeeper::WindowStateKeeper(QWidget* window, QString settingsFile, QString section)
@@ -55,7 +55,11 @@ bool WindowStateKeeper::restore(bool ignoreState)
     QScreen* screen = QGuiApplication::screenAt(stored.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    window_->setGeometry(screen ? fittedInto(stored, screen->availableGeometry()) : stored);
+    // The frame is known once a window manager has framed the window.
+    const QRect frame = window_->frameGeometry();
+    const QMargins frameMargins(current.left() - frame.left(), current.top() - frame.top(),
+                                frame.right() - current.right(), frame.bottom() - current.bottom());
+    window_->setGeometry(screen ? fittedInto(stored, screen->availableGeometry(), frameMargins) : stored);
     if (!ignoreState) {
         const int state = settings.readInteger(section_, stateKey, Normal);
         if (state == Minimized)

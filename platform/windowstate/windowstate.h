@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -25,7 +26,8 @@ private:
     QString section_;
 };
 
-// The rectangle moved (and where needed shrunk) so that it lies inside the area.
-QRect fittedInto(const QRect& window, const QRect& area);
+// The rectangle moved (and where needed shrunk) so that it lies inside the area,
+// together with the window frame around it.
+QRect fittedInto(const QRect& window, const QRect& area, const QMargins& frame = {});
 
 }  // namespace platform

@@ -17,13 +17,24 @@ xcb_window_t parentOf(xcb_window_t window)
     return tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+std::optional<QString> captionProperty(xcb_window_t window, xcb_atom_t name)
+{
+    const auto caption = x11::typedProperty(window, name, XCB_GET_PROPERTY_TYPE_ANY);
+    if (!caption)
+        return std::nullopt;
+    return caption->type == x11::atom("UTF8_STRING") ? QString::fromUtf8(caption->value) : decodeAnsi(caption->value);
+}
+
+// Programs set _NET_WM_NAME as UTF8_STRING or as STRING, and some leave it empty
+// beside a WM_NAME that holds the caption.
 std::optional<QString> ownCaption(xcb_window_t window)
 {
-    if (auto name = x11::property(window, x11::atom("_NET_WM_NAME"), x11::atom("UTF8_STRING")))
-        return QString::fromUtf8(*name);
-    if (auto name = x11::property(window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY))
-        return decodeAnsi(*name);
-    return std::nullopt;
+    auto caption = captionProperty(window, x11::atom("_NET_WM_NAME"));
+    if (!caption || caption->isEmpty()) {
+        if (auto oldStyle = captionProperty(window, XCB_ATOM_WM_NAME))
+            caption = std::move(oldStyle);
+    }
+    return caption;
 }
 
 qint64 processIdFromServer(xcb_window_t window)

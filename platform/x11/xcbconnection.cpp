@@ -39,7 +39,7 @@ bool hasExtension(xcb_extension_t* extension)
     return reply && reply->present;
 }
 
-std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+std::optional<Property> typedProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
 {
     xcb_connection_t* const c = connection();
     if (!c || window == XCB_WINDOW_NONE)
@@ -47,10 +47,19 @@ std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_ato
     // Window captions and our other properties are short; 64 KB is plenty.
     const auto cookie = xcb_get_property(c, 0, window, name, type, 0, 16384);
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply || reply->type == XCB_ATOM_NONE)
+    // A property of another type than the one asked for comes back with its type
+    // and no value, which is not an empty value.
+    if (!reply || reply->type == XCB_ATOM_NONE || (type != XCB_GET_PROPERTY_TYPE_ANY && reply->type != type))
         return std::nullopt;
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
+    return Property{reply->type, QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                            xcb_get_property_value_length(reply.get()))};
+}
+
+std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    if (auto found = typedProperty(window, name, type))
+        return std::move(found->value);
+    return std::nullopt;
 }
 
 std::optional<quint32> cardinalProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)

@@ -32,7 +32,14 @@ xcb_atom_t atom(const char* name);
 // lacks breaks the whole connection, so every such request asks this first.
 bool hasExtension(xcb_extension_t* extension);
 
-// A whole window property, or nothing when the window lacks it.
+struct Property {
+    xcb_atom_t type = XCB_ATOM_NONE;
+    QByteArray value;
+};
+
+// A whole window property of the given type (XCB_GET_PROPERTY_TYPE_ANY: of any type),
+// or nothing when the window lacks it or holds it with another type.
+std::optional<Property> typedProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
 std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
 std::optional<quint32> cardinalProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
 

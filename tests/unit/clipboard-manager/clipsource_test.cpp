@@ -43,6 +43,29 @@ TEST(ClipSourceInfo, ProgramAndCaption)
     EXPECT_EQ(source.pageAddress, "UnknownURL");
 }
 
+TEST(ClipSourceInfo, CaptionAndAddressLoseEveryCharacterUpToBlankAtBothEnds)
+{
+    FakeBrowsers browsers;
+    const QString controls = QString(QChar(0)) + QChar(0x1b) + QChar(0x07) + u'\t' + QChar(0x1f) + u' ';
+    const QString noBreakSpace(QChar(0xa0));
+    const struct {
+        QString caption;
+        QString expected;
+    } cases[] = {
+        {controls + "Terminal" + controls, "Terminal"},
+        {controls, "[Unknown]"},
+        {noBreakSpace + "Kept" + QChar(0x7f), noBreakSpace + "Kept" + QChar(0x7f)},
+        {"inner\x01 controls stay", "inner\x01 controls stay"},
+    };
+    for (const auto& [caption, expected] : cases)
+        EXPECT_EQ(clipSourceOf({}, caption, 0, browsers).windowCaption, expected) << caption.toStdString();
+
+    browsers.addressBar = controls + "example.com/page" + controls;
+    EXPECT_EQ(clipSourceOf("/opt/chrome", "x", 0, browsers).pageAddress, "http://example.com/page");
+    browsers.addressBar = controls;
+    EXPECT_EQ(clipSourceOf("/opt/chrome", "x", 0, browsers).pageAddress, "UnknownURL");
+}
+
 TEST(ClipSourceInfo, OnlyRealBrowserNamesAreAsked)
 {
     FakeBrowsers browsers;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 VostrelOptions read(const char* ini)
@@ -12,26 +14,64 @@ VostrelOptions read(const char* ini)
     return VostrelOptions::read(platform::IniDocument::parse(ini));
 }
 
-TEST(VostrelOptions, DefaultsFromAMissingIni)
+// Every key by its name in the settings file, with its default and a value that is
+// not the default, so that a misspelt key shows.
+struct KeyCase {
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    const char* otherValue;
+    QString (*value)(const VostrelOptions&);
+};
+
+QString flag(bool on)
 {
-    const VostrelOptions options = read("");
-    EXPECT_TRUE(options.AlwaysOnTop);
-    EXPECT_TRUE(options.ScaleDownPicture);
-    EXPECT_TRUE(options.FeedbackBalloonHint);
-    EXPECT_EQ(options.FilesViewStyle, "vsThumbnails");
-    EXPECT_TRUE(options.StartHBAutomWithVostrel);
-    EXPECT_TRUE(options.SaveClipboardHistoryForText);
-    EXPECT_TRUE(options.SaveClipboardHistoryForImages);
-    EXPECT_TRUE(options.SaveClipboardHistoryForFiles);
-    EXPECT_FALSE(options.TransparentWindow);
-    EXPECT_EQ(options.alpha(), 180);
-    EXPECT_TRUE(options.UseAlphaBlendTransparency);
-    EXPECT_EQ(options.FeedBackSoundDeviceName, "");
-    EXPECT_TRUE(options.ShowVostrelFrame);
-    EXPECT_TRUE(options.FirstTimeStart);
-    EXPECT_EQ(options.AutoCheckLastDate, -1);
-    EXPECT_EQ(options.AutoCheckVDays, 2);
-    EXPECT_EQ(options.AutoCheckVersion, 1);
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+const KeyCase keyCases[] = {
+    {"Options", "AlwaysOnTop", "1", "0", [](const VostrelOptions& o) { return flag(o.AlwaysOnTop); }},
+    {"Options", "ScaleDownPicture", "1", "0", [](const VostrelOptions& o) { return flag(o.ScaleDownPicture); }},
+    {"Options", "FeedbackBalloonHint", "1", "0", [](const VostrelOptions& o) { return flag(o.FeedbackBalloonHint); }},
+    {"Options", "FilesViewStyle", "vsThumbnails", "vsReport", [](const VostrelOptions& o) { return o.FilesViewStyle; }},
+    {"Options", "StartHBAutomWithVostrel", "1", "0", [](const VostrelOptions& o) { return flag(o.StartHBAutomWithVostrel); }},
+    {"Options", "SaveClipboardHistoryForText", "1", "0",
+     [](const VostrelOptions& o) { return flag(o.SaveClipboardHistoryForText); }},
+    {"Options", "SaveClipboardHistoryForImages", "1", "0",
+     [](const VostrelOptions& o) { return flag(o.SaveClipboardHistoryForImages); }},
+    {"Options", "SaveClipboardHistoryForFiles", "1", "0",
+     [](const VostrelOptions& o) { return flag(o.SaveClipboardHistoryForFiles); }},
+    {"Options", "TransparentWindow", "0", "1", [](const VostrelOptions& o) { return flag(o.TransparentWindow); }},
+    {"Options", "AlphaBlendValue", "180", "77", [](const VostrelOptions& o) { return QString::number(o.AlphaBlendValue); }},
+    {"Options", "UseAlphaBlendTransparency", "1", "0",
+     [](const VostrelOptions& o) { return flag(o.UseAlphaBlendTransparency); }},
+    {"Options", "FeedBackSoundDeviceName", "", "*** Sound Off ***",
+     [](const VostrelOptions& o) { return o.FeedBackSoundDeviceName; }},
+    {"Options", "ShowVostrelFrame", "1", "0", [](const VostrelOptions& o) { return flag(o.ShowVostrelFrame); }},
+    {"Options", "FirstTimeStart", "1", "0", [](const VostrelOptions& o) { return flag(o.FirstTimeStart); }},
+    {"HistoryBrowserOptions", "AutoCheckLastDate", "-1", "1234567",
+     [](const VostrelOptions& o) { return QString::number(o.AutoCheckLastDate); }},
+    {"HistoryBrowserOptions", "AutoCheckVDays", "2", "9", [](const VostrelOptions& o) { return QString::number(o.AutoCheckVDays); }},
+    {"HistoryBrowserOptions", "AutoCheckVersion", "1", "3",
+     [](const VostrelOptions& o) { return QString::number(o.AutoCheckVersion); }},
+};
+
+TEST(VostrelOptions, EveryKeyByItsNameFromAnEmptyAndAFilledIni)
+{
+    const VostrelOptions defaults = read("");
+    QByteArray filled;
+    for (const char* section : {"Options", "HistoryBrowserOptions"}) {
+        filled += QByteArray("[") + section + "]\n";
+        for (const KeyCase& c : keyCases) {
+            if (QByteArray(c.section) == section)
+                filled += QByteArray(c.key) + '=' + c.otherValue + '\n';
+        }
+    }
+    const VostrelOptions written = read(filled.constData());
+    for (const KeyCase& c : keyCases) {
+        EXPECT_EQ(c.value(defaults), QString::fromUtf8(c.defaultValue)) << c.key;
+        EXPECT_EQ(c.value(written), QString::fromUtf8(c.otherValue)) << c.key;
+    }
 }
 
 TEST(VostrelOptions, GarbledValuesGiveDefaults)
@@ -87,6 +127,55 @@ INSTANTIATE_TEST_SUITE_P(
                       ScheduleCase{"zero_counts_as_every_start", 0, 2, 0, true},
                       ScheduleCase{"seven_counts_as_every_start", 7, 2, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Local time of a zone with daylight-saving time for the test's length.
+class DaylightSavingZone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = qgetenv("TZ");
+        hadPrevious = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (hadPrevious)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    QByteArray previous;
+    bool hadPrevious = false;
+};
+
+TEST_F(DaylightSavingZone, DaysAreCountedByTheCalendarAcrossTheChange)
+{
+    const auto local = [](int y, int m, int d, int h, int min) {
+        return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
+    };
+    const struct {
+        QDateTime last;
+        QDateTime now;
+        qint64 days;
+    } cases[] = {
+        // Spring: two calendar days of only 47 hours.
+        {local(2026, 3, 28, 12, 0), local(2026, 3, 30, 12, 0), 2},
+        {local(2026, 3, 29, 12, 0), local(2026, 3, 30, 11, 59), 0},
+        // Autumn: 49 hours and a half that are one whole day and most of a second.
+        {local(2026, 10, 24, 12, 0), local(2026, 10, 26, 11, 30), 1},
+        {local(2026, 10, 24, 12, 0), local(2026, 10, 26, 12, 0), 2},
+        // A last check in the future counts the same way.
+        {local(2026, 3, 30, 12, 0), local(2026, 3, 28, 12, 0), 2},
+        {local(2026, 12, 11, 23, 0), local(2026, 12, 12, 1, 0), 0},
+    };
+    for (const auto& [last, now, days] : cases) {
+        EXPECT_EQ(wholeCalendarDaysBetween(last, now), days) << last.toString().toStdString() << " to " << now.toString().toStdString();
+        EXPECT_EQ(ScheduleVersionCheck(2, 2, platform::dosDateTimeFromLocal(last), true, now), days >= 2)
+            << last.toString().toStdString();
+    }
+}
 
 TEST(ScheduleVersionCheck, LastDateThatIsNoDateIsDue)
 {

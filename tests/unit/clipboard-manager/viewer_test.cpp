@@ -1,4 +1,5 @@
 // The viewer window's options, driven in-process on the offscreen platform.
+#include "widgets/filelistview.h"
 #include "clipboard-manager/links.h"
 #include "clipboard-manager/vostrelmain.h"
 
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -134,6 +136,9 @@ TEST_F(Viewer, OptionItemsWriteTheirKeys)
                                     std::pair{"mBalloonHint", "FeedbackBalloonHint"},
                                     std::pair{"mStartHBWithVostrel", "StartHBAutomWithVostrel"},
                                     std::pair{"mSaveClipboardHistoryForText", "SaveClipboardHistoryForText"},
+                                    std::pair{"mSaveClipboardHistoryForImages", "SaveClipboardHistoryForImages"},
+                                    std::pair{"mSaveClipboardHistoryForFiles", "SaveClipboardHistoryForFiles"},
+                                    std::pair{"mTransparentWindow", "TransparentWindow"},
                                     std::pair{"mUseAlphaBlend", "UseAlphaBlendTransparency"},
                                     std::pair{"mFrame", "ShowVostrelFrame"}}) {
         const bool was = item(name)->isChecked();
@@ -177,6 +182,101 @@ TEST_F(Viewer, TheCoverFollowsTheFileListWhenTheWindowIsSized)
     QCoreApplication::processEvents();
     EXPECT_EQ(cover->parentWidget(), list);
     EXPECT_EQ(cover->geometry(), list->rect());
+}
+
+class FilesView : public Viewer {
+protected:
+    // Starts with the stored style and shows a file list.
+    FileListView* showList(const char* style)
+    {
+        start(QByteArray("FilesViewStyle=") + style + "\n");
+        form->show();
+        platform::ClipboardContent content;
+        content.files = QStringList{listed.path()};
+        now += 1500;
+        clipboard.setContent(content);
+        QCoreApplication::processEvents();
+        return form->findChild<FileListView*>("JamFileList");
+    }
+
+    struct Looks {
+        FileListView::Style style;
+        bool extraLarge;
+        bool thumbnails;
+    };
+    static std::tuple<FileListView::Style, bool, bool> looksOf(const FileListView* list)
+    {
+        return {list->viewStyle(), list->extraLargeIcons(), list->thumbnails()};
+    }
+
+    QTemporaryDir listed;
+};
+
+TEST_F(FilesView, EachStoredStyleGivesItsLooks)
+{
+    const struct {
+        const char* stored;
+        Looks looks;
+    } cases[] = {
+        {"vsList", {FileListView::Style::List, false, false}},
+        {"vsIcon", {FileListView::Style::Icon, false, false}},
+        {"vsThumbnails", {FileListView::Style::Icon, true, true}},
+        {"vsReport", {FileListView::Style::Report, false, false}},
+        {"nonsense", {FileListView::Style::Icon, true, true}},
+    };
+    for (const auto& row : cases) {
+        FileListView* list = showList(row.stored);
+        ASSERT_TRUE(list) << row.stored;
+        EXPECT_EQ(looksOf(list), std::tuple(row.looks.style, row.looks.extraLarge, row.looks.thumbnails)) << row.stored;
+        form.reset();
+    }
+}
+
+TEST_F(FilesView, StyleCommandsChangeOnlyTheirPartOfTheShownList)
+{
+    const struct {
+        const char* shown;
+        const char* command;
+        Looks after;
+    } cases[] = {
+        // Icons sets the icon style and leaves extra-large icons and thumbnails as they were.
+        {"vsThumbnails", "mvsIcons", {FileListView::Style::Icon, true, true}},
+        {"vsReport", "mvsIcons", {FileListView::Style::Icon, false, false}},
+        // Thumbnails switches thumbnails on and leaves the style as it was.
+        {"vsList", "mvsThumbnails", {FileListView::Style::List, false, true}},
+        {"vsIcon", "mvsThumbnails", {FileListView::Style::Icon, false, true}},
+        {"vsThumbnails", "mvsList", {FileListView::Style::List, true, true}},
+        {"vsIcon", "mvsReport", {FileListView::Style::Report, false, false}},
+    };
+    for (const auto& row : cases) {
+        FileListView* list = showList(row.shown);
+        ASSERT_TRUE(list) << row.shown;
+        item(row.command)->trigger();
+        EXPECT_EQ(looksOf(list), std::tuple(row.after.style, row.after.extraLarge, row.after.thumbnails))
+            << row.shown << " then " << row.command;
+        form.reset();
+    }
+}
+
+TEST_F(Viewer, InReportStyleTheWholeRowMustFit)
+{
+    QTemporaryDir listed;
+    const QString file = listed.filePath("a.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    // The name column alone fits the narrow window; size, type and date do not.
+    for (const auto& [width, fits] : {std::pair{160, false}, std::pair{1200, true}}) {
+        start("FilesViewStyle=vsReport\n");
+        form->resize(width, 200);
+        form->show();
+        platform::ClipboardContent content;
+        content.files = QStringList{file};
+        now += 1500;
+        clipboard.setContent(content);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->findChild<QWidget*>("JamFileList"));
+        EXPECT_EQ(form->findChild<QLabel*>("imgNotFit")->isVisibleTo(form.get()), !fits) << width;
+        form.reset();
+    }
 }
 
 TEST_F(Viewer, ContentStaysTenPixelsInsideWithAndWithoutTheFrame)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -152,13 +153,27 @@ TEST(RandomString, DrawsFromTheAlphabetAndNeverRepeatsQuickly)
 
 TEST(DataDir, MarkerFileMovesTheDataToTheDocuments)
 {
+    // A home of the test's own whose documents folder has a name of the user's choice.
+    QTemporaryDir home;
+    ASSERT_TRUE(writeTestFile(home.filePath(".config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/My Papers\"\n"));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+
     QTemporaryDir program;
     const QString folder = program.path() + '/';
     EXPECT_EQ(DataDir(folder), folder);
     ASSERT_TRUE(writeTestFile(folder + InstalledMarkerFileName, ""));
     const QString data = DataDir(folder);
-    EXPECT_TRUE(data.endsWith("/Vostrel/"));
-    EXPECT_NE(data, folder);
+    EXPECT_EQ(data, home.path() + "/My Papers/Vostrel/");
+    // Only a name: nothing is created.
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/My Papers"));
+
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    if (savedConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(IniPath, NamesTheSettingsFileAndRemembersIt)

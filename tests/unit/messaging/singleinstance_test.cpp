@@ -1,3 +1,4 @@
+#include "platform/folders/folders.h"
 #include "platform/messaging/singleinstance.h"
 #include "tests/unit/messaging/messagingtestsupport.h"
 
@@ -15,13 +16,25 @@ using messagingtest::Peer;
 
 const QStringList instance{QStringLiteral("instance")};
 
-class SingleInstance : public PrivateRuntimeFolder {};
+// The instance is the program file's, whatever the runtime folder: every test runs a
+// copy of the peer of its own.
+class SingleInstance : public PrivateRuntimeFolder {
+protected:
+    void SetUp() override
+    {
+        PrivateRuntimeFolder::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MESSAGING_PEER), program));
+    }
+
+    QTemporaryDir programs;
+    const QString program = programs.filePath(QStringLiteral("messaging_peer"));
+};
 
 TEST_F(SingleInstance, ASecondStartTellsTheFirstAndEndsWithZero)
 {
-    Peer first(instance);
+    Peer first(instance, program);
     ASSERT_EQ(first.nextLine(), u"primary");
-    Peer second(instance);
+    Peer second(instance, program);
     const qint64 secondPid = second.pid();
     EXPECT_EQ(second.nextLine(), u"secondary");
     EXPECT_EQ(second.exitCode(), 0);
@@ -32,8 +45,8 @@ TEST_F(SingleInstance, ALinkToTheSameFileIsTheSameInstance)
 {
     QTemporaryDir elsewhere;
     const QString link = elsewhere.filePath(QStringLiteral("linked_peer"));
-    ASSERT_TRUE(QFile::link(QStringLiteral(MESSAGING_PEER), link));
-    Peer first(instance);
+    ASSERT_TRUE(QFile::link(program, link));
+    Peer first(instance, program);
     ASSERT_EQ(first.nextLine(), u"primary");
     Peer second(instance, link);
     EXPECT_EQ(second.nextLine(), u"secondary");
@@ -44,8 +57,8 @@ TEST_F(SingleInstance, ACopyInAnotherFolderIsAnInstanceOfItsOwn)
 {
     QTemporaryDir elsewhere;
     const QString copy = elsewhere.filePath(QStringLiteral("messaging_peer"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MESSAGING_PEER), copy));
-    Peer first(instance);
+    ASSERT_TRUE(QFile::copy(program, copy));
+    Peer first(instance, program);
     ASSERT_EQ(first.nextLine(), u"primary");
     Peer second(instance, copy);
     EXPECT_EQ(second.nextLine(), u"primary");
@@ -56,7 +69,7 @@ TEST_F(SingleInstance, StartsAtTheSameMomentLeaveExactlyOnePrimary)
     constexpr int starts = 6;
     std::vector<std::unique_ptr<Peer>> peers;
     for (int i = 0; i < starts; ++i)
-        peers.push_back(std::make_unique<Peer>(instance));
+        peers.push_back(std::make_unique<Peer>(instance, program));
     Peer* primary = nullptr;
     for (auto& peer : peers) {
         const QString role = peer->nextLine();
@@ -78,18 +91,52 @@ TEST_F(SingleInstance, StartsAtTheSameMomentLeaveExactlyOnePrimary)
 
 TEST_F(SingleInstance, AfterTheFirstCrashedTheNextStartIsPrimary)
 {
-    Peer first(instance);
+    Peer first(instance, program);
     ASSERT_EQ(first.nextLine(), u"primary");
     first.crash();
-    Peer next(instance);
+    Peer next(instance, program);
     EXPECT_EQ(next.nextLine(), u"primary");
-    Peer third(instance);
+    Peer third(instance, program);
     EXPECT_EQ(third.nextLine(), u"secondary");
+}
+
+TEST_F(SingleInstance, AStartWithoutARuntimeFolderMeetsThePrimary)
+{
+    Peer first(instance, program);
+    ASSERT_EQ(first.nextLine(), u"primary");
+    qunsetenv("XDG_RUNTIME_DIR");
+    Peer second(instance, program);
+    EXPECT_EQ(second.nextLine(), u"secondary");
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+    Peer third(instance, program);
+    EXPECT_EQ(third.nextLine(), u"secondary");
+}
+
+TEST_F(SingleInstance, LockFilesDoNotPileUp)
+{
+    QString lock;
+    {
+        platform::SingleInstance ending(program);
+        ASSERT_TRUE(ending.isPrimary());
+        lock = ending.lockFile();
+        ASSERT_TRUE(lock.startsWith(platform::userTempFolder())) << lock.toStdString();
+        EXPECT_TRUE(QFile::exists(lock));
+    }
+    EXPECT_FALSE(QFile::exists(lock));
+
+    // A crashed primary leaves its lock behind until the next primary of any program.
+    Peer crashing(instance, program);
+    ASSERT_EQ(crashing.nextLine(), u"primary");
+    crashing.crash();
+    ASSERT_TRUE(QFile::exists(lock));
+    QTemporaryDir elsewhere;
+    platform::SingleInstance other(elsewhere.filePath(QStringLiteral("another_program")));
+    ASSERT_TRUE(other.isPrimary());
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 TEST_F(SingleInstance, ABusyPrimaryIsToldWhenItGetsToIt)
 {
-    const QString program = QStringLiteral(MESSAGING_PEER);
     platform::SingleInstance first(program);
     ASSERT_TRUE(first.isPrimary());
     QSignalSpy started(&first, &platform::SingleInstance::instanceCreated);

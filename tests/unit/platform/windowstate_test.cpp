@@ -15,6 +15,17 @@ TEST(WindowState, FittedIntoTheWorkArea)
     EXPECT_EQ(fittedInto(QRect(1200, 900, 300, 200), area), QRect(980, 800, 300, 200));
     EXPECT_EQ(fittedInto(QRect(-50, -20, 300, 200), area), QRect(0, 0, 300, 200));
     EXPECT_EQ(fittedInto(QRect(10, 10, 2000, 1500), area), QRect(0, 0, 1280, 1000));
+    EXPECT_EQ(fittedInto(QRect(-99999, 99999, 300, 200), area), QRect(0, 800, 300, 200));
+    EXPECT_EQ(fittedInto(QRect(99999, -99999, 300, 200), area), QRect(980, 0, 300, 200));
+
+    // The frame fits as well: a title bar of 24 and borders of 4 pixels.
+    const QMargins frame(4, 24, 4, 4);
+    EXPECT_EQ(fittedInto(QRect(-99999, 99999, 300, 200), area, frame), QRect(4, 796, 300, 200));
+    EXPECT_EQ(fittedInto(QRect(99999, -99999, 300, 200), area, frame), QRect(976, 24, 300, 200));
+    EXPECT_EQ(fittedInto(QRect(10, 10, 2000, 1500), area, frame), QRect(4, 24, 1272, 972));
+
+    // A work area that leaves room for a panel at the top.
+    EXPECT_EQ(fittedInto(QRect(-99999, -99999, 300, 200), QRect(0, 30, 1280, 970)), QRect(0, 30, 300, 200));
 }
 
 TEST(WindowState, SavesAndRestoresTheRectangle)

@@ -3,7 +3,11 @@
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
+#include "tests/support/testfiles.h"
+
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,29 @@ TEST(RtfWriter, DocumentInformationStandsOnTheFirstLine)
     EXPECT_EQ(read.info.title, QStringLiteral("<title>linebreak {braces} \\ </title>"));
     EXPECT_EQ(read.info.author, document.info.author);
     EXPECT_EQ(read.info.comments, QStringLiteral("<docum>comment</docum>"));
+}
+
+// Another program's RTF reader (unrtf) shows a link as its text.
+TEST(RtfWriter, LinksReadAsTheirTextElsewhere)
+{
+    Document document = documentOf({{{"see ", 0}, {"the site", 0}, {" end.", 0}}});
+    TextStyle link;
+    link.jump = true;
+    link.underline = true;
+    document.items[1].text()->style = document.styles.appendTextStyle(link);
+    document.items[1].text()->tag = QStringLiteral("http://a.com/page");
+    QTemporaryDir folder;
+    const QString file = folder.filePath("link.rtf");
+    ASSERT_TRUE(writeTestFile(file, writeRtf(document)));
+    for (const char* format : {"--text", "--html"}) {
+        QProcess unrtf;
+        unrtf.start("unrtf", {format, file});
+        ASSERT_TRUE(unrtf.waitForFinished(10000)) << format;
+        QString shown = QString::fromUtf8(unrtf.readAllStandardOutput());
+        shown.remove(QRegularExpression("<[^>]*>"));
+        EXPECT_TRUE(shown.contains("see the site end.")) << format << shown.toStdString();
+        EXPECT_FALSE(shown.contains("hyperlink")) << format << shown.toStdString();
+    }
 }
 
 TEST(RtfWriter, OnlyGivenParametersAndNoGroupWithoutThem)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -198,9 +199,13 @@ TEST(SizeGripTarget, DestroyedFirstIsLetGoOf)
 TEST(SizeGripTarget, OwningTheGripTakesItAlong)
 {
     auto* target = new Target;
-    new TSizeGripThemed(target);
+    const QPointer<TSizeGripThemed> grip = new TSizeGripThemed(target);
     target->show();
+    // Owned by a widget, the grip takes that widget as its target.
+    EXPECT_EQ(grip->TargetControl(), target);
+    EXPECT_FALSE(grip->SizeGripRect().isEmpty());
     delete target;
+    EXPECT_TRUE(grip.isNull());
 }
 
 TEST_F(SizeGrip, ThemedUsesTheStylesGripUnlessTheStyleIsTheClassicOne)

@@ -2,6 +2,8 @@
 // start, and the viewer's looks, moving and sizing, without a window manager.
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,62 @@ protected:
     VostrelSession session;
 };
 
+class Keys : public Viewer {
+protected:
+    // Gives the window the keyboard focus and presses the keys (xdotool's names).
+    bool press(const QStringList& keys)
+    {
+        const auto id = session.windowId();
+        return id && session.server().run("xdotool", {"windowfocus", "--sync", *id})
+               && session.server().run("xdotool", QStringList{"key", "--delay", "100"} + keys);
+    }
+    bool optionBecomes(const QByteArray& line)
+    {
+        return x11test::waitUntil([&] { return readTestFile(session.folder() + "Vostrel.ini").contains(line + "\n"); }, 3000);
+    }
+    // The windows of the program that are shown: the main window, and the menu when it is open.
+    int shownWindows()
+    {
+        const auto found = session.server().run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(session.pid())});
+        return found ? int(found->split(u'\n', Qt::SkipEmptyParts).size()) : 0;
+    }
+};
+
+TEST_F(Keys, EveryPlainKeyShortcutWorksWithTheMenuClosed)
+{
+    start("TransparentWindow=0\nUseAlphaBlendTransparency=1\nAlphaBlendValue=180\n");
+    ASSERT_TRUE(press({"KP_Add"}));
+    EXPECT_TRUE(optionBecomes("AlphaBlendValue=170"));
+    EXPECT_TRUE(optionBecomes("TransparentWindow=1"));
+    ASSERT_TRUE(press({"KP_Subtract", "KP_Subtract"}));
+    EXPECT_TRUE(optionBecomes("AlphaBlendValue=190"));
+    // The plus of the main keyboard is another key.
+    ASSERT_TRUE(press({"plus"}));
+    ASSERT_TRUE(press({"t"}));
+    EXPECT_TRUE(optionBecomes("TransparentWindow=0"));
+    EXPECT_TRUE(optionBecomes("AlphaBlendValue=190"));
+
+    EXPECT_EQ(shownWindows(), 1);
+    ASSERT_TRUE(press({"y"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shownWindows() == 2; }, 3000)) << shownWindows();
+    ASSERT_TRUE(session.server().run("xdotool", {"key", "Escape"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shownWindows() == 1; }, 3000));
+}
+
+TEST_F(Keys, AlwaysOnTopOffAndOnKeepsTheWindowOffTheTaskbar)
+{
+    start("AlwaysOnTop=1\n");
+    // The menu's second item is "Always on top".
+    for (const char* written : {"AlwaysOnTop=0", "AlwaysOnTop=1"}) {
+        ASSERT_TRUE(press({"y", "Down", "Down", "Return"}));
+        ASSERT_TRUE(optionBecomes(written));
+        ASSERT_TRUE(x11test::waitUntil([&] { return session.windowId().has_value(); }, 3000));
+        const auto properties = session.server().run("xprop", {"-id", *session.windowId(), "_NET_WM_STATE"});
+        ASSERT_TRUE(properties.has_value());
+        EXPECT_TRUE(properties->contains("_NET_WM_STATE_SKIP_TASKBAR")) << written << properties->toStdString();
+    }
+}
+
 TEST_F(Viewer, ALargePictureIsScaledDownOnlyWhileScalingIsOn)
 {
     // Red on the left, blue on the right: a window much smaller than the picture
@@ -119,21 +177,37 @@ TEST_F(Viewer, TheFrameIsABlueLineAlongTheEdges)
 
 TEST_F(Viewer, AFileListShowsInEachOfTheFourStyles)
 {
-    for (int i = 0; i < 6; ++i)
-        session.writeFile(QString("listed/file number %1.txt").arg(i), "x");
+    // Green pictures: only thumbnails show their colour, the other styles show icons.
+    QImage green(64, 64, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
     QByteArray uris;
-    for (int i = 0; i < 6; ++i)
-        uris += QUrl::fromLocalFile(session.folder() + QString("listed/file number %1.txt").arg(i)).toEncoded() + "\r\n";
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString("listed/picture number %1.png").arg(i);
+        session.writeFile(name, pngOf(green));
+        uris += QUrl::fromLocalFile(session.folder() + name).toEncoded() + "\r\n";
+    }
 
     QList<QImage> shots;
     for (const char* style : {"vsList", "vsIcon", "vsThumbnails", "vsReport"}) {
         start(QByteArray("FilesViewStyle=") + style + "\n");
         ASSERT_TRUE(session.copy({{"text/uri-list", uris}}));
         ASSERT_TRUE(x11test::waitUntil([&] { return !session.clips("fileclips").isEmpty(); }));
+        const bool thumbnails = QByteArray(style) == "vsThumbnails";
+        // Two thumbnails' worth at least: the window may cut off the others.
+        const int enoughGreen = 2 * 48 * 48;
         QThread::msleep(500);
-        const auto shot = session.screenshot();
+        std::optional<QImage> shot;
+        // Thumbnails are made in the background and come in one by one.
+        x11test::waitUntil([&] {
+            shot = session.screenshot();
+            return shot && (pixelsOf(*shot, qRgb(0, 255, 0)) >= enoughGreen) == thumbnails;
+        }, 5000);
         ASSERT_TRUE(shot.has_value()) << style;
         shot->save(session.folder() + QString("files-%1.png").arg(style));
+        if (thumbnails)
+            EXPECT_GE(pixelsOf(*shot, qRgb(0, 255, 0)), enoughGreen) << style;
+        else
+            EXPECT_EQ(pixelsOf(*shot, qRgb(0, 255, 0)), 0) << style;
         shots.append(*shot);
         session.stop();
         QDir(session.folder() + "history/fileclips").removeRecursively();
@@ -142,6 +216,27 @@ TEST_F(Viewer, AFileListShowsInEachOfTheFourStyles)
     for (int a = 0; a < shots.size(); ++a) {
         for (int b = a + 1; b < shots.size(); ++b)
             EXPECT_NE(shots[a], shots[b]) << a << " and " << b;
+    }
+}
+
+TEST_F(Viewer, AStoredRectangleFarOffTheScreenIsBroughtWhollyOntoIt)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const struct {
+        const char* state;
+        QSize size;
+    } cases[] = {
+        {"Left=-99999\nTop=99999\nWidth=300\nHeight=200\n", QSize(300, 200)},
+        {"Left=99999\nTop=-99999\nWidth=5000\nHeight=4000\n", screen.size()},
+    };
+    for (const auto& row : cases) {
+        start(QByteArray("[WdwState]\n") + row.state + "State=0\n");
+        const auto shown = session.windowGeometry();
+        ASSERT_TRUE(shown.has_value()) << row.state;
+        EXPECT_TRUE(screen.contains(*shown)) << row.state << shown->x() << "," << shown->y() << " " << shown->width()
+                                             << "x" << shown->height();
+        EXPECT_EQ(shown->size(), row.size) << row.state;
+        session.stop();
     }
 }
 

@@ -6,7 +6,11 @@
 //   {"front": <window id>}    brings the window to the front -> "front 1" or "front 0"
 //   {"register": <hotkey>}    -> "registered <hotkey>" or "not registered <hotkey>"
 //   {"unregister": <hotkey>}  -> "unregistered <hotkey>"
+//   {"keys": "text"}          the records that would type the text, sending nothing:
+//                             virtual key in hex and "v" (down) or "^" (up), or "u"
+//                             and the code unit in hex for Unicode records
 // Every press of a registered hotkey prints "pressed <hotkey>". Ends at the end of input.
+#include "common/sendinputhelper.h"
 #include "common/sihworker.h"
 #include "platform/hotkeys/globalhotkeys.h"
 #include "platform/x11/foreground.h"
@@ -38,6 +42,15 @@ QString carryOut(const QJsonObject& command, platform::GlobalHotkeys& hotkeys)
             GlobalInputHelper.AddText(lines[index].toString(), index + 1 < lines.size());
         GlobalInputHelper.Flush();
         return QStringLiteral("typed");
+    }
+    if (command.contains(QStringLiteral("keys"))) {
+        QStringList records;
+        for (const platform::InputRecord& record : TSendInputHelper::GetText(command.value(QStringLiteral("keys")).toString(), false)) {
+            const bool unicode = record.flags & platform::InputRecord::Unicode;
+            records.append((unicode ? u'u' + QString::number(record.scanCode, 16) : QString::number(record.virtualKey, 16))
+                           + ((record.flags & platform::InputRecord::KeyUp) ? u'^' : u'v'));
+        }
+        return records.join(u' ');
     }
     if (command.contains(QStringLiteral("paste"))) {
         SendShortCut(2, u'v');

@@ -130,6 +130,24 @@ TEST_F(Typing, ControlCharacterEditsNothing)
     EXPECT_TRUE(target.waitForText(QStringLiteral("axbc"))) << target.text().toStdString();
 }
 
+// What the keyboard layout's lookup gives for control characters (11 is Ctrl, D Return).
+TEST_F(Typing, ControlCharactersTakeTheKeysOfTheLayout)
+{
+    const struct {
+        const char* name;
+        QString text;
+        const char* records;
+    } cases[] = {
+        {"line feed", QStringLiteral("\n"), "11v dv d^ 11^"},
+        {"carriage return", QStringLiteral("\r"), "dv d^"},
+        {"tab", QStringLiteral("\t"), "9v 9^"},
+        {"Ctrl+A", QString(QChar(1)), "11v 41v 41^ 11^"},
+    };
+    for (const auto& testCase : cases)
+        EXPECT_EQ(driver.command({{QStringLiteral("keys"), testCase.text}}), QString::fromLatin1(testCase.records))
+            << testCase.name;
+}
+
 TEST_F(Typing, HiddenWindowIsNotBroughtToTheFront)
 {
     const quint32 window = target.windowId();

@@ -9,12 +9,6 @@
 
 #include <memory>
 
-// Geometries in failure messages, found by GoogleTest beside QRect.
-static void PrintTo(const QRect& rect, std::ostream* out)
-{
-    *out << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
-}
-
 namespace {
 
 using x11test::Program;
