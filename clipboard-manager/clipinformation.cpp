@@ -3,7 +3,7 @@
 #include "clipboard-manager/vostrelmain.h"
 
 #include "clipboard-manager/hxgetprocessname.h"
-#include "clipboard-manager/picturecontrol.h"
+#include "widgets/picturecontrol.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/clipboard/clipboard.h"

@@ -5,7 +5,7 @@
 
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/md5.h"
-#include "clipboard-manager/picturecontrol.h"
+#include "widgets/picturecontrol.h"
 #include "common/clipfiletext.h"
 #include "common/urlscan.h"
 #include "platform/clipboard/clipboard.h"

@@ -3,7 +3,7 @@
 
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/options.h"
-#include "clipboard-manager/picturecontrol.h"
+#include "widgets/picturecontrol.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/app/namedmutex.h"

@@ -4,7 +4,7 @@
 
 #include "clipboard-manager/links.h"
 #include "clipboard-manager/options.h"
-#include "clipboard-manager/picturecontrol.h"
+#include "widgets/picturecontrol.h"
 #include "clipboard-manager/windowmover.h"
 #include "common/sendinputhelper.h"
 #include "common/vostrelcommon.h"

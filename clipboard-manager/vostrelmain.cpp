@@ -2,10 +2,10 @@
 
 #include "clipboard-manager/icons.h"
 #include "clipboard-manager/jvclipboardmonitor.h"
-#include "clipboard-manager/picturecontrol.h"
-#include "clipboard-manager/sizegripthemed.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/sizegripthemed.h"
 #include "clipboard-manager/windowmover.h"
-#include "common/qdhidecomps.h"
+#include "widgets/qdhidecomps.h"
 #include "platform/windowstate/windowstate.h"
 #include "platform/x11/taskbar.h"
 #include "richtext/richviewedit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clipboard-manager/clipsource.h"
-#include "clipboard-manager/filelistview.h"
+#include "widgets/filelistview.h"
 #include "clipboard-manager/vostrelstate.h"
 
 #include <QPointer>

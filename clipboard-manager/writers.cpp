@@ -2,7 +2,7 @@
 // for the temporary variants, in the private temporary folder.
 #include "clipboard-manager/vostrelmain.h"
 
-#include "clipboard-manager/picturecontrol.h"
+#include "widgets/picturecontrol.h"
 #include "common/clipfiles.h"
 #include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"

@@ -33,12 +33,21 @@ QMessageBox::StandardButton standardButtonOf(DialogButton button)
 
 class MessageBoxDialogs : public MessageDialogService {
 public:
-    DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons) override
+    DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons,
+                      const QString& caption) override
     {
-        QMessageBox box(iconOf(kind), dialogCaption(kind), text);
+        QMessageBox box(iconOf(kind), caption.isEmpty() ? dialogCaption(kind) : caption, text);
+        // Captions and paths may hold "<": the text is never taken for markup.
+        box.setTextFormat(Qt::PlainText);
         for (const DialogButton button : buttons)
             box.addButton(standardButtonOf(button));
+        // Modal for the whole program, above other windows and with the focus, so
+        // that a message of a program hidden in the tray is seen and answered.
+        box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.show();
+        box.raise();
+        box.activateWindow();
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         for (const DialogButton button : buttons) {
@@ -79,9 +88,10 @@ QString dialogCaption(DialogKind kind)
     return {};
 }
 
-DialogButton showMessage(DialogKind kind, const QString& text, const DialogButtons& buttons)
+DialogButton showMessage(DialogKind kind, const QString& text, const DialogButtons& buttons,
+                         const QString& caption)
 {
-    return currentService()->show(kind, text, buttons);
+    return currentService()->show(kind, text, buttons, caption);
 }
 
 void showInformation(const QString& text)
@@ -129,9 +139,10 @@ ScriptedDialogs::ScriptedDialogs() { setMessageDialogService(this); }
 
 ScriptedDialogs::~ScriptedDialogs() { setMessageDialogService(nullptr); }
 
-DialogButton ScriptedDialogs::show(DialogKind kind, const QString& text, const DialogButtons& buttons)
+DialogButton ScriptedDialogs::show(DialogKind kind, const QString& text, const DialogButtons& buttons,
+                                   const QString& caption)
 {
-    shown.append({kind, text, buttons});
+    shown.append({kind, text, buttons, caption.isEmpty() ? dialogCaption(kind) : caption});
     if (buttons.size() > 1 && !answers.isEmpty())
         return answers.takeFirst();
     return buttons.isEmpty() ? DialogButton::Ok : buttons.first();

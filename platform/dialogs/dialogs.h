@@ -17,14 +17,17 @@ class MessageDialogService {
 public:
     virtual ~MessageDialogService() = default;
     // Shows a modal message with the given buttons and returns the one chosen;
-    // closing the dialog without a choice answers with its last button.
-    virtual DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons) = 0;
+    // closing the dialog without a choice answers with its last button. The caption
+    // is the kind's own unless one is given.
+    virtual DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons,
+                              const QString& caption) = 0;
 };
 
 // Replaces the service (nullptr restores the real dialogs); the caller keeps ownership.
 void setMessageDialogService(MessageDialogService* service);
 
-DialogButton showMessage(DialogKind kind, const QString& text, const DialogButtons& buttons);
+DialogButton showMessage(DialogKind kind, const QString& text, const DialogButtons& buttons,
+                         const QString& caption = {});
 void showInformation(const QString& text);
 void showWarning(const QString& text);
 void showError(const QString& text);
@@ -48,12 +51,14 @@ public:
         DialogKind kind;
         QString text;
         DialogButtons buttons;
+        QString caption;
     };
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons) override;
+    DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons,
+                      const QString& caption) override;
 
     QList<Shown> shown;
     QList<DialogButton> answers;

@@ -8,5 +8,7 @@ namespace platform {
 // window itself, which a window manager reads when the window is shown next, and
 // as a request to a window manager that already manages it.
 void keepOffTaskbar(WindowId window);
+// Gives the window its taskbar button back.
+void putOnTaskbar(WindowId window);
 
 }  // namespace platform

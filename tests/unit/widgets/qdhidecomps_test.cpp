@@ -1,4 +1,4 @@
-#include "common/qdhidecomps.h"
+#include "widgets/qdhidecomps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "clipboard-manager/sizegrip.h"
-#include "clipboard-manager/sizegripthemed.h"
+#include "widgets/sizegrip.h"
+#include "widgets/sizegripthemed.h"
 
 #include <QApplication>
 #include <QHoverEvent>

@@ -2,7 +2,7 @@
 // Window":  grip_window REPORTFILE [rtl]
 // It adds a line "pressed" to the report file for each mouse press that reaches the
 // window itself; with "rtl" it is laid out right to left.
-#include "clipboard-manager/sizegripthemed.h"
+#include "widgets/sizegripthemed.h"
 
 #include <QApplication>
 #include <QFile>

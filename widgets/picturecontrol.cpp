@@ -1,4 +1,4 @@
-#include "clipboard-manager/picturecontrol.h"
+#include "widgets/picturecontrol.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "clipboard-manager/sizegripthemed.h"
+#include "widgets/sizegripthemed.h"
 
 #include "widgets/visualstyles.h"
 

@@ -1,4 +1,4 @@
-#include "clipboard-manager/filelistview.h"
+#include "widgets/filelistview.h"
 
 #include <QDateTime>
 #include <QFileIconProvider>

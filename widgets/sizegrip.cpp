@@ -1,4 +1,4 @@
-#include "clipboard-manager/sizegrip.h"
+#include "widgets/sizegrip.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clipboard-manager/sizegrip.h"
+#include "widgets/sizegrip.h"
 
 // A size grip drawn as the widget style's own size grip while a visual style is in
 // force. Otherwise, or with Themed off, it is the plain grip.

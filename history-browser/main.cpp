@@ -1,0 +1,33 @@
+#include "common/vostrelcommon.h"
+#include "history-browser/orbekmain.h"
+#include "platform/app/terminationsignals.h"
+#include "platform/clipboard/systemclipboard.h"
+#include "platform/messaging/singleinstance.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orbek"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vostrel History Browser"));
+    // The window goes into the tray and comes back: only its own close ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second start from the same program file brings the first forward and ends.
+    platform::SingleInstance instance;
+    if (!instance.isPrimary())
+        return 0;
+
+    platform::SystemClipboard clipboard;
+    TformOrbek formOrbek(clipboard, VostrelCommon::ExeDir(), QApplication::arguments().mid(1));
+    if (formOrbek.CreationFailed())
+        return 1;
+    QObject::connect(&instance, &platform::SingleInstance::instanceCreated, &formOrbek,
+                     &TformOrbek::JvAppInstancesInstanceCreated);
+    QObject::connect(&formOrbek, &TformOrbek::Closed, &application, &QApplication::quit, Qt::QueuedConnection);
+    // The end of the session and SIGTERM close the window without a question.
+    platform::closeOnTermination(&formOrbek);
+    formOrbek.show();
+    return application.exec();
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "history-browser/myform.h"
+#include "history-browser/orbekstate.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class AboutPage;
+class FileClipsPage;
+class OptionsPage;
+class PictureClipsPage;
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTimer;
+class QuickHelpPage;
+class TJamFileList;
+class TPageControl;
+class TextClipsPage;
+
+namespace platform {
+class Clipboard;
+class GlobalHotkeys;
+class MessageEndpoint;
+class WindowStateKeeper;
+struct ClipboardContent;
+struct WindowMessage;
+}  // namespace platform
+
+// The history browser's main window: the pages of text, image and file clips, the
+// options, the quick help and the About page, with a tray icon, and the program's
+// start, its commands from outside and its end.
+class TformOrbek : public TMyForm {
+    Q_OBJECT
+public:
+    // The program folder is the running program's unless a test names another.
+    TformOrbek(platform::Clipboard& clipboard, const QString& programFolder, const QStringList& parameters,
+               QWidget* parent = nullptr);
+    ~TformOrbek() override;
+
+    const OrbekState& state() const { return S; }
+    // The creation stopped because the history folders could not be had: the
+    // program ends without doing anything else.
+    bool CreationFailed() const { return creationFailed_; }
+
+    // Start page and page captions.
+    void ActivateClipPage(QWidget* page);
+    void UpdateClipPageCaption(TJamFileList* sender);
+    void UpdateTextClipsPageCaption();
+    void UpdateImageClipsCaption();
+    void UpdateFileClipsPageCaption();
+
+    // Progress while the history folders are listed.
+    void ResetProgressBars();
+    void ResetTextProgress();
+    void ResetImageProgress();
+    void ResetFileProgress();
+    void FinishStartupDisplay();
+    // Called by each listing when it has ended.
+    void SetTextListComplete();
+    void SetImageListComplete();
+    void SetFileListComplete();
+
+    // Clipboard helpers of every copy of a stored clip.
+    void OpenClipboardWithRetry();
+    static void PutOwnClipboardMarker(platform::ClipboardContent& content);
+    void SetFilesToClipboard(const QStringList& paths);
+
+    // Showing and hiding.
+    void ShowMainWindowFromTray();
+    void HideMainWindowIntoTray();
+    bool ForceForegroundWindow(QWidget* window);
+    static bool IsKeyDown(int virtualKey);
+    // Another start of the program file handed over and ends.
+    void JvAppInstancesInstanceCreated();
+
+    // Components the pages' own code uses.
+    TPageControl* pagerHistory = nullptr;
+    TextClipsPage* pageTextClips = nullptr;
+    PictureClipsPage* pagePicClips = nullptr;
+    FileClipsPage* pageFileClips = nullptr;
+    OptionsPage* pageOptions = nullptr;
+    QuickHelpPage* pageHelp = nullptr;
+    AboutPage* pageAbout = nullptr;
+    QStatusBar* JvStatusBarMain = nullptr;
+    QProgressBar* JvSpecialProgressTextClips = nullptr;
+    QProgressBar* JvSpecialProgressImageClips = nullptr;
+    QProgressBar* JvSpecialProgressFileClips = nullptr;
+    QStatusBar* HTMLStatusBar = nullptr;
+    QLabel* HTMLStatusText = nullptr;
+    QSystemTrayIcon* CoolTrayIcon = nullptr;
+    QMenu* pmnTray = nullptr;
+    QAction* mShowHB = nullptr;
+    QAction* mTerminateHistoryBrowser = nullptr;
+    QTimer* TabTimer = nullptr;
+
+    // The window-wide keyboard commands.
+    QAction* actCopyZoomedImageClipBitmap = nullptr;
+    QAction* actHideZoomedImage = nullptr;
+    QAction* actShowHelp = nullptr;
+    QAction* actTextFind = nullptr;
+    QAction* actTextFindNext = nullptr;
+    QAction* actTextSearchFilter = nullptr;
+    QAction* actTextResetSearchFilter = nullptr;
+
+    // The online version check: true when it succeeded. Unassigned, "Check now!"
+    // checks nothing.
+    std::function<bool(const QString& programVersion)> CheckForNewVersion;
+
+    // Pops up the menu of text clips at the mouse; unassigned, its hotkey does
+    // nothing.
+    std::function<void()> ShowTextClipPopup;
+
+    // The control that has the focus now, and the one that had it before.
+    QPointer<QWidget> wcActive;
+    QPointer<QWidget> wcPrevious;
+
+signals:
+    // The window has closed for good: the program ends.
+    void Closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The form as designed (orbekmain.cpp).
+    void CreateComponents();
+    void CreateStatusBars();
+    void CreateTray();
+    void CreateActions();
+    QAction* AddAction(const char* name, const QString& caption, void (TformOrbek::*handler)());
+
+    // Start-up (startup.cpp).
+    void FormCreate(const QString& programFolder, const QStringList& parameters);
+    bool CreateClipFolders();
+    void ApplyEditorShortcuts();
+    void BindListEvents();
+    void ParseCommandLine(const QStringList& parameters);
+    void AfterFirstShow();
+    void FormShow();
+    void ActiveControlChanged(QWidget* now);
+    static int CountFiles(const QString& folder, const QString& mask);
+
+    // Start page (startpage.cpp).
+    void TabTimerTimer();
+    void ChooseStartPage();
+    int ClipCount(const QWidget* page) const;
+
+    // Settings (settings.cpp).
+    void BindOptionsPage();
+    void LoadSettings();
+    void SaveSettings();
+    void ApplyListFont();
+    void SetLastCheckedHint(const QString& text);
+    int GetUpdateCheckMode() const;
+    void SetUpdateCheckMode(int mode);
+    void btnEditTextClipFontClick();
+    void lblCheckNowClick();
+    void rbCheckProgramStartClick();
+    void rbCheckEveryXDaysClick();
+    void rbCheckNeverClick();
+    void chkHideTaskbarIconClick();
+    void WdwStateOrbekAfterWindowSized();
+
+    // Keyboard commands (actions.cpp).
+    void actCopyZoomedImageClipBitmapExecute();
+    void actHideZoomedImageExecute();
+    void actShowHelpExecute();
+    void actTextFindExecute();
+    void actTextFindNextExecute();
+    void actTextSearchFilterExecute();
+    void actTextResetSearchFilterExecute();
+    void CopyFilePaneSelection();
+    void HXRightMouseClick(TJamFileList* sender, const QPoint& position);
+    bool HasFocus(const QWidget* control) const;
+
+    // Tray, taskbar and closing (tray.cpp).
+    void CoolTrayIconClick();
+    void mShowHBClick();
+    void mTerminateHistoryBrowserClick();
+    void ApplyTaskbarButton();
+    bool FormCloseQuery();
+    void FormDestroy();
+
+    // Commands from outside (commands.cpp).
+    qint64 WMCopyData(const platform::WindowMessage& message);
+    void ShowTempFilesClip(const QString& path);
+    void ShowFilesTab();
+    void RegisterGlobalHotkeys();
+    void btnActivateHotkeysClick();
+    void HotKeyManagerHotKeyPressed(quint16 hotkey);
+
+    platform::Clipboard& clipboard_;
+    OrbekState S;
+    bool creationFailed_ = false;
+    bool shownOnce_ = false;
+    std::unique_ptr<platform::WindowStateKeeper> WdwStateOrbek;
+    platform::GlobalHotkeys* HotKeyManager = nullptr;
+    platform::MessageEndpoint* copyDataEndpoint_ = nullptr;
+};

@@ -1,0 +1,249 @@
+// Start-up of the history browser: the creation sequence, the command line, the
+// first show and the progress display while the history folders are listed.
+#include "history-browser/orbekmain.h"
+
+#include "common/browsercommands.h"
+#include "common/clipfiles.h"
+#include "common/vostrelcommon.h"
+#include "history-browser/aboutpage.h"
+#include "history-browser/boldtabbar.h"
+#include "history-browser/commandtext.h"
+#include "history-browser/fileclipspage.h"
+#include "history-browser/jamfilelist.h"
+#include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipspage.h"
+#include "platform/app/namedmutex.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/messaging/messaging.h"
+#include "platform/windowstate/windowstate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString WdwStateSection = QStringLiteral("HistoryBrowserWdwState");
+
+const QString DataFoldersNotCreated = QStringLiteral(
+    "Some Data directories could not be created.\r\n\r\nPlease do not install the Portable Version of Vostrel in a "
+    "write-protected directory such as C:\\Program Files!\r\n\r\nMake sure you have full writing permission in the "
+    "directory where you put the Portable Version of Vostrel!\r\n\r\nThe program will now close.");
+
+constexpr int htmlStatusBarHeight = 20;
+
+}  // namespace
+
+void TformOrbek::FormCreate(const QString& programFolder, const QStringList& parameters)
+{
+    connect(this, &TMyForm::OnAfterShow, this, &TformOrbek::AfterFirstShow);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ActiveControlChanged(now); });
+
+    ParseCommandLine(parameters);
+    ApplyEditorShortcuts();
+    BindListEvents();
+    S.ImageEditorsCaption = pagePicClips->pnlImageEditors->text();
+
+    S.ProgramFolder = programFolder;
+    S.DataFolder = VostrelCommon::DataDir(S.ProgramFolder);
+    S.HistoryFolder = S.DataFolder + QStringLiteral("history/");
+    S.SettingsFile = VostrelCommon::IniPath(S.DataFolder);
+    WdwStateOrbek = std::make_unique<platform::WindowStateKeeper>(this, S.SettingsFile, WdwStateSection);
+
+    if (!CreateClipFolders()) {
+        platform::showError(DataFoldersNotCreated);
+        creationFailed_ = true;
+        return;
+    }
+    S.ScriptsFolder = S.DataFolder + QStringLiteral("scripts/");
+
+    // Nobody tests it; it stays until the process ends.
+    static const platform::NamedMutex mutex(QStringLiteral("OrbekOrbekOrbekMutex"));
+
+    LoadSettings();
+
+    S.ProgramVersion = VostrelCommon::FileVersionText(QString());
+    pageAbout->SetProgramVersion(S.ProgramVersion);
+
+    actTextResetSearchFilter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    actHideZoomedImage->setShortcut(QKeySequence(Qt::Key_Escape));
+
+    ResetProgressBars();
+
+    // Commands from the clipboard manager reach the window from now on, also while
+    // it is hidden in the tray.
+    copyDataEndpoint_ = new platform::MessageEndpoint(
+        BrowserCommands::WindowClass, BrowserCommands::WindowCaption,
+        [this](const platform::WindowMessage& message) { return WMCopyData(message); }, this);
+
+    if (pageTextClips->ReloadTextClipList)
+        pageTextClips->ReloadTextClipList();
+    if (pagePicClips->ListImageClips)
+        pagePicClips->ListImageClips();
+    if (pageFileClips->LoadFileClipList)
+        pageFileClips->LoadFileClipList();
+
+    S.StartupDone = true;
+    TabTimer->start();
+}
+
+bool TformOrbek::CreateClipFolders()
+{
+    S.TextClipFolder = S.DataFolder + ClipFiles::TextClipsFolder;
+    S.ImageClipFolder = S.DataFolder + ClipFiles::ImageClipsFolder;
+    S.FileClipFolder = S.DataFolder + ClipFiles::FileClipsFolder;
+    bool allThere = true;
+    for (const QString& folder : {S.TextClipFolder, S.ImageClipFolder, S.FileClipFolder}) {
+        if (!QDir().mkpath(folder))
+            allThere = false;
+    }
+    return allThere;
+}
+
+void TformOrbek::ApplyEditorShortcuts()
+{
+    const QList<std::pair<QAction*, QKeySequence>> shortcuts{
+        {pageTextClips->mTextZoomIn, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
+        {pageTextClips->mTextZoomDefault, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))},
+        {pageTextClips->mTextZoomOut, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))},
+        {pageTextClips->mFontProportional, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_1))},
+        {pageTextClips->mFontMonospaced, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_2))},
+        {pageTextClips->rvActionIndentInc, QKeySequence(Qt::ALT | Qt::Key_Right)},
+        {pageTextClips->rvActionIndentDec, QKeySequence(Qt::ALT | Qt::Key_Left)},
+        {pageTextClips->rvActionPasteSpecial, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_V)},
+        {pageTextClips->mTextEditStrikeout, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {pageTextClips->mPrintTextclipPreview, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)},
+    };
+    for (const auto& [action, keys] : shortcuts) {
+        action->setShortcut(keys);
+        // The commands sit in menus that are shown only now and then; on the window
+        // their keys work all the time.
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+}
+
+void TformOrbek::BindListEvents()
+{
+    TJamFileList* const textList = pageTextClips->JamFileListTextClips;
+    TJamFileList* const imageList = pagePicClips->JamFileListImageClips;
+    connect(textList, &TJamFileList::OnItemDeleted, this, &TformOrbek::UpdateClipPageCaption);
+    connect(imageList, &TJamFileList::OnItemDeleted, this, &TformOrbek::UpdateClipPageCaption);
+    for (TJamFileList* list : {textList, imageList, pageFileClips->FileClipFiles})
+        connect(list, &TJamFileList::HXRightMouseClick, this, &TformOrbek::HXRightMouseClick);
+}
+
+void TformOrbek::ParseCommandLine(const QStringList& parameters)
+{
+    S.CommandLineText = CommandLineTextOf(parameters);
+    if (StartsOnFileClips(S.CommandLineText))
+        pagerHistory->setCurrentWidget(pageFileClips);
+}
+
+void TformOrbek::AfterFirstShow()
+{
+    if (S.FirstShowDone)
+        return;
+    S.FirstShowDone = true;
+    if (StartsHidden(S.CommandLineText))
+        hide();
+}
+
+void TformOrbek::showEvent(QShowEvent* event)
+{
+    TMyForm::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        WdwStateOrbek->restore(true);
+        WdwStateOrbekAfterWindowSized();
+    }
+    FormShow();
+}
+
+void TformOrbek::FormShow()
+{
+    ApplyTaskbarButton();
+}
+
+void TformOrbek::ActiveControlChanged(QWidget* now)
+{
+    if (now && now->window() != this)
+        return;
+    wcPrevious = wcActive;
+    wcActive = now;
+}
+
+int TformOrbek::CountFiles(const QString& folder, const QString& mask)
+{
+    return int(QDir(folder, mask, QDir::Unsorted, QDir::Files | QDir::Hidden | QDir::System).count());
+}
+
+void TformOrbek::ResetProgressBars()
+{
+    ResetTextProgress();
+    ResetImageProgress();
+    ResetFileProgress();
+}
+
+void TformOrbek::ResetTextProgress()
+{
+    JvSpecialProgressTextClips->setRange(0, qMax(1, CountFiles(S.TextClipFolder, QStringLiteral("*"))));
+    JvSpecialProgressTextClips->setValue(0);
+    JvSpecialProgressTextClips->setFormat(QString());
+    JvSpecialProgressTextClips->show();
+    S.TextListComplete = false;
+}
+
+void TformOrbek::ResetImageProgress()
+{
+    JvSpecialProgressImageClips->setRange(0, qMax(1, CountFiles(S.ImageClipFolder, QStringLiteral("*"))));
+    JvSpecialProgressImageClips->setValue(0);
+    JvSpecialProgressImageClips->setFormat(QString());
+    JvSpecialProgressImageClips->show();
+    S.ImageListComplete = false;
+}
+
+void TformOrbek::ResetFileProgress()
+{
+    JvSpecialProgressFileClips->setValue(0);
+    JvSpecialProgressFileClips->setFormat(QString());
+    JvSpecialProgressFileClips->show();
+    QCoreApplication::processEvents();
+    S.FileListComplete = false;
+}
+
+void TformOrbek::SetTextListComplete()
+{
+    S.TextListComplete = true;
+    FinishStartupDisplay();
+}
+
+void TformOrbek::SetImageListComplete()
+{
+    S.ImageListComplete = true;
+    FinishStartupDisplay();
+}
+
+void TformOrbek::SetFileListComplete()
+{
+    S.FileListComplete = true;
+    FinishStartupDisplay();
+}
+
+void TformOrbek::FinishStartupDisplay()
+{
+    if (!S.TextListComplete || !S.ImageListComplete || !S.FileListComplete)
+        return;
+    for (QProgressBar* bar : {JvSpecialProgressTextClips, JvSpecialProgressImageClips, JvSpecialProgressFileClips})
+        bar->hide();
+    JvStatusBarMain->hide();
+    HTMLStatusBar->setFixedHeight(htmlStatusBarHeight);
+    HTMLStatusBar->show();
+}

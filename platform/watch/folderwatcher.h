@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QSocketNotifier;
+
+namespace platform {
+
+// One change of a file in a watched folder.
+struct FolderChange {
+    enum class Kind {
+        Written,   // a file opened for writing was closed
+        MovedIn,   // a file got its name in the folder (the writers' final rename)
+        Deleted,
+        MovedOut,
+    };
+    Kind kind;
+    QString name;  // without folder
+
+    friend bool operator==(const FolderChange&, const FolderChange&) = default;
+};
+
+// Watches the files of one folder (not its subfolders). The changes of a short
+// while are handed over together, on the thread the watcher lives in (the main
+// thread in our programs), as they happened. Only files whose names match one of
+// the masks count, compared without regard to case. Hidden names (a leading dot,
+// such as the writers' half-written ".part" files) are never reported, so a reader
+// never meets a file that is still being written.
+class FolderWatcher : public QObject {
+    Q_OBJECT
+public:
+    // How long changes are gathered before they are handed over.
+    static constexpr int coalescingMs = 100;
+
+    explicit FolderWatcher(QObject* parent = nullptr);
+    ~FolderWatcher() override;
+
+    // Masks are wildcard patterns ("*.txt"); none means every name. Replaces an
+    // earlier watch. False when the folder cannot be watched (missing, no folder,
+    // no permission, no more watches to be had).
+    bool watch(const QString& folder, const QStringList& masks = {});
+    void stop();
+    bool isWatching() const { return descriptor_ >= 0; }
+
+    // Whether a file name counts for the masks.
+    bool matches(const QString& name) const;
+
+signals:
+    // The changes gathered since the last notice, oldest first. When the system lost
+    // track of changes the list is empty: the folder changed in ways unknown.
+    void changed(const QList<platform::FolderChange>& changes);
+
+private:
+    void readEvents();
+    void deliver();
+
+    int descriptor_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    QList<QRegularExpression> masks_;
+    QList<FolderChange> pending_;
+    bool overflowed_ = false;
+    QTimer coalescing_;
+};
+
+}  // namespace platform
