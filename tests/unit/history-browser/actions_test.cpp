@@ -305,13 +305,11 @@ TEST_F(Closing, TerminateAsksOnceAndTheSessionEndAsksNothing)
     EXPECT_EQ(dialogs.shown.size(), 2);
 }
 
-TEST_F(Closing, AWriteProtectedDataFolderEndsTheProgramWritingNothing)
+TEST_F(Closing, AFolderThatCannotHoldTheHistoryEndsTheProgramWritingNothing)
 {
-    QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A file where the history folder belongs cannot be made a folder, not even by root.
+    writeTestFile(programFolder() + "history", "in the way");
     auto form = start();
-    QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QDir(programFolder() + "history").exists())
-        GTEST_SKIP() << "the folder could be written all the same (running as root)";
     EXPECT_TRUE(form->CreationFailed());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
