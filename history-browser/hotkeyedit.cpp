@@ -107,6 +107,8 @@ void THotKey::SetHotKey(quint16 hotkey)
 {
     const auto combination = KeyCombinationOfHotkey(hotkey);
     hotKey_ = combination ? hotkey : 0;
+    // The value stays as it was given, bits the field does not show included.
+    const QSignalBlocker quiet(this);
     setKeySequence(combination ? QKeySequence(*combination) : QKeySequence());
 }
 

@@ -22,6 +22,8 @@ TJamFileList::TJamFileList(QWidget* parent) : QTreeView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     header()->setSectionsMovable(false);
+    // A column may be made as narrow as nothing, and a stored width of 0 kept.
+    header()->setMinimumSectionSize(0);
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
     header()->viewport()->installEventFilter(this);
     connect(header(), &QHeaderView::customContextMenuRequested, this, &TJamFileList::ColRightClick);

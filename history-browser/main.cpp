@@ -10,7 +10,6 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbek"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vostrel History Browser"));
     // The window goes into the tray and comes back: only its own close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

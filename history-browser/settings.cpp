@@ -10,7 +10,6 @@
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
-#include "history-browser/quickhelppage.h"
 #include "history-browser/textclipspage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ini/inifile.h"
@@ -274,7 +273,4 @@ void TformOrbek::WdwStateOrbekAfterWindowSized()
     }
     setPanelWidth(pageFileClips->pnlFileClipsLeft, layout.FileClipsWidth);
     setColumnWidth(pageFileClips->lvFileClipsList, 0, layout.FileClipsColumnWidthName);
-    for (QLabel* help : {pageHelp->lblAllClipsHelp, pageHelp->lblTextClipsHelp, pageHelp->lblImageClicksHelp,
-                         pageHelp->lblFileClipsHelp})
-        help->setFixedWidth(qMax(0, pageHelp->width() - 2 * help->x()));
 }

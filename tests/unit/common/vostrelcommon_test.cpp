@@ -271,3 +271,11 @@ TEST(Delay, EndsEarlyWhenTheProgramTerminates)
 }
 
 }  // namespace
+
+TEST(Trim, TakesBlanksAndControlCharactersOffBothEndsOnly)
+{
+    EXPECT_EQ(VostrelCommon::Trim(QString::fromUtf8(" \t\x01-files -hide\r\n\x1f ")), "-files -hide");
+    EXPECT_EQ(VostrelCommon::Trim("a \x01 b"), "a \x01 b");
+    EXPECT_EQ(VostrelCommon::Trim(QString::fromUtf8("\xc2\xa0name\xc2\xa0")), QString::fromUtf8("\xc2\xa0name\xc2\xa0"));
+    EXPECT_EQ(VostrelCommon::Trim(" \r\n"), "");
+}

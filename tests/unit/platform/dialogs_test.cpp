@@ -1,5 +1,10 @@
 #include "platform/dialogs/dialogs.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -28,4 +33,35 @@ TEST(Dialogs, CaptionsAreTheSystemsOwn)
     EXPECT_EQ(dialogCaption(DialogKind::Warning), "Warning");
     EXPECT_EQ(dialogCaption(DialogKind::Error), "Error");
     EXPECT_EQ(dialogCaption(DialogKind::Confirmation), "Confirm");
+}
+
+TEST(Dialogs, RealMessagesShowTheirTextAsPlainTextWithTheGivenCaption)
+{
+    QMessageBox* seen = nullptr;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QString caption;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer::singleShot(0, [&] {
+        seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!seen)
+            return;
+        text = seen->text();
+        format = seen->textFormat();
+        caption = seen->windowTitle();
+        modality = seen->windowModality();
+        seen->button(QMessageBox::No)->click();
+    });
+    const DialogButton answer = showMessage(DialogKind::Confirmation, "Delete <b>/tmp/a<b>?",
+                                            {DialogButton::Yes, DialogButton::No}, "Vostrel History Browser");
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(answer, DialogButton::No);
+    EXPECT_EQ(text, "Delete <b>/tmp/a<b>?");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(caption, "Vostrel History Browser");
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+
+    ScriptedDialogs dialogs;
+    showError("Without a caption");
+    EXPECT_EQ(dialogs.shown.at(0).caption, "Error");
 }

@@ -1,0 +1,325 @@
+#include "tests/unit/history-browser/browserfixture.h"
+
+#include "history-browser/fileclipspage.h"
+#include "history-browser/jamfilelist.h"
+#include "history-browser/optionspage.h"
+#include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipspage.h"
+#include "history-browser/aboutpage.h"
+#include "history-browser/boldtabbar.h"
+#include "history-browser/optionspage.h"
+#include "platform/app/terminating.h"
+#include "platform/keyboard/fakekeyboardsink.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window shown and active, on a page, so that its keys reach it.
+class WindowKeys : public BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        form = start();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void TearDown() override
+    {
+        terminate(*form);
+        form.reset();
+        BrowserTest::TearDown();
+    }
+
+    void onPage(QWidget* page, QWidget* focus = nullptr)
+    {
+        form->pagerHistory->setCurrentWidget(page);
+        (focus ? focus : form->pagerHistory->tabBar())->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    // Counts the calls of a page's command.
+    std::function<void()> counting(int& calls)
+    {
+        return [&calls] { ++calls; };
+    }
+
+    std::unique_ptr<TformOrbek> form;
+};
+
+TEST_F(WindowKeys, CtrlCCopiesWhatThePageHolds)
+{
+    int zoomed = 0, imageClip = 0, fileClip = 0, textClip = 0;
+    bool zoomShown = true;
+    form->pagePicClips->ZoomPreviewShown = [&] { return zoomShown; };
+    form->pagePicClips->CopyZoomedPicture = counting(zoomed);
+    form->pagePicClips->CopyImageClipToClipboard = counting(imageClip);
+    form->pageFileClips->CopyFileClipToClipboard = counting(fileClip);
+    form->pageTextClips->CopyTextClipToClipboard = counting(textClip);
+
+    onPage(form->pagePicClips, form->pagePicClips->JamFileListImageClips);
+    press(Qt::Key_C, Qt::ControlModifier);
+    zoomShown = false;
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(zoomed, 1);
+    EXPECT_EQ(imageClip, 1);
+
+    QStandardItemModel clips(2, 1);
+    QTreeView* const clipList = form->pageFileClips->lvFileClipsList;
+    clipList->setModel(&clips);
+    onPage(form->pageFileClips, clipList);
+    press(Qt::Key_C, Qt::ControlModifier);  // nothing selected
+    clipList->selectionModel()->select(clips.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(fileClip, 1);
+
+    // The text list copies only once its listing has ended.
+    QStandardItemModel texts(1, 1);
+    form->pageTextClips->JamFileListTextClips->setModel(&texts);
+    form->pageTextClips->JamFileListTextClips->selectAll();
+    onPage(form->pageTextClips, form->pageTextClips->JamFileListTextClips);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(textClip, 0);
+
+    onPage(form->pageOptions);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(zoomed + imageClip + fileClip + textClip, 3);
+    clipList->setModel(nullptr);
+    form->pageTextClips->JamFileListTextClips->setModel(nullptr);
+}
+
+TEST_F(WindowKeys, CtrlCInTheFilePaneCopiesTheExistingFilesWithTheirNamesWhole)
+{
+    const QString withBlank = programFolder() + "report.txt ";
+    const QString folder = programFolder() + "history";
+    writeTestFile(withBlank, "x");
+    QStandardItemModel entries(0, 1);
+    for (const QString& path : {withBlank, programFolder() + "gone.txt", folder}) {
+        auto* entry = new QStandardItem(path);
+        entry->setData(path, TJamFileList::PathRole);
+        entries.appendRow(entry);
+    }
+    TJamFileList* const pane = form->pageFileClips->FileClipFiles;
+    pane->setModel(&entries);
+    onPage(form->pageFileClips, pane);
+
+    press(Qt::Key_C, Qt::ControlModifier);  // nothing selected: nothing copied
+    EXPECT_EQ(clipboard.openCount(), 0);
+
+    pane->selectionModel()->select(entries.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    press(Qt::Key_C, Qt::ControlModifier);  // only a missing file: nothing copied
+    EXPECT_EQ(clipboard.openCount(), 0);
+
+    pane->selectionModel()->select(entries.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pane->selectionModel()->select(entries.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.files(), (QStringList{folder, withBlank}));
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    EXPECT_EQ(clipboard.openSessions(), 0);
+    pane->setModel(nullptr);
+}
+
+TEST_F(WindowKeys, EscClosesTheZoomPreviewOrMinimizesAsTheOptionSays)
+{
+    int hidden = 0;
+    bool zoomShown = true;
+    form->pagePicClips->ZoomPreviewShown = [&] { return zoomShown; };
+    form->pagePicClips->HideZoomPreview = counting(hidden);
+    onPage(form->pagePicClips, form->pagePicClips->JamFileListImageClips);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(form->isMinimized());
+
+    form->pageOptions->chkMinimizeWithEsc->setChecked(false);
+    zoomShown = false;
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
+
+    form->pageOptions->chkMinimizeWithEsc->setChecked(true);
+    press(Qt::Key_Escape);
+    // No tray here: the window stays reachable, minimized.
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(WindowKeys, F1ShowsTheHelpFileOrSaysItCannot)
+{
+    press(Qt::Key_F1);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Cannot open the file: " + programFolder() + "Vostrel.chm");
+}
+
+TEST_F(WindowKeys, CtrlFGoesToTheSearchBoxOfThePage)
+{
+    onPage(form->pageTextClips, form->pageTextClips->JamFileListTextClips);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageTextClips->edtSearchInClips);
+
+    onPage(form->pageFileClips, form->pageFileClips->lvFileClipsList);
+    form->pageFileClips->edtSearchFileClips->setEnabled(false);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageFileClips->lvFileClipsList);
+    form->pageFileClips->edtSearchFileClips->setEnabled(true);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageFileClips->edtSearchFileClips);
+
+    onPage(form->pageOptions, form->pageOptions->chkMinimizeWithEsc);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageOptions->chkMinimizeWithEsc);
+}
+
+TEST_F(WindowKeys, F3FindsTheNextClipOnTheTextAndFilePages)
+{
+    int textNext = 0, fileNext = 0;
+    form->pageTextClips->FindNextInsideTextClips = counting(textNext);
+    form->pageFileClips->SearchNextFileClip = counting(fileNext);
+    onPage(form->pageTextClips, form->pageTextClips->JamFileListTextClips);
+    press(Qt::Key_F3);
+    onPage(form->pageFileClips, form->pageFileClips->lvFileClipsList);
+    form->pageFileClips->btnSearchNextFileClip->setEnabled(false);
+    press(Qt::Key_F3);
+    form->pageFileClips->btnSearchNextFileClip->setEnabled(true);
+    press(Qt::Key_F3);
+    onPage(form->pageAbout);
+    press(Qt::Key_F3);
+    EXPECT_EQ(textNext, 1);
+    EXPECT_EQ(fileNext, 1);
+}
+
+TEST_F(WindowKeys, CtrlNDoesNothingAndCtrlHomeResetsTheNameFilter)
+{
+    int resets = 0;
+    form->pageTextClips->ResetClipNameFilter = counting(resets);
+    int searchFilterPresses = 0;
+    QObject::connect(form->actTextSearchFilter, &QAction::triggered, [&] { ++searchFilterPresses; });
+    onPage(form->pageTextClips, form->pageTextClips->JamFileListTextClips);
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(searchFilterPresses, 1);
+    EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageTextClips);
+    EXPECT_TRUE(form->isVisible());
+    press(Qt::Key_Home, Qt::ControlModifier);
+    onPage(form->pageFileClips, form->pageFileClips->lvFileClipsList);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(WindowKeys, TheEditorsKeysWorkWhereverTheFocusIsEvenOnTheKeypad)
+{
+    TextClipsPage* const page = form->pageTextClips;
+    const struct {
+        QAction* action;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } presses[] = {
+        {page->mTextZoomIn, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier},
+        {page->mTextZoomDefault, Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier},
+        {page->mTextZoomOut, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier},
+        {page->mFontProportional, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier},
+        {page->mFontMonospaced, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier},
+        {page->rvActionIndentInc, Qt::Key_Right, Qt::AltModifier},
+        {page->rvActionIndentDec, Qt::Key_Left, Qt::AltModifier},
+        {page->rvActionPasteSpecial, Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier},
+        {page->mTextEditStrikeout, Qt::Key_Minus, Qt::ControlModifier},
+        {page->mPrintTextclipPreview, Qt::Key_P, Qt::ShiftModifier | Qt::ControlModifier},
+    };
+    QMap<QAction*, int> triggered;
+    for (const auto& each : presses)
+        QObject::connect(each.action, &QAction::triggered, [&triggered, action = each.action] { ++triggered[action]; });
+    onPage(form->pageTextClips, page->JamFileListTextClips);
+    for (const auto& each : presses) {
+        press(each.key, each.modifiers);
+        EXPECT_EQ(triggered.value(each.action), 1) << each.action->objectName().toStdString();
+    }
+}
+
+using Closing = BrowserTest;
+
+TEST_F(Closing, TheCloseButtonAsksUnlessItMinimizes)
+{
+    auto form = start();
+    form->show();
+    dialogs.answers = {platform::DialogButton::No};
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].caption, "Vostrel History Browser");
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Do you really want to close Vostrel History Browser? (Not "
+                                                 "recommended). \r\n\r\nNote: You can use the ESC key"));
+    EXPECT_EQ(dialogs.shown[0].buttons, (platform::DialogButtons{platform::DialogButton::Yes, platform::DialogButton::No}));
+    EXPECT_FALSE(settings().hasSection("General"));
+
+    form->pageOptions->chkCloseButtonAlwaysMinimizes->setChecked(true);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_EQ(dialogs.shown.size(), 1);
+
+    platform::FakeKeyboardSink keyboard;
+    keyboard.keyStates[platform::VK_CONTROL] = platform::KeyStateDown;
+    QSignalSpy closed(form.get(), &TformOrbek::Closed);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(settings().readString("HistoryBrowserOptions", "CloseBtnMinimizes", ""), "1");
+}
+
+TEST_F(Closing, TerminateAsksOnceAndTheSessionEndAsksNothing)
+{
+    auto form = start();
+    form->pageOptions->chkCloseButtonAlwaysMinimizes->setChecked(true);
+    QSignalSpy closed(form.get(), &TformOrbek::Closed);
+    dialogs.answers = {platform::DialogButton::Cancel};
+    form->mTerminateHistoryBrowser->trigger();
+    EXPECT_EQ(closed.count(), 0);
+    dialogs.answers = {platform::DialogButton::Yes};
+    form->mTerminateHistoryBrowser->trigger();
+    EXPECT_EQ(closed.count(), 1);
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[1].text, "Do you really want to terminate Vostrel History Browser?");
+    EXPECT_EQ(dialogs.shown[1].buttons,
+              (platform::DialogButtons{platform::DialogButton::Yes, platform::DialogButton::Cancel}));
+
+    auto second = start();
+    QSignalSpy secondClosed(second.get(), &TformOrbek::Closed);
+    platform::setTerminating(true);
+    EXPECT_TRUE(second->close());
+    platform::setTerminating(false);
+    EXPECT_EQ(secondClosed.count(), 1);
+    EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
+TEST_F(Closing, AFolderThatCannotHoldTheHistoryEndsTheProgramWritingNothing)
+{
+    // A file where the history folder belongs cannot be made a folder, not even by root.
+    writeTestFile(programFolder() + "history", "in the way");
+    auto form = start();
+    EXPECT_TRUE(form->CreationFailed());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Some Data directories could not be created.\r\n\r\nPlease do not "
+                                                 "install the Portable Version of Vostrel in a write-protected "
+                                                 "directory such as C:\\Program Files!"));
+    EXPECT_TRUE(dialogs.shown[0].text.endsWith("The program will now close."));
+    EXPECT_FALSE(form->TabTimer->isActive());
+    EXPECT_FALSE(form->close());
+    EXPECT_FALSE(QFile::exists(programFolder() + "Vostrel.ini"));
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "tests/unit/history-browser/browserfixture.h"
+
+#include "common/browsercommands.h"
+#include "history-browser/boldtabbar.h"
+#include "history-browser/commandtext.h"
+#include "history-browser/fileclipspage.h"
+#include "history-browser/hotkeyedit.h"
+#include "platform/messaging/messaging.h"
+
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+using BrowserCommands::CommandKey;
+using BrowserCommands::CommandText;
+using Kind = BrowserCommand::Kind;
+
+struct CommandCase {
+    const char* name;
+    QString text;
+    BrowserCommand expected;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CommandTexts : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandTexts, AreReadAsTheirFirstKey)
+{
+    EXPECT_EQ(ParseBrowserCommand(GetParam().text), GetParam().expected);
+}
+
+const QString show = BrowserCommands::ShowHistoryBrowser;
+const QString files = BrowserCommands::ShowFilesTab;
+const QString temp = BrowserCommands::ShowTempFilesClip;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandTexts,
+    ::testing::Values(
+        CommandCase{"show", CommandText(show), {Kind::ShowHistoryBrowser, {}}},
+        CommandCase{"files tab", CommandText(files), {Kind::ShowFilesTab, {}}},
+        CommandCase{"temporary file list", BrowserCommands::ShowTempFilesClipText("/tmp/v/a b.fcl"),
+                    {Kind::ShowTempFilesClip, "/tmp/v/a b.fcl"}},
+        CommandCase{"key anywhere in the text", "xx" + CommandKey(show) + "yy", {Kind::ShowHistoryBrowser, {}}},
+        CommandCase{"show with a quote", CommandText(show) + "\"/tmp/a\"", {}},
+        CommandCase{"show with a quote hides a later key",
+                    CommandText(show) + BrowserCommands::ShowTempFilesClipText("/tmp/a"), {}},
+        CommandCase{"files tab with a quote", CommandText(files) + "\"", {}},
+        CommandCase{"show comes before files tab", CommandText(files) + CommandText(show), {Kind::ShowHistoryBrowser, {}}},
+        CommandCase{"word without its tag", show + show, {}},
+        CommandCase{"another command's tag", show + CommandKey(files).mid(files.size()), {}},
+        CommandCase{"tag in upper case", show + CommandKey(show).mid(show.size()).toUpper(), {}},
+        CommandCase{"temporary list without quotes", CommandText(temp) + "/tmp/a.fcl", {}},
+        CommandCase{"temporary list with one quote", CommandText(temp) + "\"/tmp/a.fcl", {}},
+        CommandCase{"temporary list with an empty path", CommandText(temp) + "\"\"", {}},
+        CommandCase{"path between the first two quotes", CommandText(temp) + "\"/a\"\"/b\"", {Kind::ShowTempFilesClip, "/a"}},
+        CommandCase{"quote before the key", "\"/x\"" + CommandText(temp), {Kind::ShowTempFilesClip, "/x"}},
+        CommandCase{"empty text", "", {}},
+        CommandCase{"no command", "Hello", {}}));
+
+TEST(CommandLine, SwitchesAreCaseSensitiveSubstringsOfTheJoinedParameters)
+{
+    EXPECT_EQ(CommandLineTextOf({}), "");
+    EXPECT_EQ(CommandLineTextOf({"-files", "-hide"}), "-files -hide");
+    EXPECT_EQ(CommandLineTextOf({" -hide\t"}), "-hide");
+    EXPECT_TRUE(StartsHidden(CommandLineTextOf({"-files", "-hide"})));
+    EXPECT_TRUE(StartsOnFileClips(CommandLineTextOf({"-files", "-hide"})));
+    EXPECT_TRUE(StartsHidden(CommandLineTextOf({"--hidewindow"})));
+    EXPECT_FALSE(StartsHidden(CommandLineTextOf({"-Hide"})));
+    EXPECT_FALSE(StartsOnFileClips(CommandLineTextOf({"-FILES"})));
+    EXPECT_FALSE(StartsHidden(CommandLineTextOf({"-hid", "e"})));
+}
+
+class CommandsToTheWindow : public BrowserTest {
+protected:
+    // Sends a copy-data message as the clipboard manager does, from another thread,
+    // while this one answers it.
+    std::optional<qint64> send(const QString& text)
+    {
+        const platform::WindowEndpoint window =
+            platform::findWindow(BrowserCommands::WindowClass, BrowserCommands::WindowCaption);
+        if (window.isNull())
+            return std::nullopt;
+        const platform::WindowMessage message{platform::copyDataMessage, 0, 0, platform::copyDataFromText(text)};
+        auto answer = std::async(std::launch::async, [=] { return platform::sendMessage(window, message, 5000); });
+        [[maybe_unused]] const bool answered = QTest::qWaitFor([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 6000);
+        return answer.get();
+    }
+};
+
+TEST_F(CommandsToTheWindow, ShowHistoryBrowserShowsTheWindowAndEveryTextIsAnswered)
+{
+    auto form = start({"-hide"});
+    // Shown as the program's start shows it, and hidden again after that show.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 2000));
+    EXPECT_EQ(send("no command"), 2006);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(send(CommandText(show) + "\"/tmp\""), 2006);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(send(CommandText(show)), 2006);
+    EXPECT_TRUE(form->isVisible());
+    // Later shows are not undone.
+    QTest::qWait(50);
+    EXPECT_TRUE(form->isVisible());
+    terminate(*form);
+}
+
+TEST_F(CommandsToTheWindow, ShowTempFilesClipShowsTheListInTheFilePane)
+{
+    auto form = start();
+    QStringList shownPaths;
+    form->pageFileClips->ShowFilesInPane = [&](const QStringList& paths) { shownPaths = paths; };
+    QStandardItemModel clips(2, 4);
+    form->pageFileClips->lvFileClipsList->setModel(&clips);
+    form->pageFileClips->lvFileClipsList->selectionModel()->select(clips.index(1, 0), QItemSelectionModel::Select);
+    form->pageFileClips->lblFilesInfo->setText("3 Items");
+    const QString list = programFolder() + "list.fcl";
+    writeTestFile(list, "/home/a/b c.txt\r\n/home/a/d\r\n");
+
+    EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(programFolder() + "missing.fcl")), 2006);
+    EXPECT_TRUE(shownPaths.isEmpty());
+    EXPECT_FALSE(form->isVisible());
+
+    EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(list)), 2006);
+    EXPECT_EQ(shownPaths, (QStringList{"/home/a/b c.txt", "/home/a/d"}));
+    EXPECT_TRUE(form->pageFileClips->lblFilesInfo->text().isEmpty());
+    EXPECT_FALSE(form->pageFileClips->lvFileClipsList->selectionModel()->hasSelection());
+    EXPECT_FALSE(form->pageFileClips->btnSearchFileClips->isEnabled());
+    EXPECT_FALSE(form->pageFileClips->btnSearchNextFileClip->isEnabled());
+    EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageFileClips);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    terminate(*form);
+    form->pageFileClips->lvFileClipsList->setModel(nullptr);
+}
+
+TEST_F(CommandsToTheWindow, AFileListTooLargeToBeOneIsRefusedWithAMessage)
+{
+    auto form = start();
+    bool paneFilled = false;
+    form->pageFileClips->ShowFilesInPane = [&](const QStringList&) { paneFilled = true; };
+    const QString list = programFolder() + "huge.fcl";
+    QFile huge(list);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(16 * 1024 * 1024 + 1));
+    huge.close();
+    EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(list)), 2006);
+    EXPECT_FALSE(paneFilled);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(list));
+    EXPECT_FALSE(form->isVisible());
+    terminate(*form);
+}
+
+TEST_F(CommandsToTheWindow, ShowFilesTabSelectsTheNewestFileClip)
+{
+    auto form = start();
+    QStandardItemModel clips(0, 4);
+    for (const char* modified : {"2024", "2026", "2025"})
+        clips.appendRow({new QStandardItem("clip"), new QStandardItem, new QStandardItem, new QStandardItem(modified)});
+    form->pageFileClips->lvFileClipsList->setModel(&clips);
+    EXPECT_EQ(send(CommandText(files)), 2006);
+    EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageFileClips);
+    EXPECT_EQ(form->pagerHistory->BoldTabBar()->BoldTab(), -1);
+    EXPECT_EQ(form->pageFileClips->lvFileClipsList->currentIndex().siblingAtColumn(3).data().toString(), "2026");
+    EXPECT_TRUE(form->isVisible());
+    terminate(*form);
+    form->pageFileClips->lvFileClipsList->setModel(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct HotkeyCase {
+    QKeyCombination keys;
+    quint16 hotkey;
+};
+
+TEST(HotkeyField, KeyCombinationsAndHotkeyValuesCorrespond)
+{
+    const HotkeyCase cases[] = {
+        {QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_V), 0xC056},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F12), 0x207B},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_5), 0x4035},
+        {QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_5), 0x4065},
+        {QKeyCombination(Qt::AltModifier | Qt::KeypadModifier, Qt::Key_Plus), 0x806B},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Minus), 0x40BD},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Home), 0x4024},
+        {QKeyCombination(Qt::NoModifier, Qt::Key_Space), 0x0020},
+    };
+    for (const HotkeyCase& c : cases) {
+        EXPECT_EQ(HotkeyOfKeyCombination(c.keys), c.hotkey) << c.hotkey;
+        EXPECT_EQ(KeyCombinationOfHotkey(c.hotkey), c.keys) << c.hotkey;
+    }
+    EXPECT_FALSE(HotkeyOfKeyCombination(QKeyCombination(Qt::ControlModifier, Qt::Key_Shift)).has_value());
+    EXPECT_FALSE(KeyCombinationOfHotkey(0).has_value());
+    EXPECT_FALSE(KeyCombinationOfHotkey(0x40FF).has_value());
+
+    THotKey field;
+    field.SetHotKey(0xC056);
+    EXPECT_EQ(field.keySequence(), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_V)));
+    field.setKeySequence(QKeySequence(QKeyCombination(Qt::ShiftModifier, Qt::Key_F12), QKeyCombination(Qt::Key_A)));
+    EXPECT_EQ(field.HotKey(), 0x207B);
+    EXPECT_EQ(field.keySequence().count(), 1);
+    field.clear();
+    EXPECT_EQ(field.HotKey(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "tests/unit/history-browser/browserfixture.h"
+
+#include "history-browser/aboutpage.h"
+#include "history-browser/boldtabbar.h"
+#include "history-browser/fileclipspage.h"
+#include "history-browser/jamfilelist.h"
+#include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipspage.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Pages = BrowserTest;
+
+TEST_F(Pages, TheStartUpDisplayGivesWayOnceEveryListingHasEnded)
+{
+    auto form = start();
+    form->show();
+    EXPECT_TRUE(form->JvSpecialProgressTextClips->isVisible());
+    EXPECT_FALSE(form->HTMLStatusBar->isVisible());
+    form->SetTextListComplete();
+    form->SetFileListComplete();
+    EXPECT_TRUE(form->JvStatusBarMain->isVisible());
+    form->SetImageListComplete();
+    EXPECT_FALSE(form->JvStatusBarMain->isVisible());
+    EXPECT_FALSE(form->JvSpecialProgressImageClips->isVisible());
+    EXPECT_TRUE(form->HTMLStatusBar->isVisible());
+    EXPECT_EQ(form->HTMLStatusBar->height(), 20);
+    // A later listing of one kind changes nothing visible.
+    form->ResetImageProgress();
+    form->SetImageListComplete();
+    EXPECT_TRUE(form->HTMLStatusBar->isVisible());
+    terminate(*form);
+}
+
+TEST_F(Pages, TheProgressOfAListingCountsTheFilesOfItsFolder)
+{
+    for (const char* name : {"a.txt", "b.rtf", "c.png", ".d.part"})
+        writeTestFile(programFolder() + "history/textclips/" + name, "x");
+    auto form = start();
+    EXPECT_EQ(form->JvSpecialProgressTextClips->maximum(), 4);
+    EXPECT_EQ(form->JvSpecialProgressTextClips->value(), 0);
+    EXPECT_EQ(form->JvSpecialProgressTextClips->text(), "");
+    EXPECT_FALSE(form->state().TextListComplete);
+    terminate(*form);
+}
+
+TEST_F(Pages, CaptionsFollowTheCountOfEachListAsRowsGo)
+{
+    auto form = start();
+    QStandardItemModel texts(20, 1), images(3, 1);
+    form->pageTextClips->JamFileListTextClips->setModel(&texts);
+    form->pagePicClips->JamFileListImageClips->setModel(&images);
+    texts.clear();
+    images.removeRows(0, 1);
+    QTest::qWait(20);
+    EXPECT_EQ(form->pagerHistory->tabText(0), "0 Text Clips");
+    EXPECT_EQ(form->pagerHistory->tabText(1), "2 Image Clips");
+    EXPECT_EQ(form->pagerHistory->tabText(2), "File Clips");
+    form->UpdateFileClipsPageCaption();
+    EXPECT_EQ(form->pagerHistory->tabText(2), "0 File Clips");
+    EXPECT_EQ(form->pagerHistory->tabText(3), "Options");
+    terminate(*form);
+    form->pageTextClips->JamFileListTextClips->setModel(nullptr);
+    form->pagePicClips->JamFileListImageClips->setModel(nullptr);
+}
+
+class FilePaneRightPress : public BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        form = start();
+        form->resize(900, 600);
+        form->show();
+        for (int row = 0; row < 3; ++row)
+            entries.appendRow(new QStandardItem(QStringLiteral("file %1").arg(row)));
+        clips.appendRow(new QStandardItem("clip"));
+        clips.appendRow(new QStandardItem("clip 2"));
+        pane()->setModel(&entries);
+        form->pageFileClips->lvFileClipsList->setModel(&clips);
+        form->pageFileClips->pmFileClipEdit->addAction("Remove");
+        form->pagerHistory->setCurrentWidget(form->pageFileClips);
+        pane()->selectionModel()->select(entries.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void TearDown() override
+    {
+        terminate(*form);
+        pane()->setModel(nullptr);
+        form->pageFileClips->lvFileClipsList->setModel(nullptr);
+        BrowserTest::TearDown();
+    }
+
+    TJamFileList* pane() const { return form->pageFileClips->FileClipFiles; }
+    void selectClips(int count)
+    {
+        form->pageFileClips->lvFileClipsList->selectionModel()->clear();
+        for (int row = 0; row < count; ++row)
+            form->pageFileClips->lvFileClipsList->selectionModel()->select(clips.index(row, 0),
+                                                                           QItemSelectionModel::Select);
+    }
+    void rightPress(const QPoint& at) { QTest::mousePress(pane()->viewport(), Qt::RightButton, {}, at); }
+    QPoint onRow(int row) const { return pane()->visualRect(entries.index(row, 0)).center(); }
+    int selectedEntries() const { return int(pane()->selectionModel()->selectedRows().size()); }
+
+    std::unique_ptr<TformOrbek> form;
+    QStandardItemModel entries, clips;
+};
+
+TEST_F(FilePaneRightPress, AddsTheEntryUnderTheMouseToTheSelection)
+{
+    selectClips(1);
+    rightPress(onRow(2));
+    EXPECT_EQ(selectedEntries(), 2);
+    EXPECT_FALSE(form->pageFileClips->pmFileClipEdit->isVisible());
+}
+
+TEST_F(FilePaneRightPress, PopsUpTheEditMenuOverEmptySpace)
+{
+    selectClips(1);
+    bool menuShown = false;
+    QTimer::singleShot(50, [&] {
+        menuShown = form->pageFileClips->pmFileClipEdit->isVisible();
+        form->pageFileClips->pmFileClipEdit->close();
+    });
+    rightPress(QPoint(20, pane()->viewport()->height() - 5));
+    QTest::qWait(100);
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(selectedEntries(), 1);
+}
+
+TEST_F(FilePaneRightPress, ChangesNothingWithoutExactlyOneClipOrOnAnotherPage)
+{
+    selectClips(0);
+    rightPress(onRow(2));
+    selectClips(2);
+    rightPress(onRow(2));
+    EXPECT_EQ(selectedEntries(), 1);
+    selectClips(1);
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    emit pane()->HXRightMouseClick(pane(), onRow(2));
+    EXPECT_EQ(selectedEntries(), 1);
+}
+
+using ClipboardHelpers = BrowserTest;
+
+TEST_F(ClipboardHelpers, OpenTriesFiveTimesAndTheMarkerMarksTheClip)
+{
+    auto form = start();
+    clipboard.failNextOpens(4);
+    form->OpenClipboardWithRetry();
+    platform::ClipboardContent content;
+    content.text = QStringLiteral("a stored clip");
+    TformOrbek::PutOwnClipboardMarker(content);
+    clipboard.setContent(content);
+    clipboard.close();
+    EXPECT_EQ(clipboard.openCount(), 5);
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    EXPECT_EQ(clipboard.text(), "a stored clip");
+
+    clipboard.failNextOpens(5);
+    try {
+        form->OpenClipboardWithRetry();
+        ADD_FAILURE() << "no error";
+    } catch (const platform::ClipboardAccessError& error) {
+        EXPECT_STREQ(error.what(), "Clipboard Access Error 3");
+    }
+    EXPECT_EQ(clipboard.openSessions(), 0);
+    terminate(*form);
+}
+
+TEST_F(Pages, AboutShowsTheVersionAndItsHappyButtonAnswers)
+{
+    auto form = start();
+    EXPECT_TRUE(form->pageAbout->lblVersion->text().startsWith("VERSION: "));
+    EXPECT_EQ(form->pageAbout->lblVersion->text(), "VERSION: " + form->state().ProgramVersion);
+    form->pageAbout->agbExit->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "That's because you are using Vostrel ;-)");
+    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Information);
+    terminate(*form);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The history browser as the user meets it: started by Vostrel, brought forward by
+// its commands, a second start and its hotkey, hidden into the tray and ended. These
+// tests run one at a time: whether the history browser runs is a question about
+// every process of the machine.
+#include "tests/x11/history-browser/browsersession.h"
+
+#include "common/browsercommands.h"
+#include "platform/ini/inifile.h"
+#include "tests/support/privateruntimefolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Caption = QStringLiteral("Vostrel History Browser");
+
+class Browser : public PrivateRuntimeFolder {
+protected:
+    void SetUp() override
+    {
+        PrivateRuntimeFolder::SetUp();
+        ASSERT_TRUE(session.server().running());
+    }
+
+    // The window has been shown and hidden again, as "-hide" does.
+    bool waitForHiddenStart()
+    {
+        return x11test::waitUntil([&] { return session.browserWindow().has_value(); })
+               && x11test::waitUntil([&] { return !session.browserWindowMapped(); });
+    }
+
+    BrowserSession session;
+};
+
+TEST_F(Browser, VostrelStartsItHiddenAndItsCommandShowsIt)
+{
+    session.vostrel().writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\n");
+    ASSERT_TRUE(session.vostrel().start());
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserPid() != 0; }));
+    ASSERT_TRUE(waitForHiddenStart());
+    // It stays hidden.
+    QThread::msleep(500);
+    EXPECT_FALSE(session.browserWindowMapped());
+    EXPECT_TRUE(x11test::waitUntil([&] { return session.sendCommand("nothing to do").has_value(); }));
+
+    EXPECT_EQ(session.sendCommand(BrowserCommands::CommandText(BrowserCommands::ShowHistoryBrowser)), 2006);
+    EXPECT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
+    const auto window = session.browserWindow();
+    ASSERT_TRUE(window.has_value());
+    EXPECT_EQ(session.server().run("xdotool", {"getwindowname", *window}).value_or("").trimmed(), Caption);
+}
+
+TEST_F(Browser, ASecondStartEndsAtOnceAndBringsTheFirstForward)
+{
+    ASSERT_TRUE(session.startBrowser({"-hide"}));
+    ASSERT_TRUE(waitForHiddenStart());
+    const qint64 first = session.browserPid();
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(session.startAnotherBrowser(5000), 0);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(session.browserPid(), first);
+    EXPECT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
+    EXPECT_TRUE(x11test::waitUntil([&] { return session.focusedWindow() == session.browserWindow(); }))
+        << session.focusedWindow().value_or("none").toStdString();
+}
+
+TEST_F(Browser, ItsHotkeyShowsTheWindow)
+{
+    // Ctrl+Alt+H.
+    session.vostrel().writeFile("Vostrel.ini", "[HistoryBrowserOptions]\nGlobalHotkeyShowHB=49224\n");
+    ASSERT_TRUE(session.startBrowser({"-hide"}));
+    ASSERT_TRUE(waitForHiddenStart());
+    ASSERT_TRUE(session.server().run("xdotool", {"key", "ctrl+alt+h"}).has_value());
+    EXPECT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
+    EXPECT_FALSE(session.browserWindowNamed("Warning").has_value());
+}
+
+TEST_F(Browser, AFolderThatCannotHoldTheHistoryEndsItWithItsMessageWritingNothing)
+{
+    // A file where the history folder belongs cannot be made a folder, not even by root.
+    session.vostrel().writeFile("history", "in the way");
+    ASSERT_TRUE(session.startBrowser());
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = session.browserWindowNamed("Error")).has_value(); }));
+    EXPECT_FALSE(session.browserWindow().has_value());
+    ASSERT_TRUE(session.server().run("xdotool", {"windowfocus", "--sync", *message}).has_value());
+    ASSERT_TRUE(session.server().run("xdotool", {"key", "Return"}).has_value());
+    EXPECT_EQ(session.waitForStartedBrowserExit(5000), 1);
+    EXPECT_FALSE(QFile::exists(session.folder() + "Vostrel.ini"));
+}
+
+TEST_F(Browser, TheCloseButtonHidesItIntoATrayAndSigtermEndsItWithItsOptionsWritten)
+{
+    x11test::Program tray(session.server(), "trayer", {"--expand", "false", "--width", "100", "--widthtype", "pixel"});
+    ASSERT_TRUE(tray.started());
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] { return session.server().run("xdotool", {"search", "--classname", "^trayer$"}).has_value(); }));
+    session.vostrel().writeFile("Vostrel.ini", "[HistoryBrowserOptions]\nCloseBtnMinimizes=1\n");
+    ASSERT_TRUE(session.startBrowser());
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
+    // The tray shows the icon: a second window of the program.
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.visibleBrowserWindows() == 2; }));
+    ASSERT_TRUE(session.closeWindow(*session.browserWindow()));
+    EXPECT_TRUE(x11test::waitUntil([&] { return !session.browserWindowMapped(); }));
+    QThread::msleep(300);
+    EXPECT_NE(session.browserPid(), 0);
+
+    EXPECT_EQ(session.terminateStartedBrowser(), 0);
+    const platform::IniDocument settings = platform::IniFile(session.folder() + "Vostrel.ini").read();
+    EXPECT_EQ(settings.readString("HistoryBrowserOptions", "CloseBtnMinimizes", ""), "1");
+    EXPECT_EQ(settings.readString("General", "MaxTextClips", ""), "100");
+    EXPECT_TRUE(settings.hasSection("HistoryBrowserWdwState"));
+}
+
+TEST_F(Browser, WithoutATrayTheWindowStaysReachable)
+{
+    session.vostrel().writeFile("Vostrel.ini", "[HistoryBrowserOptions]\nCloseBtnMinimizes=1\n");
+    ASSERT_TRUE(session.startBrowser());
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
+    ASSERT_TRUE(session.closeWindow(*session.browserWindow()));
+    QThread::msleep(500);
+    EXPECT_TRUE(session.browserWindowMapped());
+    EXPECT_NE(session.browserPid(), 0);
+}
+
+TEST_F(Browser, SigtermEndsItHiddenWithExitCodeZero)
+{
+    ASSERT_TRUE(session.startBrowser({"-hide"}));
+    ASSERT_TRUE(waitForHiddenStart());
+    EXPECT_EQ(session.terminateStartedBrowser(), 0);
+    EXPECT_TRUE(platform::IniFile(session.folder() + "Vostrel.ini").read().hasSection("HistoryBrowserOptions"));
+}
+
+}  // namespace
