@@ -115,6 +115,7 @@ void TformOrbek::CreateComponents()
     CreateActions();
     CreateTray();
     BindOptionsPage();
+    pagePicClips->Bind(this, &S, &clipboard_);
 
     TabTimer = new QTimer(this);
     TabTimer->setObjectName(QStringLiteral("TabTimer"));

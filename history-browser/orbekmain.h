@@ -10,6 +10,7 @@
 #include <memory>
 
 class AboutPage;
+class QAbstractItemView;
 class FileClipsPage;
 class OptionsPage;
 class PictureClipsPage;
@@ -52,7 +53,7 @@ public:
 
     // Start page and page captions.
     void ActivateClipPage(QWidget* page);
-    void UpdateClipPageCaption(TJamFileList* sender);
+    void UpdateClipPageCaption(QAbstractItemView* sender);
     void UpdateTextClipsPageCaption();
     void UpdateImageClipsCaption();
     void UpdateFileClipsPageCaption();

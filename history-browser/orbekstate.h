@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The history browser's program state: the module variables of its main window,
 // each defined once here.
@@ -40,4 +41,7 @@ struct OrbekState {
     // the handling of newly arrived clips wait for the end of the listing.
     bool TextListingDone = false;
     bool ImageClipsListed = false;
+
+    // The programs that made the listed image clips, sorted, each once.
+    QStringList ImageCreators;
 };
