@@ -200,7 +200,8 @@ void PictureClipsPage::JamFileListImageClipsEndSearch()
     if (creatorFilter_.isEmpty())
         DoBuildCreatorMenu();
     StartPelkOnce();
-    FollowImageClipFolder(std::exchange(changesWhileListing_, {}));
+    if (const QList<platform::FolderChange> changes = std::exchange(changesWhileListing_, {}); !changes.isEmpty())
+        FollowImageClipFolder(changes);
 }
 
 void PictureClipsPage::FollowImageClipFolder(const QList<platform::FolderChange>& changes)
@@ -209,8 +210,6 @@ void PictureClipsPage::FollowImageClipFolder(const QList<platform::FolderChange>
         changesWhileListing_ += changes;
         return;
     }
-    if (changes.isEmpty() && !watcher_->isWatching())
-        return;
     // The system lost track of the folder: it is listed anew.
     if (changes.isEmpty()) {
         DoListImageClips();
