@@ -331,10 +331,14 @@ void PictureClipsPage::Bind(TformOrbek* form, OrbekState* state, platform::Clipb
             UpdateImageEditorButtons();
     });
     JamFileListImageClips->installEventFilter(this);
+    form_->installEventFilter(this);
 }
 
 bool PictureClipsPage::eventFilter(QObject* watched, QEvent* event)
 {
+    // A move of the window, as a resize, ends with the frame dropped.
+    if (watched == form_ && event->type() == QEvent::Move)
+        QDBSelection->Initialize();
     if (watched != JamFileListImageClips)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
