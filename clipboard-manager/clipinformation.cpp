@@ -35,7 +35,8 @@ void TformMain::UpdateClipInfo()
     }
     case 1: {
         qint32 count = 0;
-        VostrelCommon::FileListStatistics(ClipFiles::SortedFileClipPaths(ShownFilePaths()), count);
+        // The statistics name the file clip, so they count the paths that it holds.
+        VostrelCommon::FileListStatistics(ClipFiles::StorableFileClipPaths(ShownFilePaths()), count);
         BalloonHintInfo = {BalloonHint::FileList, fileListInfoText(VostrelCommon::Summary, count,
                                                                     VostrelCommon::SizeText, creation, source)};
         break;

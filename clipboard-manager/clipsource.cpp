@@ -119,9 +119,11 @@ QString colorDepthText(QImage::Format format)
     switch (format) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB: return colorDepthText(1);
-    case QImage::Format_Indexed8: return colorDepthText(8);
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8: return colorDepthText(8);
     case QImage::Format_RGB555: return colorDepthText(15);
-    case QImage::Format_RGB16: return colorDepthText(16);
+    case QImage::Format_RGB16:
+    case QImage::Format_Grayscale16: return colorDepthText(16);
     case QImage::Format_RGB888:
     case QImage::Format_BGR888: return colorDepthText(24);
     case QImage::Format_RGB32:

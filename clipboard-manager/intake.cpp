@@ -5,10 +5,12 @@
 
 #include "clipboard-manager/jvclipboardmonitor.h"
 #include "clipboard-manager/md5.h"
+#include "clipboard-manager/picturefiles.h"
 #include "common/clipfiletext.h"
 #include "common/urlscan.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/clock/tickcount.h"
+#include "platform/dialogs/dialogs.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/documenttext.h"
 #include "richtext/nativeformat.h"
@@ -269,7 +271,13 @@ bool TformMain::PictureChanged()
     PastedPicture = clipboard_.image();
     if (PastedPicture.isNull())
         throw std::runtime_error("Unsupported clipboard format");
-    const QString digest = BitmapMd5Hex(PastedPicture);
+    QString digest;
+    try {
+        digest = BitmapMd5Hex(PastedPicture);
+    } catch (const PictureEncodingError& error) {
+        platform::showError(QString::fromUtf8(error.what()));
+        throw;
+    }
     if (digest.compare(S.LastPictureDigest, Qt::CaseInsensitive) == 0)
         return false;
     S.LastPictureDigest = digest;
@@ -291,9 +299,7 @@ const QByteArray& TformMain::BitmapFileImage(const QImage& bitmap) const
     if (bitmap.cacheKey() != BitmapCacheKey || BitmapCache.isEmpty()) {
         BitmapCache.clear();
         BitmapCacheDigest.clear();
-        QBuffer stream(&BitmapCache);
-        stream.open(QIODevice::WriteOnly);
-        bitmap.save(&stream, "BMP");
+        BitmapCache = bitmapFileImage(bitmap);
         BitmapCacheKey = bitmap.cacheKey();
     }
     return BitmapCache;

@@ -4,7 +4,6 @@
 
 #include "clipboard-manager/windowmover.h"
 #include "common/browsercommands.h"
-#include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/messaging/messaging.h"
@@ -37,18 +36,11 @@ void TformMain::OpenCurrentClip(int kind)
 
 void TformMain::OpenClipInDefaultApp(int kind)
 {
-    const auto temporaryClip = [this](QString (TformMain::*writer)(bool)) {
-        try {
-            return (this->*writer)(true);
-        } catch (const ClipFiles::ClipFileError&) {
-            return QString();
-        }
-    };
     const QString notCreated = QStringLiteral("Could not create temporary Clip file.");
     switch (kind) {
     case 0:
     case 2: {
-        const QString path = temporaryClip(kind == 0 ? &TformMain::SaveImageClip : &TformMain::SaveTextClip);
+        const QString path = kind == 0 ? SaveImageClip(true) : SaveTextClip(true);
         if (WaitForFile(path, fileWaitStep, fileWaitLimit))
             platform::openWithDesktop(path);
         else
@@ -56,7 +48,7 @@ void TformMain::OpenClipInDefaultApp(int kind)
         break;
     }
     case 1:
-        temporaryClip(&TformMain::SaveFilesClip);
+        SaveFilesClip(true);
         if (WaitForFile(S.LastClipFile, fileWaitStep, fileWaitLimit)) {
             ShowFilesInHistoryBrowser(QStringLiteral("-files"), BrowserCommands::ShowTempFilesClipText(S.LastClipFile));
             S.LastClipFile.clear();

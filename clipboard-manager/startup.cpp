@@ -45,8 +45,8 @@ void TformMain::FormCreate(const QString& programFolder)
     S.TextClipsFolder = S.DataFolder + ClipFiles::TextClipsFolder;
     S.ImageClipsFolder = S.DataFolder + ClipFiles::ImageClipsFolder;
     S.FileClipsFolder = S.DataFolder + ClipFiles::FileClipsFolder;
-
-    CopyWelcomeText();
+    for (const QString& folder : {S.TextClipsFolder, S.ImageClipsFolder, S.FileClipsFolder})
+        ClipFiles::RemoveStalePartFiles(folder);
 
     S.BrowserExe = S.ProgramFolder + platform::programFileName(QStringLiteral("Orbek.exe"));
     if (mStartHBWithVostrel->isChecked() && !VostrelCommon::IsProcessRunning(QStringLiteral("Orbek.exe")))
@@ -64,6 +64,9 @@ void TformMain::FormCreate(const QString& programFolder)
 
     LayoutContent();
     platform::reportErrors([this] { ShowClipboardContent(); });
+    // Only now: the welcome text replaces what the clipboard held at start, which
+    // has just been taken in.
+    CopyWelcomeText();
 }
 
 void TformMain::LoadSettings()
@@ -108,6 +111,8 @@ void TformMain::CopyWelcomeText()
     // The change reaches the clip intake like any other, so the welcome text becomes
     // the first text clip of the history.
     clipboard_.setContent(richtext::clipboardContentOf(*document, true));
+    // A run that ends without closing its window must not welcome again.
+    StoreFirstStartDone();
 }
 
 void TformMain::showEvent(QShowEvent* event)

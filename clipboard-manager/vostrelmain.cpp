@@ -2,13 +2,13 @@
 
 #include "clipboard-manager/icons.h"
 #include "clipboard-manager/jvclipboardmonitor.h"
-#include "widgets/sizegripthemed.h"
 #include "clipboard-manager/windowmover.h"
-#include "widgets/qdhidecomps.h"
 #include "platform/windowstate/windowstate.h"
 #include "platform/x11/taskbar.h"
 #include "richtext/richviewedit.h"
 #include "widgets/picturecontrol.h"
+#include "widgets/qdhidecomps.h"
+#include "widgets/sizegripthemed.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

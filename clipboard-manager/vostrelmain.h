@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -109,12 +110,21 @@ private:
     void ScheduleTrailingLook();
     quint32 MillisecondsSinceLastTakenIn() const;
 
-    // History writers (writers.cpp).
+    // History writers (writers.cpp). Each returns, and leaves in LastClipFile, the
+    // path of the clip file when that file is whole on the disk; an empty text when
+    // it wrote nothing: not asked to, a repeat, nothing to write, or a failure. A
+    // failure of the history variant has been shown as the file-creation error; the
+    // callers of the temporary variant report their own.
     QString SaveTextClip(bool temporary);
     QString SaveImageClip(bool temporary);
     QString SaveFilesClip(bool temporary);
     QString DetectTextFormat(const QString& text) const;
+    QString WriteTextClip(const QString& folder, bool temporary);
+    // The folder a clip file goes into, created when missing; throws
+    // ClipFiles::ClipFileError when it cannot be.
     QString ClipFolder(const QString& historyFolder, bool temporary) const;
+    QString ClipWritten(const QString& path);
+    QString ClipNotWritten(const std::exception& failure, bool temporary);
 
     // Clip information (clipinformation.cpp).
     void UpdateClipInfo();

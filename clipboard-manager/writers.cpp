@@ -2,9 +2,11 @@
 // for the temporary variants, in the private temporary folder.
 #include "clipboard-manager/vostrelmain.h"
 
+#include "clipboard-manager/picturefiles.h"
 #include "common/clipfiles.h"
 #include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/folders/folders.h"
 #include "richtext/documenttext.h"
 #include "richtext/richviewedit.h"
@@ -12,13 +14,10 @@
 #include "widgets/picturecontrol.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-constexpr int pngQuality = 50;
 
 QString existingOrEmpty(const QString& path)
 {
@@ -29,9 +28,25 @@ QString existingOrEmpty(const QString& path)
 
 QString TformMain::ClipFolder(const QString& historyFolder, bool temporary) const
 {
-    if (temporary)
-        return platform::privateTempFolder();
-    return QDir().mkpath(historyFolder) ? historyFolder : QString();
+    const QString folder = temporary ? platform::privateTempFolder() : historyFolder;
+    if (!temporary && !QDir().mkpath(folder))
+        throw ClipFiles::ClipFileError(ClipFiles::FileCreationErrorText(folder, qt_error_string()).toStdString());
+    return folder;
+}
+
+QString TformMain::ClipWritten(const QString& path)
+{
+    S.LastClipFile = existingOrEmpty(path);
+    return S.LastClipFile;
+}
+
+QString TformMain::ClipNotWritten(const std::exception& failure, bool temporary)
+{
+    S.LastClipFile.clear();
+    // The callers of a temporary clip tell the user themselves.
+    if (!temporary)
+        platform::showError(QString::fromUtf8(failure.what()));
+    return {};
 }
 
 QString TformMain::SaveTextClip(bool temporary)
@@ -41,10 +56,20 @@ QString TformMain::SaveTextClip(bool temporary)
     const QString digest = RvfMd5Hex();
     if (!temporary && digest == S.LastWrittenTextDigest)
         return {};
-    S.LastWrittenTextDigest = digest;
-    const QString folder = ClipFolder(S.TextClipsFolder, temporary);
-    if (folder.isEmpty())
-        return {};
+    try {
+        const QString path = WriteTextClip(ClipFolder(S.TextClipsFolder, temporary), temporary);
+        // Only a clip that is really there counts as written: a failed one is
+        // written when it comes again.
+        if (!path.isEmpty())
+            S.LastWrittenTextDigest = digest;
+        return path;
+    } catch (const std::exception& failure) {
+        return ClipNotWritten(failure, temporary);
+    }
+}
+
+QString TformMain::WriteTextClip(const QString& folder, bool temporary)
+{
     richtext::Document& document = RichViewEdit->richDocument();
     const QString text = ClipFileText::TrimBlanksAndControls(richtext::documentText(document.items));
     if (text.isEmpty())
@@ -68,8 +93,7 @@ QString TformMain::SaveTextClip(bool temporary)
             return ClipFiles::FirstFreeTextClipName(folder, base, ClipFiles::RichTextExtension);
         });
     }
-    S.LastClipFile = existingOrEmpty(path);
-    return S.LastClipFile;
+    return ClipWritten(path);
 }
 
 QString TformMain::DetectTextFormat(const QString& text) const
@@ -95,36 +119,43 @@ QString TformMain::SaveImageClip(bool temporary)
 {
     if (!temporary && !mSaveClipboardHistoryForImages->isChecked())
         return {};
-    const QImage& picture = imgImage->picture();
-    const QString digest = BitmapMd5Hex(picture);
-    if (!temporary && digest == S.LastWrittenPictureDigest)
-        return {};
-    S.LastWrittenPictureDigest = digest;
-    const QString folder = ClipFolder(S.ImageClipsFolder, temporary);
-    if (folder.isEmpty())
-        return {};
-    S.Creator = ClipFiles::CreatorProgramName(S.Creator);
-    const QString name = ClipFiles::ImageClipName(S.Creator, S.PictureWidth, S.PictureHeight, ClipFiles::GuidHexName());
-    QByteArray png;
-    QBuffer stream(&png);
-    stream.open(QIODevice::WriteOnly);
-    // A middle compression level: about twice as fast as the encoder's default for
-    // a few percent more bytes, so large pictures reach the history quickly.
-    picture.save(&stream, "PNG", pngQuality);
-    const QString path = ClipFiles::WriteClipFile(folder, png, [&] { return name; });
-    S.LastClipFile = existingOrEmpty(path);
-    return S.LastClipFile;
+    try {
+        const QImage& picture = imgImage->picture();
+        const QString digest = BitmapMd5Hex(picture);
+        if (!temporary && digest == S.LastWrittenPictureDigest)
+            return {};
+        const QString folder = ClipFolder(S.ImageClipsFolder, temporary);
+        S.Creator = ClipFiles::CreatorProgramName(S.Creator);
+        const QString name = ClipFiles::ImageClipName(S.Creator, S.PictureWidth, S.PictureHeight, ClipFiles::GuidHexName());
+        QByteArray png;
+        try {
+            png = pngFileImage(picture);
+        } catch (const PictureEncodingError& failure) {
+            throw ClipFiles::ClipFileError(
+                ClipFiles::FileCreationErrorText(folder + name, QString::fromUtf8(failure.what())).toStdString());
+        }
+        const QString path = ClipWritten(ClipFiles::WriteClipFile(folder, png, [&] { return name; }));
+        if (!path.isEmpty())
+            S.LastWrittenPictureDigest = digest;
+        return path;
+    } catch (const std::exception& failure) {
+        return ClipNotWritten(failure, temporary);
+    }
 }
 
 QString TformMain::SaveFilesClip(bool temporary)
 {
     if (!temporary && !mSaveClipboardHistoryForFiles->isChecked())
         return {};
-    const QString folder = ClipFolder(S.FileClipsFolder, temporary);
-    if (folder.isEmpty())
-        return {};
-    const QString name = VostrelCommon::FilesClipName() + ClipFiles::FileListExtension;
-    const QString path = ClipFiles::WriteClipFile(folder, ClipFiles::FileClipContent(ShownFilePaths()), [&] { return name; });
-    S.LastClipFile = existingOrEmpty(path);
-    return S.LastClipFile;
+    // A list of nothing but paths that the format cannot hold makes no clip.
+    const QStringList paths = ClipFiles::StorableFileClipPaths(ShownFilePaths());
+    if (paths.isEmpty())
+        return ClipWritten({});
+    try {
+        const QString folder = ClipFolder(S.FileClipsFolder, temporary);
+        const QString name = VostrelCommon::FilesClipName() + ClipFiles::FileListExtension;
+        return ClipWritten(ClipFiles::WriteClipFile(folder, ClipFiles::FileClipContent(paths), [&] { return name; }));
+    } catch (const std::exception& failure) {
+        return ClipNotWritten(failure, temporary);
+    }
 }

@@ -209,14 +209,18 @@ QStringList SortedFileClipPaths(QStringList paths)
     return paths;
 }
 
+QStringList StorableFileClipPaths(const QStringList& paths)
+{
+    QStringList storable = SortedFileClipPaths(paths);
+    storable.removeIf([](const QString& path) { return path.contains(u'\r') || path.contains(u'\n'); });
+    return storable;
+}
+
 QByteArray FileClipContent(const QStringList& paths)
 {
     QString content;
-    for (const QString& path : SortedFileClipPaths(paths)) {
-        if (path.contains(u'\r') || path.contains(u'\n'))
-            continue;
+    for (const QString& path : StorableFileClipPaths(paths))
         content += path + LineEnd;
-    }
     return platform::encodeAnsi(content);
 }
 

@@ -141,9 +141,11 @@ QString ImageClipProgram(const QString& fileName);
 
 // The paths in the order of the file list: without regard to case, by the locale.
 QStringList SortedFileClipPaths(QStringList paths);
-// The sorted paths, each followed by CR LF, in the ANSI code page without byte-order
-// mark. A path holding a line break cannot be told apart from two paths in this
-// format, so it is left out.
+// The paths that a file clip can hold, in its order: a path holding a line break
+// cannot be told apart from two paths in the format, so it is left out.
+QStringList StorableFileClipPaths(const QStringList& paths);
+// The storable paths, each followed by CR LF, in the ANSI code page without
+// byte-order mark.
 QByteArray FileClipContent(const QStringList& paths);
 
 struct FileClipNameParts {
@@ -164,17 +166,26 @@ QStringList ReadFileClipPaths(const QString& path);
 
 // ---- Writing ----
 
-// Raised when a clip file cannot be written.
+// Raised when a clip file cannot be written; its text is the file-creation error.
 class ClipFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes a clip file so that no reader ever sees half of it and no other clip's
-// file is replaced: the content goes into a hidden file in the folder first, which
-// then takes the name that freeName gives. When another file took that name in the
-// meantime, freeName is asked again. Returns the path written; throws
-// ClipFileError when the file cannot be written.
+// The system's message for a file that cannot be created: the path and why.
+QString FileCreationErrorText(const QString& path, const QString& reason);
+
+// Writes a clip file so that no reader ever sees half of it, no other clip's file
+// is replaced and a clip once there survives a crash of the system: the content
+// goes into a hidden file in the folder first and onto the disk, then that file
+// takes the name that freeName gives, and the folder goes onto the disk. When
+// another file took that name in the meantime, freeName is asked again. Returns
+// the path written, which then holds the whole content; throws ClipFileError when
+// the file cannot be written, leaving nothing behind.
 QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName);
+
+// Removes the hidden files that a writer left in the folder when its process died
+// during a write; files that a live writer holds, and every other file, stay.
+void RemoveStalePartFiles(const QString& folder);
 
 }  // namespace ClipFiles

@@ -1,4 +1,4 @@
-// Clip files appear whole or not at all.
+// Clip files appear whole or not at all, and stay once they have appeared.
 #include "common/clipfiles.h"
 
 #include "common/vostrelcommon.h"
@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace ClipFiles {
 
@@ -14,46 +15,84 @@ namespace {
 
 constexpr int PartNameAttempts = 10;
 constexpr int FreeNameAttempts = 100;
+constexpr int PartNameLength = 12;
 
 // Hidden and without a clip extension, so no list of clips shows a file that is
 // still being written.
 QString PartFileName()
 {
-    return u'.' + VostrelCommon::RandomString(12, VostrelCommon::RandomAlphabet) + QStringLiteral(".part");
+    return u'.' + VostrelCommon::RandomString(PartNameLength, VostrelCommon::RandomAlphabet) + QStringLiteral(".part");
 }
 
-void OpenNewPartFile(QFile& part, const QDir& folder)
+bool IsPartFileName(const QString& name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.[a-zA-Z0-9]{%1}\\.part$").arg(PartNameLength));
+    return pattern.match(name).hasMatch();
+}
+
+// The clip file that a message names: the name it would get, as far as that can be told.
+QString IntendedPath(const QDir& folder, const std::function<QString()>& freeName)
+{
+    try {
+        return folder.filePath(freeName());
+    } catch (...) {
+        return folder.path();
+    }
+}
+
+[[noreturn]] void Fail(QFile& part, const QString& path, const QString& reason)
+{
+    part.remove();
+    throw ClipFileError(FileCreationErrorText(path, reason).toStdString());
+}
+
+void OpenNewPartFile(QFile& part, const QDir& folder, const std::function<QString()>& freeName)
 {
     for (int attempt = 0; attempt < PartNameAttempts; ++attempt) {
         part.setFileName(folder.filePath(PartFileName()));
-        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Tells the clean-up at start that this file is no remnant of a writer that died.
+            if (!platform::markBeingWritten(part.handle())) {
+                const QString reason = qt_error_string();
+                Fail(part, IntendedPath(folder, freeName), reason);
+            }
             return;
+        }
         if (!QFileInfo::exists(part.fileName()))
             break;
     }
-    throw ClipFileError("Cannot create a file in " + folder.path().toStdString());
-}
-
-[[noreturn]] void Fail(QFile& part, const std::string& reason)
-{
-    part.remove();
-    throw ClipFileError(reason);
+    const QString reason = part.errorString();
+    throw ClipFileError(FileCreationErrorText(IntendedPath(folder, freeName), reason).toStdString());
 }
 
 }  // namespace
+
+QString FileCreationErrorText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
+}
 
 QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName)
 {
     // An empty folder would mean the working folder, which is no place for clips.
     if (folder.isEmpty())
-        throw ClipFileError("No folder for the clip file");
+        throw ClipFileError(FileCreationErrorText(IntendedPath(QDir(), freeName), "No folder for clip files.").toStdString());
     const QDir dir(folder);
     QFile part;
-    OpenNewPartFile(part, dir);
-    if (part.write(content) != content.size() || !part.flush())
-        Fail(part, "Cannot write " + part.fileName().toStdString());
-    part.close();
+    OpenNewPartFile(part, dir, freeName);
+    // The content must be on the disk before its name is: after a crash of the
+    // system a clip is then either whole or not there.
+    if (part.write(content) != content.size() || !part.flush()) {
+        const QString reason = part.errorString();
+        Fail(part, IntendedPath(dir, freeName), reason);
+    }
+    if (!platform::syncFileToDisk(part.handle())) {
+        const QString reason = qt_error_string();
+        Fail(part, IntendedPath(dir, freeName), reason);
+    }
 
+    // The file stays open, and so marked as being written, until it has its name.
     for (int attempt = 0; attempt < FreeNameAttempts; ++attempt) {
         QString path;
         try {
@@ -64,14 +103,33 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
         }
         switch (platform::moveFileWithoutReplacing(part.fileName(), path)) {
         case platform::MoveResult::Moved:
+            if (!platform::syncFolderToDisk(folder)) {
+                const QString reason = qt_error_string();
+                part.close();
+                QFile::remove(path);
+                throw ClipFileError(FileCreationErrorText(path, reason).toStdString());
+            }
+            part.close();
             return path;
         case platform::MoveResult::TargetExists:
             continue;
-        case platform::MoveResult::Failed:
-            Fail(part, "Cannot name the clip file " + path.toStdString());
+        case platform::MoveResult::Failed: {
+            const QString reason = qt_error_string();
+            Fail(part, path, reason);
+        }
         }
     }
-    Fail(part, "No free name for a clip file in " + folder.toStdString());
+    Fail(part, IntendedPath(dir, freeName), QStringLiteral("No free name for a clip file."));
+}
+
+void RemoveStalePartFiles(const QString& folder)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (IsPartFileName(entry.fileName()))
+            platform::removeUnlessBeingWritten(entry.filePath());
+    }
 }
 
 }  // namespace ClipFiles

@@ -1,34 +1,77 @@
-// How long a copied clip takes to reach the history: from the moment another
-// program takes the clipboard to the moment the clip file is in place. This program
-// is that other program: it owns the clipboard on the clipboard manager's X server
-// and serves it while it waits for the file. 50 texts of 1 KB and 50 pictures of
-// about 1 MB as PNG, each well after the damping window of the one before; prints
-// the median and the 90th percentile of each.
+// How long a copied clip takes to reach the history, and what it costs the
+// clipboard manager: from the moment another program takes the clipboard to the
+// moment the clip file is in place, the processor time Vostrel spends on the clip,
+// and the longest time its event loop left the window manager's pings unanswered.
+// This program is that other program: it owns the clipboard on the clipboard
+// manager's X server and serves it while it waits for the file (asleep between
+// events, so it takes no processor time from Vostrel). Each clip comes well after
+// the damping window of the one before; prints the median and the 90th percentile.
+#include "bench/clipboard-manager/newfilewatch.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
+#include "tests/x11/support/responsiveness.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRandomGenerator>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-constexpr int rounds = 50;
 constexpr int dampingPause = 1100;
-constexpr qint64 giveUpAfter = 10000;
 
-QMimeData* kilobyteText(int round)
+struct Case {
+    const char* name;
+    const char* kind;  // history folder
+    int rounds;
+    int giveUpAfter;  // milliseconds
+    std::function<QMimeData*(int round)> content;
+};
+
+QString sentence(int round)
 {
-    QString text = QString::number(round) + u' ';
-    while (text.size() < 1024)
-        text += QStringLiteral("The quick brown fox jumps over the lazy dog. ");
+    return QString::number(round) + QStringLiteral(" The quick brown fox jumps over the lazy dog. ");
+}
+
+QString textOfSize(int round, qsizetype bytes)
+{
+    QString text;
+    text.reserve(bytes);
+    const QString line = sentence(round) + QStringLiteral("Pack my box with five dozen liquor jugs.\n");
+    while (text.size() < bytes)
+        text += line;
+    text.truncate(bytes);
+    return text;
+}
+
+QMimeData* plainText(int round, qsizetype bytes)
+{
     auto* data = new QMimeData;
-    data->setText(text.left(1024));
+    data->setText(textOfSize(round, bytes));
+    return data;
+}
+
+QMimeData* richText(int round, qsizetype bytes)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+                     "{\\colortbl;\\red200\\green0\\blue0;}\n";
+    const QByteArray paragraph = sentence(round).toLatin1();
+    for (int i = 0; rtf.size() < bytes; ++i)
+        rtf += "{\\b " + QByteArray::number(i) + "} " + paragraph + "{\\i\\cf1 italic words} {\\f1 in Arial} "
+               + paragraph + "\\par\n";
+    rtf += "}";
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"), rtf);
     return data;
 }
 
@@ -51,45 +94,65 @@ QMimeData* noisePng(int round)
     return data;
 }
 
-// Runs the event loop (serving the clipboard) until the condition holds or time is up.
-bool serveUntil(const std::function<bool()>& condition, qint64 timeoutMs)
+// User and system processor time of a process so far, in milliseconds.
+double processorTime(qint64 pid)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command name, which may hold blanks, start after its ")".
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    // utime and stime are the 14th and 15th fields of the whole line.
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }
 
-QList<double> measure(const VostrelSession& session, const QString& kind, QMimeData* (*content)(int))
+double percentile(QList<double> values, double share)
 {
-    QList<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        QMimeData* data = content(round);
-        const qsizetype before = session.clips(kind).size();
+    std::sort(values.begin(), values.end());
+    return values[qsizetype(share * double(values.size() - 1) + 0.5)];
+}
+
+void measure(const VostrelSession& session, x11test::ResponsivenessProbe& probe, const Case& what)
+{
+    const QString folder = session.folder() + QStringLiteral("history/") + QString::fromLatin1(what.kind);
+    QDir().mkpath(folder);
+    NewFileWatch watch(folder);
+    if (!watch.watching()) {
+        std::printf("%-12s cannot watch %s\n", what.name, qPrintable(folder));
+        return;
+    }
+    QList<double> arrival;
+    QList<double> processor;
+    probe.restart();
+    for (int round = 0; round < what.rounds; ++round) {
+        QMimeData* data = what.content(round);
+        watch.forget();
+        const double processorBefore = processorTime(session.pid());
         QElapsedTimer clock;
         clock.start();
         QGuiApplication::clipboard()->setMimeData(data);
-        if (serveUntil([&] { return session.clips(kind).size() > before; }, giveUpAfter))
-            times.append(clock.nsecsElapsed() / 1e6);
-        serveUntil([] { return false; }, dampingPause);
+        const bool arrived = watch.wait(what.giveUpAfter).has_value();
+        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        serveFor(dampingPause);
+        if (arrived) {
+            arrival.append(elapsed);
+            processor.append(processorTime(session.pid()) - processorBefore);
+        }
     }
-    return times;
-}
-
-void report(const char* what, QList<double> milliseconds)
-{
-    if (milliseconds.isEmpty()) {
-        std::printf("%-10s no clips arrived\n", what);
+    if (arrival.isEmpty()) {
+        std::printf("%-12s no clips arrived\n", what.name);
         return;
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const auto at = [&](double share) { return milliseconds[qsizetype(share * double(milliseconds.size() - 1) + 0.5)]; };
-    std::printf("%-10s %3lld clips  median %6.1f ms  90th percentile %6.1f ms\n", what,
-                static_cast<long long>(milliseconds.size()), at(0.5), at(0.9));
+    std::printf("%-12s %2lld/%-2d clips  to file: median %8.1f ms  p90 %8.1f ms   Vostrel CPU per clip: median %7.1f ms"
+                "  p90 %7.1f ms   longest unanswered ping gap %5lld ms\n",
+                what.name, static_cast<long long>(arrival.size()), what.rounds, percentile(arrival, 0.5),
+                percentile(arrival, 0.9), percentile(processor, 0.5), percentile(processor, 0.9),
+                static_cast<long long>(probe.longestGap().count()));
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -97,6 +160,7 @@ void report(const char* what, QList<double> milliseconds)
 int main(int argc, char** argv)
 {
     VostrelSession session;
+    session.writeFile(QStringLiteral("Vostrel.ini"), "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n");
     if (!session.start()) {
         std::fprintf(stderr, "capture_bench: Vostrel did not start\n");
         return 1;
@@ -104,8 +168,29 @@ int main(int argc, char** argv)
     qputenv("DISPLAY", session.server().display().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
-    serveUntil([] { return false; }, dampingPause);
-    report("1 KB text", measure(session, QStringLiteral("textclips"), kilobyteText));
-    report("1 MB PNG", measure(session, QStringLiteral("imageclips"), noisePng));
+    x11test::ResponsivenessProbe probe(session.server(), *session.windowId());
+    if (!probe.probing())
+        std::fprintf(stderr, "capture_bench: Vostrel's window answers no pings\n");
+    serveFor(dampingPause);
+
+    constexpr qsizetype kilobyte = 1024;
+    constexpr qsizetype megabyte = 1024 * kilobyte;
+    const QList<Case> cases{
+        {"1 KB text", "textclips", 30, 10000, [](int round) { return plainText(round, kilobyte); }},
+        {"1 MB text", "textclips", 5, 60000, [](int round) { return plainText(round, megabyte); }},
+        {"10 MB text", "textclips", 3, 120000, [](int round) { return plainText(round, 10 * megabyte); }},
+        {"5 MB RTF", "textclips", 3, 120000, [](int round) { return richText(round, 5 * megabyte); }},
+        {"1 MB PNG", "imageclips", 30, 10000, noisePng},
+    };
+    QElapsedTimer wall;
+    wall.start();
+    for (const Case& what : cases)
+        measure(session, probe, what);
+    // The benchmark waits asleep: its own time shows that it measured Vostrel alone.
+    rusage own{};
+    ::getrusage(RUSAGE_SELF, &own);
+    std::printf("capture_bench itself: %.1f s of CPU in %.1f s\n",
+                double(own.ru_utime.tv_sec + own.ru_stime.tv_sec) + double(own.ru_utime.tv_usec + own.ru_stime.tv_usec) / 1e6,
+                double(wall.elapsed()) / 1000.0);
     return 0;
 }

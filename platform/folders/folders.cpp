@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,42 @@ MoveResult moveFileWithoutReplacing(const QString& from, const QString& to)
         return errno == EEXIST ? MoveResult::TargetExists : MoveResult::Failed;
     ::unlink(source.constData());
     return MoveResult::Moved;
+}
+
+bool syncFileToDisk(int descriptor)
+{
+    return ::fsync(descriptor) == 0;
+}
+
+bool syncFolderToDisk(const QString& folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return synced;
+}
+
+bool markBeingWritten(int descriptor)
+{
+    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool removeUnlessBeingWritten(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info{};
+    // Held while the file is removed, so that nobody takes the mark in between.
+    const bool removed = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && markBeingWritten(descriptor)
+                         && ::unlink(name.constData()) == 0;
+    ::close(descriptor);
+    return removed;
 }
 
 }  // namespace platform

@@ -35,4 +35,18 @@ enum class MoveResult {
 // a reader sees either no file or the whole file under the new name.
 MoveResult moveFileWithoutReplacing(const QString& from, const QString& to);
 
+// Puts what was written through the open file on the disk. False on failure, with
+// errno telling why.
+bool syncFileToDisk(int descriptor);
+// Puts the folder's entries on the disk, so that a name just given to a file there
+// survives a crash of the system. False on failure, with errno telling why.
+bool syncFolderToDisk(const QString& folder);
+
+// Marks an open file as being written by this process until the file is closed or
+// the process ends, however it ends. False when another process holds the mark.
+bool markBeingWritten(int descriptor);
+// Removes a regular file unless a live process holds its being-written mark; a
+// link is never followed. True when the file was removed.
+bool removeUnlessBeingWritten(const QString& path);
+
 }  // namespace platform

@@ -126,7 +126,10 @@ TEST(ColorDepth, Names)
     EXPECT_EQ(colorDepthText(32), "32 BPP (16.7 Million Colors + Alpha)");
     EXPECT_EQ(colorDepthText(12), "12 BPP");
     EXPECT_EQ(colorDepthText(QImage::Format_ARGB32), "32 BPP (16.7 Million Colors + Alpha)");
-    EXPECT_EQ(colorDepthText(QImage::Format_Grayscale16), "Other");
+    // A grey picture has one channel of 8 or 16 bits.
+    EXPECT_EQ(colorDepthText(QImage::Format_Grayscale8), "8 BPP (256 Colors)");
+    EXPECT_EQ(colorDepthText(QImage::Format_Grayscale16), "16 BPP (65536 Colors)");
+    EXPECT_EQ(colorDepthText(QImage::Format_Alpha8), "Other");
 }
 
 TEST(InfoTexts, LinesPerKind)

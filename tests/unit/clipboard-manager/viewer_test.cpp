@@ -1,7 +1,7 @@
 // The viewer window's options, driven in-process on the offscreen platform.
-#include "widgets/filelistview.h"
 #include "clipboard-manager/links.h"
 #include "clipboard-manager/vostrelmain.h"
+#include "widgets/filelistview.h"
 
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/clock/tickcount.h"

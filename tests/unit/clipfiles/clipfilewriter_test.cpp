@@ -10,7 +10,46 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace ClipFiles;
+
+namespace {
+
+// What the writer put on the disk, and when: each sync names the file or folder it
+// was asked for and what that folder held at the time. A sync can be made to fail.
+struct SyncWatch {
+    struct Sync {
+        QString path;
+        qint64 size;
+        QStringList folderEntries;
+    };
+    QString folder;
+    QList<Sync> syncs;
+    int failAt = -1;  // the number of the sync that fails, counted from 0
+};
+
+SyncWatch* watch = nullptr;
+
+}  // namespace
+
+// Stands in for the system's fsync in this test program.
+extern "C" int fsync(int descriptor)
+{
+    if (watch) {
+        const QFileInfo synced(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(descriptor)));
+        watch->syncs.append({synced.absoluteFilePath(), synced.isFile() ? synced.size() : -1,
+                             QDir(watch->folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)});
+        if (watch->syncs.size() - 1 == watch->failAt) {
+            errno = EIO;
+            return -1;
+        }
+    }
+    return int(::syscall(SYS_fsync, descriptor));
+}
 
 namespace {
 
@@ -69,10 +108,50 @@ TEST_F(WriteClipFileTest, GivesUpWhenNoNameIsFreeAndCleansUp)
     EXPECT_EQ(readTestFile(Folder() + "taken.png"), "old");
 }
 
-TEST_F(WriteClipFileTest, AMissingFolderIsAnError)
+TEST_F(WriteClipFileTest, AMissingFolderIsTheFileCreationErrorOfTheClip)
 {
-    EXPECT_THROW(WriteClipFile(Folder() + "missing/", "x", [] { return QStringLiteral("a.txt"); }), ClipFileError);
+    try {
+        WriteClipFile(Folder() + "missing/", "x", [] { return QStringLiteral("a.txt"); });
+        ADD_FAILURE() << "no error";
+    } catch (const ClipFileError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  "Cannot create file \"" + Folder() + "missing/a.txt\". No such file or directory");
+    }
     EXPECT_FALSE(QFileInfo::exists(Folder() + "missing"));
+}
+
+TEST_F(WriteClipFileTest, TheWholeContentIsOnTheDiskBeforeItsNameAndTheNameAfterwards)
+{
+    SyncWatch syncs{Folder(), {}, -1};
+    watch = &syncs;
+    const QString path = WriteClipFile(Folder(), QByteArray(5000, 'c'), [] { return QStringLiteral("clip.txt"); });
+    watch = nullptr;
+    ASSERT_EQ(syncs.syncs.size(), 2);
+    const SyncWatch::Sync& content = syncs.syncs[0];
+    EXPECT_TRUE(QFileInfo(content.path).fileName().endsWith(".part")) << content.path.toStdString();
+    EXPECT_EQ(content.size, 5000);
+    EXPECT_FALSE(content.folderEntries.contains("clip.txt"));
+    const SyncWatch::Sync& name = syncs.syncs[1];
+    EXPECT_EQ(QDir(name.path), QDir(Folder()));
+    EXPECT_EQ(name.folderEntries, QStringList{"clip.txt"});
+    EXPECT_EQ(path, Folder() + "clip.txt");
+}
+
+TEST_F(WriteClipFileTest, AClipThatCannotBeSyncedIsAnErrorAndLeavesNothing)
+{
+    for (const int failing : {0, 1}) {
+        SyncWatch syncs{Folder(), {}, failing};
+        watch = &syncs;
+        try {
+            WriteClipFile(Folder(), "content", [] { return QStringLiteral("clip.txt"); });
+            ADD_FAILURE() << "no error at sync " << failing;
+        } catch (const ClipFileError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      "Cannot create file \"" + Folder() + "clip.txt\". Input/output error");
+        }
+        watch = nullptr;
+        EXPECT_TRUE(EverythingIn(Folder()).isEmpty()) << "sync " << failing;
+    }
 }
 
 TEST_F(WriteClipFileTest, NoFolderIsAnErrorNotTheWorkingFolder)
@@ -102,6 +181,36 @@ TEST_F(WriteClipFileTest, GetsTheUsualPermissionsOfANewFile)
     ASSERT_TRUE(writeTestFile(Folder() + "reference", "r"));
     const QString path = WriteClipFile(Folder(), "x", [] { return QStringLiteral("a.fcl"); });
     EXPECT_EQ(QFileInfo(path).permissions(), QFileInfo(Folder() + "reference").permissions());
+}
+
+TEST(RemoveStalePartFiles, RemovesOnlyWhatDeadWritersLeft)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QStringList kept{"Ab3dE9xZ12cd.part", ".Ab3dE9xZ12c.part", ".Ab3dE9xZ12cde.part", ".Ab3dE9xZ12c-.part",
+                           ".Ab3dE9xZ12cd.part.png", ".Ab3dE9xZ12cd.PART", "clip.txt", ".hidden"};
+    for (const QString& name : kept + QStringList{".Ab3dE9xZ12cd.part", ".000000000000.part"})
+        ASSERT_TRUE(writeTestFile(folder + name, "x"));
+    // Neither a folder nor a link of that name is a writer's file, nor what the link points to.
+    ASSERT_TRUE(QDir().mkpath(folder + ".aaaaaaaaaaaa.part"));
+    ASSERT_TRUE(QFile::link(folder + "clip.txt", folder + ".bbbbbbbbbbbb.part"));
+    // A live writer's file stays.
+    QFile writing(folder + ".cccccccccccc.part");
+    ASSERT_TRUE(writing.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(platform::markBeingWritten(writing.handle()));
+
+    RemoveStalePartFiles(folder);
+    QStringList expected = kept + QStringList{".aaaaaaaaaaaa.part", ".bbbbbbbbbbbb.part", ".cccccccccccc.part"};
+    expected.sort();
+    QStringList remaining = EverythingIn(folder);
+    remaining.sort();
+    EXPECT_EQ(remaining, expected);
+
+    writing.close();
+    RemoveStalePartFiles(folder);
+    EXPECT_FALSE(QFileInfo::exists(folder + ".cccccccccccc.part"));
+    EXPECT_EQ(readTestFile(folder + "clip.txt"), "x");
+    RemoveStalePartFiles(folder + "missing/");
 }
 
 TEST(MoveFileWithoutReplacing, MovesOrLeavesBothFilesAlone)

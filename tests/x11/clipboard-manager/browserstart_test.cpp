@@ -56,6 +56,30 @@ TEST(FirstStart, WelcomeClipHistoryBrowserAndCentredWindowOnlyOnce)
     EXPECT_EQ(second->size(), first->size());
 }
 
+TEST(FirstStart, KeepsWhatTheClipboardHeldAndIsOverOnceTheWelcomeClipIsPlaced)
+{
+    VostrelSession session;
+    ASSERT_TRUE(session.server().running());
+    session.writeFile("Welcome.rtf", welcomeText());
+    session.writeFile("Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\n");
+    ASSERT_TRUE(session.copyText(QStringLiteral("copied before the first start")));
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(session.waitForClips(textClips, 2));
+    const QStringList firstRun = session.clips(textClips);
+    EXPECT_TRUE(firstRun.contains("copied before the first start.txt")) << firstRun.join(", ").toStdString();
+    const platform::IniDocument settings = platform::IniFile(session.folder() + "Vostrel.ini").read();
+    EXPECT_EQ(settings.readString("Options", "FirstTimeStart", "missing"), "0");
+
+    // A run that ends without closing its window: the next start is no first start.
+    session.kill();
+    ASSERT_TRUE(session.start());
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(session.copyText(QStringLiteral("sentinel")));
+    ASSERT_TRUE(session.waitForClips(textClips, 3));
+    VostrelSession::waitPastDampingWindow();
+    EXPECT_EQ(session.clips(textClips), firstRun + QStringList{"sentinel.txt"});
+}
+
 TEST(HistoryBrowserStart, NotWhenSwitchedOffOrAlreadyRunning)
 {
     {

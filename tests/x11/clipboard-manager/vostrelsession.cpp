@@ -42,6 +42,15 @@ std::optional<int> VostrelSession::stop()
     return code;
 }
 
+void VostrelSession::kill()
+{
+    if (!vostrel_)
+        return;
+    ::kill(pid_t(vostrel_->pid()), SIGKILL);
+    vostrel_->waitForExit(10000);
+    vostrel_.reset();
+}
+
 qint64 VostrelSession::pid() const
 {
     return vostrel_ ? vostrel_->pid() : 0;
@@ -101,7 +110,9 @@ QStringList VostrelSession::clips(const QString& kind) const
 
 bool VostrelSession::waitForClips(const QString& kind, int count, int timeoutMs) const
 {
-    return x11test::waitUntil([&] { return clips(kind).size() >= count; }, timeoutMs);
+    // A hidden file is a clip still being written.
+    const QDir folder(folder_.path() + QStringLiteral("/history/") + kind);
+    return x11test::waitUntil([&] { return folder.entryList(QDir::Files).size() >= count; }, timeoutMs);
 }
 
 QByteArray VostrelSession::readClip(const QString& kind, const QString& name) const

@@ -28,6 +28,8 @@ public:
     std::optional<int> startAnotherInstance() const;
     // Ends it as the desktop would (SIGTERM) and waits; its exit code.
     std::optional<int> stop();
+    // Ends it as a crash would (SIGKILL), without a chance to clean up, and waits.
+    void kill();
     qint64 pid() const;
 
     // Puts content on the clipboard: one target through xclip, several through our
@@ -35,8 +37,10 @@ public:
     bool copy(const QList<QPair<QString, QByteArray>>& targets);
     bool copyText(const QString& text) { return copy({{QStringLiteral("UTF8_STRING"), text.toUtf8()}}); }
 
-    // The clip files of a history folder ("textclips", "imageclips", "fileclips").
+    // The files of a history folder ("textclips", "imageclips", "fileclips"), hidden
+    // ones included.
     QStringList clips(const QString& kind) const;
+    // Waits until the folder holds that many whole clip files.
     bool waitForClips(const QString& kind, int count, int timeoutMs = 10000) const;
     QByteArray readClip(const QString& kind, const QString& name) const;
 

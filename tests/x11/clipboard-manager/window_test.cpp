@@ -1,6 +1,7 @@
 // The clipboard manager as a window: its first start, its settings, a second
 // start, and the viewer's looks, moving and sizing, without a window manager.
 #include "tests/x11/clipboard-manager/vostrelsession.h"
+#include "tests/x11/support/responsiveness.h"
 
 #include "tests/support/testfiles.h"
 
@@ -44,6 +45,22 @@ TEST(Window, IsCalledVostrelAndHasNoTaskbarButton)
     EXPECT_TRUE(properties->contains("_NET_WM_NAME(UTF8_STRING) = \"Vostrel\"\n")) << properties->toStdString();
     EXPECT_TRUE(properties->contains("_NET_WM_STATE_SKIP_TASKBAR")) << properties->toStdString();
     EXPECT_TRUE(properties->contains("_NET_WM_STATE_ABOVE")) << properties->toStdString();
+}
+
+TEST(Window, AnswersAtOnceWhileIdle)
+{
+    using namespace std::chrono_literals;
+    VostrelSession session;
+    ASSERT_TRUE(session.start());
+    const QString window = *session.windowId();
+    ASSERT_TRUE(x11test::ResponsivenessProbe::advertisesPing(session.server(), window));
+    x11test::ResponsivenessProbe probe(session.server(), window);
+    ASSERT_TRUE(probe.probing());
+    // The start-up's look at the clipboard is behind it once the first answers come.
+    ASSERT_TRUE(x11test::waitUntil([&] { return probe.answers() >= 3; }, 5000));
+    probe.restart();
+    ASSERT_TRUE(x11test::waitUntil([&] { return probe.answers() >= 10; }, 5000));
+    EXPECT_LT(probe.longestGap(), 300ms);
 }
 
 TEST(SecondStart, EndsAtOnceAndTheFirstRunsOn)

@@ -107,6 +107,12 @@ QByteArray Program::output() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool Program::write(const QByteArray& input)
+{
+    return process_.write(input) == input.size()
+           && (process_.bytesToWrite() == 0 || process_.waitForBytesWritten(5000));
+}
+
 void Program::stop()
 {
     if (process_.state() == QProcess::NotRunning)

@@ -53,6 +53,8 @@ public:
     // Waits for the program to end by itself; its exit code, or nothing on time-out.
     std::optional<int> waitForExit(int timeoutMs);
     QByteArray output() const;  // standard output and error so far
+    // Writes to the program's standard input.
+    bool write(const QByteArray& input);
     void stop();
 
 private:

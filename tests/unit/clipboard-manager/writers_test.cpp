@@ -1,0 +1,203 @@
+// The history writers driven through the intake with a fake clipboard: what a clip
+// that cannot be stored tells the user, and what the clip files hold.
+#include "clipboard-manager/picturefiles.h"
+#include "clipboard-manager/vostrelmain.h"
+
+#include "platform/clipboard/fakeclipboard.h"
+#include "platform/clock/tickcount.h"
+#include "platform/dialogs/dialogs.h"
+#include "tests/support/testfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::ClipboardContent;
+
+namespace {
+
+ClipboardContent text(const QString& value)
+{
+    ClipboardContent content;
+    content.text = value;
+    return content;
+}
+
+ClipboardContent image(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 80, 120));
+    ClipboardContent content;
+    content.image = picture;
+    return content;
+}
+
+ClipboardContent files(const QStringList& paths)
+{
+    ClipboardContent content;
+    content.files = paths;
+    return content;
+}
+
+class ClipWriters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setTickSource([this] { return now; });
+        ASSERT_TRUE(writeTestFile(folder() + "Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n"));
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        platform::setTickSource({});
+    }
+
+    QString folder() const { return data.path() + u'/'; }
+    QString historyFolder(const QString& kind) const { return folder() + "history/" + kind + u'/'; }
+
+    void start() { form = std::make_unique<TformMain>(clipboard, browsers, folder()); }
+
+    // A change well after the damping windows of the last one.
+    void copy(const ClipboardContent& content)
+    {
+        now += 1500;
+        clipboard.setContent(content);
+        QCoreApplication::processEvents();
+    }
+
+    QStringList everythingIn(const QString& kind) const
+    {
+        return QDir(historyFolder(kind)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                   QDir::Name);
+    }
+
+    // The folder of a kind of clip becomes one where no file can be created, even
+    // by a process that may write anywhere else.
+    void makeUnwritable(const QString& kind)
+    {
+        ASSERT_TRUE(QDir().mkpath(folder() + "history"));
+        ASSERT_TRUE(QFile::link("/proc", folder() + "history/" + kind));
+    }
+
+    quint32 now = 100000;
+    QTemporaryDir data;
+    platform::FakeClipboard clipboard;
+    NoBrowserAddresses browsers;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<TformMain> form;
+};
+
+struct FailedWrite {
+    const char* kind;
+    ClipboardContent content;
+    const char* name;  // pattern of the clip file's name
+};
+
+void PrintTo(const FailedWrite& write, std::ostream* out)
+{
+    *out << write.kind;
+}
+
+class WriteFailure : public ClipWriters, public ::testing::WithParamInterface<FailedWrite> {};
+
+TEST_P(WriteFailure, IsShownAsTheFileCreationErrorAndNothingCountsAsWritten)
+{
+    makeUnwritable(GetParam().kind);
+    start();
+    copy(GetParam().content);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().kind, platform::DialogKind::Error);
+    const QRegularExpression message(QStringLiteral("^Cannot create file \"%1%2\"\\. \\S.*$")
+                                         .arg(QRegularExpression::escape(historyFolder(GetParam().kind)),
+                                              QString::fromUtf8(GetParam().name)));
+    EXPECT_TRUE(message.match(dialogs.shown.first().text).hasMatch()) << dialogs.shown.first().text.toStdString();
+    EXPECT_TRUE(form->state().LastClipFile.isEmpty());
+    EXPECT_TRUE(form->state().LastWrittenTextDigest.isEmpty());
+    EXPECT_TRUE(form->state().LastWrittenPictureDigest.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, WriteFailure,
+    ::testing::Values(FailedWrite{"textclips", text("a clip with no place"), "a clip with no place\\.txt"},
+                      FailedWrite{"imageclips", image(30, 20), "UNKNOWN 30x20 [0-9A-F]{32}\\.png"},
+                      FailedWrite{"fileclips", files({"/no/such/path"}), "1 Items \\(0 Folders, 0 Files\\)-0-0-[a-zA-Z0-9]{8}\\.fcl"}));
+
+TEST_F(ClipWriters, AFolderThatCannotBeCreatedIsShownAndTheNextClipIsWrittenOnceItCanBe)
+{
+    ASSERT_TRUE(writeTestFile(folder() + "history", "a file where the folder belongs"));
+    start();
+    copy(text("first"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown.first().text.startsWith("Cannot create file \"" + historyFolder("textclips") + "\". "))
+        << dialogs.shown.first().text.toStdString();
+
+    ASSERT_TRUE(QFile::remove(folder() + "history"));
+    copy(text("second"));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(everythingIn("textclips"), QStringList{"second.txt"});
+    EXPECT_EQ(form->state().LastClipFile, historyFolder("textclips") + "second.txt");
+}
+
+TEST_F(ClipWriters, APictureThatCannotBeEncodedLeavesNoFileAndIsShown)
+{
+    // The PNG format cannot hold a picture this wide; the bitmap format can.
+    start();
+    copy(image(1000001, 1));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    const QRegularExpression message(
+        QStringLiteral("^Cannot create file \"%1UNKNOWN 1000001x1 [0-9A-F]{32}\\.png\"\\. The picture cannot be "
+                       "encoded as PNG\\.$")
+            .arg(QRegularExpression::escape(historyFolder("imageclips"))));
+    EXPECT_TRUE(message.match(dialogs.shown.first().text).hasMatch()) << dialogs.shown.first().text.toStdString();
+    EXPECT_TRUE(everythingIn("imageclips").isEmpty());
+    EXPECT_TRUE(form->state().LastClipFile.isEmpty());
+}
+
+TEST(PictureFiles, APictureThatCannotBeEncodedHasNoFileForm)
+{
+    // An empty form would give every such picture the same digest.
+    EXPECT_THROW(bitmapFileImage(QImage()), PictureEncodingError);
+    EXPECT_THROW(pngFileImage(QImage()), PictureEncodingError);
+    EXPECT_THROW(pngFileImage(QImage(1000001, 1, QImage::Format_Mono)), PictureEncodingError);
+    EXPECT_FALSE(bitmapFileImage(QImage(1000001, 1, QImage::Format_Mono)).isEmpty());
+}
+
+TEST_F(ClipWriters, AFileClipsNameCountsExactlyThePathsItHolds)
+{
+    QTemporaryDir listed;
+    const QString a = listed.filePath("a.txt");
+    const QString b = listed.filePath("b.txt");
+    const QString broken = listed.filePath("line\nbreak.txt");
+    ASSERT_TRUE(writeTestFile(a, "1"));
+    ASSERT_TRUE(writeTestFile(b, "22"));
+    ASSERT_TRUE(writeTestFile(broken, "4444"));
+    start();
+    copy(files({b, broken, a}));
+    const QStringList written = everythingIn("fileclips");
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^2 Items \\(0 Folders, 2 Files\\)-2-3-[a-zA-Z0-9]{8}\\.fcl$").match(written.first()).hasMatch())
+        << written.first().toStdString();
+    EXPECT_EQ(readTestFile(historyFolder("fileclips") + written.first()), (a + "\r\n" + b + "\r\n").toUtf8());
+
+    // A list of nothing but such paths makes no clip.
+    copy(files({broken}));
+    EXPECT_EQ(everythingIn("fileclips"), written);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(ClipWriters, TheStartRemovesWhatDeadWritersLeftInTheHistoryFolders)
+{
+    for (const QString kind : {"textclips", "imageclips", "fileclips"})
+        ASSERT_TRUE(writeTestFile(historyFolder(kind) + ".Ab3dE9xZ12cd.part", QByteArray(1000, 'x')));
+    ASSERT_TRUE(writeTestFile(historyFolder("imageclips") + "kept.png", "png"));
+    start();
+    EXPECT_TRUE(everythingIn("textclips").isEmpty());
+    EXPECT_EQ(everythingIn("imageclips"), QStringList{"kept.png"});
+    EXPECT_TRUE(everythingIn("fileclips").isEmpty());
+}
+
+}  // namespace
