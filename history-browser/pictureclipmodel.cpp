@@ -3,6 +3,7 @@
 #include "common/clipfiles.h"
 #include "common/datedentries.h"
 #include "common/vostrelcommon.h"
+#include "history-browser/jamfilelist.h"
 #include "history-browser/picturethumbnails.h"
 #include "platform/clock/dosdatetime.h"
 
@@ -10,16 +11,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-
-QString PictureClipRow::DateText() const
-{
-    return QString::number(qint32(writeTime));
-}
-
-QString PictureClipRow::SizeText() const
-{
-    return QString::asprintf("%.*lld", 11, static_cast<long long>(size));
-}
 
 PictureClipRow ReadPictureClipRow(const QFileInfo& file)
 {
@@ -91,7 +82,7 @@ QVariant PictureClipModel::data(const QModelIndex& index, int role) const
         // An empty or unreadable file keeps the list's own tip.
         return row.size > 0 ? QStringLiteral("File Size: ") + VostrelCommon::FormatSize(row.size)
                             : row.name;
-    case PathRole:
+    case TJamFileList::PathRole:
         return row.path;
     default:
         return {};

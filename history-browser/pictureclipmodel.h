@@ -18,10 +18,6 @@ struct PictureClipRow {
     quint32 writeTime = 0;    // DOS date and time of the last write; 0 when unreadable
     qint64 size = -1;         // bytes; -1 when unreadable
     qint64 modifiedMs = 0;    // last write, for the thumbnail cache
-
-    // The sub-item texts as the list keeps them.
-    QString DateText() const;
-    QString SizeText() const;
 };
 
 // Reads the row of a clip file (any thread).
@@ -45,12 +41,10 @@ enum class PictureSort { Date = 1, Size = 2 };
 bool PictureClipBefore(const PictureClipRow& first, const PictureClipRow& second, PictureSort column);
 
 // The items of the image clip list, with their thumbnails, which it asks for only as
-// the view paints them.
+// the view paints them. Each gives its file's path under the list's path role.
 class PictureClipModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    static constexpr int PathRole = Qt::UserRole + 1;
-
     explicit PictureClipModel(PictureThumbnails& thumbnails, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;

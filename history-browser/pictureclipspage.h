@@ -129,8 +129,6 @@ public:
     std::function<void(const QString& path)> OpenClipInExternalProgram;
     std::function<void()> StopTempFileWatcher;
 
-    // The picture shown in the preview.
-    const QImage& PreviewPicture() const;
     // Whether the preview waits for its picture to be decoded.
     bool PreviewLoading() const { return previewLoading_; }
 

@@ -48,11 +48,6 @@ bool PictureClipsPage::PreviewShown() const
     return imgTop->isVisible();
 }
 
-const QImage& PictureClipsPage::PreviewPicture() const
-{
-    return imgTop->picture();
-}
-
 // The picture is decoded before anything of the preview shows: a clip that cannot be
 // read leaves the list as it was.
 void PictureClipsPage::DoShowZoomPreview(const QString& path)

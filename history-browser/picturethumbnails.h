@@ -31,7 +31,6 @@ public:
 
     // The size the thumbnails fit in.
     void SetBox(QSize box);
-    QSize Box() const { return box_; }
 
     // The thumbnail when it is made; else asks for it and gives a null image. A file
     // that cannot be read as a picture gets an empty thumbnail.

@@ -1,5 +1,6 @@
 #include "tests/unit/history-browser/browserfixture.h"
 
+#include "common/vostrelcommon.h"
 #include "history-browser/boldtabbar.h"
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/pictureclipspage.h"
@@ -100,7 +101,7 @@ TEST(PictureClipFiles, ThumbnailsFitTheBoxAndSmallPicturesKeepTheirSize)
     EXPECT_TRUE(thumbnails.Thumbnail(wide, 1, 3).isNull());
 }
 
-TEST(PictureClipFiles, ItemsCarryTheCaptionDateAndPaddedSize)
+TEST(PictureClipFiles, ItemsCarryTheCaptionDateSizeAndTip)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("PAINT 800x600 0123456789ABCDEF0123456789ABCDEF.png");
@@ -108,10 +109,21 @@ TEST(PictureClipFiles, ItemsCarryTheCaptionDateAndPaddedSize)
     const PictureClipRow row = ReadPictureClipRow(QFileInfo(path));
     EXPECT_EQ(row.caption, "PAINT 800x600");
     EXPECT_EQ(PictureClipCreator(row), "PAINT");
-    EXPECT_EQ(row.SizeText(), "00000002048");
-    EXPECT_EQ(row.DateText(), QString::number((46 << 25) | (3 << 21) | (4 << 16) | (10 << 11) | (20 << 5) | 15));
+    EXPECT_EQ(row.size, 2048);
+    EXPECT_EQ(row.writeTime, quint32((46 << 25) | (3 << 21) | (4 << 16) | (10 << 11) | (20 << 5) | 15));
     const PictureClipRow unreadable = ReadPictureClipRow(QFileInfo(folder.filePath("gone.png")));
-    EXPECT_EQ(unreadable.SizeText(), "-00000000001");
+    EXPECT_EQ(unreadable.size, -1);
+    const QString emptyPath = folder.filePath("EMPTY 1x1 0123456789ABCDEF0123456789ABCDEF.png");
+    ASSERT_TRUE(writeTestFile(emptyPath, {}));
+
+    // Only a file with content shows its size; the others keep the list's own tip.
+    PictureThumbnails thumbnails;
+    PictureClipModel model(thumbnails);
+    model.AddRows({row, unreadable, ReadPictureClipRow(QFileInfo(emptyPath))});
+    const auto tip = [&](int index) { return model.index(index).data(Qt::ToolTipRole).toString(); };
+    EXPECT_EQ(tip(0), "File Size: " + VostrelCommon::FormatSize(2048));
+    EXPECT_EQ(tip(1), "gone.png");
+    EXPECT_EQ(tip(2), QFileInfo(emptyPath).fileName());
 }
 
 // ---- The creator filter ----
