@@ -371,6 +371,35 @@ TEST_F(PicturePage, ThePreviewCopiesTheFramedAreaWithoutTheMarker)
     terminate(*form);
 }
 
+TEST_F(PicturePage, SpaceAndBackSpaceStepThroughTheListAndThePreview)
+{
+    writeThreeClips();
+    auto form = startListed();
+    form->resize(900, 600);
+    form->show();
+    form->pagerHistory->setCurrentWidget(page);
+    const auto keyUp = [&](Qt::Key key) { QTest::keyRelease(page->JamFileListImageClips, key); };
+    const auto selected = [&] { return page->JamFileListImageClips->selectedPaths(); };
+    select(0);
+    keyUp(Qt::Key_Space);
+    EXPECT_EQ(selected(), QStringList{imageFolder() + names[1]});
+    keyUp(Qt::Key_Backspace);
+    keyUp(Qt::Key_Backspace);
+    EXPECT_EQ(selected(), QStringList{imageFolder() + names[2]});
+
+    // In the preview each step shows the next picture; F5 copies nothing there.
+    emit page->JamFileListImageClips->doubleClicked(page->ImageClips->index(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ZoomPreviewShown(); }, 5000));
+    EXPECT_EQ(page->imgTop->picture().size(), QSize(20, 10));
+    keyUp(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->imgTop->picture().size() == QSize(300, 200); }, 5000));
+    EXPECT_FALSE(page->QDBSelection->Active());
+    keyUp(Qt::Key_F5);
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Bitmap));
+    EXPECT_TRUE(form->isVisible());
+    terminate(*form);
+}
+
 TEST_F(PicturePage, AListingOfOneClipStartsTheGraphicsHelperOnce)
 {
     writeTestFile(imageFolder() + clipName("ONE", 1), pngOf(testPicture(4, 4)));
