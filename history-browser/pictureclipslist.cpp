@@ -58,7 +58,7 @@ QIcon ToolbarImage(int index, std::optional<Qt::ArrowType> arrow)
         for (int bar = 0; bar < 3; ++bar)
             painter.drawRect(1 + 4 * bar, 13 - 4 * (bar + 1), 3, 4 * (bar + 1));
     } else {
-        painter.setBrush(index == 4 ? QColor(255, 255, 255) : QColor(250, 200, 60));
+        painter.setBrush(index == 4 ? QColor(200, 220, 250) : QColor(250, 200, 60));
         painter.drawPolygon(QPolygon({QPoint(1, 2), QPoint(13, 2), QPoint(8, 8), QPoint(8, 14), QPoint(6, 14),
                                       QPoint(6, 8)}));
     }
@@ -297,10 +297,15 @@ void PictureClipsPage::CreatorMenuItemClick(QAction* item)
     SetCreatorFilter(creator, QStringLiteral("Filter by Creator: ") + creator, 5);
 }
 
-void PictureClipsPage::SetCreatorFilter(const QString& creator, const QString& caption, int image)
+void PictureClipsPage::SetFilterButtonLook(const QString& caption, int image)
 {
     btnFilterImagsClipsByCreator->setText(caption);
     btnFilterImagsClipsByCreator->setIcon(ToolbarImage(image, std::nullopt));
+}
+
+void PictureClipsPage::SetCreatorFilter(const QString& creator, const QString& caption, int image)
+{
+    SetFilterButtonLook(caption, image);
     creatorFilter_ = creator;
     form_->ResetImageProgress();
     DoListImageClips();

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@ const QEvent::Type WM_ITEMDELETED = QEvent::Type(QEvent::User + 778);
 
 constexpr int selActivationInterval = 500;
 constexpr int backdropOpacity = 220;
+constexpr int cellSpacing = 6;
 
 // The dimmed backdrop of the preview: a small picture stretched over the list.
 class BackdropLayer : public QWidget {
@@ -58,6 +60,21 @@ private:
     QImage picture_;
 };
 
+// Every item takes one cell of the grid, whatever its thumbnail, so laying out the
+// list never asks for a thumbnail.
+class ThumbnailDelegate : public QStyledItemDelegate {
+public:
+    explicit ThumbnailDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return list_->gridSize() - QSize(cellSpacing, cellSpacing);
+    }
+
+private:
+    QListView* list_;
+};
+
 QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint)
 {
     QAction* item = menu->addAction(caption);
@@ -82,6 +99,7 @@ TJamIconList::TJamIconList(QWidget* parent) : QListView(parent)
     setWordWrap(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setFont(QFont(QStringLiteral("Tahoma"), 9));
+    setItemDelegate(new ThumbnailDelegate(this));
 }
 
 void TJamIconList::setModel(QAbstractItemModel* newModel)
@@ -197,8 +215,7 @@ void PictureClipsPage::CreateToolbar()
     };
     btnSortImageClipsByDate = button("btnSortImageClipsByDate", QStringLiteral("Sort by Date"));
     btnSortImageClipsBySize = button("btnSortImageClipsBySize", QStringLiteral("Sort by Size       "));
-    btnFilterImagsClipsByCreator =
-        button("btnFilterImagsClipsByCreator", QStringLiteral("Filter by Creator: None"));
+    btnFilterImagsClipsByCreator = button("btnFilterImagsClipsByCreator", QString());
     btnFilterImagsClipsByCreator->setFocusPolicy(Qt::NoFocus);
     atbThumbnailSize = new QSlider(Qt::Horizontal, this);
     atbThumbnailSize->setObjectName(QStringLiteral("atbThumbnailSize"));
@@ -209,6 +226,7 @@ void PictureClipsPage::CreateToolbar()
     pnlImageEditors = new QLabel(QStringLiteral("Drop Image Programs here..."), this);
     pnlImageEditors->setObjectName(QStringLiteral("pnlImageEditors"));
     SetSortButtonLooks(true, PictureSort::Date);
+    SetFilterButtonLook(QStringLiteral("Filter by Creator: None"), 4);
 
     connect(btnSortImageClipsByDate, &QToolButton::clicked, this, &PictureClipsPage::btnSortImageClipsByDateClick);
     connect(btnSortImageClipsBySize, &QToolButton::clicked, this, &PictureClipsPage::btnSortImageClipsBySizeClick);

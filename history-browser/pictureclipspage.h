@@ -157,6 +157,7 @@ private:
     void btnFilterImagsClipsByCreatorClick();
     void mNoneClick();
     void CreatorMenuItemClick(QAction* item);
+    void SetFilterButtonLook(const QString& caption, int image);
     void SetCreatorFilter(const QString& creator, const QString& caption, int image);
     void atbThumbnailSizeChange(int position);
     void JamFileListImageClipsKeyUp(int key);

@@ -71,6 +71,10 @@ std::optional<QRect> findColour(const QImage& shot, QRgb colour)
     return found.isValid() ? std::optional(found) : std::nullopt;
 }
 
+// The funnel of the filter button while no creator is chosen, and while one is.
+const QRgb noFilterColour = qRgb(200, 220, 250);
+const QRgb creatorFilterColour = qRgb(250, 200, 60);
+
 QRgb olderColour(int clip)
 {
     return qRgb(60 * clip, 0, 200);
@@ -158,6 +162,31 @@ TEST(PictureClipsBesideTheClipboardManager, ListCopyBackPreviewAndFramedCopy)
     EXPECT_LT(places[1]->left(), places[0]->left());
     EXPECT_EQ(places[2]->top(), places[0]->top());
 
+    // The creator filter: "ABC" lists ABC's clip and not ABCDE's; "None" all again.
+    const auto place = x11test::windowGeometry(browser.server(), *browser.browserWindow());
+    ASSERT_TRUE(place.has_value());
+    const auto chooseCreator = [&](QRgb filterButtonColour, int downs) {
+        const auto shot = browserShot(browser);
+        const auto funnel = shot ? findColour(*shot, filterButtonColour) : std::nullopt;
+        if (!funnel)
+            return false;
+        const QPoint button = place->topLeft() + funnel->center();
+        if (!xdotool(browser, {"mousemove", QString::number(button.x()), QString::number(button.y()), "click", "1"}))
+            return false;
+        QThread::msleep(500);
+        for (int down = 0; down < downs; ++down)
+            xdotool(browser, {"key", "Down"});
+        return xdotool(browser, {"key", "Return"});
+    };
+    const auto shows = [&](int clip) {
+        const auto shot = browserShot(browser);
+        return shot && findColour(*shot, olderColour(clip)).has_value();
+    };
+    ASSERT_TRUE(chooseCreator(noFilterColour, 2));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shows(0) && !shows(1) && !shows(2); }, 5000));
+    ASSERT_TRUE(chooseCreator(creatorFilterColour, 1));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shows(0) && shows(1) && shows(2); }, 5000));
+
     // A fourth clip arrives through the clipboard manager: listed first and selected.
     const QImage arriving = arrivingPicture();
     VostrelSession::waitPastDampingWindow();
@@ -186,8 +215,6 @@ TEST(PictureClipsBesideTheClipboardManager, ListCopyBackPreviewAndFramedCopy)
     EXPECT_EQ(session.clips(imageClips).size(), 4);
 
     // A double click opens the preview; after half a second a frame can be drawn.
-    const auto place = x11test::windowGeometry(browser.server(), *browser.browserWindow());
-    ASSERT_TRUE(place.has_value());
     const QPoint onThumbnail = place->topLeft() + thumbnail->center();
     ASSERT_TRUE(xdotool(browser, {"mousemove", QString::number(onThumbnail.x()), QString::number(onThumbnail.y()),
                                   "click", "--repeat", "2", "--delay", "80", "1"}));
