@@ -61,11 +61,20 @@ private:
 };
 
 // Every item takes one cell of the grid, whatever its thumbnail, so laying out the
-// list never asks for a thumbnail.
+// list never asks for a thumbnail; the thumbnail stands centred in the box of the
+// thumbnail size, with the caption below it.
 class ThumbnailDelegate : public QStyledItemDelegate {
 public:
     explicit ThumbnailDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationSize = list_->iconSize();
+    }
+
+public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         return list_->gridSize() - QSize(cellSpacing, cellSpacing);
