@@ -177,7 +177,7 @@ void TformOrbek::DeleteSelectedTextClip()
 
 void TformOrbek::DeleteSelectedImageClips()
 {
-    TJamFileList* const list = pagePicClips->JamFileListImageClips;
+    auto* const list = pagePicClips->JamFileListImageClips;
     const QStringList paths = list->selectedPaths();
     if (paths.isEmpty() || !S.ImageClipsListed)
         return;

@@ -117,6 +117,11 @@ void TformOrbek::CreateComponents()
     CreateTray();
     BindOptionsPage();
     CreateTextClipList();
+    pagePicClips->Bind(this, &S, &clipboard_);
+    pagePicClips->PurgeImageClips = [this] { return PurgeImageClips(); };
+    pagePicClips->StartPurgeTimer = [this] { PurgeTimer->start(); };
+    pagePicClips->DeleteSelectedImageClips = [this] { DeleteSelectedImageClips(); };
+    pagePicClips->ClearImageClips = [this] { mClearImageClipsClick(); };
 
     TabTimer = new QTimer(this);
     TabTimer->setObjectName(QStringLiteral("TabTimer"));

@@ -11,6 +11,7 @@
 
 class AboutPage;
 class ClipFolderWatchers;
+class QAbstractItemView;
 class FileClipsPage;
 class OptionsPage;
 class PictureClipsPage;
@@ -58,7 +59,7 @@ public:
 
     // Start page and page captions.
     void ActivateClipPage(QWidget* page);
-    void UpdateClipPageCaption(TJamFileList* sender);
+    void UpdateClipPageCaption(QAbstractItemView* sender);
     void UpdateTextClipsPageCaption();
     void UpdateImageClipsCaption();
     void UpdateFileClipsPageCaption();

@@ -1,37 +1,198 @@
 #pragma once
 
+#include <QImage>
+#include <QListView>
+#include <QStringList>
+#include <QThreadPool>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
+class PictureClipModel;
+class PictureControl;
+class PictureThumbnails;
+class QAction;
 class QLabel;
+class QMenu;
 class QSlider;
-class TJamFileList;
+class QTimer;
+class QToolButton;
+class TQDBSelection;
+class TformOrbek;
+struct OrbekState;
+struct PictureClipRow;
+enum class PictureSort;
 
-// The page "Picture Clips": the list of image clips with its toolbar (thumbnail
-// size, image-editor drop area) and the zoom preview. The main window's keyboard
-// commands call the page's commands below; a command the page has not assigned
-// does nothing.
+namespace platform {
+class Clipboard;
+class FolderWatcher;
+struct FolderChange;
+}  // namespace platform
+
+// The list view of the image clips: thumbnails in a grid. It reports each row that
+// its model removed once the removal is complete and the event loop has run, and the
+// thumbnails it shows, so only those are made.
+class TJamIconList : public QListView {
+    Q_OBJECT
+public:
+    explicit TJamIconList(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    // The full paths of the selected items, in the order they were selected.
+    QStringList selectedPaths() const;
+    // The paths of the items now in sight.
+    QSet<QString> VisiblePaths() const;
+
+signals:
+    void OnItemDeleted(QAbstractItemView* sender);
+    // The part of the list in sight has changed.
+    void ViewScrolled();
+
+protected:
+    bool event(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QList<QMetaObject::Connection> modelConnections_;
+    int rowsBeforeReset_ = 0;
+};
+
+// The page "Picture Clips": the image clips as thumbnails, newest first, sorted by
+// date or size and filtered by the program that made them; copying a clip back; the
+// zoom preview laid over the list, in which a frame marks the area to copy. The main
+// window's keyboard commands call the page's commands below; a command the page has
+// not assigned does nothing.
 class PictureClipsPage : public QWidget {
     Q_OBJECT
 public:
     explicit PictureClipsPage(QWidget* parent = nullptr);
+    ~PictureClipsPage() override;
 
-    TJamFileList* JamFileListImageClips = nullptr;
+    // Gives the page its window, the window's state and the clipboard, and assigns
+    // the page's commands.
+    void Bind(TformOrbek* form, OrbekState* state, platform::Clipboard* clipboard);
+
+    QToolButton* btnSortImageClipsByDate = nullptr;
+    QToolButton* btnSortImageClipsBySize = nullptr;
+    QToolButton* btnFilterImagsClipsByCreator = nullptr;
     QSlider* atbThumbnailSize = nullptr;
     QLabel* pnlImageEditors = nullptr;
+    TJamIconList* JamFileListImageClips = nullptr;
+    QWidget* imgLayer = nullptr;
+    PictureControl* imgTop = nullptr;
+    TQDBSelection* QDBSelection = nullptr;
+    QMenu* advpmnPictures = nullptr;
+    QAction* mCopyPictureClip = nullptr;
+    QAction* mCopyPictureClipMinimize = nullptr;
+    QAction* mOpenindefImageEditor = nullptr;
+    QAction* mZoomPreviewHere = nullptr;
+    QAction* mDeleteSelectedImageClips = nullptr;
+    QAction* mClearImageClips = nullptr;
+    QMenu* advpmnImageClipsCreators = nullptr;
+    QAction* mNone = nullptr;
+    QTimer* SelActivationTimer = nullptr;
+    PictureClipModel* ImageClips = nullptr;
+    PictureThumbnails* Thumbnails = nullptr;
 
+    // Commands of the page, assigned by Bind.
     // Whether the zoom preview is shown.
     std::function<bool()> ZoomPreviewShown;
     std::function<void()> HideZoomPreview;
     std::function<void()> CopyZoomedPicture;
     std::function<void()> CopyImageClipToClipboard;
-    // A button of the image-editor toolbar for a program (the settings' value and
-    // the lower-case extension of its program file), and the grey pictures of all.
-    std::function<void(const QString& value, const QString& extension)> AddImageEditorButton;
-    std::function<void()> BuildGreyImageList;
     // Lists the image clip folder anew.
     std::function<void()> ListImageClips;
     // Builds the menu of image creators from the window's ImageCreators.
     std::function<void()> BuildCreatorMenu;
+
+    // What the upkeep of the history gives the page, when assigned: the purge of the
+    // image folder to its maximum (true when it deleted clips), the start of the
+    // timer that rebuilds the creators after such a purge, deleting the selected
+    // clips and clearing them all.
+    std::function<bool()> PurgeImageClips;
+    std::function<void()> StartPurgeTimer;
+    std::function<void()> DeleteSelectedImageClips;
+    std::function<void()> ClearImageClips;
+    // What the image-editor toolbar and the external editors give the page, when
+    // assigned: a button of the toolbar for a program (the settings' value and the
+    // lower-case extension of its program file), the grey pictures of all, the
+    // buttons' state after the selection changed, the menu's items before it opens,
+    // a clip opened in the program for ".png" files, and the end of the watch over
+    // copies opened outside.
+    std::function<void(const QString& value, const QString& extension)> AddImageEditorButton;
+    std::function<void()> BuildGreyImageList;
+    std::function<void()> UpdateImageEditorButtons;
+    std::function<void()> advpmnPicturesPopup;
+    std::function<void(const QString& path)> OpenClipInExternalProgram;
+    std::function<void()> StopTempFileWatcher;
+
+    // Whether the preview waits for its picture to be decoded.
+    bool PreviewLoading() const { return previewLoading_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateToolbar();
+    void CreateMenus();
+    void CreatePreview();
+
+    // The list (pictureclipslist.cpp).
+    void DoListImageClips();
+    void JamFileListImageClipsAddItem(const QList<PictureClipRow>& rows);
+    void JamFileListImageClipsSearchProgress(int filesFound);
+    void JamFileListImageClipsEndSearch();
+    void FollowImageClipFolder(const QList<platform::FolderChange>& changes);
+    void AddLaterClip(const PictureClipRow& row);
+    void DoBuildCreatorMenu();
+    void UpdateImageClipsCaption();
+    void SetSortButtonLooks(bool descending, PictureSort column);
+    void btnSortImageClipsByDateClick();
+    void btnSortImageClipsBySizeClick();
+    void btnFilterImagsClipsByCreatorClick();
+    void mNoneClick();
+    void CreatorMenuItemClick(QAction* item);
+    void SetFilterButtonLook(const QString& caption, int image);
+    void SetCreatorFilter(const QString& creator, const QString& caption, int image);
+    void atbThumbnailSizeChange(int position);
+    void JamFileListImageClipsKeyUp(int key);
+    void StepSelection(int step);
+    void StartPelkOnce();
+    int SelectedCount() const;
+    QString SelectedPath() const;
+
+    // Copy and preview (picturepreview.cpp).
+    void DoCopyImageClipToClipboard();
+    void DoShowZoomPreview(const QString& path);
+    void ShowDecodedPreview(const QImage& picture);
+    void DoHideZoomPreview();
+    void DoCopyZoomedPicture();
+    void EnableImageListTools(bool enabled);
+    void SelActivationTimerTimer();
+    void mCopyPictureClipClick(QAction* sender);
+    void SetStatusText(const QString& text);
+    bool PreviewShown() const;
+
+    TformOrbek* form_ = nullptr;
+    OrbekState* S = nullptr;
+    platform::Clipboard* clipboard_ = nullptr;
+    platform::FolderWatcher* watcher_ = nullptr;
+    QToolButton* LastImageSortButton = nullptr;
+    bool shownOnce_ = false;
+    // The creator of the filter; empty: every clip.
+    QString creatorFilter_;
+    // The listing now running, which stops when the flag is set.
+    std::shared_ptr<std::atomic_bool> listingStopped_;
+    // Changes of the folder seen while a listing runs, handled at its end.
+    QList<platform::FolderChange> changesWhileListing_;
+    // The picture the preview waits for; a later request replaces an earlier one.
+    int previewRequest_ = 0;
+    bool previewLoading_ = false;
+    // Lists the folder and decodes the preview's pictures.
+    QThreadPool workers_;
 };

@@ -63,7 +63,7 @@ void TformOrbek::ActivateClipPage(QWidget* page)
     pagerHistory->setCurrentWidget(page);
 }
 
-void TformOrbek::UpdateClipPageCaption(TJamFileList* sender)
+void TformOrbek::UpdateClipPageCaption(QAbstractItemView* sender)
 {
     if (sender->objectName() == QLatin1String("JamFileListTextClips"))
         UpdateTextClipsPageCaption();

@@ -134,10 +134,10 @@ void TformOrbek::ApplyEditorShortcuts()
 void TformOrbek::BindListEvents()
 {
     TJamFileList* const textList = pageTextClips->JamFileListTextClips;
-    TJamFileList* const imageList = pagePicClips->JamFileListImageClips;
     connect(textList, &TJamFileList::OnItemDeleted, this, &TformOrbek::UpdateClipPageCaption);
-    connect(imageList, &TJamFileList::OnItemDeleted, this, &TformOrbek::UpdateClipPageCaption);
-    for (TJamFileList* list : {textList, imageList, pageFileClips->FileClipFiles})
+    connect(pagePicClips->JamFileListImageClips, &TJamIconList::OnItemDeleted, this,
+            &TformOrbek::UpdateClipPageCaption);
+    for (TJamFileList* list : {textList, pageFileClips->FileClipFiles})
         connect(list, &TJamFileList::HXRightMouseClick, this, &TformOrbek::HXRightMouseClick);
 }
 

@@ -1,0 +1,411 @@
+#include "tests/unit/history-browser/browserfixture.h"
+
+#include "common/vostrelcommon.h"
+#include "history-browser/boldtabbar.h"
+#include "history-browser/pictureclipmodel.h"
+#include "history-browser/pictureclipspage.h"
+#include "history-browser/picturethumbnails.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/qdbselframe.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QMenu>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+QImage testPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    }
+    return picture;
+}
+
+void writeWithTime(const QString& path, const QByteArray& content, const QDateTime& written)
+{
+    ASSERT_TRUE(writeTestFile(path, content));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+}
+
+QString clipName(const QString& creator, int number)
+{
+    return creator + QStringLiteral(" 8x6 %1.png").arg(number, 32, 16, QChar(u'0')).toUpper().replace(".PNG", ".png");
+}
+
+// ---- Reading clip files ----
+
+TEST(PictureClipFiles, DamagedOrEmptyFilesGiveNoPictureAndAReason)
+{
+    QTemporaryDir folder;
+    const QByteArray whole = pngOf(testPicture(64, 48));
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"empty.png", QByteArray()},
+        {"truncated.png", whole.left(whole.size() / 2)},
+        {"header only.png", whole.left(40)},
+        {"not a picture.png", "just some text, not a PNG at all"},
+    };
+    for (const auto& damaged : cases) {
+        const QString path = folder.filePath(damaged.name);
+        ASSERT_TRUE(writeTestFile(path, damaged.content));
+        QString error;
+        EXPECT_TRUE(ReadPictureClip(path, error).isNull()) << damaged.name;
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(PictureThumbnails::Make(path, QSize(96, 96)).isNull()) << damaged.name;
+    }
+    const QString good = folder.filePath("good.png");
+    ASSERT_TRUE(writeTestFile(good, whole));
+    QString error;
+    EXPECT_EQ(ReadPictureClip(good, error), testPicture(64, 48));
+    EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(PictureClipFiles, ThumbnailsFitTheBoxAndSmallPicturesKeepTheirSize)
+{
+    QTemporaryDir folder;
+    const QString wide = folder.filePath("wide.png");
+    const QString small = folder.filePath("small.png");
+    ASSERT_TRUE(writeTestFile(wide, pngOf(testPicture(1920, 1080))));
+    ASSERT_TRUE(writeTestFile(small, pngOf(testPicture(40, 30))));
+    EXPECT_EQ(PictureThumbnails::Make(wide, QSize(96, 96)).size(), QSize(96, 54));
+    EXPECT_EQ(PictureThumbnails::Make(small, QSize(96, 96)).size(), QSize(40, 30));
+
+    // Asked for, a thumbnail is made on the pool and kept until the file changes.
+    PictureThumbnails thumbnails;
+    thumbnails.SetBox(QSize(96, 96));
+    EXPECT_TRUE(thumbnails.Thumbnail(wide, 1, 2).isNull());
+    thumbnails.WaitForDone();
+    QTest::qWait(1);
+    EXPECT_EQ(thumbnails.Thumbnail(wide, 1, 2).size(), QSize(96, 54));
+    EXPECT_TRUE(thumbnails.Thumbnail(wide, 1, 3).isNull());
+}
+
+TEST(PictureClipFiles, ItemsCarryTheCaptionDateSizeAndTip)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("PAINT 800x600 0123456789ABCDEF0123456789ABCDEF.png");
+    writeWithTime(path, QByteArray(2048, 'x'), QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    const PictureClipRow row = ReadPictureClipRow(QFileInfo(path));
+    EXPECT_EQ(row.caption, "PAINT 800x600");
+    EXPECT_EQ(PictureClipCreator(row), "PAINT");
+    EXPECT_EQ(row.size, 2048);
+    EXPECT_EQ(row.writeTime, quint32((46 << 25) | (3 << 21) | (4 << 16) | (10 << 11) | (20 << 5) | 15));
+    const PictureClipRow unreadable = ReadPictureClipRow(QFileInfo(folder.filePath("gone.png")));
+    EXPECT_EQ(unreadable.size, -1);
+    const QString emptyPath = folder.filePath("EMPTY 1x1 0123456789ABCDEF0123456789ABCDEF.png");
+    ASSERT_TRUE(writeTestFile(emptyPath, {}));
+
+    // Only a file with content shows its size; the others keep the list's own tip.
+    PictureThumbnails thumbnails;
+    PictureClipModel model(thumbnails);
+    model.AddRows({row, unreadable, ReadPictureClipRow(QFileInfo(emptyPath))});
+    const auto tip = [&](int index) { return model.index(index).data(Qt::ToolTipRole).toString(); };
+    EXPECT_EQ(tip(0), "File Size: " + VostrelCommon::FormatSize(2048));
+    EXPECT_EQ(tip(1), "gone.png");
+    EXPECT_EQ(tip(2), QFileInfo(emptyPath).fileName());
+}
+
+// ---- The creator filter ----
+
+TEST(PictureClipCreators, AreComparedAsNamesNotAsPatterns)
+{
+    const struct {
+        const char* fileName;
+        const char* creator;
+        bool listed;
+    } cases[] = {
+        {"ABC 8x6 0123456789ABCDEF0123456789ABCDEF.png", "ABC", true},
+        {"ABCDE 8x6 0123456789ABCDEF0123456789ABCDEF.png", "ABC", false},
+        {"ABC 8x6 0123456789ABCDEF0123456789ABCDEF.png", "ABCDE", false},
+        {"abc 8x6 0123456789ABCDEF0123456789ABCDEF.png", "ABC", true},
+        {"A[B 8x6 0123456789ABCDEF0123456789ABCDEF.png", "A[B", true},
+        {"AXB 8x6 0123456789ABCDEF0123456789ABCDEF.png", "A?B", false},
+        {"A?B 8x6 0123456789ABCDEF0123456789ABCDEF.png", "A?B", true},
+        {"ANYTHING 8x6 0123456789ABCDEF0123456789ABCDEF.png", "*", false},
+        {"ANYTHING 8x6 0123456789ABCDEF0123456789ABCDEF.png", "", true},
+        {"NOBLANK0123456789ABCDEF0123456789ABCDEF0.png", "NOBLANK", true},
+    };
+    for (const auto& example : cases)
+        EXPECT_EQ(CreatorMatches(example.fileName, example.creator), example.listed)
+            << example.fileName << " / " << example.creator;
+}
+
+TEST(PictureClipCreators, AreKeptSortedOnceWithoutRegardToCase)
+{
+    QStringList creators;
+    for (const char* creator : {"PAINT", "GIMP", "paint", "UNKNOWN", "Gimp", "ABC"})
+        AddCreator(creators, creator);
+    EXPECT_EQ(creators, (QStringList{"ABC", "GIMP", "PAINT", "UNKNOWN"}));
+}
+
+// ---- Order ----
+
+TEST(PictureClipOrder, DatesCompareAsNumbersThenNames)
+{
+    const auto row = [](quint32 time, const char* name, qint64 size) {
+        PictureClipRow clip;
+        clip.writeTime = time;
+        clip.name = name;
+        clip.size = size;
+        return clip;
+    };
+    // 2005 has nine digits, 2044 turns the signed value negative: neither may move.
+    const PictureClipRow of2005 = row(0x32000000u, "b", 10);
+    const PictureClipRow of2026 = row(0x5C000000u, "a", 30);
+    const PictureClipRow of2044 = row(0x88000000u, "c", 20);
+    const PictureClipRow sameTime = row(0x5C000000u, "B", 30);
+    EXPECT_TRUE(PictureClipBefore(of2005, of2026, PictureSort::Date));
+    EXPECT_TRUE(PictureClipBefore(of2026, of2044, PictureSort::Date));
+    EXPECT_TRUE(PictureClipBefore(of2026, sameTime, PictureSort::Date));
+    EXPECT_FALSE(PictureClipBefore(sameTime, of2026, PictureSort::Date));
+    EXPECT_FALSE(PictureClipBefore(of2026, of2026, PictureSort::Date));
+    EXPECT_TRUE(PictureClipBefore(of2005, of2044, PictureSort::Size));
+    EXPECT_TRUE(PictureClipBefore(of2044, of2026, PictureSort::Size));
+    EXPECT_TRUE(PictureClipBefore(of2026, sameTime, PictureSort::Size));
+}
+
+// ---- The page in the window ----
+
+class PicturePage : public BrowserTest {
+protected:
+    QString imageFolder() const { return programFolder() + "history/imageclips/"; }
+
+    // Three clips of three creators, written a minute apart: the first oldest.
+    void writeThreeClips()
+    {
+        const QDateTime first(QDate(2026, 5, 1), QTime(9, 0));
+        const char* creators[] = {"ABC", "ABCDE", "PAINT"};
+        const QSize sizes[] = {{8, 6}, {300, 200}, {20, 10}};
+        for (int clip = 0; clip < 3; ++clip) {
+            const QString name = clipName(creators[clip], clip);
+            writeWithTime(imageFolder() + name, pngOf(testPicture(sizes[clip].width(), sizes[clip].height())),
+                          first.addSecs(60 * clip));
+            names.append(name);
+        }
+    }
+
+    std::unique_ptr<TformOrbek> startListed()
+    {
+        auto form = start();
+        page = form->pagePicClips;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().ImageClipsListed; }, 5000));
+        return form;
+    }
+
+    QStringList listedNames() const
+    {
+        QStringList listed;
+        for (int row = 0; row < page->ImageClips->rowCount(); ++row)
+            listed.append(page->ImageClips->Row(row).name);
+        return listed;
+    }
+
+    void select(int row)
+    {
+        page->JamFileListImageClips->selectionModel()->select(page->ImageClips->index(row),
+                                                              QItemSelectionModel::ClearAndSelect);
+    }
+
+    QStringList names;
+    PictureClipsPage* page = nullptr;
+};
+
+TEST_F(PicturePage, ListsNewestFirstWithTheCountAndTheCreators)
+{
+    writeThreeClips();
+    auto form = startListed();
+    EXPECT_EQ(listedNames(), (QStringList{names[2], names[1], names[0]}));
+    EXPECT_EQ(form->pagerHistory->tabText(1), "3 Image Clips");
+    EXPECT_EQ(form->state().ImageCreators, (QStringList{"ABC", "ABCDE", "PAINT"}));
+    QStringList menu;
+    for (const QAction* item : page->advpmnImageClipsCreators->actions())
+        menu.append(item->text());
+    EXPECT_EQ(menu, (QStringList{"None", "ABC", "ABCDE", "PAINT"}));
+    EXPECT_EQ(page->ImageClips->index(0).data(Qt::ToolTipRole).toString().left(11), "File Size: ");
+
+    // A clip that arrives later stands on top, selected, with the page in front.
+    const QString later = clipName("GIMP", 9);
+    writeTestFile(imageFolder() + later, pngOf(testPicture(5, 5)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ImageClips->rowCount() == 4; }, 5000));
+    EXPECT_EQ(listedNames().first(), later);
+    EXPECT_EQ(page->JamFileListImageClips->selectedPaths(), QStringList{imageFolder() + later});
+    EXPECT_EQ(form->pagerHistory->currentWidget(), page);
+    EXPECT_EQ(form->pagerHistory->tabText(1), "4 Image Clips");
+    terminate(*form);
+}
+
+TEST_F(PicturePage, SortButtonsReverseOnTheSecondClickAndKeepTheDirectionAcross)
+{
+    writeThreeClips();
+    auto form = startListed();
+    page->btnSortImageClipsByDate->click();
+    EXPECT_EQ(listedNames(), (QStringList{names[0], names[1], names[2]}));
+    EXPECT_TRUE(page->btnSortImageClipsByDate->font().bold());
+    page->btnSortImageClipsBySize->click();
+    EXPECT_EQ(page->btnSortImageClipsBySize->text(), "Sort by Size");
+    EXPECT_EQ(page->btnSortImageClipsByDate->text(), "Sort by Date       ");
+    EXPECT_FALSE(page->btnSortImageClipsByDate->font().bold());
+    // Still ascending: the smallest file first.
+    EXPECT_EQ(listedNames().first(), names[0]);
+    EXPECT_EQ(listedNames().last(), names[1]);
+    page->btnSortImageClipsBySize->click();
+    EXPECT_EQ(listedNames().first(), names[1]);
+    terminate(*form);
+}
+
+TEST_F(PicturePage, TheCreatorFilterListsOnlyThatCreatorsClips)
+{
+    writeThreeClips();
+    auto form = startListed();
+    QAction* abc = page->advpmnImageClipsCreators->actions().at(1);
+    abc->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().ImageClipsListed; }, 5000));
+    EXPECT_EQ(listedNames(), QStringList{names[0]});
+    EXPECT_EQ(page->btnFilterImagsClipsByCreator->text(), "Filter by Creator: ABC");
+    // The menu keeps the creators of the last listing without a filter.
+    EXPECT_EQ(page->advpmnImageClipsCreators->actions().size(), 4);
+    EXPECT_TRUE(form->state().ImageCreators.isEmpty());
+    page->mNone->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().ImageClipsListed; }, 5000));
+    EXPECT_EQ(listedNames().size(), 3);
+    EXPECT_EQ(page->btnFilterImagsClipsByCreator->text(), "Filter by Creator: None");
+    terminate(*form);
+}
+
+TEST_F(PicturePage, CopyBackPutsThePictureWithTheMarker)
+{
+    writeThreeClips();
+    auto form = startListed();
+    page->CopyImageClipToClipboard();
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Bitmap));
+    select(1);
+    page->CopyImageClipToClipboard();
+    EXPECT_EQ(clipboard.image().convertToFormat(QImage::Format_RGB32), testPicture(300, 200));
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    EXPECT_EQ(clipboard.openSessions(), 0);
+
+    clipboard.failNextOpens(5);
+    page->CopyImageClipToClipboard();
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last().text, "Clipboard Access Error 3");
+    terminate(*form);
+}
+
+TEST_F(PicturePage, ADamagedClipOpensNoPreview)
+{
+    writeThreeClips();
+    const QByteArray whole = pngOf(testPicture(50, 50));
+    writeTestFile(imageFolder() + clipName("BROKEN", 7), whole.left(whole.size() / 2));
+    auto form = startListed();
+    form->resize(900, 600);
+    form->show();
+    select(page->ImageClips->RowOfPath(imageFolder() + clipName("BROKEN", 7)));
+    emit page->JamFileListImageClips->doubleClicked(page->ImageClips->index(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->PreviewLoading(); }, 5000));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown.first().text.contains("BROKEN"));
+    EXPECT_FALSE(page->ZoomPreviewShown());
+    EXPECT_FALSE(page->imgLayer->isVisible());
+    EXPECT_TRUE(page->btnSortImageClipsByDate->isEnabled());
+    EXPECT_TRUE(page->atbThumbnailSize->isEnabled());
+    terminate(*form);
+}
+
+TEST_F(PicturePage, ThePreviewCopiesTheFramedAreaWithoutTheMarker)
+{
+    writeThreeClips();
+    auto form = startListed();
+    form->resize(900, 600);
+    form->show();
+    form->pagerHistory->setCurrentWidget(page);
+    select(page->ImageClips->RowOfPath(imageFolder() + names[1]));
+    emit page->JamFileListImageClips->doubleClicked(page->ImageClips->index(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ZoomPreviewShown(); }, 5000));
+    EXPECT_TRUE(page->imgLayer->isVisible());
+    EXPECT_FALSE(page->btnSortImageClipsBySize->isEnabled());
+    EXPECT_FALSE(page->QDBSelection->Active());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->QDBSelection->Active(); }, 2000));
+
+    // No frame: the whole picture.
+    page->CopyZoomedPicture();
+    EXPECT_EQ(clipboard.image().convertToFormat(QImage::Format_RGB32), testPicture(300, 200));
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+
+    // A frame drawn with the left button; the picture is shown at its own size.
+    TQDBSelection* frame = page->QDBSelection;
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseMove(frame, QPoint(60, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(70, 60), frame->mapToGlobal(QPointF(70, 60)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(70, 60));
+    ASSERT_TRUE(frame->SelFrameVisible());
+    page->CopyZoomedPicture();
+    EXPECT_EQ(clipboard.image().convertToFormat(QImage::Format_RGB32), testPicture(300, 200).copy(10, 20, 60, 40));
+
+    page->HideZoomPreview();
+    EXPECT_FALSE(page->ZoomPreviewShown());
+    EXPECT_FALSE(page->imgLayer->isVisible());
+    EXPECT_TRUE(page->btnSortImageClipsBySize->isEnabled());
+    terminate(*form);
+}
+
+TEST_F(PicturePage, SpaceAndBackSpaceStepThroughTheListAndThePreview)
+{
+    writeThreeClips();
+    auto form = startListed();
+    form->resize(900, 600);
+    form->show();
+    form->pagerHistory->setCurrentWidget(page);
+    const auto keyUp = [&](Qt::Key key) { QTest::keyRelease(page->JamFileListImageClips, key); };
+    const auto selected = [&] { return page->JamFileListImageClips->selectedPaths(); };
+    select(0);
+    keyUp(Qt::Key_Space);
+    EXPECT_EQ(selected(), QStringList{imageFolder() + names[1]});
+    keyUp(Qt::Key_Backspace);
+    keyUp(Qt::Key_Backspace);
+    EXPECT_EQ(selected(), QStringList{imageFolder() + names[2]});
+
+    // In the preview each step shows the next picture; F5 copies nothing there.
+    emit page->JamFileListImageClips->doubleClicked(page->ImageClips->index(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ZoomPreviewShown(); }, 5000));
+    EXPECT_EQ(page->imgTop->picture().size(), QSize(20, 10));
+    keyUp(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->imgTop->picture().size() == QSize(300, 200); }, 5000));
+    EXPECT_FALSE(page->QDBSelection->Active());
+    keyUp(Qt::Key_F5);
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Bitmap));
+    EXPECT_TRUE(form->isVisible());
+    terminate(*form);
+}
+
+TEST_F(PicturePage, AListingOfOneClipStartsTheGraphicsHelperOnce)
+{
+    writeTestFile(imageFolder() + clipName("ONE", 1), pngOf(testPicture(4, 4)));
+    auto form = startListed();
+    EXPECT_EQ(settings().value("HistoryBrowserOptions", "PelkAutoStart"), std::optional<QString>("1"));
+    terminate(*form);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The history browser's image clips beside the real clipboard manager, on an X server
+// of their own: listed newest first, a clip that arrives, the copy back with the
+// marker, the zoom preview and the copy of a framed area, which becomes a new clip.
+#include "tests/support/testfiles.h"
+#include "tests/x11/history-browser/browsersession.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+namespace {
+
+const QString imageClips = QStringLiteral("imageclips");
+const QByteArray settings = "[Options]\r\nFirstTimeStart=0\r\n[HistoryBrowserOptions]\r\nPelkAutoStart=1\r\n";
+
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+// Green enough to be found on the screen, and no two neighbours alike.
+QImage arrivingPicture()
+{
+    QImage picture(1600, 300, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(0, 200 + (x + y) % 50, (x * 3 + y) % 256));
+    }
+    return picture;
+}
+
+bool isArrivingGreen(QRgb pixel)
+{
+    return qRed(pixel) < 20 && qGreen(pixel) >= 190;
+}
+
+// Where the screenshot shows the arriving picture.
+std::optional<QRect> findArriving(const QImage& shot)
+{
+    QRect found;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (isArrivingGreen(shot.pixel(x, y)))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found.isValid() ? std::optional(found) : std::nullopt;
+}
+
+// Where the screenshot shows pixels of exactly this colour.
+std::optional<QRect> findColour(const QImage& shot, QRgb colour)
+{
+    QRect found;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if ((shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found.isValid() ? std::optional(found) : std::nullopt;
+}
+
+// The funnel of the filter button while no creator is chosen, and while one is.
+const QRgb noFilterColour = qRgb(200, 220, 250);
+const QRgb creatorFilterColour = qRgb(250, 200, 60);
+
+QRgb olderColour(int clip)
+{
+    return qRgb(60 * clip, 0, 200);
+}
+
+void setTime(const QString& path, const QDateTime& time)
+{
+    const qint64 seconds = time.toSecsSinceEpoch();
+    const struct utimbuf times{seconds, seconds};
+    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+// What the clipboard offers in a target, as bytes.
+QByteArray clipboardBytes(const BrowserSession& session, const QString& target)
+{
+    QProcess xclip;
+    xclip.setProcessEnvironment(session.server().environment());
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+    if (!xclip.waitForFinished(10000))
+        return {};
+    return xclip.readAllStandardOutput();
+}
+
+QImage clipboardPicture(const BrowserSession& session)
+{
+    return QImage::fromData(clipboardBytes(session, QStringLiteral("image/png"))).convertToFormat(QImage::Format_RGB32);
+}
+
+bool xdotool(const BrowserSession& session, const QStringList& arguments)
+{
+    return session.server().run(QStringLiteral("xdotool"), arguments).has_value();
+}
+
+bool key(const BrowserSession& session, const QString& keys)
+{
+    const auto window = session.browserWindow();
+    return window && xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window,
+                                       QStringLiteral("key"), keys});
+}
+
+std::optional<QImage> browserShot(const BrowserSession& session)
+{
+    const auto window = session.browserWindow();
+    return window ? x11test::screenshot(session.server(), *window) : std::nullopt;
+}
+
+TEST(PictureClipsBesideTheClipboardManager, ListCopyBackPreviewAndFramedCopy)
+{
+    BrowserSession browser;
+    VostrelSession& session = browser.vostrel();
+    ASSERT_TRUE(session.server().running());
+    session.writeFile("Vostrel.ini", settings);
+    // Three clips of three creators, the first the oldest; the image folder is the
+    // newest of the history, so the browser opens on its page.
+    const QDateTime first(QDate(2026, 4, 1), QTime(12, 0));
+    const char* names[] = {"ABC 40x30 00000000000000000000000000000001.png",
+                           "ABCDE 40x30 00000000000000000000000000000002.png",
+                           "PAINT 40x30 00000000000000000000000000000003.png"};
+    for (int clip = 0; clip < 3; ++clip) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(olderColour(clip));
+        session.writeFile("history/imageclips/" + QString(names[clip]), pngOf(picture));
+        setTime(session.folder() + "history/imageclips/" + names[clip], first.addSecs(60 * clip));
+    }
+    for (const char* folder : {"textclips", "fileclips"}) {
+        QDir().mkpath(session.folder() + "history/" + folder);
+        setTime(session.folder() + "history/" + folder, first.addDays(-1));
+    }
+    setTime(session.folder() + "history/imageclips", first);
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(browser.startBrowser());
+    ASSERT_TRUE(x11test::waitUntil([&] { return browser.browserWindowMapped(); }));
+    // Newest first: each older clip stands to the right of the newer ones.
+    std::optional<QRect> places[3];
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] {
+            const auto shot = browserShot(browser);
+            for (int clip = 0; clip < 3; ++clip)
+                places[clip] = shot ? findColour(*shot, olderColour(clip)) : std::nullopt;
+            return places[0] && places[1] && places[2];
+        },
+        5000));
+    EXPECT_LT(places[2]->left(), places[1]->left());
+    EXPECT_LT(places[1]->left(), places[0]->left());
+    EXPECT_EQ(places[2]->top(), places[0]->top());
+
+    // The creator filter: "ABC" lists ABC's clip and not ABCDE's; "None" all again.
+    const auto place = x11test::windowGeometry(browser.server(), *browser.browserWindow());
+    ASSERT_TRUE(place.has_value());
+    const auto chooseCreator = [&](QRgb filterButtonColour, int downs) {
+        const auto shot = browserShot(browser);
+        const auto funnel = shot ? findColour(*shot, filterButtonColour) : std::nullopt;
+        if (!funnel)
+            return false;
+        const QPoint button = place->topLeft() + funnel->center();
+        if (!xdotool(browser, {"mousemove", QString::number(button.x()), QString::number(button.y()), "click", "1"}))
+            return false;
+        QThread::msleep(500);
+        for (int down = 0; down < downs; ++down)
+            xdotool(browser, {"key", "Down"});
+        return xdotool(browser, {"key", "Return"});
+    };
+    const auto shows = [&](int clip) {
+        const auto shot = browserShot(browser);
+        return shot && findColour(*shot, olderColour(clip)).has_value();
+    };
+    ASSERT_TRUE(chooseCreator(noFilterColour, 2));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shows(0) && !shows(1) && !shows(2); }, 5000));
+    ASSERT_TRUE(chooseCreator(creatorFilterColour, 1));
+    EXPECT_TRUE(x11test::waitUntil([&] { return shows(0) && shows(1) && shows(2); }, 5000));
+
+    // A fourth clip arrives through the clipboard manager: listed first and selected.
+    const QImage arriving = arrivingPicture();
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(session.copy({{QStringLiteral("image/png"), pngOf(arriving)}}));
+    ASSERT_TRUE(session.waitForClips(imageClips, 4));
+    QThread::msleep(1000);
+    std::optional<QRect> thumbnail;
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] {
+            const auto shot = browserShot(browser);
+            thumbnail = shot ? findArriving(*shot) : std::nullopt;
+            return thumbnail.has_value();
+        },
+        5000));
+    // The newest stands at the top left, before the three older ones.
+    EXPECT_LT(thumbnail->top(), 150);
+    EXPECT_LT(thumbnail->left(), 150);
+
+    // Ctrl+C puts it back, pixel for pixel, with the marker; nothing new is stored.
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(key(browser, "ctrl+c"));
+    ASSERT_TRUE(x11test::waitUntil([&] { return clipboardPicture(browser) == arriving; }, 5000));
+    EXPECT_TRUE(clipboardBytes(browser, "TARGETS").contains("Vostrel Message"));
+    VostrelSession::waitPastDampingWindow();
+    VostrelSession::waitPastDampingWindow();
+    EXPECT_EQ(session.clips(imageClips).size(), 4);
+
+    // A double click opens the preview; after half a second a frame can be drawn.
+    const QPoint onThumbnail = place->topLeft() + thumbnail->center();
+    ASSERT_TRUE(xdotool(browser, {"mousemove", QString::number(onThumbnail.x()), QString::number(onThumbnail.y()),
+                                  "click", "--repeat", "2", "--delay", "80", "1"}));
+    std::optional<QRect> shown;
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] {
+            const auto shot = browserShot(browser);
+            shown = shot ? findArriving(*shot) : std::nullopt;
+            return shown && shown->width() > thumbnail->width() * 3;
+        },
+        5000));
+    QThread::msleep(800);
+    // Shown reduced to the list's width: the factor is the picture's width over it.
+    const double factor = double(arriving.width()) / shown->width();
+    const QPoint from = place->topLeft() + shown->topLeft() + QPoint(20, 10);
+    const QPoint to = from + QPoint(150, 40);
+    ASSERT_TRUE(session.drag(from, to));
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(key(browser, "ctrl+c"));
+    ASSERT_TRUE(session.waitForClips(imageClips, 5));
+    const QImage framed = clipboardPicture(browser);
+    EXPECT_NEAR(framed.width(), 150 * factor, 1.5);
+    EXPECT_NEAR(framed.height(), 40 * factor, 1.5);
+    EXPECT_FALSE(clipboardBytes(browser, "TARGETS").contains("Vostrel Message"));
+
+    // Esc returns to the list, where the framed copy arrived as the newest clip and is
+    // selected: Ctrl+C copies it back with the marker.
+    ASSERT_TRUE(key(browser, "Escape"));
+    QThread::msleep(300);
+    const auto afterEscape = browserShot(browser);
+    ASSERT_TRUE(afterEscape.has_value());
+    const auto listed = findArriving(*afterEscape);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_LT(listed->height(), thumbnail->height() * 2);
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(key(browser, "ctrl+c"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return clipboardPicture(browser) == framed; }, 5000));
+    EXPECT_TRUE(clipboardBytes(browser, "TARGETS").contains("Vostrel Message"));
+    VostrelSession::waitPastDampingWindow();
+    VostrelSession::waitPastDampingWindow();
+    EXPECT_EQ(session.clips(imageClips).size(), 5);
+}
+
+}  // namespace
