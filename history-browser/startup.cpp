@@ -134,8 +134,7 @@ void TformOrbek::BindListEvents()
     TJamFileList* const imageList = pagePicClips->JamFileListImageClips;
     connect(textList, &TJamFileList::OnItemDeleted, this, &TformOrbek::UpdateClipPageCaption);
     connect(imageList, &TJamFileList::OnItemDeleted, this, &TformOrbek::UpdateClipPageCaption);
-    for (TJamFileList* list : {textList, imageList, pageFileClips->FileClipFiles})
-        connect(list, &TJamFileList::HXRightMouseClick, this, &TformOrbek::HXRightMouseClick);
+    pageFileClips->Bind(this, &clipboard_);
 }
 
 void TformOrbek::ParseCommandLine(const QStringList& parameters)

@@ -4,7 +4,12 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHash>
+#include <QIcon>
 #include <QImageReader>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMimeType>
 #include <QListView>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -23,20 +28,60 @@ namespace {
 enum Column { NameColumn, SizeColumn, TypeColumn, ModifiedColumn, ColumnCount };
 constexpr int PathRole = Qt::UserRole + 1;
 
+QStringList headerLabels()
+{
+    return {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"), QStringLiteral("Date modified")};
+}
+
 constexpr int smallIcon = 16;
 constexpr int largeIcon = 32;
 constexpr int extraLargeIcon = 96;
 
-QList<QStandardItem*> rowFor(const QString& path, const QFileIconProvider& icons)
+// The icon and type of each kind of file, looked up once for a whole list: a list
+// may hold thousands of files of a few kinds.
+class FileKinds {
+public:
+    struct Kind {
+        QIcon icon;
+        QString type;
+    };
+
+    const Kind& of(const QFileInfo& file)
+    {
+        if (file.isDir()) {
+            if (folder_.type.isEmpty())
+                folder_ = {icons_.icon(QAbstractFileIconProvider::Folder), QStringLiteral("Folder")};
+            return folder_;
+        }
+        // By name: reading every file's content to tell its kind would take long.
+        const QMimeType mime = mimes_.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+        auto known = kinds_.find(mime.name());
+        if (known == kinds_.end()) {
+            QIcon icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
+            if (icon.isNull())
+                icon = icons_.icon(QAbstractFileIconProvider::File);
+            known = kinds_.insert(mime.name(), {icon, mime.comment()});
+        }
+        return *known;
+    }
+
+private:
+    QFileIconProvider icons_;
+    QMimeDatabase mimes_;
+    Kind folder_;
+    QHash<QString, Kind> kinds_;
+};
+
+QList<QStandardItem*> rowFor(const QString& path, FileKinds& kinds)
 {
     const QFileInfo file(path);
-    auto* name = new QStandardItem(icons.icon(file), file.fileName().isEmpty() ? path : file.fileName());
+    const FileKinds::Kind& kind = kinds.of(file);
+    auto* name = new QStandardItem(kind.icon, file.fileName().isEmpty() ? path : file.fileName());
     name->setData(path, PathRole);
     name->setToolTip(path);
     auto* size = new QStandardItem(file.isDir() ? QString() : VostrelCommon::FormatSize(file.size()));
     size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* type = new QStandardItem(file.isDir() ? QStringLiteral("Folder")
-                                                : QMimeDatabase().mimeTypeForFile(file).comment());
+    auto* type = new QStandardItem(kind.type);
     auto* modified = new QStandardItem(QLocale().toString(file.lastModified(), QLocale::ShortFormat));
     QList<QStandardItem*> row{name, size, type, modified};
     for (QStandardItem* item : row)
@@ -55,8 +100,7 @@ FileListView::FileListView(QWidget* parent)
       stack_(new QStackedWidget(this))
 {
     margins_->addWidget(stack_);
-    model_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
-                                       QStringLiteral("Date modified")});
+    model_->setHorizontalHeaderLabels(headerLabels());
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(reportView_)}) {
         view->setModel(model_);
         view->setFrameShape(QFrame::NoFrame);
@@ -67,11 +111,15 @@ FileListView::FileListView(QWidget* parent)
         view->setDragEnabled(false);
         view->setContextMenuPolicy(Qt::NoContextMenu);
         view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
         QPalette colours = view->palette();
         colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
         view->setPalette(colours);
         stack_->addWidget(view);
     }
+    // Both styles show the same selection.
+    reportView_->setSelectionModel(listView_->selectionModel());
+    connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::selectionChanged);
     listView_->setMovement(QListView::Static);
     listView_->setResizeMode(QListView::Adjust);
     listView_->setUniformItemSizes(true);
@@ -83,16 +131,112 @@ FileListView::FileListView(QWidget* parent)
 
 FileListView::~FileListView()
 {
-    ++thumbnailGeneration_;
+    ++*thumbnailGeneration_;
 }
 
 void FileListView::addFiles(const QStringList& paths)
 {
-    const QFileIconProvider icons;
-    for (const QString& path : paths)
-        model_->appendRow(rowFor(path, icons));
+    if (paths.isEmpty())
+        return;
+    FileKinds kinds;
+    // Filled column by column, the model tells the views once, not once a row.
+    QList<QList<QStandardItem*>> columns(ColumnCount);
+    for (QList<QStandardItem*>& column : columns)
+        column.reserve(paths.size());
+    for (const QString& path : paths) {
+        const QList<QStandardItem*> row = rowFor(path, kinds);
+        for (int column = 0; column < ColumnCount; ++column)
+            columns[column].append(row.at(column));
+    }
+    if (model_->rowCount() == 0) {
+        model_->setRowCount(0);
+        model_->setColumnCount(0);
+        for (QList<QStandardItem*>& column : columns)
+            model_->appendColumn(column);
+        model_->setHorizontalHeaderLabels(headerLabels());
+    } else {
+        for (int row = 0; row < paths.size(); ++row) {
+            QList<QStandardItem*> items;
+            for (int column = 0; column < ColumnCount; ++column)
+                items.append(columns[column].at(row));
+            model_->appendRow(items);
+        }
+    }
     if (thumbnails_)
         loadThumbnails();
+}
+
+QString FileListView::path(int row) const
+{
+    return model_->item(row, NameColumn)->data(PathRole).toString();
+}
+
+void FileListView::clear()
+{
+    ++*thumbnailGeneration_;
+    model_->removeRows(0, model_->rowCount());
+}
+
+void FileListView::removeRows(QList<int> rows)
+{
+    ++*thumbnailGeneration_;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int row : rows)
+        model_->removeRow(row);
+    if (thumbnails_)
+        loadThumbnails();
+}
+
+void FileListView::setMultiSelection(bool on)
+{
+    const auto mode = on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    listView_->setSelectionMode(mode);
+    reportView_->setSelectionMode(mode);
+}
+
+QList<int> FileListView::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : listView_->selectionModel()->selectedRows())
+        rows.append(index.row());
+    return rows;
+}
+
+void FileListView::selectRow(int row, bool keepSelection)
+{
+    const QModelIndex index = model_->index(row, NameColumn);
+    auto flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+    if (!keepSelection)
+        flags |= QItemSelectionModel::Clear;
+    listView_->selectionModel()->setCurrentIndex(index, flags);
+}
+
+void FileListView::scrollToRow(int row)
+{
+    static_cast<QAbstractItemView*>(currentView())->scrollTo(model_->index(row, NameColumn));
+}
+
+int FileListView::rowAt(const QPoint& position) const
+{
+    const QAbstractItemView* view = itemView();
+    return view->indexAt(view->viewport()->mapFrom(this, position)).row();
+}
+
+void FileListView::setItemForeground(int row, const QColor& colour)
+{
+    for (int column = 0; column < ColumnCount; ++column)
+        model_->item(row, column)->setForeground(colour);
+}
+
+void FileListView::setItemToolTip(int row, const QString& tip)
+{
+    model_->item(row, NameColumn)->setToolTip(tip);
+}
+
+QAbstractItemView* FileListView::itemView() const
+{
+    return static_cast<QAbstractItemView*>(currentView());
 }
 
 QStringList FileListView::paths() const
@@ -142,11 +286,11 @@ void FileListView::setThumbnails(bool on)
     if (on) {
         loadThumbnails();
     } else {
-        ++thumbnailGeneration_;
-        const QFileIconProvider icons;
+        ++*thumbnailGeneration_;
+        FileKinds kinds;
         for (int row = 0; row < model_->rowCount(); ++row) {
             QStandardItem* item = model_->item(row, NameColumn);
-            item->setIcon(icons.icon(QFileInfo(item->data(PathRole).toString())));
+            item->setIcon(kinds.of(QFileInfo(item->data(PathRole).toString())).icon);
         }
     }
 }
@@ -215,11 +359,26 @@ QSize FileListView::itemArea() const
 
 bool FileListView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        emit pressed(static_cast<QMouseEvent*>(event)->button());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        emit pressed(mouse->button());
+        if (ownRightPress_ && mouse->button() == Qt::RightButton) {
+            emit rightPressed(mapFrom(static_cast<QWidget*>(watched), mouse->position().toPoint()));
+            return true;
+        }
         return false;
     }
-    return QWidget::eventFilter(watched, event);
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            emit clicked();
+        return false;
+    case QEvent::KeyRelease:
+        emit keyReleased(static_cast<QKeyEvent*>(event));
+        return false;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 namespace {
@@ -228,13 +387,17 @@ namespace {
 // back to the list on the main thread, if the list still wants it.
 class ThumbnailTask : public QRunnable {
 public:
-    ThumbnailTask(QString path, int edge, std::function<void(QImage)> done)
-        : path_(std::move(path)), edge_(edge), done_(std::move(done))
+    ThumbnailTask(QString path, int edge, std::function<bool()> wanted, std::function<void(QImage)> done)
+        : path_(std::move(path)), edge_(edge), wanted_(std::move(wanted)), done_(std::move(done))
     {
     }
     void run() override
     {
+        if (!wanted_())
+            return;
         QImageReader reader(path_);
+        if (!reader.canRead())
+            return;
         QSize size = reader.size();
         if (size.isValid() && (size.width() > edge_ || size.height() > edge_)) {
             size.scale(edge_, edge_, Qt::KeepAspectRatio);
@@ -246,6 +409,7 @@ public:
 private:
     QString path_;
     int edge_;
+    std::function<bool()> wanted_;
     std::function<void(QImage)> done_;
 };
 
@@ -253,15 +417,15 @@ private:
 
 void FileListView::loadThumbnails()
 {
-    const int generation = ++thumbnailGeneration_;
+    const int generation = ++*thumbnailGeneration_;
+    const std::shared_ptr<std::atomic_int> current = thumbnailGeneration_;
+    const auto wanted = [current, generation] { return *current == generation; };
     QPointer<FileListView> self(this);
     for (int row = 0; row < model_->rowCount(); ++row) {
         const QString path = model_->item(row, NameColumn)->data(PathRole).toString();
-        if (QImageReader::imageFormat(path).isEmpty())
-            continue;
-        QThreadPool::globalInstance()->start(new ThumbnailTask(path, extraLargeIcon, [self, generation, row](QImage picture) {
-            QMetaObject::invokeMethod(qApp, [self, generation, row, picture] {
-                if (!self || self->thumbnailGeneration_ != generation || picture.isNull() || row >= self->model_->rowCount())
+        QThreadPool::globalInstance()->start(new ThumbnailTask(path, extraLargeIcon, wanted, [self, wanted, row](QImage picture) {
+            QMetaObject::invokeMethod(qApp, [self, wanted, row, picture] {
+                if (!self || !wanted() || picture.isNull() || row >= self->model_->rowCount())
                     return;
                 self->model_->item(row, NameColumn)->setIcon(QIcon(QPixmap::fromImage(picture)));
             }, Qt::QueuedConnection);

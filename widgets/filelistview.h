@@ -3,6 +3,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
+
+class QAbstractItemView;
+class QKeyEvent;
 class QListView;
 class QStackedWidget;
 class QVBoxLayout;
@@ -22,6 +27,26 @@ public:
     void addFiles(const QStringList& paths);
     QStringList paths() const;
     int count() const;
+    QString path(int row) const;
+    void clear();
+    void removeRows(QList<int> rows);
+
+    // Several items can be selected (with Ctrl and Shift), as in a folder window.
+    void setMultiSelection(bool on);
+    // The selected rows in the order they were selected.
+    QList<int> selectedRows() const;
+    void selectRow(int row, bool keepSelection);
+    void scrollToRow(int row);
+    // The row of the item at a point of the list, -1 where there is none.
+    int rowAt(const QPoint& position) const;
+
+    void setItemForeground(int row, const QColor& colour);
+    void setItemToolTip(int row, const QString& tip);
+    // The right button's press goes to rightPressed alone; the list does nothing
+    // with it itself.
+    void setOwnRightPress(bool on) { ownRightPress_ = on; }
+    // The view that shows the items now.
+    QAbstractItemView* itemView() const;
 
     void setViewStyle(Style style);
     Style viewStyle() const { return style_; }
@@ -49,6 +74,10 @@ public:
 
 signals:
     void pressed(Qt::MouseButton button);
+    void rightPressed(const QPoint& position);
+    void clicked();
+    void keyReleased(QKeyEvent* event);
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +95,9 @@ private:
     Style style_ = Style::Icon;
     bool extraLarge_ = false;
     bool thumbnails_ = false;
+    bool ownRightPress_ = false;
     int columnWidth_ = 200;
-    int thumbnailGeneration_ = 0;
+    // Thumbnails still being read belong to this generation of the list's items;
+    // the workers look at it to give up on an outdated list.
+    std::shared_ptr<std::atomic_int> thumbnailGeneration_ = std::make_shared<std::atomic_int>(0);
 };
