@@ -34,6 +34,8 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption,
     button->setText(caption);
     button->setToolTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // As on a tool bar: Tab goes from the search box on to the list.
+    button->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(button);
     return button;
 }
@@ -201,6 +203,7 @@ void FileClipsPage::CreateFilePane()
     connect(FileClipFiles, &FileListView::selectionChanged, this, &FileClipsPage::FileClipFilesChange);
     connect(FileClipFiles, &FileListView::clicked, this, &FileClipsPage::ShowFileSelectionInfo);
     connect(FileClipFiles, &FileListView::keyReleased, this, &FileClipsPage::FileClipFilesKeyUp);
+    connect(FileClipFiles, &FileListView::keyPressed, this, &FileClipsPage::FileClipFilesKeyDown);
     connect(FileClipFiles, &FileListView::rightPressed, this, &FileClipsPage::FileClipFilesRightPress);
     connect(btnReportView, &QToolButton::clicked, this, &FileClipsPage::btnReportViewClick);
     connect(btnIconView, &QToolButton::clicked, this, &FileClipsPage::btnIconViewClick);
@@ -263,8 +266,8 @@ void FileClipsPage::CreateFileClipEditMenu()
     mFileClipEditPaste = menuItem(pmFileClipEdit, "mFileClipEditPaste", QStringLiteral("Paste file(s)"),
                                   QStringLiteral("Paste files from the clipboard into this File Clip and create a new "
                                                  "File Clip from it"));
-    // Shown beside the item only: Ctrl+V reaches the paste through the pane's key
-    // release alone, so that one press pastes once.
+    // Shown beside the item only: Ctrl+V reaches the paste through the pane's own
+    // key handling alone, so that one press pastes once.
     mFileClipEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     mFileClipEditPaste->setShortcutContext(Qt::WidgetShortcut);
     mFileClipEditAdd = menuItem(pmFileClipEdit, "mFileClipEditAdd", QStringLiteral("Add file(s)..."),

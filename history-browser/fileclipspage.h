@@ -145,6 +145,7 @@ private:
     void ShowFileSelectionInfo();
     void FileClipFilesChange();
     void FileClipFilesKeyUp(QKeyEvent* event);
+    void FileClipFilesKeyDown(QKeyEvent* event);
     void FileClipFilesRightPress(const QPoint& position);
     void AutoSizeFileColumns();
     void btnReportViewClick();

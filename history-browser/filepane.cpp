@@ -150,12 +150,16 @@ void FileClipsPage::FileClipFilesKeyUp(QKeyEvent* event)
     const int key = event->key();
     const bool selectingKey = key == Qt::Key_End || key == Qt::Key_Home || key == Qt::Key_Left || key == Qt::Key_Up
                               || key == Qt::Key_Right || key == Qt::Key_Down;
-    if (event->modifiers() & Qt::ShiftModifier) {
-        if (selectingKey && FileClipFiles->selectedRows().size() > 1)
-            ShowFileSelectionInfo();
-    } else if ((event->modifiers() & Qt::ControlModifier) && key == Qt::Key_V && !event->isAutoRepeat()) {
+    if ((event->modifiers() & Qt::ShiftModifier) && selectingKey && FileClipFiles->selectedRows().size() > 1)
+        ShowFileSelectionInfo();
+}
+
+void FileClipsPage::FileClipFilesKeyDown(QKeyEvent* event)
+{
+    // Ctrl+V pastes when it goes down: by its release Ctrl may be up already. The
+    // menu item's shortcut only names the key, so one press pastes once.
+    if (event->matches(QKeySequence::Paste) && !event->isAutoRepeat())
         mFileClipEditPasteClick();
-    }
 }
 
 void FileClipsPage::FileClipFilesRightPress(const QPoint& position)

@@ -13,7 +13,7 @@ packages=(
   libx11-dev libx11-xcb-dev libxkbcommon-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer
+  xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer dbus-daemon dbus-bin
 )
 
 missing=()

@@ -364,7 +364,7 @@ bool FileListView::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         emit pressed(mouse->button());
         if (ownRightPress_ && mouse->button() == Qt::RightButton) {
-            emit rightPressed(mapFrom(static_cast<QWidget*>(watched), mouse->position().toPoint()));
+            emit rightPressed(static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint()));
             return true;
         }
         return false;
@@ -372,6 +372,9 @@ bool FileListView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             emit clicked();
+        return false;
+    case QEvent::KeyPress:
+        emit keyPressed(static_cast<QKeyEvent*>(event));
         return false;
     case QEvent::KeyRelease:
         emit keyReleased(static_cast<QKeyEvent*>(event));

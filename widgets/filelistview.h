@@ -76,6 +76,7 @@ signals:
     void pressed(Qt::MouseButton button);
     void rightPressed(const QPoint& position);
     void clicked();
+    void keyPressed(QKeyEvent* event);
     void keyReleased(QKeyEvent* event);
     void selectionChanged();
 
