@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <QThreadPool>
 #include <QTreeView>
 
@@ -72,35 +72,123 @@ private:
     QHash<QString, Kind> kinds_;
 };
 
-QList<QStandardItem*> rowFor(const QString& path, FileKinds& kinds)
+}  // namespace
+
+// The files of the list, one plain row each: a list may hold tens of thousands.
+class FileListModel : public QAbstractTableModel {
+public:
+    struct Row {
+        QString path;
+        QString name;
+        QIcon icon;
+        QString size;
+        QString type;
+        QString modified;
+        QColor foreground;
+        QString toolTip;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rows_.size())
+            return {};
+        const Row& row = rows_.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+            case NameColumn: return row.name;
+            case SizeColumn: return row.size;
+            case TypeColumn: return row.type;
+            case ModifiedColumn: return row.modified;
+            default: return {};
+            }
+        case Qt::DecorationRole:
+            return index.column() == NameColumn ? QVariant(row.icon) : QVariant();
+        case Qt::ToolTipRole:
+            return row.toolTip.isEmpty() ? row.path : row.toolTip;
+        case Qt::ForegroundRole:
+            return row.foreground.isValid() ? QVariant(QBrush(row.foreground)) : QVariant();
+        case Qt::TextAlignmentRole:
+            return index.column() == SizeColumn ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        case PathRole:
+            return row.path;
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+            return {};
+        return headerLabels().at(section);
+    }
+
+    void append(QList<Row> rows)
+    {
+        if (rows.isEmpty())
+            return;
+        beginInsertRows({}, int(rows_.size()), int(rows_.size() + rows.size() - 1));
+        rows_.append(std::move(rows));
+        endInsertRows();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        rows_.clear();
+        endResetModel();
+    }
+
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        rows_.removeAt(row);
+        endRemoveRows();
+    }
+
+    Row& row(int index) { return rows_[index]; }
+    const Row& row(int index) const { return rows_.at(index); }
+
+    // Tells the views that rows changed how they look.
+    void changed(int first, int last) { emit dataChanged(index(first, 0), index(last, ColumnCount - 1)); }
+
+private:
+    QList<Row> rows_;
+};
+
+namespace {
+
+FileListModel::Row rowFor(const QString& path, FileKinds& kinds)
 {
     const QFileInfo file(path);
     const FileKinds::Kind& kind = kinds.of(file);
-    auto* name = new QStandardItem(kind.icon, file.fileName().isEmpty() ? path : file.fileName());
-    name->setData(path, PathRole);
-    name->setToolTip(path);
-    auto* size = new QStandardItem(file.isDir() ? QString() : VostrelCommon::FormatSize(file.size()));
-    size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* type = new QStandardItem(kind.type);
-    auto* modified = new QStandardItem(QLocale().toString(file.lastModified(), QLocale::ShortFormat));
-    QList<QStandardItem*> row{name, size, type, modified};
-    for (QStandardItem* item : row)
-        item->setEditable(false);
-    return row;
+    return {path,
+            file.fileName().isEmpty() ? path : file.fileName(),
+            kind.icon,
+            file.isDir() ? QString() : VostrelCommon::FormatSize(file.size()),
+            kind.type,
+            QLocale().toString(file.lastModified(), QLocale::ShortFormat),
+            {},
+            {}};
 }
 
 }  // namespace
 
 FileListView::FileListView(QWidget* parent)
     : QWidget(parent),
-      model_(new QStandardItemModel(0, ColumnCount, this)),
+      model_(new FileListModel(this)),
       listView_(new QListView(this)),
       reportView_(new QTreeView(this)),
       margins_(new QVBoxLayout(this)),
       stack_(new QStackedWidget(this))
 {
     margins_->addWidget(stack_);
-    model_->setHorizontalHeaderLabels(headerLabels());
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(reportView_)}) {
         view->setModel(model_);
         view->setFrameShape(QFrame::NoFrame);
@@ -139,42 +227,24 @@ void FileListView::addFiles(const QStringList& paths)
     if (paths.isEmpty())
         return;
     FileKinds kinds;
-    // Filled column by column, the model tells the views once, not once a row.
-    QList<QList<QStandardItem*>> columns(ColumnCount);
-    for (QList<QStandardItem*>& column : columns)
-        column.reserve(paths.size());
-    for (const QString& path : paths) {
-        const QList<QStandardItem*> row = rowFor(path, kinds);
-        for (int column = 0; column < ColumnCount; ++column)
-            columns[column].append(row.at(column));
-    }
-    if (model_->rowCount() == 0) {
-        model_->setRowCount(0);
-        model_->setColumnCount(0);
-        for (QList<QStandardItem*>& column : columns)
-            model_->appendColumn(column);
-        model_->setHorizontalHeaderLabels(headerLabels());
-    } else {
-        for (int row = 0; row < paths.size(); ++row) {
-            QList<QStandardItem*> items;
-            for (int column = 0; column < ColumnCount; ++column)
-                items.append(columns[column].at(row));
-            model_->appendRow(items);
-        }
-    }
+    QList<FileListModel::Row> rows;
+    rows.reserve(paths.size());
+    for (const QString& path : paths)
+        rows.append(rowFor(path, kinds));
+    model_->append(std::move(rows));
     if (thumbnails_)
         loadThumbnails();
 }
 
 QString FileListView::path(int row) const
 {
-    return model_->item(row, NameColumn)->data(PathRole).toString();
+    return model_->row(row).path;
 }
 
 void FileListView::clear()
 {
     ++*thumbnailGeneration_;
-    model_->removeRows(0, model_->rowCount());
+    model_->clear();
 }
 
 void FileListView::removeRows(QList<int> rows)
@@ -183,7 +253,7 @@ void FileListView::removeRows(QList<int> rows)
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (const int row : rows)
-        model_->removeRow(row);
+        model_->remove(row);
     if (thumbnails_)
         loadThumbnails();
 }
@@ -225,13 +295,13 @@ int FileListView::rowAt(const QPoint& position) const
 
 void FileListView::setItemForeground(int row, const QColor& colour)
 {
-    for (int column = 0; column < ColumnCount; ++column)
-        model_->item(row, column)->setForeground(colour);
+    model_->row(row).foreground = colour;
+    model_->changed(row, row);
 }
 
 void FileListView::setItemToolTip(int row, const QString& tip)
 {
-    model_->item(row, NameColumn)->setToolTip(tip);
+    model_->row(row).toolTip = tip;
 }
 
 QAbstractItemView* FileListView::itemView() const
@@ -243,7 +313,7 @@ QStringList FileListView::paths() const
 {
     QStringList result;
     for (int row = 0; row < model_->rowCount(); ++row)
-        result.append(model_->item(row, NameColumn)->data(PathRole).toString());
+        result.append(model_->row(row).path);
     return result;
 }
 
@@ -288,10 +358,10 @@ void FileListView::setThumbnails(bool on)
     } else {
         ++*thumbnailGeneration_;
         FileKinds kinds;
-        for (int row = 0; row < model_->rowCount(); ++row) {
-            QStandardItem* item = model_->item(row, NameColumn);
-            item->setIcon(kinds.of(QFileInfo(item->data(PathRole).toString())).icon);
-        }
+        for (int row = 0; row < model_->rowCount(); ++row)
+            model_->row(row).icon = kinds.of(QFileInfo(model_->row(row).path)).icon;
+        if (model_->rowCount() > 0)
+            model_->changed(0, model_->rowCount() - 1);
     }
 }
 
@@ -349,7 +419,7 @@ QRect FileListView::itemBounds(int row) const
 
 QString FileListView::caption(int row) const
 {
-    return model_->item(row, NameColumn)->text();
+    return model_->row(row).name;
 }
 
 QSize FileListView::itemArea() const
@@ -424,13 +494,18 @@ void FileListView::loadThumbnails()
     const std::shared_ptr<std::atomic_int> current = thumbnailGeneration_;
     const auto wanted = [current, generation] { return *current == generation; };
     QPointer<FileListView> self(this);
+    // Judged by name: opening every file of a big list to ask would take long.
+    static const QList<QByteArray> pictureSuffixes = QImageReader::supportedImageFormats();
     for (int row = 0; row < model_->rowCount(); ++row) {
-        const QString path = model_->item(row, NameColumn)->data(PathRole).toString();
+        const QString path = model_->row(row).path;
+        if (!pictureSuffixes.contains(QFileInfo(path).suffix().toLower().toLatin1()))
+            continue;
         QThreadPool::globalInstance()->start(new ThumbnailTask(path, extraLargeIcon, wanted, [self, wanted, row](QImage picture) {
             QMetaObject::invokeMethod(qApp, [self, wanted, row, picture] {
                 if (!self || !wanted() || picture.isNull() || row >= self->model_->rowCount())
                     return;
-                self->model_->item(row, NameColumn)->setIcon(QIcon(QPixmap::fromImage(picture)));
+                self->model_->row(row).icon = QIcon(QPixmap::fromImage(picture));
+                self->model_->changed(row, row);
             }, Qt::QueuedConnection);
         }));
     }

@@ -11,7 +11,7 @@ class QKeyEvent;
 class QListView;
 class QStackedWidget;
 class QVBoxLayout;
-class QStandardItemModel;
+class FileListModel;
 class QTreeView;
 
 // A list of files and folders from anywhere, shown as a list, as icons (large,
@@ -88,7 +88,7 @@ private:
     void loadThumbnails();
     QWidget* currentView() const;
 
-    QStandardItemModel* model_;
+    FileListModel* model_;
     QListView* listView_;
     QTreeView* reportView_;
     QVBoxLayout* margins_;

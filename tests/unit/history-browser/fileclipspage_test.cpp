@@ -268,6 +268,25 @@ TEST_F(FileClipsPageTest, TheEditMenuOffersWhatTheSelectionAllows)
     EXPECT_TRUE(page->mFileClipEditPaste->isEnabled());
 }
 
+TEST_F(FileClipsPageTest, ARightPressSelectsTheItemUnderItOrOpensTheEditMenu)
+{
+    clip("2 Items (0 Folders, 2 Files)-2-2-abcdefgh.fcl", "/x/a\r\n/x/b\r\n", 1);
+    open();
+    QAbstractItemView* const view = page->FileClipFiles->itemView();
+    page->FileClipFiles->selectRow(0, false);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    EXPECT_EQ(page->FileClipFiles->selectedRows().size(), 2) << "added to the selection";
+    EXPECT_FALSE(page->pmFileClipEdit->isVisible());
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->viewport()->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_TRUE(page->pmFileClipEdit->isVisible());
+    page->pmFileClipEdit->hide();
+
+    // On another page the press does nothing.
+    form->pagerHistory->setCurrentIndex(0);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->viewport()->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_FALSE(page->pmFileClipEdit->isVisible());
+}
+
 TEST_F(FileClipsPageTest, ExploringFilesOfSeveralFoldersExplainsWhy)
 {
     clip("2 Items (0 Folders, 2 Files)-2-2-abcdefgh.fcl", "/x/a\r\n/y/b\r\n", 1);
