@@ -20,7 +20,7 @@ qint64 LeadingNumber(const QString& text)
 
 }  // namespace
 
-std::optional<FileClipRow> FileClipRowOf(const QString& fileName, const QDateTime& modified)
+std::optional<FileClipRow> FileClipRowOf(const QString& fileName, const QDateTime& modified, const QLocale& locale)
 {
     const auto parts = ClipFiles::SplitFileClipName(fileName);
     if (!parts)
@@ -32,7 +32,7 @@ std::optional<FileClipRow> FileClipRowOf(const QString& fileName, const QDateTim
     row.fileNumber = row.fileCount.toLongLong();
     if (parts->totalSize) {
         row.sizeText = VostrelCommon::FormatSize(*parts->totalSize);
-        row.modifiedText = FileClipTimeText(modified);
+        row.modifiedText = FileClipTimeText(modified, locale);
         row.fileName = fileName;
         row.totalSize = *parts->totalSize;
         row.modified = modified.toMSecsSinceEpoch();
@@ -40,9 +40,8 @@ std::optional<FileClipRow> FileClipRowOf(const QString& fileName, const QDateTim
     return row;
 }
 
-QString FileClipTimeText(const QDateTime& modified)
+QString FileClipTimeText(const QDateTime& modified, const QLocale& locale)
 {
-    const QLocale locale;
     if (modified.time() == QTime(0, 0))
         return locale.toString(modified.date(), QLocale::ShortFormat);
     return locale.toString(modified, QLocale::ShortFormat);
@@ -77,6 +76,7 @@ std::optional<QList<FileClipRow>> ListFileClipRows(const QString& folder)
     const QDir directory(folder);
     if (!directory.exists() || !directory.isReadable())
         return std::nullopt;
+    const QLocale locale;
     QList<FileClipRow> rows;
     QDirIterator entries(folder, {QStringLiteral("*") + ClipFiles::FileListExtension},
                          QDir::Files | QDir::Hidden | QDir::System);
@@ -84,7 +84,7 @@ std::optional<QList<FileClipRow>> ListFileClipRows(const QString& folder)
         entries.next();
         const QFileInfo entry = entries.fileInfo();
         // A clip's time is that of its own entry, also when it is a link.
-        if (auto row = FileClipRowOf(entry.fileName(), entry.fileTime(QFileDevice::FileModificationTime)))
+        if (auto row = FileClipRowOf(entry.fileName(), entry.fileTime(QFileDevice::FileModificationTime), locale))
             rows.append(std::move(*row));
     }
     return rows;

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -27,11 +28,12 @@ struct FileClipRow {
 
 // The row of a clip file, or nothing when its name does not split into three or
 // four parts at "-".
-std::optional<FileClipRow> FileClipRowOf(const QString& fileName, const QDateTime& modified);
+std::optional<FileClipRow> FileClipRowOf(const QString& fileName, const QDateTime& modified,
+                                         const QLocale& locale = QLocale());
 
 // What the list shows of a time: the locale's date, and its time unless it is
 // exactly midnight.
-QString FileClipTimeText(const QDateTime& modified);
+QString FileClipTimeText(const QDateTime& modified, const QLocale& locale = QLocale());
 
 // The orders of the four columns. Each is a strict weak order (rows with equal keys
 // are equivalent), as sorting requires.

@@ -60,7 +60,7 @@ void FileClipsPage::LoadFilePane(const QStringList& paths)
     const int first = FileClipFiles->count();
     FileClipFiles->addFiles(sorted);
     for (int row = first; row < FileClipFiles->count(); ++row) {
-        if (!FilePaneTexts::PathExists(FileClipFiles->path(row))) {
+        if (FileClipFiles->path(row).isEmpty() || !FileClipFiles->exists(row)) {
             FileClipFiles->setItemForeground(row, Qt::red);
             FileClipFiles->setItemToolTip(row, FilePaneTexts::MissingFileText);
             ++MissingFileCount;

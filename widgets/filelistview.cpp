@@ -86,6 +86,7 @@ public:
         QString modified;
         QColor foreground;
         QString toolTip;
+        bool exists = false;
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -164,7 +165,7 @@ private:
 
 namespace {
 
-FileListModel::Row rowFor(const QString& path, FileKinds& kinds)
+FileListModel::Row rowFor(const QString& path, FileKinds& kinds, const QLocale& locale)
 {
     const QFileInfo file(path);
     const FileKinds::Kind& kind = kinds.of(file);
@@ -173,9 +174,10 @@ FileListModel::Row rowFor(const QString& path, FileKinds& kinds)
             kind.icon,
             file.isDir() ? QString() : VostrelCommon::FormatSize(file.size()),
             kind.type,
-            QLocale().toString(file.lastModified(), QLocale::ShortFormat),
+            locale.toString(file.lastModified(), QLocale::ShortFormat),
             {},
-            {}};
+            {},
+            file.exists()};
 }
 
 }  // namespace
@@ -227,10 +229,11 @@ void FileListView::addFiles(const QStringList& paths)
     if (paths.isEmpty())
         return;
     FileKinds kinds;
+    const QLocale locale;
     QList<FileListModel::Row> rows;
     rows.reserve(paths.size());
     for (const QString& path : paths)
-        rows.append(rowFor(path, kinds));
+        rows.append(rowFor(path, kinds, locale));
     model_->append(std::move(rows));
     if (thumbnails_)
         loadThumbnails();
@@ -239,6 +242,11 @@ void FileListView::addFiles(const QStringList& paths)
 QString FileListView::path(int row) const
 {
     return model_->row(row).path;
+}
+
+bool FileListView::exists(int row) const
+{
+    return model_->row(row).exists;
 }
 
 void FileListView::clear()

@@ -28,6 +28,8 @@ public:
     QStringList paths() const;
     int count() const;
     QString path(int row) const;
+    // Whether the item's file or folder was there when the item was added.
+    bool exists(int row) const;
     void clear();
     void removeRows(QList<int> rows);
 

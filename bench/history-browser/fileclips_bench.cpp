@@ -94,10 +94,13 @@ int main(int argc, char* argv[])
         int loaded = 0;
         QObject::connect(form.pageFileClips, &FileClipsPage::FileClipListLoaded, [&] { ++loaded; });
         form.show();
+        // The listing of the start first; then the one that is measured.
+        while (loaded == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         stall.start();
         clock.start();
         form.pageFileClips->LoadFileClipList();
-        while (loaded < 1 && clock.elapsed() < 60000)
+        while (loaded < 2 && clock.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         report("10,000 file clips listed", clock.elapsed(), stall.stop());
     }
