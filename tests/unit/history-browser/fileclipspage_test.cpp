@@ -281,7 +281,13 @@ TEST_F(FileClipsPageTest, ARightPressSelectsTheItemUnderItOrOpensTheEditMenu)
     EXPECT_TRUE(page->pmFileClipEdit->isVisible());
     page->pmFileClipEdit->hide();
 
-    // On another page the press does nothing.
+    // Without exactly one clip selected, or on another page, the press does nothing.
+    page->lvFileClipsList->selectionModel()->clear();
+    page->FileClipFiles->selectRow(0, false);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->viewport()->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_FALSE(page->pmFileClipEdit->isVisible());
+    select(0);
     form->pagerHistory->setCurrentIndex(0);
     QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->viewport()->rect().bottomRight() - QPoint(5, 5));
     EXPECT_FALSE(page->pmFileClipEdit->isVisible());
