@@ -146,36 +146,54 @@ void FileClipsPage::lvFileClipsListChange()
     LastFileClipItem = current;
     MissingFileCount = 0;
     lblNotExistingFiles->hide();
-    FileClipFiles->setUpdatesEnabled(false);
+    // A load still running is of a clip no longer selected.
+    ++paneGeneration_;
     if (selected == 1) {
         btnCopyFilesClip->setEnabled(true);
         btnEditFileClip->setEnabled(true);
+        FileClipFiles->clear();
+        lblFilesInfo->clear();
         const QString clipFile = ClipFilePath(model_->row(row));
-        QStringList paths;
-        bool loaded = false;
         if (!clipFile.isEmpty() && QFileInfo::exists(clipFile)) {
-            try {
-                paths = ClipFiles::ReadFileClipPaths(clipFile);
-                loaded = true;
-            } catch (const VostrelCommon::FileIoError&) {
-            }
+            StartFilePaneLoad(clipFile);
+            return;
         }
-        if (loaded) {
-            FileClipFiles->clear();
-            LoadFilePane(paths);
-            ShowFilePaneSummary();
-            if (IsActivePage() && FileClipFiles->viewStyle() == FileListView::Style::Report)
-                AutoSizeFileColumns();
-        } else {
-            // A pane that kept the paths of the clip shown before would copy and
-            // edit the wrong clip.
-            ClearFilePane();
-        }
-    } else {
-        ClearFilePane();
+        // A pane that kept the paths of the clip shown before would copy and edit
+        // the wrong clip.
     }
-    FileClipFiles->setUpdatesEnabled(true);
+    ClearFilePane();
     ShowMissingFilesCount();
+    emit FilePaneLoaded();
+}
+
+void FileClipsPage::StartFilePaneLoad(const QString& clipFile)
+{
+    const int generation = paneGeneration_;
+    using Facts = std::optional<QList<FileListView::FileFacts>>;
+    FileClipWork::RunInBackground<Facts>(
+        this,
+        [clipFile]() -> Facts {
+            try {
+                return FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(clipFile)));
+            } catch (const VostrelCommon::FileIoError&) {
+                return std::nullopt;
+            }
+        },
+        [this, generation](const Facts& facts) {
+            if (generation != paneGeneration_)
+                return;
+            if (!facts) {
+                ClearFilePane();
+            } else {
+                LoadFilePane(*facts);
+                ShowFilePaneSummary();
+                if (IsActivePage() && FileClipFiles->viewStyle() == FileListView::Style::Report)
+                    AutoSizeFileColumns();
+                SelectFirstPaneItemWith(std::exchange(pendingPaneTerm_, QString()));
+            }
+            ShowMissingFilesCount();
+            emit FilePaneLoaded();
+        });
 }
 
 void FileClipsPage::lvFileClipsListKeyUp(QKeyEvent* event)
@@ -305,10 +323,21 @@ void FileClipsPage::SearchFound(int row, const QString& term)
         return;
     }
     const QModelIndex index = model_->index(row, 0);
+    const bool shownAlready = row == SelectedRow();
+    // The pane selects the first item with the term once it shows the clip.
+    pendingPaneTerm_ = term;
     lvFileClipsList->setCurrentIndex(index);
     lvFileClipsList->scrollTo(index);
     btnSearchFileClips->setEnabled(false);
     btnSearchNextFileClip->setEnabled(row < model_->rowCount() - 1);
+    if (shownAlready)
+        SelectFirstPaneItemWith(std::exchange(pendingPaneTerm_, QString()));
+}
+
+void FileClipsPage::SelectFirstPaneItemWith(const QString& term)
+{
+    if (term.isEmpty())
+        return;
     for (int item = 0; item < FileClipFiles->count(); ++item) {
         if (FileClipFiles->path(item).contains(term, Qt::CaseInsensitive)) {
             FileClipFiles->selectRow(item, false);

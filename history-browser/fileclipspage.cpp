@@ -3,6 +3,7 @@
 // right.
 #include "history-browser/fileclipspage.h"
 
+#include "common/clipfiles.h"
 #include "history-browser/fileclipmodel.h"
 #include "widgets/filelistview.h"
 
@@ -215,7 +216,7 @@ void FileClipsPage::CreateFilePane()
         lblNotExistingFiles->hide();
         LastFileClipItem = QPersistentModelIndex();
         ClearFilePane();
-        LoadFilePane(paths);
+        LoadFilePane(FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(paths)));
         ShowMissingFilesCount();
     };
 }

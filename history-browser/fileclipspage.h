@@ -105,6 +105,8 @@ signals:
     void FileClipListLoaded();
     // A search has ended, found or not.
     void SearchFinished();
+    // The pane shows the selected clip's files, or nothing when no clip is selected.
+    void FilePaneLoaded();
     // The sizes of a selection have been summed and shown.
     void SelectionSizeShown();
 
@@ -139,7 +141,9 @@ private:
     QString ClipFilePath(const FileClipRow& row) const;
 
     // The pane (filepane.cpp).
-    void LoadFilePane(const QStringList& paths);
+    void LoadFilePane(const QList<FileListView::FileFacts>& files);
+    void StartFilePaneLoad(const QString& clipFile);
+    void SelectFirstPaneItemWith(const QString& term);
     void ShowFilePaneSummary();
     void ShowMissingFilesCount();
     void ShowFileSelectionInfo();
@@ -174,6 +178,9 @@ private:
     // after a newer one has started is dropped.
     int listingGeneration_ = 0;
     int searchGeneration_ = 0;
+    int paneGeneration_ = 0;
+    // What the search found, to be selected in the pane once it shows the clip.
+    QString pendingPaneTerm_;
     FileClipWork::CancelFlag searchCancel_;
     FileClipWork::CancelFlag sizeCancel_;
 };

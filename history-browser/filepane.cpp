@@ -54,11 +54,10 @@ QStringList FileClipsPage::SelectedPanePaths() const
 
 // ---- Showing a clip's files ----
 
-void FileClipsPage::LoadFilePane(const QStringList& paths)
+void FileClipsPage::LoadFilePane(const QList<FileListView::FileFacts>& files)
 {
-    const QStringList sorted = ClipFiles::SortedFileClipPaths(paths);
     const int first = FileClipFiles->count();
-    FileClipFiles->addFiles(sorted);
+    FileClipFiles->addFiles(files);
     for (int row = first; row < FileClipFiles->count(); ++row) {
         if (FileClipFiles->path(row).isEmpty() || !FileClipFiles->exists(row)) {
             FileClipFiles->setItemForeground(row, Qt::red);
@@ -70,6 +69,8 @@ void FileClipsPage::LoadFilePane(const QStringList& paths)
 
 void FileClipsPage::ClearFilePane()
 {
+    ++paneGeneration_;
+    pendingPaneTerm_.clear();
     if (sizeCancel_)
         *sizeCancel_ = true;
     FileClipFiles->clear();

@@ -46,21 +46,20 @@ public:
         QString type;
     };
 
-    const Kind& of(const QFileInfo& file)
+    const Kind& of(const FileListView::FileFacts& file)
     {
-        if (file.isDir()) {
+        if (file.isDir) {
             if (folder_.type.isEmpty())
                 folder_ = {icons_.icon(QAbstractFileIconProvider::Folder), QStringLiteral("Folder")};
             return folder_;
         }
-        // By name: reading every file's content to tell its kind would take long.
-        const QMimeType mime = mimes_.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
-        auto known = kinds_.find(mime.name());
+        auto known = kinds_.find(file.mimeName);
         if (known == kinds_.end()) {
+            const QMimeType mime = mimes_.mimeTypeForName(file.mimeName);
             QIcon icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
             if (icon.isNull())
                 icon = icons_.icon(QAbstractFileIconProvider::File);
-            known = kinds_.insert(mime.name(), {icon, mime.comment()});
+            known = kinds_.insert(file.mimeName, {icon, mime.comment()});
         }
         return *known;
     }
@@ -165,19 +164,10 @@ private:
 
 namespace {
 
-FileListModel::Row rowFor(const QString& path, FileKinds& kinds, const QLocale& locale)
+FileListModel::Row rowFor(const FileListView::FileFacts& file, FileKinds& kinds)
 {
-    const QFileInfo file(path);
     const FileKinds::Kind& kind = kinds.of(file);
-    return {path,
-            file.fileName().isEmpty() ? path : file.fileName(),
-            kind.icon,
-            file.isDir() ? QString() : VostrelCommon::FormatSize(file.size()),
-            kind.type,
-            locale.toString(file.lastModified(), QLocale::ShortFormat),
-            {},
-            {},
-            file.exists()};
+    return {file.path, file.name, kind.icon, file.sizeText, kind.type, file.modifiedText, {}, {}, file.exists};
 }
 
 }  // namespace
@@ -224,16 +214,44 @@ FileListView::~FileListView()
     ++*thumbnailGeneration_;
 }
 
+QList<FileListView::FileFacts> FileListView::ReadFileFacts(const QStringList& paths)
+{
+    const QLocale locale;
+    const QMimeDatabase mimes;
+    QList<FileFacts> facts;
+    facts.reserve(paths.size());
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        FileFacts fact;
+        fact.path = path;
+        fact.name = file.fileName().isEmpty() ? path : file.fileName();
+        fact.isDir = file.isDir();
+        fact.exists = file.exists();
+        if (!fact.isDir) {
+            fact.sizeText = VostrelCommon::FormatSize(file.size());
+            // By name: reading every file's content to tell its kind would take long.
+            fact.mimeName = mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+        }
+        fact.modifiedText = locale.toString(file.lastModified(), QLocale::ShortFormat);
+        facts.append(std::move(fact));
+    }
+    return facts;
+}
+
 void FileListView::addFiles(const QStringList& paths)
 {
-    if (paths.isEmpty())
+    addFiles(ReadFileFacts(paths));
+}
+
+void FileListView::addFiles(const QList<FileFacts>& files)
+{
+    if (files.isEmpty())
         return;
     FileKinds kinds;
-    const QLocale locale;
     QList<FileListModel::Row> rows;
-    rows.reserve(paths.size());
-    for (const QString& path : paths)
-        rows.append(rowFor(path, kinds, locale));
+    rows.reserve(files.size());
+    for (const FileFacts& file : files)
+        rows.append(rowFor(file, kinds));
     model_->append(std::move(rows));
     if (thumbnails_)
         loadThumbnails();
@@ -366,8 +384,12 @@ void FileListView::setThumbnails(bool on)
     } else {
         ++*thumbnailGeneration_;
         FileKinds kinds;
+        QStringList paths;
         for (int row = 0; row < model_->rowCount(); ++row)
-            model_->row(row).icon = kinds.of(QFileInfo(model_->row(row).path)).icon;
+            paths.append(model_->row(row).path);
+        const QList<FileFacts> facts = ReadFileFacts(paths);
+        for (int row = 0; row < model_->rowCount(); ++row)
+            model_->row(row).icon = kinds.of(facts.at(row)).icon;
         if (model_->rowCount() > 0)
             model_->changed(0, model_->rowCount() - 1);
     }

@@ -24,7 +24,21 @@ public:
     explicit FileListView(QWidget* parent = nullptr);
     ~FileListView() override;
 
+    // What an item shows of its file, read from the disk; on any thread.
+    struct FileFacts {
+        QString path;
+        QString name;
+        QString sizeText;
+        QString modifiedText;
+        QString mimeName;  // by the file's name; empty for a folder
+        bool isDir = false;
+        bool exists = false;
+    };
+    static QList<FileFacts> ReadFileFacts(const QStringList& paths);
+
     void addFiles(const QStringList& paths);
+    // Files whose facts were read beforehand, away from the window's thread.
+    void addFiles(const QList<FileFacts>& files);
     QStringList paths() const;
     int count() const;
     QString path(int row) const;

@@ -161,9 +161,9 @@ int main(int argc, char* argv[])
         stall.start();
         clock.start();
         list->setCurrentIndex(list->model()->index(bigRow, 0));
-        const qint64 shown = clock.elapsed();
-        QCoreApplication::processEvents();
-        report("a clip of 10,000 files shown in the pane", shown, stall.stop());
+        while (page->FileClipFiles->count() < 10000 && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        report("a clip of 10,000 files shown in the pane", clock.elapsed(), stall.stop());
         if (page->FileClipFiles->count() != 10000)
             std::printf("the pane shows %d files\n", page->FileClipFiles->count());
     }

@@ -42,9 +42,14 @@ protected:
         form = start();
         page = form->pageFileClips;
         QSignalSpy loaded(page, &FileClipsPage::FileClipListLoaded);
+        QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(5000));
+        // The newest clip's files.
+        if (page->lvFileClipsList->model()->rowCount() > 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+        }
         form->pagerHistory->setCurrentWidget(page);
     }
 
@@ -64,7 +69,25 @@ protected:
             now.removeOne(name);
         return now.size() == 1 ? clipFolder() + now.first() : QString();
     }
-    void select(int row) { page->lvFileClipsList->setCurrentIndex(page->lvFileClipsList->model()->index(row, 0)); }
+    // Selects a clip and waits until the pane shows it.
+    void select(int row)
+    {
+        QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
+        page->lvFileClipsList->setCurrentIndex(page->lvFileClipsList->model()->index(row, 0));
+        EXPECT_TRUE(!shown.isEmpty() || shown.wait(5000));
+    }
+    // Waits for a search that the action starts, and for the pane to show what it found.
+    void searchWith(const std::function<void()>& start)
+    {
+        QSignalSpy finished(page, &FileClipsPage::SearchFinished);
+        QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
+        start();
+        ASSERT_TRUE(finished.wait(5000));
+        QTest::qWait(0);
+        if (page->FileClipFiles->count() == 0) {
+            ASSERT_TRUE(shown.wait(5000));
+        }
+    }
     QString cell(int row, int column) const
     {
         return page->lvFileClipsList->model()->index(row, column).data().toString();
@@ -173,9 +196,7 @@ TEST_F(FileClipsPageTest, SearchesTheClipsInTheirEncodingAndFindsTheNext)
     select(1);
     page->edtSearchFileClips->setText(QStringLiteral("café"));
     EXPECT_TRUE(page->btnSearchFileClips->isEnabled());
-    QSignalSpy finished(page, &FileClipsPage::SearchFinished);
-    page->btnSearchFileClips->click();
-    ASSERT_TRUE(finished.wait(5000));
+    searchWith([&] { page->btnSearchFileClips->click(); });
     EXPECT_EQ(page->lvFileClipsList->currentIndex().row(), 2) << "from the selected row on";
     EXPECT_EQ(page->PanePaths(), QStringList{QStringLiteral("/x/CAFÉ 2")});
     EXPECT_FALSE(page->btnSearchFileClips->isEnabled());
@@ -184,13 +205,11 @@ TEST_F(FileClipsPageTest, SearchesTheClipsInTheirEncodingAndFindsTheNext)
     select(0);
     page->edtSearchFileClips->clear();
     page->edtSearchFileClips->setText(QStringLiteral("café"));
-    page->btnSearchFileClips->click();
-    ASSERT_TRUE(finished.wait(5000));
+    searchWith([&] { page->btnSearchFileClips->click(); });
     EXPECT_EQ(page->lvFileClipsList->currentIndex().row(), 0);
     EXPECT_TRUE(page->btnSearchNextFileClip->isEnabled());
     EXPECT_EQ(page->FileClipFiles->selectedRows(), QList<int>{0});
-    page->SearchNextFileClip();
-    ASSERT_TRUE(finished.wait(5000));
+    searchWith([&] { page->SearchNextFileClip(); });
     EXPECT_EQ(page->lvFileClipsList->currentIndex().row(), 2);
 }
 
