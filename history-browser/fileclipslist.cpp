@@ -232,7 +232,8 @@ void FileClipsPage::btnCopyFilesClipClick()
 
 void FileClipsPage::mCopyFileClipClick(QAction* sender)
 {
-    if (!ListUsable() || !lvFileClipsList->hasFocus() || SelectedRowCount() != 1)
+    // The list keeps the window's focus while its menu is open.
+    if (!ListUsable() || window()->focusWidget() != lvFileClipsList || SelectedRowCount() != 1)
         return;
     DoCopyFileClipToClipboard();
     if (sender->objectName() == QLatin1String("mCopyFileClipMinimize"))

@@ -173,6 +173,15 @@ TEST_F(FileClipsPageTest, CopiesTheExistingPathsWholeWithTheMarker)
     EXPECT_EQ(clipboard.files(), (QStringList{file("a.txt"), file("b.txt ")}));
     EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
     EXPECT_EQ(clipboard.openSessions(), 0);
+
+    // The menu's second item copies and minimizes; both copy only from the list.
+    clipboard.clear();
+    page->mCopyFileClipMinimize->trigger();
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
+    page->lvFileClipsList->setFocus();
+    page->mCopyFileClipMinimize->trigger();
+    EXPECT_EQ(clipboard.files(), (QStringList{file("a.txt"), file("b.txt ")}));
+    EXPECT_TRUE(form->isMinimized()) << "no tray here: minimized, not hidden";
 }
 
 TEST_F(FileClipsPageTest, ACopyThatCannotOpenTheClipboardSaysSo)
