@@ -1,7 +1,8 @@
 // A file manager on the session bus that only records what it is asked to show:
 // each call of ShowItems appends its URIs, one a line, to the file named by its
-// first argument. Once it owns its name it writes the bus address to the file named
-// by its second argument, so that a test can start the browser on the same bus.
+// first argument. Once it owns its name it writes the bus address and its own pid,
+// one a line, to the file named by its second argument, so that a test can start
+// the browser on the same bus and end the file manager, which ends the bus too.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -42,7 +43,7 @@ int main(int argc, char* argv[])
     QFile address(arguments.at(2));
     if (!address.open(QIODevice::WriteOnly))
         return 1;
-    address.write(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
+    address.write(qgetenv("DBUS_SESSION_BUS_ADDRESS") + '\n' + QByteArray::number(QCoreApplication::applicationPid()));
     address.close();
     return application.exec();
 }

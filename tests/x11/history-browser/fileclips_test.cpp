@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,17 +149,22 @@ TEST_F(FileClips, ExploreShowsTheClipsFilesInTheFileManagerOnTheSessionBus)
     writeClip("3 Items (0 Folders, 3 Files)-2-4-aaaaaaaa.fcl",
               (file("b.txt") + "\r\n" + file("gone.txt") + "\r\n" + file("a.txt") + "\r\n").toUtf8(), 1);
     const QString record = session.folder() + "shown";
-    const QString address = session.folder() + "bus";
-    x11test::Program bus(session.server(), "dbus-run-session", {"--", FAKE_FILE_MANAGER_PATH, record, address});
+    const QString started = session.folder() + "bus";
+    // The bus lives as long as the file manager it was started for.
+    x11test::Program bus(session.server(), "dbus-run-session", {"--", FAKE_FILE_MANAGER_PATH, record, started});
     ASSERT_TRUE(bus.started());
-    ASSERT_TRUE(x11test::waitUntil([&] { return !readTestFile(address).isEmpty(); })) << bus.output().toStdString();
+    ASSERT_TRUE(x11test::waitUntil([&] { return readTestFile(started).contains('\n'); })) << bus.output().toStdString();
+    const QList<QByteArray> busAndManager = readTestFile(started).split('\n');
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", readTestFile(address));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", busAndManager.at(0));
     openOnTheList();
     qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
     keys({"Return"});
     EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == uriList({file("a.txt"), file("b.txt")}).replace("\r\n", "\n"); }))
         << readTestFile(record).toStdString();
+    session.stopBrowser();
+    ::kill(pid_t(busAndManager.at(1).toLongLong()), SIGTERM);
+    EXPECT_TRUE(bus.waitForExit(5000).has_value());
 }
 
 TEST_F(FileClips, AMissingFileIsDrawnInRed)
