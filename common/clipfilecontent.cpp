@@ -219,18 +219,40 @@ QStringList StorableFileClipPaths(const QStringList& paths)
     return storable;
 }
 
-QByteArray FileClipContent(const QStringList& paths)
+namespace {
+
+QString FileClipLines(const QStringList& paths)
 {
     QString content;
-    for (const QString& path : StorableFileClipPaths(paths))
+    for (const QString& path : paths) {
+        if (path.contains(u'\r') || path.contains(u'\n'))
+            continue;
         content += path + LineEnd;
-    return platform::encodeAnsi(content);
+    }
+    return content;
+}
+
+}  // namespace
+
+QByteArray FileClipContent(const QStringList& paths)
+{
+    return platform::encodeAnsi(FileClipLines(StorableFileClipPaths(paths)));
+}
+
+QByteArray EditedFileClipContent(const QStringList& paths)
+{
+    return Utf8Bom + FileClipLines(paths).toUtf8();
+}
+
+QString FileClipText(const QByteArray& content)
+{
+    return content.startsWith(Utf8Bom) ? QString::fromUtf8(QByteArrayView(content).sliced(Utf8Bom.size()))
+                                       : platform::decodeAnsi(content);
 }
 
 QStringList FileClipPaths(const QByteArray& content)
 {
-    QString text = content.startsWith(Utf8Bom) ? QString::fromUtf8(QByteArrayView(content).sliced(Utf8Bom.size()))
-                                               : platform::decodeAnsi(content);
+    QString text = FileClipText(content);
     text.replace(LineEnd, QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList paths = text.split(u'\n');

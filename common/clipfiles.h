@@ -164,11 +164,17 @@ struct FileClipNameParts {
 // does not split into three or four parts at "-".
 std::optional<FileClipNameParts> SplitFileClipName(const QString& fileName);
 
-// The paths of a file clip: UTF-8 after a UTF-8 byte-order mark, else the ANSI code
-// page; one path a line.
+// The text of a file clip: UTF-8 after a UTF-8 byte-order mark, else the ANSI code
+// page.
+QString FileClipText(const QByteArray& content);
+// The paths of a file clip, one path a line of its text.
 QStringList FileClipPaths(const QByteArray& content);
 // Throws VostrelCommon::FileIoError when the file cannot be read.
 QStringList ReadFileClipPaths(const QString& path);
+// An edited file list as the history browser writes it: the paths in the given
+// order, each followed by CR LF, in UTF-8 after a byte-order mark. Paths holding a
+// line break are left out, as in FileClipContent.
+QByteArray EditedFileClipContent(const QStringList& paths);
 
 // ---- Writing ----
 

@@ -84,7 +84,7 @@ void TformOrbek::CopyFilePaneSelection()
 {
     // Each path stays as it is: a Linux name may end in blanks.
     QStringList existing;
-    for (const QString& path : pageFileClips->FileClipFiles->selectedPaths()) {
+    for (const QString& path : pageFileClips->SelectedPanePaths()) {
         if (!path.isEmpty() && QFileInfo::exists(path))
             existing.append(path);
     }
@@ -163,18 +163,4 @@ void TformOrbek::actTextResetSearchFilterExecute()
 {
     if (pagerHistory->currentWidget() == pageTextClips)
         run(pageTextClips->ResetClipNameFilter);
-}
-
-void TformOrbek::HXRightMouseClick(TJamFileList* sender, const QPoint& position)
-{
-    if (pagerHistory->currentWidget() != pageFileClips || selectedCount(pageFileClips->lvFileClipsList) != 1)
-        return;
-    if (sender != pageFileClips->FileClipFiles)
-        return;
-    const QModelIndex entry = sender->indexAt(position);
-    if (entry.isValid()) {
-        sender->selectionModel()->select(entry, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        return;
-    }
-    pageFileClips->pmFileClipEdit->popup(sender->viewport()->mapToGlobal(position));
 }

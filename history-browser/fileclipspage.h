@@ -1,36 +1,77 @@
 #pragma once
 
+#include "history-browser/fileclipwork.h"
+#include "widgets/filelistview.h"
+
+#include <QList>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 
+class FileClipListModel;
+class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QToolBar;
 class QToolButton;
 class QTreeView;
-class TJamFileList;
+class TformOrbek;
+struct FileClipRow;
+
+namespace platform {
+class Clipboard;
+}
 
 // The page "File Clips": at the left the list of file clips, at the right the file
-// pane with the files of the selected clip. The main window's keyboard commands and
-// its commands from outside call the page's commands below; a command the page has
-// not assigned does nothing.
+// pane with the files of the selected clip, which makes new clips from it with
+// files added, pasted or removed. The main window's keyboard commands and its
+// commands from outside call the page's commands below.
 class FileClipsPage : public QWidget {
     Q_OBJECT
 public:
     explicit FileClipsPage(QWidget* parent = nullptr);
+    ~FileClipsPage() override;
 
+    // The window whose folders, progress bar, status bar and clipboard the page uses.
+    void Bind(TformOrbek* form, platform::Clipboard* clipboard);
+
+    // The left half.
     QWidget* pnlFileClipsLeft = nullptr;
+    QToolBar* W7ToolBarFileClipsList = nullptr;
     QTreeView* lvFileClipsList = nullptr;
-    TJamFileList* FileClipFiles = nullptr;
-    QMenu* pmFileClipEdit = nullptr;
     QLineEdit* edtSearchFileClips = nullptr;
     QToolButton* btnSearchFileClips = nullptr;
     QToolButton* btnSearchNextFileClip = nullptr;
+    QToolButton* btnCopyFilesClip = nullptr;
+    QMenu* pmFileClips = nullptr;
+    QAction* mCopyFileClip = nullptr;
+    QAction* mCopyFileClipMinimize = nullptr;
+    QAction* mOpenInFileManager = nullptr;
+    QAction* mDelSelFileClip = nullptr;
+    QAction* mClearFileClips = nullptr;
+
+    // The file pane.
+    QToolBar* W7ToolBarFilesClipFiles = nullptr;
+    QToolButton* btnReportView = nullptr;
+    QToolButton* btnIconView = nullptr;
+    QToolButton* btnThumbnails = nullptr;
+    QToolButton* btnEditFileClip = nullptr;
     QLabel* lblFilesInfo = nullptr;
     QLabel* lblNotExistingFiles = nullptr;
+    FileListView* FileClipFiles = nullptr;
+    QMenu* pmFileClipEdit = nullptr;
+    QAction* mFileClipEditPaste = nullptr;
+    QAction* mFileClipEditAdd = nullptr;
+    QAction* mFileClipEditRemove = nullptr;
+    QAction* mFileClipEditExploreSelectedFiles = nullptr;
 
+    // Commands of the main window's keys and of the messages from outside.
     std::function<void()> CopyFileClipToClipboard;
     std::function<void()> SearchNextFileClip;
     // Lists the file clip folder anew.
@@ -38,4 +79,108 @@ public:
     // Shows the paths in the file pane, none of the clips being selected, with the
     // notice of missing files brought up to date.
     std::function<void(const QStringList& paths)> ShowFilesInPane;
+
+    // The history's upkeep deletes the selected clip and clears all clips; until
+    // it assigns them, their menu items and the Delete key do nothing.
+    std::function<void()> DeleteSelectedFileClip;
+    std::function<void()> ClearFileClips;
+
+    // The file dialog of "Add file(s)...": the chosen files, none when cancelled.
+    std::function<QStringList()> FileOpenDlg;
+
+    // The clip file of the one selected row; empty when no or several rows are
+    // selected, or when the row names no clip file.
+    QString SelectedFileClipFile() const;
+    // The selected paths of the pane, in the order they were selected.
+    QStringList SelectedPanePaths() const;
+    // The pane's paths, ascending without regard to case.
+    QStringList PanePaths() const;
+    void ClearFilePane();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+signals:
+    // A listing of the folder has ended and its rows are shown.
+    void FileClipListLoaded();
+    // A search has ended, found or not.
+    void SearchFinished();
+    // The pane shows the selected clip's files, or nothing when no clip is selected.
+    void FilePaneLoaded();
+    // The sizes of a selection have been summed and shown.
+    void SelectionSizeShown();
+
+private:
+    // The form as designed (fileclipspage.cpp).
+    void CreateFileClipsList();
+    void CreateFilePane();
+    void CreateFileClipsMenu();
+    void CreateFileClipEditMenu();
+
+    // The list (fileclipslist.cpp).
+    void StartFileClipListing();
+    void ShowFileClipRows(const std::optional<QList<FileClipRow>>& rows);
+    void lvFileClipsListChange();
+    void lvFileClipsListKeyUp(QKeyEvent* event);
+    void edtSearchFileClipsChange(const QString& text);
+    void edtSearchFileClipsKeyUp(QKeyEvent* event);
+    void btnCopyFilesClipClick();
+    void mCopyFileClipClick(QAction* sender);
+    void pmFileClipsPopup();
+    void SearchFileClips(int offset);
+    void SearchFound(int row, const QString& term);
+    void DoSearchNextFileClip();
+    void DoCopyFileClipToClipboard();
+    void ExploreFileClip();
+    void OpenFolderAndSelect(const QString& folder, const QStringList& paths);
+    int SelectedRow() const;
+    int SelectedRowCount() const;
+    bool ListUsable() const;
+    bool IsActivePage() const;
+    void MinimizeApplication();
+    QString ClipFilePath(const FileClipRow& row) const;
+
+    // The pane (filepane.cpp).
+    void LoadFilePane(const QList<FileListView::FileFacts>& files);
+    void StartFilePaneLoad(const QString& clipFile);
+    void SelectFirstPaneItemWith(const QString& term);
+    void ShowFilePaneSummary();
+    void ShowMissingFilesCount();
+    void ShowFileSelectionInfo();
+    void FileClipFilesChange();
+    void FileClipFilesKeyUp(QKeyEvent* event);
+    void FileClipFilesKeyDown(QKeyEvent* event);
+    void FileClipFilesRightPress(const QPoint& position);
+    void AutoSizeFileColumns();
+    void btnReportViewClick();
+    void btnIconViewClick();
+    void btnThumbnailsClick();
+    void btnEditFileClipClick();
+    void MarkViewButton(QToolButton* chosen);
+    void pmFileClipEditPopup();
+    void mFileClipEditPasteClick();
+    void mFileClipEditAddClick();
+    void mFileClipEditRemoveClick();
+    void ExploreSelectedFiles();
+    void AddFilesToFileClip(const QStringList& paths, int row);
+    void WriteFileClip(const QStringList& paths);
+    void SetStatusText(const QString& text);
+
+    TformOrbek* form_ = nullptr;
+    platform::Clipboard* clipboard_ = nullptr;
+    FileClipListModel* model_ = nullptr;
+
+    // The row whose clip the pane shows; none when it shows no clip's files.
+    QPersistentModelIndex LastFileClipItem;
+    int MissingFileCount = 0;
+    bool writing_ = false;
+    // Each listing, search and sum of sizes has its number: a result that arrives
+    // after a newer one has started is dropped.
+    int listingGeneration_ = 0;
+    int searchGeneration_ = 0;
+    int paneGeneration_ = 0;
+    // What the search found, to be selected in the pane once it shows the clip.
+    QString pendingPaneTerm_;
+    FileClipWork::CancelFlag searchCancel_;
+    FileClipWork::CancelFlag sizeCancel_;
 };

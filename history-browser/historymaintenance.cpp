@@ -200,11 +200,9 @@ void TformOrbek::DeleteSelectedImageClips()
 
 void TformOrbek::DeleteSelectedFileClip()
 {
-    const QTreeView* const list = pageFileClips->lvFileClipsList;
-    const QModelIndexList selected = list->selectionModel() ? list->selectionModel()->selectedRows() : QModelIndexList();
-    if (selected.size() != 1)
+    const QString path = pageFileClips->SelectedFileClipFile();
+    if (path.isEmpty())
         return;
-    const QString path = selected.first().data(TJamFileList::PathRole).toString();
     if (!QFileInfo::exists(path)) {
         platform::showError(QStringLiteral("This Clip does not exist anymore!"));
         return;
@@ -242,6 +240,5 @@ void TformOrbek::mClearFileClipsClick()
         return;
     if (pageFileClips->LoadFileClipList)
         pageFileClips->LoadFileClipList();
-    if (pageFileClips->ShowFilesInPane)
-        pageFileClips->ShowFilesInPane({});
+    pageFileClips->ClearFilePane();
 }

@@ -98,6 +98,10 @@ public:
     static void PutOwnClipboardMarker(platform::ClipboardContent& content);
     void SetFilesToClipboard(const QStringList& paths);
 
+    // The first panel of the status bar that replaces the progress display; the
+    // text may carry HTML.
+    void SetStatusText(const QString& text);
+
     // Showing and hiding.
     void ShowMainWindowFromTray();
     void HideMainWindowIntoTray();
@@ -205,7 +209,6 @@ private:
     void actTextSearchFilterExecute();
     void actTextResetSearchFilterExecute();
     void CopyFilePaneSelection();
-    void HXRightMouseClick(TJamFileList* sender, const QPoint& position);
     bool HasFocus(const QWidget* control) const;
 
     // Tray, taskbar and closing (tray.cpp).

@@ -137,8 +137,9 @@ void TformOrbek::BindListEvents()
     connect(textList, &TJamFileList::OnItemDeleted, this, &TformOrbek::UpdateClipPageCaption);
     connect(pagePicClips->JamFileListImageClips, &TJamIconList::OnItemDeleted, this,
             &TformOrbek::UpdateClipPageCaption);
-    for (TJamFileList* list : {textList, pageFileClips->FileClipFiles})
-        connect(list, &TJamFileList::HXRightMouseClick, this, &TformOrbek::HXRightMouseClick);
+    pageFileClips->Bind(this, &clipboard_);
+    pageFileClips->DeleteSelectedFileClip = [this] { DeleteSelectedFileClip(); };
+    pageFileClips->ClearFileClips = [this] { mClearFileClipsClick(); };
 }
 
 void TformOrbek::ParseCommandLine(const QStringList& parameters)

@@ -14,7 +14,7 @@ packages=(
   libcurl4-openssl-dev qt6-multimedia-dev libgif-dev xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer
+  xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer dbus-daemon dbus-bin
 )
 
 missing=()

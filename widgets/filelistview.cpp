@@ -4,7 +4,12 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHash>
+#include <QIcon>
 #include <QImageReader>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMimeType>
 #include <QListView>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -12,7 +17,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <QThreadPool>
 #include <QTreeView>
 
@@ -23,40 +28,159 @@ namespace {
 enum Column { NameColumn, SizeColumn, TypeColumn, ModifiedColumn, ColumnCount };
 constexpr int PathRole = Qt::UserRole + 1;
 
+QStringList headerLabels()
+{
+    return {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"), QStringLiteral("Date modified")};
+}
+
 constexpr int smallIcon = 16;
 constexpr int largeIcon = 32;
 constexpr int extraLargeIcon = 96;
 
-QList<QStandardItem*> rowFor(const QString& path, const QFileIconProvider& icons)
+// The icon and type of each kind of file, looked up once for a whole list: a list
+// may hold thousands of files of a few kinds.
+class FileKinds {
+public:
+    struct Kind {
+        QIcon icon;
+        QString type;
+    };
+
+    const Kind& of(const FileListView::FileFacts& file)
+    {
+        if (file.isDir) {
+            if (folder_.type.isEmpty())
+                folder_ = {icons_.icon(QAbstractFileIconProvider::Folder), QStringLiteral("Folder")};
+            return folder_;
+        }
+        auto known = kinds_.find(file.mimeName);
+        if (known == kinds_.end()) {
+            const QMimeType mime = mimes_.mimeTypeForName(file.mimeName);
+            QIcon icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
+            if (icon.isNull())
+                icon = icons_.icon(QAbstractFileIconProvider::File);
+            known = kinds_.insert(file.mimeName, {icon, mime.comment()});
+        }
+        return *known;
+    }
+
+private:
+    QFileIconProvider icons_;
+    QMimeDatabase mimes_;
+    Kind folder_;
+    QHash<QString, Kind> kinds_;
+};
+
+}  // namespace
+
+// The files of the list, one plain row each: a list may hold tens of thousands.
+class FileListModel : public QAbstractTableModel {
+public:
+    struct Row {
+        QString path;
+        QString name;
+        QIcon icon;
+        QString size;
+        QString type;
+        QString modified;
+        QColor foreground;
+        QString toolTip;
+        bool exists = false;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rows_.size())
+            return {};
+        const Row& row = rows_.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+            case NameColumn: return row.name;
+            case SizeColumn: return row.size;
+            case TypeColumn: return row.type;
+            case ModifiedColumn: return row.modified;
+            default: return {};
+            }
+        case Qt::DecorationRole:
+            return index.column() == NameColumn ? QVariant(row.icon) : QVariant();
+        case Qt::ToolTipRole:
+            return row.toolTip.isEmpty() ? row.path : row.toolTip;
+        case Qt::ForegroundRole:
+            return row.foreground.isValid() ? QVariant(QBrush(row.foreground)) : QVariant();
+        case Qt::TextAlignmentRole:
+            return index.column() == SizeColumn ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        case PathRole:
+            return row.path;
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+            return {};
+        return headerLabels().at(section);
+    }
+
+    void append(QList<Row> rows)
+    {
+        if (rows.isEmpty())
+            return;
+        beginInsertRows({}, int(rows_.size()), int(rows_.size() + rows.size() - 1));
+        rows_.append(std::move(rows));
+        endInsertRows();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        rows_.clear();
+        endResetModel();
+    }
+
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        rows_.removeAt(row);
+        endRemoveRows();
+    }
+
+    Row& row(int index) { return rows_[index]; }
+    const Row& row(int index) const { return rows_.at(index); }
+
+    // Tells the views that rows changed how they look.
+    void changed(int first, int last) { emit dataChanged(index(first, 0), index(last, ColumnCount - 1)); }
+
+private:
+    QList<Row> rows_;
+};
+
+namespace {
+
+FileListModel::Row rowFor(const FileListView::FileFacts& file, FileKinds& kinds)
 {
-    const QFileInfo file(path);
-    auto* name = new QStandardItem(icons.icon(file), file.fileName().isEmpty() ? path : file.fileName());
-    name->setData(path, PathRole);
-    name->setToolTip(path);
-    auto* size = new QStandardItem(file.isDir() ? QString() : VostrelCommon::FormatSize(file.size()));
-    size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* type = new QStandardItem(file.isDir() ? QStringLiteral("Folder")
-                                                : QMimeDatabase().mimeTypeForFile(file).comment());
-    auto* modified = new QStandardItem(QLocale().toString(file.lastModified(), QLocale::ShortFormat));
-    QList<QStandardItem*> row{name, size, type, modified};
-    for (QStandardItem* item : row)
-        item->setEditable(false);
-    return row;
+    const FileKinds::Kind& kind = kinds.of(file);
+    return {file.path, file.name, kind.icon, file.sizeText, kind.type, file.modifiedText, {}, {}, file.exists};
 }
 
 }  // namespace
 
 FileListView::FileListView(QWidget* parent)
     : QWidget(parent),
-      model_(new QStandardItemModel(0, ColumnCount, this)),
+      model_(new FileListModel(this)),
       listView_(new QListView(this)),
       reportView_(new QTreeView(this)),
       margins_(new QVBoxLayout(this)),
       stack_(new QStackedWidget(this))
 {
     margins_->addWidget(stack_);
-    model_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
-                                       QStringLiteral("Date modified")});
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(reportView_)}) {
         view->setModel(model_);
         view->setFrameShape(QFrame::NoFrame);
@@ -67,11 +191,15 @@ FileListView::FileListView(QWidget* parent)
         view->setDragEnabled(false);
         view->setContextMenuPolicy(Qt::NoContextMenu);
         view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
         QPalette colours = view->palette();
         colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
         view->setPalette(colours);
         stack_->addWidget(view);
     }
+    // Both styles show the same selection.
+    reportView_->setSelectionModel(listView_->selectionModel());
+    connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::selectionChanged);
     listView_->setMovement(QListView::Static);
     listView_->setResizeMode(QListView::Adjust);
     listView_->setUniformItemSizes(true);
@@ -83,23 +211,135 @@ FileListView::FileListView(QWidget* parent)
 
 FileListView::~FileListView()
 {
-    ++thumbnailGeneration_;
+    ++*thumbnailGeneration_;
+}
+
+QList<FileListView::FileFacts> FileListView::ReadFileFacts(const QStringList& paths)
+{
+    const QLocale locale;
+    const QMimeDatabase mimes;
+    QList<FileFacts> facts;
+    facts.reserve(paths.size());
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        FileFacts fact;
+        fact.path = path;
+        fact.name = file.fileName().isEmpty() ? path : file.fileName();
+        fact.isDir = file.isDir();
+        fact.exists = file.exists();
+        if (!fact.isDir) {
+            fact.sizeText = VostrelCommon::FormatSize(file.size());
+            // By name: reading every file's content to tell its kind would take long.
+            fact.mimeName = mimes.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+        }
+        fact.modifiedText = locale.toString(file.lastModified(), QLocale::ShortFormat);
+        facts.append(std::move(fact));
+    }
+    return facts;
 }
 
 void FileListView::addFiles(const QStringList& paths)
 {
-    const QFileIconProvider icons;
-    for (const QString& path : paths)
-        model_->appendRow(rowFor(path, icons));
+    addFiles(ReadFileFacts(paths));
+}
+
+void FileListView::addFiles(const QList<FileFacts>& files)
+{
+    if (files.isEmpty())
+        return;
+    FileKinds kinds;
+    QList<FileListModel::Row> rows;
+    rows.reserve(files.size());
+    for (const FileFacts& file : files)
+        rows.append(rowFor(file, kinds));
+    model_->append(std::move(rows));
     if (thumbnails_)
         loadThumbnails();
+}
+
+QString FileListView::path(int row) const
+{
+    return model_->row(row).path;
+}
+
+bool FileListView::exists(int row) const
+{
+    return model_->row(row).exists;
+}
+
+void FileListView::clear()
+{
+    ++*thumbnailGeneration_;
+    model_->clear();
+}
+
+void FileListView::removeRows(QList<int> rows)
+{
+    ++*thumbnailGeneration_;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int row : rows)
+        model_->remove(row);
+    if (thumbnails_)
+        loadThumbnails();
+}
+
+void FileListView::setMultiSelection(bool on)
+{
+    const auto mode = on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    listView_->setSelectionMode(mode);
+    reportView_->setSelectionMode(mode);
+}
+
+QList<int> FileListView::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : listView_->selectionModel()->selectedRows())
+        rows.append(index.row());
+    return rows;
+}
+
+void FileListView::selectRow(int row, bool keepSelection)
+{
+    const QModelIndex index = model_->index(row, NameColumn);
+    auto flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+    if (!keepSelection)
+        flags |= QItemSelectionModel::Clear;
+    listView_->selectionModel()->setCurrentIndex(index, flags);
+}
+
+void FileListView::scrollToRow(int row)
+{
+    static_cast<QAbstractItemView*>(currentView())->scrollTo(model_->index(row, NameColumn));
+}
+
+int FileListView::rowAt(const QPoint& position) const
+{
+    const QAbstractItemView* view = itemView();
+    return view->indexAt(view->viewport()->mapFrom(this, position)).row();
+}
+
+void FileListView::setItemForeground(int row, const QColor& colour)
+{
+    model_->row(row).foreground = colour;
+    model_->changed(row, row);
+}
+
+void FileListView::setItemToolTip(int row, const QString& tip)
+{
+    model_->row(row).toolTip = tip;
+}
+
+QAbstractItemView* FileListView::itemView() const
+{
+    return static_cast<QAbstractItemView*>(currentView());
 }
 
 QStringList FileListView::paths() const
 {
     QStringList result;
     for (int row = 0; row < model_->rowCount(); ++row)
-        result.append(model_->item(row, NameColumn)->data(PathRole).toString());
+        result.append(model_->row(row).path);
     return result;
 }
 
@@ -142,12 +382,16 @@ void FileListView::setThumbnails(bool on)
     if (on) {
         loadThumbnails();
     } else {
-        ++thumbnailGeneration_;
-        const QFileIconProvider icons;
-        for (int row = 0; row < model_->rowCount(); ++row) {
-            QStandardItem* item = model_->item(row, NameColumn);
-            item->setIcon(icons.icon(QFileInfo(item->data(PathRole).toString())));
-        }
+        ++*thumbnailGeneration_;
+        FileKinds kinds;
+        QStringList paths;
+        for (int row = 0; row < model_->rowCount(); ++row)
+            paths.append(model_->row(row).path);
+        const QList<FileFacts> facts = ReadFileFacts(paths);
+        for (int row = 0; row < model_->rowCount(); ++row)
+            model_->row(row).icon = kinds.of(facts.at(row)).icon;
+        if (model_->rowCount() > 0)
+            model_->changed(0, model_->rowCount() - 1);
     }
 }
 
@@ -205,7 +449,7 @@ QRect FileListView::itemBounds(int row) const
 
 QString FileListView::caption(int row) const
 {
-    return model_->item(row, NameColumn)->text();
+    return model_->row(row).name;
 }
 
 QSize FileListView::itemArea() const
@@ -215,11 +459,29 @@ QSize FileListView::itemArea() const
 
 bool FileListView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        emit pressed(static_cast<QMouseEvent*>(event)->button());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        emit pressed(mouse->button());
+        if (ownRightPress_ && mouse->button() == Qt::RightButton) {
+            emit rightPressed(static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint()));
+            return true;
+        }
         return false;
     }
-    return QWidget::eventFilter(watched, event);
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            emit clicked();
+        return false;
+    case QEvent::KeyPress:
+        emit keyPressed(static_cast<QKeyEvent*>(event));
+        return false;
+    case QEvent::KeyRelease:
+        emit keyReleased(static_cast<QKeyEvent*>(event));
+        return false;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 namespace {
@@ -228,13 +490,17 @@ namespace {
 // back to the list on the main thread, if the list still wants it.
 class ThumbnailTask : public QRunnable {
 public:
-    ThumbnailTask(QString path, int edge, std::function<void(QImage)> done)
-        : path_(std::move(path)), edge_(edge), done_(std::move(done))
+    ThumbnailTask(QString path, int edge, std::function<bool()> wanted, std::function<void(QImage)> done)
+        : path_(std::move(path)), edge_(edge), wanted_(std::move(wanted)), done_(std::move(done))
     {
     }
     void run() override
     {
+        if (!wanted_())
+            return;
         QImageReader reader(path_);
+        if (!reader.canRead())
+            return;
         QSize size = reader.size();
         if (size.isValid() && (size.width() > edge_ || size.height() > edge_)) {
             size.scale(edge_, edge_, Qt::KeepAspectRatio);
@@ -246,6 +512,7 @@ public:
 private:
     QString path_;
     int edge_;
+    std::function<bool()> wanted_;
     std::function<void(QImage)> done_;
 };
 
@@ -253,17 +520,22 @@ private:
 
 void FileListView::loadThumbnails()
 {
-    const int generation = ++thumbnailGeneration_;
+    const int generation = ++*thumbnailGeneration_;
+    const std::shared_ptr<std::atomic_int> current = thumbnailGeneration_;
+    const auto wanted = [current, generation] { return *current == generation; };
     QPointer<FileListView> self(this);
+    // Judged by name: opening every file of a big list to ask would take long.
+    static const QList<QByteArray> pictureSuffixes = QImageReader::supportedImageFormats();
     for (int row = 0; row < model_->rowCount(); ++row) {
-        const QString path = model_->item(row, NameColumn)->data(PathRole).toString();
-        if (QImageReader::imageFormat(path).isEmpty())
+        const QString path = model_->row(row).path;
+        if (!pictureSuffixes.contains(QFileInfo(path).suffix().toLower().toLatin1()))
             continue;
-        QThreadPool::globalInstance()->start(new ThumbnailTask(path, extraLargeIcon, [self, generation, row](QImage picture) {
-            QMetaObject::invokeMethod(qApp, [self, generation, row, picture] {
-                if (!self || self->thumbnailGeneration_ != generation || picture.isNull() || row >= self->model_->rowCount())
+        QThreadPool::globalInstance()->start(new ThumbnailTask(path, extraLargeIcon, wanted, [self, wanted, row](QImage picture) {
+            QMetaObject::invokeMethod(qApp, [self, wanted, row, picture] {
+                if (!self || !wanted() || picture.isNull() || row >= self->model_->rowCount())
                     return;
-                self->model_->item(row, NameColumn)->setIcon(QIcon(QPixmap::fromImage(picture)));
+                self->model_->row(row).icon = QIcon(QPixmap::fromImage(picture));
+                self->model_->changed(row, row);
             }, Qt::QueuedConnection);
         }));
     }

@@ -3,10 +3,15 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
+
+class QAbstractItemView;
+class QKeyEvent;
 class QListView;
 class QStackedWidget;
 class QVBoxLayout;
-class QStandardItemModel;
+class FileListModel;
 class QTreeView;
 
 // A list of files and folders from anywhere, shown as a list, as icons (large,
@@ -19,9 +24,45 @@ public:
     explicit FileListView(QWidget* parent = nullptr);
     ~FileListView() override;
 
+    // What an item shows of its file, read from the disk; on any thread.
+    struct FileFacts {
+        QString path;
+        QString name;
+        QString sizeText;
+        QString modifiedText;
+        QString mimeName;  // by the file's name; empty for a folder
+        bool isDir = false;
+        bool exists = false;
+    };
+    static QList<FileFacts> ReadFileFacts(const QStringList& paths);
+
     void addFiles(const QStringList& paths);
+    // Files whose facts were read beforehand, away from the window's thread.
+    void addFiles(const QList<FileFacts>& files);
     QStringList paths() const;
     int count() const;
+    QString path(int row) const;
+    // Whether the item's file or folder was there when the item was added.
+    bool exists(int row) const;
+    void clear();
+    void removeRows(QList<int> rows);
+
+    // Several items can be selected (with Ctrl and Shift), as in a folder window.
+    void setMultiSelection(bool on);
+    // The selected rows in the order they were selected.
+    QList<int> selectedRows() const;
+    void selectRow(int row, bool keepSelection);
+    void scrollToRow(int row);
+    // The row of the item at a point of the list, -1 where there is none.
+    int rowAt(const QPoint& position) const;
+
+    void setItemForeground(int row, const QColor& colour);
+    void setItemToolTip(int row, const QString& tip);
+    // The right button's press goes to rightPressed alone; the list does nothing
+    // with it itself.
+    void setOwnRightPress(bool on) { ownRightPress_ = on; }
+    // The view that shows the items now.
+    QAbstractItemView* itemView() const;
 
     void setViewStyle(Style style);
     Style viewStyle() const { return style_; }
@@ -49,6 +90,11 @@ public:
 
 signals:
     void pressed(Qt::MouseButton button);
+    void rightPressed(const QPoint& position);
+    void clicked();
+    void keyPressed(QKeyEvent* event);
+    void keyReleased(QKeyEvent* event);
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,7 +104,7 @@ private:
     void loadThumbnails();
     QWidget* currentView() const;
 
-    QStandardItemModel* model_;
+    FileListModel* model_;
     QListView* listView_;
     QTreeView* reportView_;
     QVBoxLayout* margins_;
@@ -66,6 +112,9 @@ private:
     Style style_ = Style::Icon;
     bool extraLarge_ = false;
     bool thumbnails_ = false;
+    bool ownRightPress_ = false;
     int columnWidth_ = 200;
-    int thumbnailGeneration_ = 0;
+    // Thumbnails still being read belong to this generation of the list's items;
+    // the workers look at it to give up on an outdated list.
+    std::shared_ptr<std::atomic_int> thumbnailGeneration_ = std::make_shared<std::atomic_int>(0);
 };

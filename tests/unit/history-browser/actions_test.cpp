@@ -2,6 +2,7 @@
 
 #include "history-browser/fileclipspage.h"
 #include "history-browser/jamfilelist.h"
+#include "widgets/filelistview.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
 #include "history-browser/textclipspage.h"
@@ -112,30 +113,23 @@ TEST_F(WindowKeys, CtrlCInTheFilePaneCopiesTheExistingFilesWithTheirNamesWhole)
     const QString withBlank = programFolder() + "report.txt ";
     const QString folder = programFolder() + "history";
     writeTestFile(withBlank, "x");
-    QStandardItemModel entries(0, 1);
-    for (const QString& path : {withBlank, programFolder() + "gone.txt", folder}) {
-        auto* entry = new QStandardItem(path);
-        entry->setData(path, TJamFileList::PathRole);
-        entries.appendRow(entry);
-    }
-    TJamFileList* const pane = form->pageFileClips->FileClipFiles;
-    pane->setModel(&entries);
-    onPage(form->pageFileClips, pane);
+    FileListView* const pane = form->pageFileClips->FileClipFiles;
+    pane->addFiles({withBlank, programFolder() + "gone.txt", folder});
+    onPage(form->pageFileClips, pane->itemView());
 
     press(Qt::Key_C, Qt::ControlModifier);  // nothing selected: nothing copied
     EXPECT_EQ(clipboard.openCount(), 0);
 
-    pane->selectionModel()->select(entries.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pane->selectRow(1, false);
     press(Qt::Key_C, Qt::ControlModifier);  // only a missing file: nothing copied
     EXPECT_EQ(clipboard.openCount(), 0);
 
-    pane->selectionModel()->select(entries.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    pane->selectionModel()->select(entries.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pane->selectRow(2, true);
+    pane->selectRow(0, true);
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard.files(), (QStringList{folder, withBlank}));
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
     EXPECT_EQ(clipboard.openSessions(), 0);
-    pane->setModel(nullptr);
 }
 
 TEST_F(WindowKeys, EscClosesTheZoomPreviewOrMinimizesAsTheOptionSays)

@@ -227,32 +227,6 @@ TEST_F(HistoryInTheWindow, AnEmptiedTextListListsTheFolderAgainWhenAClipArrives)
     EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageTextClips);
 }
 
-TEST_F(HistoryInTheWindow, DeletingAFileClipAsksOnlyForOneThatExists)
-{
-    writeClip("fileclips", "a.fcl", Day);
-    auto form = start();
-    int listings = 0;
-    form->pageFileClips->LoadFileClipList = [&] { ++listings; };
-    QStandardItemModel clips(2, 1);
-    clips.setData(clips.index(0, 0), folder("fileclips") + "a.fcl", TJamFileList::PathRole);
-    clips.setData(clips.index(1, 0), folder("fileclips") + "gone.fcl", TJamFileList::PathRole);
-    QTreeView* const list = form->pageFileClips->lvFileClipsList;
-    list->setModel(&clips);
-    list->setCurrentIndex(clips.index(1, 0));
-    form->DeleteSelectedFileClip();
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown.at(0).text, "This Clip does not exist anymore!");
-    list->setCurrentIndex(clips.index(0, 0));
-    dialogs.answers = {platform::DialogButton::Yes};
-    form->DeleteSelectedFileClip();
-    EXPECT_FALSE(QFile::exists(folder("fileclips") + "a.fcl"));
-    ASSERT_EQ(dialogs.shown.size(), 2);
-    EXPECT_EQ(dialogs.shown.at(1).text,
-              "Do you really want to delete this File-Clip?\r\n\r\n(The files related to this Clip will not be deleted)");
-    EXPECT_EQ(listings, 1);
-    list->setModel(nullptr);
-}
-
 TEST_F(HistoryInTheWindow, ImageCreatorsAreTheProgramsOfTheListedClipsEachOnce)
 {
     auto form = start();

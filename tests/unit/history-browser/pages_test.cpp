@@ -66,7 +66,6 @@ TEST_F(Pages, CaptionsFollowTheCountOfEachListAsRowsGo)
     QTest::qWait(20);
     EXPECT_EQ(form->pagerHistory->tabText(0), "0 Text Clips");
     EXPECT_EQ(form->pagerHistory->tabText(1), "2 Image Clips");
-    EXPECT_EQ(form->pagerHistory->tabText(2), "File Clips");
     form->UpdateFileClipsPageCaption();
     EXPECT_EQ(form->pagerHistory->tabText(2), "0 File Clips");
     EXPECT_EQ(form->pagerHistory->tabText(3), "Options");
@@ -75,82 +74,7 @@ TEST_F(Pages, CaptionsFollowTheCountOfEachListAsRowsGo)
     form->pagePicClips->JamFileListImageClips->setModel(nullptr);
 }
 
-class FilePaneRightPress : public BrowserTest {
-protected:
-    void SetUp() override
-    {
-        BrowserTest::SetUp();
-        form = start();
-        form->resize(900, 600);
-        form->show();
-        for (int row = 0; row < 3; ++row)
-            entries.appendRow(new QStandardItem(QStringLiteral("file %1").arg(row)));
-        clips.appendRow(new QStandardItem("clip"));
-        clips.appendRow(new QStandardItem("clip 2"));
-        pane()->setModel(&entries);
-        form->pageFileClips->lvFileClipsList->setModel(&clips);
-        form->pageFileClips->pmFileClipEdit->addAction("Remove");
-        form->pagerHistory->setCurrentWidget(form->pageFileClips);
-        pane()->selectionModel()->select(entries.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    void TearDown() override
-    {
-        terminate(*form);
-        pane()->setModel(nullptr);
-        form->pageFileClips->lvFileClipsList->setModel(nullptr);
-        BrowserTest::TearDown();
-    }
-
-    TJamFileList* pane() const { return form->pageFileClips->FileClipFiles; }
-    void selectClips(int count)
-    {
-        form->pageFileClips->lvFileClipsList->selectionModel()->clear();
-        for (int row = 0; row < count; ++row)
-            form->pageFileClips->lvFileClipsList->selectionModel()->select(clips.index(row, 0),
-                                                                           QItemSelectionModel::Select);
-    }
-    void rightPress(const QPoint& at) { QTest::mousePress(pane()->viewport(), Qt::RightButton, {}, at); }
-    QPoint onRow(int row) const { return pane()->visualRect(entries.index(row, 0)).center(); }
-    int selectedEntries() const { return int(pane()->selectionModel()->selectedRows().size()); }
-
-    std::unique_ptr<TformOrbek> form;
-    QStandardItemModel entries, clips;
-};
-
-TEST_F(FilePaneRightPress, AddsTheEntryUnderTheMouseToTheSelection)
-{
-    selectClips(1);
-    rightPress(onRow(2));
-    EXPECT_EQ(selectedEntries(), 2);
-    EXPECT_FALSE(form->pageFileClips->pmFileClipEdit->isVisible());
-}
-
-TEST_F(FilePaneRightPress, PopsUpTheEditMenuOverEmptySpace)
-{
-    selectClips(1);
-    bool menuShown = false;
-    QTimer::singleShot(50, [&] {
-        menuShown = form->pageFileClips->pmFileClipEdit->isVisible();
-        form->pageFileClips->pmFileClipEdit->close();
-    });
-    rightPress(QPoint(20, pane()->viewport()->height() - 5));
-    QTest::qWait(100);
-    EXPECT_TRUE(menuShown);
-    EXPECT_EQ(selectedEntries(), 1);
-}
-
-TEST_F(FilePaneRightPress, ChangesNothingWithoutExactlyOneClipOrOnAnotherPage)
-{
-    selectClips(0);
-    rightPress(onRow(2));
-    selectClips(2);
-    rightPress(onRow(2));
-    EXPECT_EQ(selectedEntries(), 1);
-    selectClips(1);
-    form->pagerHistory->setCurrentWidget(form->pageTextClips);
-    emit pane()->HXRightMouseClick(pane(), onRow(2));
-    EXPECT_EQ(selectedEntries(), 1);
-}
+// The file pane's right press is tested with the File Clips page.
 
 using ClipboardHelpers = BrowserTest;
 

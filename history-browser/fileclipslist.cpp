@@ -1,0 +1,384 @@
+// The list of file clips: listing the folder, the selection that loads the pane,
+// the search inside the clips, the copy of a whole clip back to the clipboard and
+// the file manager on a clip's files.
+#include "history-browser/fileclipspage.h"
+
+#include "common/clipfiles.h"
+#include "common/vostrelcommon.h"
+#include "history-browser/boldtabbar.h"
+#include "history-browser/fileclipmodel.h"
+#include "history-browser/filepanetexts.h"
+#include "history-browser/orbekmain.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/filemanager/filemanager.h"
+#include "platform/keyboard/keyboardinput.h"
+#include "widgets/filelistview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+const QString ListingFailed = QStringLiteral("Failed Reading FileClips List");
+const QString DifferentDirectories = QStringLiteral(
+    "The files in this File Clip are from different directories.\r\n\r\nIf you want to explore some of these files "
+    "in your File Manager, then select some files from the same directory on the right side. Then right-click on "
+    "white-space and select the Explore menu item from the popup menu.");
+
+// The list's rows arrive in portions, so that the window stays responsive while a
+// big folder is being shown.
+constexpr int rowsPerPortion = 2000;
+// The pause between the files and the marker of a copied clip.
+constexpr int markerDelayMs = 100;
+
+}  // namespace
+
+void FileClipsPage::Bind(TformOrbek* form, platform::Clipboard* clipboard)
+{
+    form_ = form;
+    clipboard_ = clipboard;
+}
+
+QString FileClipsPage::ClipFilePath(const FileClipRow& row) const
+{
+    if (row.fileName.isEmpty() || !form_)
+        return {};
+    return form_->state().FileClipFolder + row.fileName;
+}
+
+int FileClipsPage::SelectedRowCount() const
+{
+    return lvFileClipsList->model() == model_ ? int(lvFileClipsList->selectionModel()->selectedRows().size()) : 0;
+}
+
+int FileClipsPage::SelectedRow() const
+{
+    if (lvFileClipsList->model() != model_)
+        return -1;
+    const QModelIndexList selected = lvFileClipsList->selectionModel()->selectedRows();
+    return selected.size() == 1 ? selected.first().row() : -1;
+}
+
+QString FileClipsPage::SelectedFileClipFile() const
+{
+    const int row = SelectedRow();
+    return row < 0 ? QString() : ClipFilePath(model_->row(row));
+}
+
+bool FileClipsPage::ListUsable() const
+{
+    return lvFileClipsList->isVisible() && lvFileClipsList->isEnabled();
+}
+
+bool FileClipsPage::IsActivePage() const
+{
+    return form_ && form_->pagerHistory->currentWidget() == this;
+}
+
+void FileClipsPage::MinimizeApplication()
+{
+    if (form_)
+        form_->HideMainWindowIntoTray();
+}
+
+// ---- Listing ----
+
+void FileClipsPage::StartFileClipListing()
+{
+    const int generation = ++listingGeneration_;
+    if (searchCancel_)
+        *searchCancel_ = true;
+    model_->clear();
+    // The clip shown before is gone from the list.
+    lvFileClipsListChange();
+    if (!form_)
+        return;
+    const QString folder = form_->state().FileClipFolder;
+    FileClipWork::RunInBackground<std::optional<QList<FileClipRow>>>(
+        this, [folder] { return ListFileClipRows(folder); },
+        [this, generation](const std::optional<QList<FileClipRow>>& rows) {
+            if (generation == listingGeneration_)
+                ShowFileClipRows(rows);
+        });
+}
+
+void FileClipsPage::ShowFileClipRows(const std::optional<QList<FileClipRow>>& rows)
+{
+    QProgressBar* const progress = form_->JvSpecialProgressFileClips;
+    if (!rows) {
+        platform::showError(ListingFailed);
+    } else if (!rows->isEmpty()) {
+        progress->setRange(0, int(rows->size()));
+        for (qsizetype first = 0; first < rows->size(); first += rowsPerPortion) {
+            model_->appendRows(rows->mid(first, rowsPerPortion));
+            const int shown = int(qMin(first + rowsPerPortion, rows->size()));
+            progress->setValue(shown);
+            progress->setFormat(QString::number(shown) + QStringLiteral(" File-Clips"));
+        }
+        lvFileClipsList->sortByColumn(FileClipListModel::ModifiedColumn, Qt::DescendingOrder);
+        lvFileClipsList->setCurrentIndex(model_->index(0, 0));
+    }
+    form_->SetFileListComplete();
+    form_->UpdateFileClipsPageCaption();
+    emit FileClipListLoaded();
+}
+
+// ---- Selection ----
+
+void FileClipsPage::lvFileClipsListChange()
+{
+    const int row = SelectedRow();
+    const int selected = SelectedRowCount();
+    const QPersistentModelIndex current = row >= 0 ? QPersistentModelIndex(model_->index(row, 0)) : QPersistentModelIndex();
+    if (selected > 0 && current == LastFileClipItem)
+        return;
+    LastFileClipItem = current;
+    MissingFileCount = 0;
+    lblNotExistingFiles->hide();
+    // A load still running is of a clip no longer selected.
+    ++paneGeneration_;
+    if (selected == 1) {
+        btnCopyFilesClip->setEnabled(true);
+        btnEditFileClip->setEnabled(true);
+        FileClipFiles->clear();
+        lblFilesInfo->clear();
+        const QString clipFile = ClipFilePath(model_->row(row));
+        if (!clipFile.isEmpty() && QFileInfo::exists(clipFile)) {
+            StartFilePaneLoad(clipFile);
+            return;
+        }
+        // A pane that kept the paths of the clip shown before would copy and edit
+        // the wrong clip.
+    }
+    ClearFilePane();
+    ShowMissingFilesCount();
+    emit FilePaneLoaded();
+}
+
+void FileClipsPage::StartFilePaneLoad(const QString& clipFile)
+{
+    const int generation = paneGeneration_;
+    using Facts = std::optional<QList<FileListView::FileFacts>>;
+    FileClipWork::RunInBackground<Facts>(
+        this,
+        [clipFile]() -> Facts {
+            try {
+                return FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(clipFile)));
+            } catch (const VostrelCommon::FileIoError&) {
+                return std::nullopt;
+            }
+        },
+        [this, generation](const Facts& facts) {
+            if (generation != paneGeneration_)
+                return;
+            if (!facts) {
+                ClearFilePane();
+            } else {
+                LoadFilePane(*facts);
+                ShowFilePaneSummary();
+                if (IsActivePage() && FileClipFiles->viewStyle() == FileListView::Style::Report)
+                    AutoSizeFileColumns();
+                SelectFirstPaneItemWith(std::exchange(pendingPaneTerm_, QString()));
+            }
+            ShowMissingFilesCount();
+            emit FilePaneLoaded();
+        });
+}
+
+void FileClipsPage::lvFileClipsListKeyUp(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        if (DeleteSelectedFileClip)
+            DeleteSelectedFileClip();
+        break;
+    case Qt::Key_F5:
+        if (SelectedRowCount() == 1 && ListUsable() && lvFileClipsList->hasFocus()) {
+            DoCopyFileClipToClipboard();
+            MinimizeApplication();
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (SelectedRowCount() == 1)
+            ExploreFileClip();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Copy ----
+
+void FileClipsPage::btnCopyFilesClipClick()
+{
+    if (!ListUsable() || SelectedRowCount() != 1)
+        return;
+    DoCopyFileClipToClipboard();
+    if (TformOrbek::IsKeyDown(platform::VK_CONTROL))
+        MinimizeApplication();
+}
+
+void FileClipsPage::mCopyFileClipClick(QAction* sender)
+{
+    // The list keeps the window's focus while its menu is open.
+    if (!ListUsable() || window()->focusWidget() != lvFileClipsList || SelectedRowCount() != 1)
+        return;
+    DoCopyFileClipToClipboard();
+    if (sender->objectName() == QLatin1String("mCopyFileClipMinimize"))
+        MinimizeApplication();
+}
+
+void FileClipsPage::DoCopyFileClipToClipboard()
+{
+    if (!form_ || !clipboard_)
+        return;
+    // The list of paths goes as it is: a Linux name may end in blanks.
+    const QStringList existing = FilePaneTexts::ExistingPaths(PanePaths());
+    if (existing.isEmpty())
+        return;
+    platform::reportErrors([&] {
+        form_->OpenClipboardWithRetry();
+        try {
+            platform::ClipboardContent content;
+            content.files = existing;
+            VostrelCommon::Delay(markerDelayMs);
+            TformOrbek::PutOwnClipboardMarker(content);
+            clipboard_->setContent(content);
+        } catch (...) {
+            clipboard_->close();
+            throw;
+        }
+        clipboard_->close();
+    });
+}
+
+void FileClipsPage::pmFileClipsPopup()
+{
+    const bool oneRow = SelectedRowCount() == 1;
+    const QStringList paths = PanePaths();
+    mCopyFileClip->setEnabled(oneRow);
+    mCopyFileClipMinimize->setEnabled(oneRow);
+    mOpenInFileManager->setEnabled(paths.size() == 1 || FilePaneTexts::InOneFolder(paths));
+    mDelSelFileClip->setEnabled(oneRow);
+    mClearFileClips->setEnabled(model_->rowCount() > 0);
+}
+
+// ---- Search ----
+
+void FileClipsPage::edtSearchFileClipsChange(const QString& text)
+{
+    btnSearchFileClips->setEnabled(!text.isEmpty());
+    btnSearchNextFileClip->setEnabled(false);
+}
+
+void FileClipsPage::edtSearchFileClipsKeyUp(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnSearchFileClips->isEnabled()
+        && !edtSearchFileClips->text().isEmpty())
+        SearchFileClips(0);
+}
+
+void FileClipsPage::SearchFileClips(int offset)
+{
+    const QString term = VostrelCommon::Trim(edtSearchFileClips->text());
+    if (term.isEmpty() || lvFileClipsList->model() != model_)
+        return;
+    const int selected = SelectedRow();
+    const int start = qMax(0, selected) + offset;
+    QStringList clipFiles;
+    clipFiles.reserve(model_->rowCount());
+    for (int row = 0; row < model_->rowCount(); ++row)
+        clipFiles.append(ClipFilePath(model_->row(row)));
+    if (searchCancel_)
+        *searchCancel_ = true;
+    searchCancel_ = FileClipWork::NewCancelFlag();
+    const FileClipWork::CancelFlag cancelled = searchCancel_;
+    const int generation = ++searchGeneration_;
+    const int listing = listingGeneration_;
+    FileClipWork::RunInBackground<int>(
+        this, [clipFiles, start, term, cancelled] { return FileClipWork::FirstClipContaining(clipFiles, start, term, *cancelled); },
+        [this, generation, listing, term](int row) {
+            if (generation != searchGeneration_ || listing != listingGeneration_)
+                return;
+            SearchFound(row, term);
+            emit SearchFinished();
+        });
+}
+
+void FileClipsPage::SearchFound(int row, const QString& term)
+{
+    if (row < 0) {
+        QApplication::beep();
+        return;
+    }
+    const QModelIndex index = model_->index(row, 0);
+    const bool shownAlready = row == SelectedRow();
+    // The pane selects the first item with the term once it shows the clip.
+    pendingPaneTerm_ = term;
+    lvFileClipsList->setCurrentIndex(index);
+    lvFileClipsList->scrollTo(index);
+    btnSearchFileClips->setEnabled(false);
+    btnSearchNextFileClip->setEnabled(row < model_->rowCount() - 1);
+    if (shownAlready)
+        SelectFirstPaneItemWith(std::exchange(pendingPaneTerm_, QString()));
+}
+
+void FileClipsPage::SelectFirstPaneItemWith(const QString& term)
+{
+    if (term.isEmpty())
+        return;
+    for (int item = 0; item < FileClipFiles->count(); ++item) {
+        if (FileClipFiles->path(item).contains(term, Qt::CaseInsensitive)) {
+            FileClipFiles->selectRow(item, false);
+            FileClipFiles->scrollToRow(item);
+            break;
+        }
+    }
+}
+
+void FileClipsPage::DoSearchNextFileClip()
+{
+    const int row = SelectedRow();
+    if (row >= 0 && row < model_->rowCount() - 1 && btnSearchNextFileClip->isEnabled())
+        SearchFileClips(1);
+}
+
+// ---- Explore ----
+
+void FileClipsPage::ExploreFileClip()
+{
+    const QStringList paths = PanePaths();
+    if (paths.isEmpty())
+        return;
+    if (paths.size() > 1 && !FilePaneTexts::InOneFolder(paths)) {
+        platform::showInformation(DifferentDirectories);
+        return;
+    }
+    if (SelectedRowCount() != 1)
+        return;
+    QString folder = FilePaneTexts::FolderPart(paths.first());
+    if (folder.size() > 1)
+        folder.chop(1);
+    if (!QFileInfo(folder).isDir())
+        return;
+    const QStringList existing = FilePaneTexts::ExistingPaths(paths);
+    if (!existing.isEmpty())
+        OpenFolderAndSelect(folder, existing);
+}
+
+void FileClipsPage::OpenFolderAndSelect(const QString& folder, const QStringList& paths)
+{
+    platform::showItemsInFileManager(folder, paths);
+}

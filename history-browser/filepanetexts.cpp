@@ -1,0 +1,92 @@
+#include "history-browser/filepanetexts.h"
+
+#include "common/vostrelcommon.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace FilePaneTexts {
+
+namespace {
+
+QSet<QString> DistinctFolders(const QStringList& paths)
+{
+    QSet<QString> folders;
+    for (const QString& path : paths)
+        folders.insert(FolderPart(path).toCaseFolded());
+    return folders;
+}
+
+}  // namespace
+
+QString FolderPart(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+bool InOneFolder(const QStringList& paths)
+{
+    return DistinctFolders(paths).size() == 1;
+}
+
+QString Summary(const QStringList& paths)
+{
+    const qsizetype folders = DistinctFolders(paths).size();
+    return u' ' + QString::number(paths.size()) + (paths.size() == 1 ? QStringLiteral(" file") : QStringLiteral(" files"))
+           + QStringLiteral(" in ") + QString::number(folders)
+           + (folders == 1 ? QStringLiteral(" directory") : QStringLiteral(" directories"));
+}
+
+QString SelectionFolderText(const QStringList& selected)
+{
+    const QSet<QString> folders = DistinctFolders(selected);
+    if (folders.isEmpty())
+        return {};
+    if (folders.size() > 1)
+        return QStringLiteral(" from different directories");
+    return QStringLiteral(" from one directory: ") + VostrelCommon::Trim(FolderPart(selected.first()));
+}
+
+QString SelectionCountText(int count)
+{
+    return u' ' + QString::number(count) + QStringLiteral(" files selected");
+}
+
+QString SelectionText(const QStringList& selected, qint64 totalSize)
+{
+    return SelectionCountText(int(selected.size())) + QStringLiteral(" (") + VostrelCommon::FormatSize(totalSize)
+           + u')' + SelectionFolderText(selected);
+}
+
+QString MissingFilesText(int count)
+{
+    return u' ' + QString::number(count) + QStringLiteral(" File-Objects not existing anymore!");
+}
+
+bool PathExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QStringList ExistingPaths(const QStringList& paths)
+{
+    QStringList existing;
+    for (const QString& path : paths) {
+        if (PathExists(path))
+            existing.append(path);
+    }
+    return existing;
+}
+
+QStringList PathsToAdd(const QStringList& existingLines, const QStringList& added)
+{
+    const QSet<QString> held(existingLines.cbegin(), existingLines.cend());
+    QStringList result;
+    for (const QString& path : added) {
+        if (!VostrelCommon::Trim(path).isEmpty() && !held.contains(path))
+            result.append(path);
+    }
+    return result;
+}
+
+}  // namespace FilePaneTexts

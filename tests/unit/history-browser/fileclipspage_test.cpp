@@ -1,0 +1,374 @@
+// The File Clips page in a running window: listing, the pane of the selected clip,
+// copying back, searching and the edits that make new clips.
+#include "tests/unit/history-browser/browserfixture.h"
+
+#include "history-browser/boldtabbar.h"
+#include "history-browser/fileclipspage.h"
+#include "widgets/filelistview.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileClipsPageTest : public BrowserTest {
+protected:
+    QString clipFolder() const { return programFolder() + "history/fileclips/"; }
+    QString file(const QString& name) const { return programFolder() + "files/" + name; }
+
+    // A clip file with the paths, written the given minutes after a fixed time.
+    QString clip(const QString& name, const QByteArray& content, int minute)
+    {
+        const QString path = clipFolder() + name;
+        writeTestFile(path, content);
+        QFile handle(path);
+        handle.open(QIODevice::ReadWrite);
+        handle.setFileTime(QDateTime(QDate(2024, 1, 1), QTime(10, minute)), QFileDevice::FileModificationTime);
+        return path;
+    }
+
+    void open()
+    {
+        QDir().mkpath(clipFolder());
+        form = start();
+        page = form->pageFileClips;
+        QSignalSpy loaded(page, &FileClipsPage::FileClipListLoaded);
+        QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(5000));
+        // The newest clip's files.
+        if (page->lvFileClipsList->model()->rowCount() > 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+        }
+        form->pagerHistory->setCurrentWidget(page);
+    }
+
+    void TearDown() override
+    {
+        if (form)
+            terminate(*form);
+        form.reset();
+        BrowserTest::TearDown();
+    }
+
+    QStringList clipFiles() const { return QDir(clipFolder()).entryList({"*.fcl"}, QDir::Files, QDir::Name); }
+    QString newClip(const QStringList& before) const
+    {
+        QStringList now = clipFiles();
+        for (const QString& name : before)
+            now.removeOne(name);
+        return now.size() == 1 ? clipFolder() + now.first() : QString();
+    }
+    // Selects a clip and waits until the pane shows it.
+    void select(int row)
+    {
+        QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
+        page->lvFileClipsList->setCurrentIndex(page->lvFileClipsList->model()->index(row, 0));
+        EXPECT_TRUE(!shown.isEmpty() || shown.wait(5000));
+    }
+    // Waits for a search that the action starts, and for the pane to show what it found.
+    void searchWith(const std::function<void()>& start)
+    {
+        QSignalSpy finished(page, &FileClipsPage::SearchFinished);
+        QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
+        start();
+        ASSERT_TRUE(finished.wait(5000));
+        QTest::qWait(0);
+        if (page->FileClipFiles->count() == 0) {
+            ASSERT_TRUE(shown.wait(5000));
+        }
+    }
+    QString cell(int row, int column) const
+    {
+        return page->lvFileClipsList->model()->index(row, column).data().toString();
+    }
+
+    std::unique_ptr<TformOrbek> form;
+    FileClipsPage* page = nullptr;
+};
+
+TEST_F(FileClipsPageTest, DeletingAClipAsksOnlyForOneThatExists)
+{
+    const QString older = clip("1 Items (0 Folders, 1 Files)-1-1-older111.fcl", "/x/a\r\n", 1);
+    const QString newer = clip("1 Items (0 Folders, 1 Files)-1-1-newer222.fcl", "/x/b\r\n", 5);
+    open();
+    ASSERT_EQ(page->SelectedFileClipFile(), newer);
+    ASSERT_TRUE(QFile::remove(newer));
+    form->DeleteSelectedFileClip();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.at(0).text, "This Clip does not exist anymore!");
+
+    // The list follows its folder; then the clip that is there is deleted after the question.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->SelectedFileClipFile() == older; }, 5000));
+    dialogs.answers = {platform::DialogButton::Yes};
+    form->DeleteSelectedFileClip();
+    EXPECT_FALSE(QFile::exists(older));
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown.at(1).text,
+              "Do you really want to delete this File-Clip?\r\n\r\n(The files related to this Clip will not be deleted)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->lvFileClipsList->model()->rowCount() == 0; }, 5000));
+}
+
+TEST_F(FileClipsPageTest, ListsTheClipsNewestFirstAndShowsTheNewestsFiles)
+{
+    writeTestFile(file("b.txt"), "bb");
+    writeTestFile(file("a.txt"), "a");
+    clip("2 Items (0 Folders, 2 Files)-2-3-older111.fcl", "/x/old\r\n", 1);
+    clip("3 Items (0 Folders, 3 Files)-2-3-newer222.fcl",
+         (file("b.txt") + "\r\n" + file("a.txt") + "\r\n" + file("gone.txt") + "\r\n").toUtf8(), 5);
+    clip("not a clip.fcl", "", 9);
+    open();
+
+    ASSERT_EQ(page->lvFileClipsList->model()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 0), "3 Items (0 Folders, 3 Files)");
+    EXPECT_EQ(cell(1, 0), "2 Items (0 Folders, 2 Files)");
+    EXPECT_EQ(form->pagerHistory->tabText(form->pagerHistory->indexOf(page)), "2 File Clips");
+    EXPECT_TRUE(form->state().FileListComplete);
+
+    // The newest is selected and its files shown in ascending order, the missing
+    // one marked.
+    EXPECT_EQ(page->PanePaths(), (QStringList{file("a.txt"), file("b.txt"), file("gone.txt")}));
+    EXPECT_EQ(page->lblFilesInfo->text(), " 3 files in 1 directory");
+    EXPECT_FALSE(page->lblNotExistingFiles->isHidden());
+    EXPECT_EQ(page->lblNotExistingFiles->text(), " 1 File-Objects not existing anymore!");
+    const QModelIndex missing = page->FileClipFiles->itemView()->model()->index(2, 0);
+    EXPECT_EQ(missing.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(missing.data(Qt::ToolTipRole).toString(), "This File-Object does not exist anymore!");
+    EXPECT_TRUE(page->btnCopyFilesClip->isEnabled());
+    EXPECT_TRUE(page->btnEditFileClip->isEnabled());
+
+    // One item selected: its path, or the missing text; the status bar warns.
+    page->FileClipFiles->selectRow(0, false);
+    EXPECT_EQ(page->lblFilesInfo->text(), " " + file("a.txt"));
+    EXPECT_TRUE(form->HTMLStatusText->text().contains("ORIGINAL FILES ON THEIR ORIGINAL LOCATION"));
+    page->FileClipFiles->selectRow(2, false);
+    EXPECT_EQ(page->lblFilesInfo->text(), " This File-Object does not exist anymore!");
+
+    // Several: the count, then their size once summed.
+    page->FileClipFiles->selectRow(0, false);
+    QSignalSpy summed(page, &FileClipsPage::SelectionSizeShown);
+    QTest::mouseClick(page->FileClipFiles->itemView()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      page->FileClipFiles->itemView()->visualRect(page->FileClipFiles->itemView()->model()->index(1, 0)).center());
+    ASSERT_TRUE(summed.wait(5000));
+    EXPECT_EQ(page->lblFilesInfo->text(),
+              " 2 files selected (3 B) from one directory: " + programFolder() + "files/");
+}
+
+TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePane)
+{
+    writeTestFile(file("a.txt"), "a");
+    clip("1 Items (0 Folders, 1 Files)-1-1-newer222.fcl", (file("a.txt") + "\r\n").toUtf8(), 5);
+    const QString older = clip("1 Items (0 Folders, 1 Files)-1-1-older111.fcl", "/x/old\r\n", 1);
+    open();
+    ASSERT_EQ(page->PanePaths(), QStringList{file("a.txt")});
+    QFile::remove(older);
+    select(1);
+    EXPECT_TRUE(page->PanePaths().isEmpty());
+    EXPECT_FALSE(page->btnCopyFilesClip->isEnabled());
+    EXPECT_FALSE(page->btnEditFileClip->isEnabled());
+    EXPECT_TRUE(page->lblFilesInfo->text().isEmpty());
+
+    // Copying then puts nothing on the clipboard.
+    page->lvFileClipsList->setFocus();
+    page->CopyFileClipToClipboard();
+    EXPECT_EQ(clipboard.openCount(), 0);
+}
+
+TEST_F(FileClipsPageTest, CopiesTheExistingPathsWholeWithTheMarker)
+{
+    writeTestFile(file("b.txt "), "b");
+    writeTestFile(file("a.txt"), "a");
+    clip("3 Items (0 Folders, 3 Files)-3-2-abcdefgh.fcl",
+         (file("b.txt ") + "\r\n" + file("gone") + "\r\n" + file("a.txt") + "\r\n").toUtf8(), 1);
+    open();
+    page->CopyFileClipToClipboard();
+    EXPECT_EQ(clipboard.files(), (QStringList{file("a.txt"), file("b.txt ")}));
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    EXPECT_EQ(clipboard.openSessions(), 0);
+
+    // The menu's second item copies and minimizes; both copy only from the list.
+    clipboard.clear();
+    page->mCopyFileClipMinimize->trigger();
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
+    page->lvFileClipsList->setFocus();
+    page->mCopyFileClipMinimize->trigger();
+    EXPECT_EQ(clipboard.files(), (QStringList{file("a.txt"), file("b.txt ")}));
+    EXPECT_TRUE(form->isMinimized()) << "no tray here: minimized, not hidden";
+}
+
+TEST_F(FileClipsPageTest, ACopyThatCannotOpenTheClipboardSaysSo)
+{
+    writeTestFile(file("a.txt"), "a");
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", (file("a.txt") + "\r\n").toUtf8(), 1);
+    open();
+    clipboard.failNextOpens(5);
+    page->CopyFileClipToClipboard();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Clipboard Access Error 3");
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
+}
+
+TEST_F(FileClipsPageTest, SearchesTheClipsInTheirEncodingAndFindsTheNext)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-aaaaaaaa.fcl", "\xEF\xBB\xBF/x/caf\xC3\xA9 1\r\n", 9);
+    clip("1 Items (0 Folders, 1 Files)-1-1-bbbbbbbb.fcl", "/x/tea\r\n", 8);
+    clip("1 Items (0 Folders, 1 Files)-1-1-cccccccc.fcl", "/x/CAF\xC9 2\r\n", 7);
+    open();
+    select(1);
+    page->edtSearchFileClips->setText(QStringLiteral("café"));
+    EXPECT_TRUE(page->btnSearchFileClips->isEnabled());
+    searchWith([&] { page->btnSearchFileClips->click(); });
+    EXPECT_EQ(page->lvFileClipsList->currentIndex().row(), 2) << "from the selected row on";
+    EXPECT_EQ(page->PanePaths(), QStringList{QStringLiteral("/x/CAFÉ 2")});
+    EXPECT_FALSE(page->btnSearchFileClips->isEnabled());
+    EXPECT_FALSE(page->btnSearchNextFileClip->isEnabled()) << "the last row";
+
+    select(0);
+    page->edtSearchFileClips->clear();
+    page->edtSearchFileClips->setText(QStringLiteral("café"));
+    searchWith([&] { page->btnSearchFileClips->click(); });
+    EXPECT_EQ(page->lvFileClipsList->currentIndex().row(), 0);
+    EXPECT_TRUE(page->btnSearchNextFileClip->isEnabled());
+    EXPECT_EQ(page->FileClipFiles->selectedRows(), QList<int>{0});
+    searchWith([&] { page->SearchNextFileClip(); });
+    EXPECT_EQ(page->lvFileClipsList->currentIndex().row(), 2);
+}
+
+TEST_F(FileClipsPageTest, RemovingAsksAndWritesOneNewClipOfTheRest)
+{
+    clip("3 Items (0 Folders, 3 Files)-3-3-abcdefgh.fcl", "/x/c\r\n/x/A\r\n/x/b\r\n", 1);
+    open();
+    const QStringList before = clipFiles();
+    page->FileClipFiles->selectRow(1, false);  // /x/b
+
+    dialogs.answers = {platform::DialogButton::Abort};
+    page->mFileClipEditRemove->trigger();
+    EXPECT_EQ(clipFiles(), before);
+    EXPECT_EQ(page->FileClipFiles->count(), 3);
+
+    dialogs.answers = {platform::DialogButton::Yes};
+    page->mFileClipEditRemove->trigger();
+    EXPECT_EQ(dialogs.shown.last().text,
+              "Do you really want to remove the\r\nselected file items from this FileClip?\r\n\r\nNote that the "
+              "selected original files will\r\nnot be deleted or affected in any way.");
+    const QString written = newClip(before);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF/x/A\r\n/x/c\r\n");
+    EXPECT_TRUE(QFileInfo(written).fileName().startsWith("2 Items (0 Folders, 0 Files)-0-0-"));
+    EXPECT_TRUE(QFile::exists(clipFolder() + before.first()));
+}
+
+TEST_F(FileClipsPageTest, PastedAndAddedFilesAreAppendedWhenNoLineHoldsThem)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a.txt.bak\r\n", 1);
+    open();
+    const QStringList before = clipFiles();
+
+    platform::ClipboardContent content;
+    content.files = QStringList{"/d/a.txt", "/d/a.txt.bak"};
+    clipboard.setContent(content);
+    // One press of Ctrl+V pastes once.
+    page->FileClipFiles->itemView()->setFocus();
+    QTest::keyClick(page->FileClipFiles->itemView(), Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = newClip(before);
+    ASSERT_FALSE(pasted.isEmpty()) << clipFiles().join(", ").toStdString();
+    EXPECT_EQ(readTestFile(pasted), "\xEF\xBB\xBF/d/a.txt.bak\r\n/d/a.txt\r\n");
+
+    // Adding only what the clip holds writes nothing.
+    page->FileOpenDlg = [] { return QStringList{"/d/a.txt.bak"}; };
+    page->mFileClipEditAdd->trigger();
+    EXPECT_EQ(clipFiles().size(), 2);
+    page->FileOpenDlg = [] { return QStringList{"/e/z", "/e/y"}; };
+    page->mFileClipEditAdd->trigger();
+    EXPECT_EQ(clipFiles().size(), 3);
+}
+
+TEST_F(FileClipsPageTest, TheEditMenuOffersWhatTheSelectionAllows)
+{
+    clip("2 Items (0 Folders, 2 Files)-2-2-abcdefgh.fcl", "/x/a\r\n/y/b\r\n", 1);
+    open();
+    const auto popup = [&] { emit page->pmFileClipEdit->aboutToShow(); };
+    popup();
+    EXPECT_FALSE(page->mFileClipEditPaste->isEnabled());
+    EXPECT_TRUE(page->mFileClipEditAdd->isEnabled());
+    EXPECT_FALSE(page->mFileClipEditRemove->isEnabled());
+    EXPECT_FALSE(page->mFileClipEditExploreSelectedFiles->isEnabled());
+    page->FileClipFiles->selectRow(0, false);
+    popup();
+    EXPECT_TRUE(page->mFileClipEditRemove->isEnabled());
+    EXPECT_TRUE(page->mFileClipEditExploreSelectedFiles->isEnabled());
+    page->FileClipFiles->selectRow(1, true);
+    popup();
+    EXPECT_FALSE(page->mFileClipEditRemove->isEnabled()) << "every item selected";
+    EXPECT_FALSE(page->mFileClipEditExploreSelectedFiles->isEnabled()) << "two folders";
+    platform::ClipboardContent content;
+    content.files = QStringList{"/z"};
+    clipboard.setContent(content);
+    popup();
+    EXPECT_TRUE(page->mFileClipEditPaste->isEnabled());
+}
+
+TEST_F(FileClipsPageTest, ARightPressSelectsTheItemUnderItOrOpensTheEditMenu)
+{
+    clip("2 Items (0 Folders, 2 Files)-2-2-abcdefgh.fcl", "/x/a\r\n/x/b\r\n", 1);
+    open();
+    QAbstractItemView* const view = page->FileClipFiles->itemView();
+    page->FileClipFiles->selectRow(0, false);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    EXPECT_EQ(page->FileClipFiles->selectedRows().size(), 2) << "added to the selection";
+    EXPECT_FALSE(page->pmFileClipEdit->isVisible());
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->viewport()->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_TRUE(page->pmFileClipEdit->isVisible());
+    page->pmFileClipEdit->hide();
+
+    // Without exactly one clip selected, or on another page, the press does nothing.
+    page->lvFileClipsList->selectionModel()->clear();
+    page->FileClipFiles->selectRow(0, false);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->viewport()->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_FALSE(page->pmFileClipEdit->isVisible());
+    select(0);
+    form->pagerHistory->setCurrentIndex(0);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, view->viewport()->rect().bottomRight() - QPoint(5, 5));
+    EXPECT_FALSE(page->pmFileClipEdit->isVisible());
+}
+
+TEST_F(FileClipsPageTest, ExploringFilesOfSeveralFoldersExplainsWhy)
+{
+    clip("2 Items (0 Folders, 2 Files)-2-2-abcdefgh.fcl", "/x/a\r\n/y/b\r\n", 1);
+    open();
+    page->mOpenInFileManager->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("The files in this File Clip are from different directories."));
+}
+
+TEST_F(FileClipsPageTest, AnEmptyFolderListsNothingAndAnUnreadableOneSaysSo)
+{
+    open();
+    EXPECT_EQ(page->lvFileClipsList->model()->rowCount(), 0);
+    EXPECT_EQ(form->pagerHistory->tabText(form->pagerHistory->indexOf(page)), "0 File Clips");
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    QFile(clipFolder()).setPermissions({});
+    const bool readable = QDir(clipFolder()).isReadable();
+    QSignalSpy loaded(page, &FileClipsPage::FileClipListLoaded);
+    page->LoadFileClipList();
+    ASSERT_TRUE(loaded.wait(5000));
+    QFile(clipFolder()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (readable)
+        GTEST_SKIP() << "running with the right to read every folder";
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Failed Reading FileClips List");
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The File Clips page as the user meets it: clips that Vostrel made, listed newest
+// first and copied back as files a file manager can paste; the search; the file
+// manager on the session bus; the pane's marks; the edits that make new clips.
+#include "tests/x11/history-browser/browsersession.h"
+
+#include "tests/support/privateruntimefolder.h"
+#include "tests/support/testfiles.h"
+#include "tests/x11/support/screenshot.h"
+
+#include <QDir>
+#include <QThread>
+#include <QUrl>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileClips : public PrivateRuntimeFolder {
+protected:
+    void SetUp() override
+    {
+        PrivateRuntimeFolder::SetUp();
+        ASSERT_TRUE(session.server().running());
+        session.vostrel().writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n");
+    }
+
+    QString file(const QString& name) const { return session.folder() + "files/" + name; }
+    QString clipFolder() const { return session.folder() + "history/fileclips/"; }
+    QStringList clipFiles() const { return QDir(clipFolder()).entryList({"*.fcl"}, QDir::Files, QDir::Name); }
+
+    static QByteArray uriList(const QStringList& paths)
+    {
+        QByteArray list;
+        for (const QString& path : paths)
+            list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+        return list;
+    }
+
+    void writeFiles(const QStringList& names)
+    {
+        for (const QString& name : names)
+            writeTestFile(file(name), name.toUtf8());
+    }
+
+    // A clip file of the paths, as Vostrel writes it, dated the given minutes after
+    // a fixed time.
+    void writeClip(const QString& name, const QByteArray& content, int minute)
+    {
+        writeTestFile(clipFolder() + name, content);
+        QFile clip(clipFolder() + name);
+        clip.open(QIODevice::ReadWrite);
+        clip.setFileTime(QDateTime(QDate(2024, 1, 1), QTime(9, minute)), QFileDevice::FileModificationTime);
+    }
+
+    // Orbek on its File Clips page, in front, with the focus in the clip list.
+    void openOnTheList()
+    {
+        ASSERT_TRUE(session.startBrowser({"-files"}));
+        ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
+        // No window manager gives it the focus.
+        session.server().run("xdotool", {"windowfocus", "--sync", session.browserWindow().value_or("")});
+        ASSERT_TRUE(x11test::waitUntil([&] { return session.focusedWindow() == session.browserWindow(); }));
+        // The list is filled away from the window's thread.
+        QThread::msleep(500);
+        keys({"ctrl+f", "Tab"});
+    }
+
+    void keys(const QStringList& keys) const
+    {
+        for (const QString& key : keys) {
+            session.server().run("xdotool", {"key", "--clearmodifiers", key});
+            QThread::msleep(100);
+        }
+    }
+
+    // Types the term into the search box, anew, and starts the search.
+    void search(const QString& term) const
+    {
+        keys({"ctrl+f", "ctrl+a", "BackSpace"});
+        session.server().run("xdotool", {"type", "--delay", "50", term});
+        keys({"Return"});
+    }
+
+    std::optional<QString> clipboard(const QString& target) const
+    {
+        return session.server().run("xclip", {"-o", "-selection", "clipboard", "-t", target}, 3000);
+    }
+
+    // The files the clipboard offers, once it offers these.
+    bool clipboardOffers(const QStringList& paths) const
+    {
+        return x11test::waitUntil([&] { return clipboard("text/uri-list") == QString::fromUtf8(uriList(paths)); }, 5000, 100);
+    }
+
+    BrowserSession session;
+};
+
+TEST_F(FileClips, VostrelsClipsAreListedNewestFirstAndF5PutsTheFilesBackWithoutANewClip)
+{
+    writeFiles({"a.txt", "b.txt", "c.txt"});
+    ASSERT_TRUE(session.vostrel().start());
+    ASSERT_TRUE(session.vostrel().copy({{"text/uri-list", uriList({file("a.txt")})}}));
+    ASSERT_TRUE(session.vostrel().waitForClips("fileclips", 1));
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(session.vostrel().copy({{"text/uri-list", uriList({file("c.txt"), file("gone.txt"), file("b.txt")})}}));
+    ASSERT_TRUE(session.vostrel().waitForClips("fileclips", 2));
+    VostrelSession::waitPastDampingWindow();
+
+    openOnTheList();
+    keys({"F5"});
+    ASSERT_TRUE(clipboardOffers({file("b.txt"), file("c.txt")}));
+    const QString targets = clipboard("TARGETS").value_or("");
+    EXPECT_TRUE(targets.contains("x-special/gnome-copied-files")) << targets.toStdString();
+    EXPECT_TRUE(targets.contains("Vostrel Message")) << targets.toStdString();
+    EXPECT_EQ(clipboard("x-special/gnome-copied-files").value_or("").section(u'\n', 0, 0), "copy");
+    // Vostrel sees the change and stores nothing.
+    QThread::msleep(2000);
+    EXPECT_EQ(session.vostrel().clips("fileclips").size(), 2);
+}
+
+TEST_F(FileClips, ATermOutsideAsciiIsFoundInUtf8ClipsAndF3FindsTheNext)
+{
+    writeFiles({"café.txt", "tea.txt", "CAFÉ.doc"});
+    writeClip("1 Items (0 Folders, 1 Files)-1-8-aaaaaaaa.fcl", "\xEF\xBB\xBF" + (file("café.txt") + "\r\n").toUtf8(), 9);
+    writeClip("1 Items (0 Folders, 1 Files)-1-7-bbbbbbbb.fcl", (file("tea.txt") + "\r\n").toUtf8(), 8);
+    writeClip("1 Items (0 Folders, 1 Files)-1-8-cccccccc.fcl", "\xEF\xBB\xBF" + (file("CAFÉ.doc") + "\r\n").toUtf8(), 7);
+    openOnTheList();
+    keys({"Down"});
+    search(QStringLiteral("é"));
+    QThread::msleep(500);
+    keys({"Tab", "ctrl+c"});
+    ASSERT_TRUE(clipboardOffers({file("CAFÉ.doc")})) << "found from the selected row on";
+    keys({"Home"});
+    search(QStringLiteral("é"));
+    QThread::msleep(500);
+    keys({"Tab", "ctrl+c"});
+    ASSERT_TRUE(clipboardOffers({file("café.txt")}));
+    keys({"F3"});
+    QThread::msleep(500);
+    keys({"ctrl+c"});
+    EXPECT_TRUE(clipboardOffers({file("CAFÉ.doc")}));
+}
+
+TEST_F(FileClips, ExploreShowsTheClipsFilesInTheFileManagerOnTheSessionBus)
+{
+    writeFiles({"a.txt", "b.txt"});
+    writeClip("3 Items (0 Folders, 3 Files)-2-4-aaaaaaaa.fcl",
+              (file("b.txt") + "\r\n" + file("gone.txt") + "\r\n" + file("a.txt") + "\r\n").toUtf8(), 1);
+    const QString record = session.folder() + "shown";
+    const QString started = session.folder() + "bus";
+    // The bus lives as long as the file manager it was started for.
+    x11test::Program bus(session.server(), "dbus-run-session", {"--", FAKE_FILE_MANAGER_PATH, record, started});
+    ASSERT_TRUE(bus.started());
+    ASSERT_TRUE(x11test::waitUntil([&] { return readTestFile(started).contains('\n'); })) << bus.output().toStdString();
+    const QList<QByteArray> busAndManager = readTestFile(started).split('\n');
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", busAndManager.at(0));
+    openOnTheList();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+    keys({"Return"});
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == uriList({file("a.txt"), file("b.txt")}).replace("\r\n", "\n"); }))
+        << readTestFile(record).toStdString();
+    session.stopBrowser();
+    ::kill(pid_t(busAndManager.at(1).toLongLong()), SIGTERM);
+    EXPECT_TRUE(bus.waitForExit(5000).has_value());
+}
+
+TEST_F(FileClips, AMissingFileIsDrawnInRed)
+{
+    writeFiles({"here.txt"});
+    writeClip("2 Items (0 Folders, 2 Files)-1-8-aaaaaaaa.fcl",
+              (file("here.txt") + "\r\n" + file("gone.txt") + "\r\n").toUtf8(), 2);
+    writeClip("1 Items (0 Folders, 1 Files)-1-8-bbbbbbbb.fcl", (file("here.txt") + "\r\n").toUtf8(), 1);
+    openOnTheList();
+    const auto redPixels = [&] {
+        const auto window = session.browserWindow();
+        const auto picture = window ? x11test::screenshot(session.server(), *window) : std::nullopt;
+        int red = 0;
+        if (picture) {
+            for (int y = 0; y < picture->height(); ++y) {
+                for (int x = 0; x < picture->width(); ++x) {
+                    const QColor colour = picture->pixelColor(x, y);
+                    red += colour.red() > 200 && colour.green() < 80 && colour.blue() < 80;
+                }
+            }
+        }
+        return red;
+    };
+    EXPECT_TRUE(x11test::waitUntil([&] { return redPixels() > 10; }, 5000, 200));
+    keys({"Down"});
+    EXPECT_TRUE(x11test::waitUntil([&] { return redPixels() == 0; }, 5000, 200));
+}
+
+TEST_F(FileClips, RemoveWithYesWritesExactlyOneNewClipAndKeepsTheOld)
+{
+    writeClip("3 Items (0 Folders, 3 Files)-3-3-aaaaaaaa.fcl", "/x/c\r\n/x/a\r\n/x/b\r\n", 1);
+    openOnTheList();
+    // The first file of the pane, then its edit menu from the empty space below the
+    // files.
+    keys({"Tab", "End", "Home"});
+    const auto window = session.browserWindow();
+    ASSERT_TRUE(window);
+    const QStringList geometry = session.server().run("xdotool", {"getwindowgeometry", "--shell", *window}).value_or("").split(u'\n');
+    const auto value = [&](const QString& key) {
+        for (const QString& line : geometry) {
+            if (line.startsWith(key + u'='))
+                return line.section(u'=', 1).toInt();
+        }
+        return 0;
+    };
+    const int x = value("X") + value("WIDTH") * 3 / 4;
+    const int y = value("Y") + value("HEIGHT") * 3 / 4;
+    session.server().run("xdotool", {"mousemove", QString::number(x), QString::number(y), "click", "3"});
+    QThread::msleep(300);
+    // From the end: the items before Remove may be disabled, and the style may
+    // stop on a disabled item.
+    keys({"Up", "Up", "Return"});
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowNamed("Confirm").has_value(); }));
+    keys({"Return"});
+    ASSERT_TRUE(x11test::waitUntil([&] { return clipFiles().size() == 2; }));
+    QThread::msleep(1000);
+    const QStringList clips = clipFiles();
+    ASSERT_EQ(clips.size(), 2);
+    EXPECT_TRUE(clips.contains("3 Items (0 Folders, 3 Files)-3-3-aaaaaaaa.fcl"));
+    const QString written = clips.at(clips.indexOf("3 Items (0 Folders, 3 Files)-3-3-aaaaaaaa.fcl") == 0 ? 1 : 0);
+    EXPECT_EQ(readTestFile(clipFolder() + written), "\xEF\xBB\xBF/x/b\r\n/x/c\r\n");
+}
+
+TEST_F(FileClips, TwoFilesPastedWithCtrlVMakeExactlyOneNewClip)
+{
+    writeFiles({"old.txt", "new1.txt", "new2.txt"});
+    writeClip("1 Items (0 Folders, 1 Files)-1-7-aaaaaaaa.fcl", (file("old.txt") + "\r\n").toUtf8(), 1);
+    openOnTheList();
+    ASSERT_TRUE(session.vostrel().copy({{"text/uri-list", uriList({file("new1.txt"), file("new2.txt")})}}));
+    keys({"Tab", "ctrl+v"});
+    ASSERT_TRUE(x11test::waitUntil([&] { return clipFiles().size() == 2; }));
+    QThread::msleep(1500);
+    const QStringList clips = clipFiles();
+    ASSERT_EQ(clips.size(), 2);
+    const QString written = clips.first().startsWith("3 Items") ? clips.first() : clips.last();
+    EXPECT_TRUE(written.startsWith("3 Items (0 Folders, 3 Files)-3-")) << written.toStdString();
+    EXPECT_EQ(readTestFile(clipFolder() + written),
+              "\xEF\xBB\xBF" + (file("old.txt") + "\r\n" + file("new1.txt") + "\r\n" + file("new2.txt") + "\r\n").toUtf8());
+}
+
+}  // namespace
