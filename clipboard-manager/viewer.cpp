@@ -2,7 +2,7 @@
 // the files view with its four styles, and the sign that a clip does not fit.
 #include "clipboard-manager/vostrelmain.h"
 
-#include "clipboard-manager/links.h"
+#include "common/links.h"
 #include "clipboard-manager/options.h"
 #include "clipboard-manager/windowmover.h"
 #include "common/sendinputhelper.h"

@@ -1,5 +1,5 @@
 // The viewer window's options, driven in-process on the offscreen platform.
-#include "clipboard-manager/links.h"
+#include "common/links.h"
 #include "clipboard-manager/vostrelmain.h"
 #include "widgets/filelistview.h"
 

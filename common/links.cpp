@@ -1,4 +1,4 @@
-#include "clipboard-manager/links.h"
+#include "common/links.h"
 
 #include <QStringList>
 
