@@ -511,6 +511,8 @@ void TextClipEditor::ToggleStrikeout()
 
 void TextClipEditor::ChooseFont()
 {
+    if (!RVE->isEnabled())  // no clip on show
+        return;
     bool chosen = false;
     const QFont font = QFontDialog::getFont(&chosen, RVE->currentFont(), this);
     if (!chosen)
@@ -522,6 +524,8 @@ void TextClipEditor::ChooseFont()
 
 void TextClipEditor::ChooseBackColor()
 {
+    if (!RVE->isEnabled())  // no clip on show
+        return;
     const QColor color = QColorDialog::getColor(RVE->textBackgroundColor(), this);
     if (color.isValid())
         RVE->setTextBackgroundColor(color);
@@ -534,12 +538,16 @@ void TextClipEditor::MergeIntoSelectedParagraphs(const QTextBlockFormat& changes
 
 void TextClipEditor::EditParagraph()
 {
+    if (!RVE->isEnabled())  // no clip on show
+        return;
     if (const auto changes = ParagraphDialogs::EditParagraph(this, RVE->textCursor().blockFormat()))
         MergeIntoSelectedParagraphs(*changes);
 }
 
 void TextClipEditor::EditParagraphBordersAndBackground()
 {
+    if (!RVE->isEnabled())  // no clip on show
+        return;
     if (const auto changes = ParagraphDialogs::EditBordersAndBackground(this, RVE->textCursor().blockFormat())) {
         MergeIntoSelectedParagraphs(*changes);
         RVE->viewport()->update();
@@ -604,6 +612,8 @@ void TextClipEditor::CopySelection(bool asRichText)
 
 void TextClipEditor::SaveAs()
 {
+    if (!RVE->isEnabled())  // no clip on show
+        return;
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(TextClipExport::SaveAsFilters());
@@ -622,6 +632,8 @@ void TextClipEditor::SaveAs()
 
 void TextClipEditor::PrintPreview()
 {
+    if (!RVE->isEnabled())  // no clip on show
+        return;
     QPrintPreviewDialog preview(this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { TextClipExport::Print(RVE->richDocument(), *printer); });
@@ -630,6 +642,8 @@ void TextClipEditor::PrintPreview()
 
 void TextClipEditor::PrintWithDialog()
 {
+    if (!RVE->isEnabled())  // no clip on show
+        return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
@@ -638,6 +652,8 @@ void TextClipEditor::PrintWithDialog()
 
 void TextClipEditor::QuickPrint()
 {
+    if (!RVE->isEnabled())  // no clip on show
+        return;
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (defaultPrinter.isNull()) {
         platform::showError(QStringLiteral("There is no default printer."));
