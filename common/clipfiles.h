@@ -200,4 +200,10 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
 // during a write; files that a live writer holds, and every other file, stay.
 void RemoveStalePartFiles(const QString& folder);
 
+// Rewrites a stored clip in one step, through a hidden file in its folder, and only
+// while the clip still exists: a clip deleted meanwhile is not brought back. Throws
+// ClipFileError when the content cannot be written or the clip is gone; the old
+// clip then stays as it was.
+void ReplaceClipFile(const QString& path, const QByteArray& content);
+
 }  // namespace ClipFiles

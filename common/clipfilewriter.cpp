@@ -132,4 +132,36 @@ void RemoveStalePartFiles(const QString& folder)
     }
 }
 
+void ReplaceClipFile(const QString& path, const QByteArray& content)
+{
+    const QFileInfo clip(path);
+    const QString target = clip.absoluteFilePath();
+    const QString gone = QStringLiteral("The clip no longer exists.");
+    if (!clip.isFile())
+        throw ClipFileError(FileCreationErrorText(target, gone).toStdString());
+    const QDir dir = clip.absoluteDir();
+    QFile part;
+    OpenNewPartFile(part, dir, [&target] { return target; });
+    if (part.write(content) != content.size() || !part.flush()) {
+        const QString reason = part.errorString();
+        Fail(part, target, reason);
+    }
+    if (!platform::syncFileToDisk(part.handle())) {
+        const QString reason = qt_error_string();
+        Fail(part, target, reason);
+    }
+    switch (platform::replaceExistingFile(part.fileName(), target)) {
+    case platform::ReplaceResult::Replaced:
+        part.close();
+        platform::syncFolderToDisk(dir.path());
+        return;
+    case platform::ReplaceResult::TargetMissing:
+        Fail(part, target, gone);
+    case platform::ReplaceResult::Failed: {
+        const QString reason = qt_error_string();
+        Fail(part, target, reason);
+    }
+    }
+}
+
 }  // namespace ClipFiles

@@ -91,7 +91,7 @@ void TformOrbek::CreateComponents()
 
     pagerHistory = new TPageControl(this);
     pagerHistory->setObjectName(QStringLiteral("pagerHistory"));
-    pageTextClips = new TextClipsPage;
+    pageTextClips = new TextClipsPage(clipboard_, S.TextEditorZoom);
     pagePicClips = new PictureClipsPage;
     pageFileClips = new FileClipsPage;
     pageOptions = new OptionsPage;

@@ -10,6 +10,7 @@
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipeditor.h"
 #include "history-browser/textclipspage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ini/inifile.h"
@@ -106,6 +107,7 @@ void TformOrbek::LoadSettings()
         page->rbGlobPupupClipboard->click();
 
     S.TextEditorZoom = options.TextEditorZoom;
+    pageTextClips->textEditor->ApplyZoom();
 
     page->TextEditorProportionalFont->setEditText(options.CustomProportionalFont);
     page->TextEditorMonospaceFont->setEditText(options.CustomMonospacedFont);
@@ -134,6 +136,9 @@ void TformOrbek::BindOptionsPage()
     connect(page->rbCheckNever, &QRadioButton::clicked, this, &TformOrbek::rbCheckNeverClick);
     connect(page->chkHideTaskbarIcon, &QCheckBox::clicked, this, &TformOrbek::chkHideTaskbarIconClick);
     connect(page->btnActivateHotkeys, &QPushButton::clicked, this, &TformOrbek::btnActivateHotkeysClick);
+    TextClipEditor* const editor = pageTextClips->textEditor;
+    editor->ProportionalFontSetting = [page] { return VostrelCommon::Trim(page->TextEditorProportionalFont->currentText()); };
+    editor->MonospaceFontSetting = [page] { return VostrelCommon::Trim(page->TextEditorMonospaceFont->currentText()); };
 }
 
 void TformOrbek::SaveSettings()

@@ -9,6 +9,7 @@
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipreader.h"
 #include "history-browser/textclipsourceline.h"
+#include "history-browser/textclipeditor.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
 #include "platform/clipboard/clipboard.h"
@@ -143,7 +144,7 @@ void TformOrbek::CreateTextClipList()
         this, [this](QKeyEvent* event) { return JamFileListTextClipsKey(event); }, [this] { ShowTextClipSource(); }));
     pageTextClips->installEventFilter(new ShowHideFilter(
         this, [this] { ShowTextClipSource(); }, [this] { HTMLStatusText->clear(); }));
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { Run(pageTextClips->EditTextClipCaption); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { pageTextClips->EditTextClipCaption(); });
     connect(list, &QWidget::customContextMenuRequested, this, &TformOrbek::pmTextClipsPopup);
 
     connect(pageTextClips->mTextClipCopy, &QAction::triggered, this,
@@ -153,7 +154,7 @@ void TformOrbek::CreateTextClipList()
     connect(pageTextClips->mOpenInDefEditor, &QAction::triggered, this,
             [this] { Run(pageTextClips->OpenInDefaultTextEditor); });
     connect(pageTextClips->mEditTextClipName, &QAction::triggered, this,
-            [this] { Run(pageTextClips->EditTextClipCaption); });
+            [this] { pageTextClips->EditTextClipCaption(); });
     connect(pageTextClips->mDeleteSelTextClip, &QAction::triggered, this, &TformOrbek::DeleteSelectedTextClip);
     connect(pageTextClips->mClearTextClips, &QAction::triggered, this, &TformOrbek::mClearTextClipsClick);
     connect(pageTextClips->btnCopy, &QToolButton::clicked, this, [this] { CopyTextClipCommand(pageTextClips->btnCopy); });
@@ -163,6 +164,14 @@ void TformOrbek::CreateTextClipList()
     connect(HTMLStatusText, &QLabel::linkActivated, this, &TformOrbek::HTMLStatusBarAnchorClick);
     connect(HTMLStatusText, &QLabel::linkHovered, this, &TformOrbek::HTMLStatusBarAnchorHover);
 
+    TextClipEditor* const editor = pageTextClips->textEditor;
+    connect(pageTextClips, &TextClipsPage::CurrentTextClipChanged, editor, [editor](const QString& path) {
+        if (path.isEmpty())
+            editor->ClearTextEditor();
+        else
+            editor->ShowTextClip(path);
+    });
+    pageTextClips->SaveTextClip = [editor] { editor->mSaveTextClipClick(); };
     pageTextClips->CopyTextClipToClipboard = [this] { CopyTextClipToClipboard(); };
     pageTextClips->ReloadTextClipList = [this] { ReloadTextClipList(); };
     pageTextClips->ResetClipNameFilter = [this] { ResetClipNameFilter(); };
@@ -272,7 +281,8 @@ void TformOrbek::SortTextClipsNewestFirst()
         list->header()->setSortIndicator(S.TextSortColumn, Qt::DescendingOrder);
     }
     textClips_->sort(S.TextSortColumn, Qt::DescendingOrder);
-    if (textClips_->rowCount() > 0) {
+    // Unsaved edits keep their clip selected; the new clip is listed all the same.
+    if (textClips_->rowCount() > 0 && !pageTextClips->textEditor->IsModified()) {
         const QModelIndex first = textClips_->index(0, 0);
         list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         list->scrollTo(first);

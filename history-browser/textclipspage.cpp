@@ -1,6 +1,8 @@
 #include "history-browser/textclipspage.h"
 
 #include "history-browser/jamfilelist.h"
+#include "history-browser/textclipeditor.h"
+#include "history-browser/textclipsearch.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -10,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TextClipsPage::TextClipsPage(QWidget* parent) : QWidget(parent)
+TextClipsPage::TextClipsPage(platform::Clipboard& clipboard, int& textEditorZoom, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pageTextClips"));
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -21,6 +23,10 @@ TextClipsPage::TextClipsPage(QWidget* parent) : QWidget(parent)
     edtSearchInClips = new QLineEdit(left);
     edtSearchInClips->setObjectName(QStringLiteral("edtSearchInClips"));
     toolBar->addWidget(edtSearchInClips, 1);
+    btnSearchInsideTextClips = new QToolButton(left);
+    btnContinueSearchInsideTextClips = new QToolButton(left);
+    toolBar->addWidget(btnSearchInsideTextClips);
+    toolBar->addWidget(btnContinueSearchInsideTextClips);
     edtSearchClipNames = new QLineEdit(left);
     edtSearchClipNames->setObjectName(QStringLiteral("edtSearchClipNames"));
     edtSearchClipNames->hide();
@@ -58,22 +64,24 @@ TextClipsPage::TextClipsPage(QWidget* parent) : QWidget(parent)
     pnlRVE = new QWidget(splitter);
     pnlRVE->setObjectName(QStringLiteral("pnlRVE"));
     splitter->setStretchFactor(0, 1);
-    const auto command = [this](const char* name, bool checkable = false) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(name));
-        action->setCheckable(checkable);
-        return action;
-    };
-    mTextZoomIn = command("mTextZoomIn");
-    mTextZoomDefault = command("mTextZoomDefault");
-    mTextZoomOut = command("mTextZoomOut");
-    mFontProportional = command("mFontProportional", true);
-    mFontMonospaced = command("mFontMonospaced", true);
-    rvActionIndentInc = command("rvActionIndentInc");
-    rvActionIndentDec = command("rvActionIndentDec");
-    rvActionPasteSpecial = command("rvActionPasteSpecial");
-    mTextEditStrikeout = command("mTextEditStrikeout", true);
-    mPrintTextclipPreview = command("mPrintTextclipPreview");
+    textEditor = new TextClipEditor(clipboard, textEditorZoom, pnlRVE);
+    auto* editorLayout = new QVBoxLayout(pnlRVE);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->addWidget(textEditor);
+    textClipSearch = new TextClipSearch(*JamFileListTextClips, *edtSearchInClips, *btnSearchInsideTextClips,
+                                        *btnContinueSearchInsideTextClips, *textEditor, this);
+    FindNextInsideTextClips = [this] { textClipSearch->FindNextInsideTextClips(); };
+
+    mTextZoomIn = textEditor->mTextZoomIn;
+    mTextZoomDefault = textEditor->mTextZoomDefault;
+    mTextZoomOut = textEditor->mTextZoomOut;
+    mFontProportional = textEditor->mFontProportional;
+    mFontMonospaced = textEditor->mFontMonospaced;
+    rvActionIndentInc = textEditor->mTextEditIncreaseIndent;
+    rvActionIndentDec = textEditor->mTextEditDecreaseIndent;
+    rvActionPasteSpecial = textEditor->mPasteSpecial;
+    mTextEditStrikeout = textEditor->mTextEditStrikeout;
+    mPrintTextclipPreview = textEditor->mPrintTextclipPreview;
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,13 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class TJamFileList;
+class TextClipEditor;
+class TextClipSearch;
+class TformTextClipCaptionInputDialog;
+
+namespace platform {
+class Clipboard;
+}
 
 // The page "Text Clips": the list of text clips and, at its right, the editor panel.
 // The main window's keyboard commands call the page's commands below; a command the
@@ -16,10 +23,15 @@ class TJamFileList;
 class TextClipsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TextClipsPage(QWidget* parent = nullptr);
+    // The editor's zoom is the window's setting, which the editor changes in place.
+    TextClipsPage(platform::Clipboard& clipboard, int& textEditorZoom, QWidget* parent = nullptr);
 
     TJamFileList* JamFileListTextClips = nullptr;
     QWidget* pnlRVE = nullptr;  // the editor panel
+    // The editor: the list shows its selected clip with textEditor->ShowTextClip(path),
+    // keeps its selection while textEditor->IsModified(), and empties it with
+    // ClearTextEditor().
+    TextClipEditor* textEditor = nullptr;
     QLineEdit* edtSearchInClips = nullptr;
     QToolButton* btnCopy = nullptr;
     // The name filter of the list, hidden for good.
@@ -34,6 +46,14 @@ public:
     QAction* mEditTextClipName = nullptr;
     QAction* mDeleteSelTextClip = nullptr;
     QAction* mClearTextClips = nullptr;
+    QToolButton* btnSearchInsideTextClips = nullptr;
+    QToolButton* btnContinueSearchInsideTextClips = nullptr;
+    TextClipSearch* textClipSearch = nullptr;
+
+    // The caption dialog for the selected clip (the list's double click and its menu
+    // item); created on first use and kept.
+    void EditTextClipCaption();
+    TformTextClipCaptionInputDialog* formTextClipCaptionInputDialog = nullptr;
 
     // Commands of the editor's menus that have keyboard shortcuts; the main window
     // gives them their keys and makes them work wherever the focus is in it.
@@ -54,9 +74,8 @@ public:
     std::function<void()> ResetClipNameFilter;
     // Lists the text clip folder anew.
     std::function<void()> ReloadTextClipList;
-    // Commands of the selected clip that the editor and the scripts provide.
+    // Commands of the selected clip that the editor and the external editors provide.
     std::function<void()> OpenInDefaultTextEditor;
-    std::function<void()> EditTextClipCaption;
     std::function<void()> SaveTextClip;
 
 signals:

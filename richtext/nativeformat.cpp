@@ -23,6 +23,17 @@ enum StyleFlag : quint8 {
     HasBackground = 32,
 };
 
+// In a paragraph style: its alignment byte carries ParagraphDecorated, and a byte of
+// these flags (with HasBackground) follows the lengths.
+enum ParagraphFlag : quint8 {
+    BorderLeft = 1,
+    BorderTop = 2,
+    BorderRight = 4,
+    BorderBottom = 8,
+    BorderColoured = 16,
+    ParagraphDecorated = 128,
+};
+
 enum ItemFlag : quint8 { ContinuesParagraph = 1, LineBreakBefore = 2 };
 
 class Writer {
@@ -174,12 +185,27 @@ private:
 
     static void writeParagraphStyle(Writer& out, const ParagraphStyle& style)
     {
-        out.byte(quint8(style.alignment));
+        // Background and border follow only when the paragraph has one, so every
+        // other paragraph keeps the form (and the digest) it always had.
+        const bool decorated = style.backgroundColor.isValid() || style.border.any();
+        out.byte(quint8(style.alignment) | (decorated ? ParagraphDecorated : 0));
         out.number(style.leftIndent);
         out.number(style.rightIndent);
         out.number(style.firstLineIndent);
         out.number(style.spaceBefore);
         out.number(style.spaceAfter);
+        if (decorated) {
+            const ParagraphBorder& border = style.border;
+            out.byte((style.backgroundColor.isValid() ? HasBackground : 0) | (border.color.isValid() ? BorderColoured : 0)
+                     | (border.left ? BorderLeft : 0) | (border.top ? BorderTop : 0) | (border.right ? BorderRight : 0)
+                     | (border.bottom ? BorderBottom : 0));
+            if (style.backgroundColor.isValid())
+                out.colour(style.backgroundColor);
+            if (border.color.isValid())
+                out.colour(border.color);
+            out.number(border.width);
+            out.number(border.spacing);
+        }
         out.text(style.styleName);
     }
 
@@ -256,7 +282,8 @@ std::optional<TextStyle> readTextStyle(Reader& in)
 std::optional<ParagraphStyle> readParagraphStyle(Reader& in)
 {
     ParagraphStyle style;
-    const quint8 alignment = in.byte();
+    const quint8 first = in.byte();
+    const quint8 alignment = first & ~ParagraphDecorated;
     if (alignment > quint8(Alignment::Justify))
         return std::nullopt;
     style.alignment = Alignment(alignment);
@@ -265,6 +292,20 @@ std::optional<ParagraphStyle> readParagraphStyle(Reader& in)
     style.firstLineIndent = in.smallNumber();
     style.spaceBefore = in.smallNumber();
     style.spaceAfter = in.smallNumber();
+    if (first & ParagraphDecorated) {
+        const quint8 flags = in.byte();
+        if (flags & HasBackground)
+            style.backgroundColor = in.colour();
+        ParagraphBorder& border = style.border;
+        if (flags & BorderColoured)
+            border.color = in.colour();
+        border.left = flags & BorderLeft;
+        border.top = flags & BorderTop;
+        border.right = flags & BorderRight;
+        border.bottom = flags & BorderBottom;
+        border.width = qBound(0, in.smallNumber(), 255);
+        border.spacing = qBound(0, in.smallNumber(), 100000);
+    }
     style.styleName = in.text();
     style.standard = false;
     if (in.failed())

@@ -10,6 +10,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -197,6 +199,24 @@ void RichViewEdit::notifyChange()
     emit changed();
 }
 
+void RichViewEdit::changeSelectedParagraphs(const std::function<void(QTextBlockFormat&)>& change)
+{
+    const QTextCursor selection = textCursor();
+    const QTextBlock last = document()->findBlock(selection.selectionEnd());
+    QTextCursor editing(document());
+    editing.beginEditBlock();
+    for (QTextBlock block = document()->findBlock(selection.selectionStart()); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        change(format);
+        QTextCursor(block).setBlockFormat(format);
+        if (block == last)
+            break;
+    }
+    editing.endEditBlock();
+    viewEdited_ = true;
+    emit changed();
+}
+
 Document RichViewEdit::selectedDocument() const
 {
     // The sheet only grows, so the current one serves even before the model caught up
@@ -220,6 +240,38 @@ bool RichViewEdit::copySelection(platform::Clipboard& clipboard, bool richFormat
     emit copying(content);
     clipboard.setContent(content);
     return true;
+}
+
+void RichViewEdit::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const qreal scale = zoomPercent_ / 100.0;
+    const QRectF visible = event->rect();
+    for (QTextBlock block = cursorForPosition(visible.topLeft().toPoint()).block(); block.isValid();
+         block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block).translated(offset);
+        if (box.top() > visible.bottom())
+            break;
+        const ParagraphBorder border = borderOf(block.blockFormat());
+        if (!border.any())
+            continue;
+        const qreal spacing = border.spacing / twipsPerPixel * scale;
+        const QRectF frame = box.adjusted(block.blockFormat().leftMargin() * scale - spacing, -spacing,
+                                          -block.blockFormat().rightMargin() * scale + spacing, spacing);
+        painter.setPen(QPen(border.color.isValid() ? border.color : QColor(Qt::black),
+                            std::max<qreal>(1, border.width / twipsPerPixel * scale)));
+        if (border.top)
+            painter.drawLine(frame.topLeft(), frame.topRight());
+        if (border.bottom)
+            painter.drawLine(frame.bottomLeft(), frame.bottomRight());
+        if (border.left)
+            painter.drawLine(frame.topLeft(), frame.bottomLeft());
+        if (border.right)
+            painter.drawLine(frame.topRight(), frame.bottomRight());
+    }
 }
 
 QMimeData* RichViewEdit::createMimeDataFromSelection() const

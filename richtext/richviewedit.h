@@ -8,6 +8,8 @@
 #include <QPaintDevice>
 #include <QTextEdit>
 
+#include <functional>
+
 namespace richtext {
 
 // A paint device that only reports a resolution: laying the document out for it
@@ -70,6 +72,9 @@ public:
     using QTextEdit::paste;
     // Emits changed(), as a change made by the user does.
     void notifyChange();
+    // Changes the format of each paragraph the selection touches, as an edit by the
+    // user (QTextDocument reports no change of a paragraph's format on its own).
+    void changeSelectedParagraphs(const std::function<void(QTextBlockFormat&)>& change);
 
     // The selection as a document of its own (the editor's styles), empty without one.
     Document selectedDocument() const;
@@ -110,6 +115,8 @@ signals:
     void copying(platform::ClipboardContent& content);
 
 protected:
+    // Paints the paragraph borders over what QTextEdit paints.
+    void paintEvent(QPaintEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;

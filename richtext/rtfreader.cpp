@@ -13,6 +13,7 @@ namespace {
 constexpr int maximumGroupDepth = 1000;
 constexpr int maximumTableNesting = 8;
 constexpr int maximumIndent = 100000;  // twips, about 1.7 metres
+constexpr int maximumBorderWidth = 255;  // twips, as word processors allow
 // The short rows of a table are padded to its widest row. A row that would make the
 // table hold more than this many times the cells read starts a new table instead.
 constexpr int maximumPaddingFactor = 4;
@@ -44,6 +45,8 @@ enum class Keyword {
     // paragraphs
     ParagraphDefault, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent,
     FirstLineIndent, SpaceBefore, SpaceAfter, InTable, TableLevel, Paragraph, Line, Page, Section,
+    ParagraphBackground, BorderBox, BorderTop, BorderBottom, BorderLeft, BorderRight, BorderNone, BorderWidth,
+    BorderColour, BorderSpacing, OtherBorder,
     // tables
     RowDefaults, RowLeft, CellRight, MergeFirst, MergeContinue, VerticalMergeFirst, VerticalMergeContinue,
     Cell, NestedCell, Row, NestedRow,
@@ -95,6 +98,16 @@ const QHash<QByteArray, Keyword>& keywords()
         {"li", Keyword::LeftIndent}, {"lin", Keyword::LeftIndent}, {"ri", Keyword::RightIndent},
         {"rin", Keyword::RightIndent}, {"fi", Keyword::FirstLineIndent}, {"sb", Keyword::SpaceBefore},
         {"sa", Keyword::SpaceAfter}, {"intbl", Keyword::InTable}, {"itap", Keyword::TableLevel},
+        {"cbpat", Keyword::ParagraphBackground}, {"box", Keyword::BorderBox}, {"brdrt", Keyword::BorderTop},
+        {"brdrb", Keyword::BorderBottom}, {"brdrl", Keyword::BorderLeft}, {"brdrr", Keyword::BorderRight},
+        {"brdrnone", Keyword::BorderNone}, {"brdrnil", Keyword::BorderNone}, {"brdrw", Keyword::BorderWidth},
+        {"brdrcf", Keyword::BorderColour}, {"brsp", Keyword::BorderSpacing},
+        // Borders of other things, whose width and colour words follow them.
+        {"clbrdrt", Keyword::OtherBorder}, {"clbrdrb", Keyword::OtherBorder}, {"clbrdrl", Keyword::OtherBorder},
+        {"clbrdrr", Keyword::OtherBorder}, {"trbrdrt", Keyword::OtherBorder}, {"trbrdrb", Keyword::OtherBorder},
+        {"trbrdrl", Keyword::OtherBorder}, {"trbrdrr", Keyword::OtherBorder}, {"trbrdrh", Keyword::OtherBorder},
+        {"trbrdrv", Keyword::OtherBorder}, {"chbrdr", Keyword::OtherBorder}, {"pgbrdrt", Keyword::OtherBorder},
+        {"pgbrdrb", Keyword::OtherBorder}, {"pgbrdrl", Keyword::OtherBorder}, {"pgbrdrr", Keyword::OtherBorder},
         {"par", Keyword::Paragraph}, {"line", Keyword::Line}, {"page", Keyword::Page}, {"sect", Keyword::Section},
         {"trowd", Keyword::RowDefaults}, {"trleft", Keyword::RowLeft}, {"cellx", Keyword::CellRight},
         {"clmgf", Keyword::MergeFirst}, {"clmrg", Keyword::MergeContinue},
@@ -136,6 +149,13 @@ struct ParagraphFormat {
     ParagraphStyle style;
     bool inTable = false;
     int tableLevel = 0;  // \itap; 0: not given
+    int background = 0;    // index into the colour table; 0: none
+    int borderColour = 0;  // 0: automatic
+    // The border words that follow describe this paragraph's border (a side word came
+    // last), not a cell's or the page's.
+    bool describingBorder = false;
+    // The sides the following border words are about.
+    ParagraphBorder sides;
 
     int level() const { return inTable ? qBound(1, tableLevel, maximumTableNesting) : 0; }
 };
@@ -789,6 +809,52 @@ void RtfParser::controlWord(const QByteArray& word, bool hasParameter, int param
     case Keyword::SpaceAfter:
         paragraph.style.spaceAfter = qBound(0, parameter, maximumIndent);
         return;
+    case Keyword::ParagraphBackground:
+        paragraph.background = std::max(0, parameter);
+        return;
+    case Keyword::BorderBox:
+    case Keyword::BorderTop:
+    case Keyword::BorderBottom:
+    case Keyword::BorderLeft:
+    case Keyword::BorderRight: {
+        const bool all = keyword == Keyword::BorderBox;
+        paragraph.sides = ParagraphBorder();
+        paragraph.sides.top = all || keyword == Keyword::BorderTop;
+        paragraph.sides.bottom = all || keyword == Keyword::BorderBottom;
+        paragraph.sides.left = all || keyword == Keyword::BorderLeft;
+        paragraph.sides.right = all || keyword == Keyword::BorderRight;
+        ParagraphBorder& border = paragraph.style.border;
+        border.top = border.top || paragraph.sides.top;
+        border.bottom = border.bottom || paragraph.sides.bottom;
+        border.left = border.left || paragraph.sides.left;
+        border.right = border.right || paragraph.sides.right;
+        paragraph.describingBorder = true;
+        return;
+    }
+    case Keyword::BorderNone:
+        if (paragraph.describingBorder) {
+            ParagraphBorder& border = paragraph.style.border;
+            border.top = border.top && !paragraph.sides.top;
+            border.bottom = border.bottom && !paragraph.sides.bottom;
+            border.left = border.left && !paragraph.sides.left;
+            border.right = border.right && !paragraph.sides.right;
+        }
+        return;
+    case Keyword::BorderWidth:
+        if (paragraph.describingBorder)
+            paragraph.style.border.width = qBound(0, parameter, maximumBorderWidth);
+        return;
+    case Keyword::BorderColour:
+        if (paragraph.describingBorder)
+            paragraph.borderColour = std::max(0, parameter);
+        return;
+    case Keyword::BorderSpacing:
+        if (paragraph.describingBorder)
+            paragraph.style.border.spacing = qBound(0, parameter, maximumIndent);
+        return;
+    case Keyword::OtherBorder:
+        paragraph.describingBorder = false;
+        return;
     case Keyword::InTable:
         paragraph.inTable = true;
         return;
@@ -1147,7 +1213,12 @@ void RtfParser::endParagraph(bool evenWhenEmpty)
         paragraph_.append(emptyLine(state().character, state().inLink));
     }
     const ParagraphFormat& format = state().paragraph;
-    const int style = paragraphStyleAsNeeded(document_.styles, format.style);
+    ParagraphStyle look = format.style;
+    look.backgroundColor = colour(format.background);
+    look.border.color = look.border.any() ? colour(format.borderColour) : QColor();
+    if (!look.border.any())
+        look.border = ParagraphBorder();
+    const int style = paragraphStyleAsNeeded(document_.styles, look);
     for (Item& item : paragraph_)
         item.paragraphStyle = style;
     const int level = format.level();

@@ -115,13 +115,24 @@ private:
         return *colourNumbers_.insert(rgb, int(colours_.size()));
     }
 
+    void paragraphColours(const ParagraphStyle& paragraph)
+    {
+        if (paragraph.backgroundColor.isValid())
+            colourNumber(paragraph.backgroundColor);
+        if (paragraph.border.any() && paragraph.border.color.isValid())
+            colourNumber(paragraph.border.color);
+    }
+
     // Numbers the fonts and colours in order of use, style 0's font first so that it
     // is the default font.
     void collectStyles(const ItemList& items)
     {
         fontNumber(document_.styles.textStyle(0).fontName);
+        // Paragraph style 0 also stands where a table ends.
+        paragraphColours(document_.styles.paragraphStyle(0));
         forEachItemList(items, [&](const ItemList& list) {
             for (const Item& item : list) {
+                paragraphColours(document_.styles.paragraphStyle(item.paragraphStyle));
                 if (const TextItem* text = item.text()) {
                     const TextStyle& style = document_.styles.textStyle(text->style);
                     fontNumber(style.fontName);
@@ -156,7 +167,7 @@ private:
         return out;
     }
 
-    static QByteArray paragraphFormat(const ParagraphStyle& style, int level)
+    QByteArray paragraphFormat(const ParagraphStyle& style, int level)
     {
         QByteArray out = "\\pard\\plain";
         if (level > 0)
@@ -176,6 +187,22 @@ private:
         for (const auto& [word, value] : lengths) {
             if (value)
                 out += word + QByteArray::number(value);
+        }
+        if (style.backgroundColor.isValid())
+            out += "\\cbpat" + QByteArray::number(colourNumber(style.backgroundColor));
+        const ParagraphBorder& border = style.border;
+        const std::pair<const char*, bool> sides[] = {
+            {"\\brdrt", border.top}, {"\\brdrl", border.left}, {"\\brdrb", border.bottom}, {"\\brdrr", border.right}};
+        for (const auto& [word, drawn] : sides) {
+            if (!drawn)
+                continue;
+            out += QByteArray(word) + "\\brdrs";
+            if (border.width > 0)
+                out += "\\brdrw" + QByteArray::number(border.width);
+            if (border.color.isValid())
+                out += "\\brdrcf" + QByteArray::number(colourNumber(border.color));
+            if (border.spacing > 0)
+                out += "\\brsp" + QByteArray::number(border.spacing);
         }
         return out;
     }

@@ -55,6 +55,9 @@ QTextBlockFormat blockFormatOf(const ParagraphStyle& style, int number)
     format.setTextIndent(pixels(style.firstLineIndent));
     format.setTopMargin(pixels(style.spaceBefore));
     format.setBottomMargin(pixels(style.spaceAfter));
+    if (style.backgroundColor.isValid())
+        format.setBackground(style.backgroundColor);
+    setBorder(format, style.border);
     format.setProperty(ParagraphStyleProperty, number);
     return format;
 }
@@ -69,6 +72,10 @@ int paragraphStyleOf(const QTextBlockFormat& format, StyleSheet& styles)
     look.firstLineIndent = twips(format.textIndent());
     look.spaceBefore = twips(format.topMargin());
     look.spaceAfter = twips(format.bottomMargin());
+    look.backgroundColor = format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush
+                               ? format.background().color()
+                               : QColor();
+    look.border = borderOf(format);
     if (look.sameLayoutAs(styles.paragraphStyle(base)))
         return base;
     return paragraphStyleAsNeeded(styles, look, base);
@@ -91,6 +98,41 @@ QImage pictureImage(const PictureItem& picture)
 }
 
 }  // namespace
+
+ParagraphBorder borderOf(const QTextBlockFormat& format)
+{
+    ParagraphBorder border;
+    const int sides = format.intProperty(BorderSidesProperty);
+    if (sides == 0)
+        return border;
+    border.left = sides & borderSideLeft;
+    border.top = sides & borderSideTop;
+    border.right = sides & borderSideRight;
+    border.bottom = sides & borderSideBottom;
+    border.width = format.intProperty(BorderWidthProperty);
+    border.spacing = format.intProperty(BorderSpacingProperty);
+    if (format.hasProperty(BorderColorProperty))
+        border.color = format.colorProperty(BorderColorProperty);
+    return border;
+}
+
+void setBorder(QTextBlockFormat& format, const ParagraphBorder& border)
+{
+    const int sides = (border.left ? borderSideLeft : 0) | (border.top ? borderSideTop : 0)
+                      | (border.right ? borderSideRight : 0) | (border.bottom ? borderSideBottom : 0);
+    if (sides == 0) {
+        for (int property : {BorderSidesProperty, BorderWidthProperty, BorderColorProperty, BorderSpacingProperty})
+            format.clearProperty(property);
+        return;
+    }
+    format.setProperty(BorderSidesProperty, sides);
+    format.setProperty(BorderWidthProperty, border.width);
+    format.setProperty(BorderSpacingProperty, border.spacing);
+    if (border.color.isValid())
+        format.setProperty(BorderColorProperty, border.color);
+    else
+        format.clearProperty(BorderColorProperty);
+}
 
 int PictureStore::add(const PictureItem& picture)
 {

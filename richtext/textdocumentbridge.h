@@ -21,7 +21,19 @@ enum FormatProperty {
     PictureProperty,     // the picture's number in the picture store
     ParagraphStyleProperty,
     CellWidthProperty,
+    // A paragraph's border, which QTextDocument neither keeps nor draws: the sides as
+    // bits (borderSide*), the width and spacing in twips, the colour.
+    BorderSidesProperty,
+    BorderWidthProperty,
+    BorderColorProperty,
+    BorderSpacingProperty,
 };
+
+enum BorderSide { borderSideLeft = 1, borderSideTop = 2, borderSideRight = 4, borderSideBottom = 8 };
+
+// The border a block format carries, and the format with a border.
+ParagraphBorder borderOf(const QTextBlockFormat& format);
+void setBorder(QTextBlockFormat& format, const ParagraphBorder& border);
 
 // The pictures a QTextDocument shows, with the bytes they came with.
 class PictureStore {

@@ -44,7 +44,7 @@ bool ParagraphStyle::sameLayoutAs(const ParagraphStyle& other) const
 {
     return alignment == other.alignment && leftIndent == other.leftIndent && rightIndent == other.rightIndent
            && firstLineIndent == other.firstLineIndent && spaceBefore == other.spaceBefore
-           && spaceAfter == other.spaceAfter;
+           && spaceAfter == other.spaceAfter && backgroundColor == other.backgroundColor && border == other.border;
 }
 
 StyleSheet::StyleSheet()

@@ -30,6 +30,20 @@ struct TextStyle {
 
 enum class Alignment { Left, Center, Right, Justify };
 
+// The frame around a paragraph: the sides drawn, with one width and colour for all.
+struct ParagraphBorder {
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+    int width = 0;    // twips; 0: the thinnest line
+    QColor color;     // invalid: automatic (black)
+    int spacing = 0;  // twips between the text and the lines
+
+    bool any() const { return left || top || right || bottom; }
+    bool operator==(const ParagraphBorder& other) const = default;
+};
+
 // How a paragraph is laid out; lengths in twips (1/1440 inch), as RTF gives them.
 struct ParagraphStyle {
     Alignment alignment = Alignment::Left;
@@ -38,6 +52,8 @@ struct ParagraphStyle {
     int firstLineIndent = 0;  // relative to the left indent; negative for a hanging indent
     int spaceBefore = 0;
     int spaceAfter = 0;
+    QColor backgroundColor;  // invalid: no background of its own
+    ParagraphBorder border;
     QString styleName;
     bool standard = true;
 

@@ -15,6 +15,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer dbus-daemon dbus-bin
+  # runtime: metric-compatible stand-ins for the fonts the clips and the editor name
+  fonts-liberation2
 )
 
 missing=()

@@ -124,4 +124,25 @@ bool removeUnlessBeingWritten(const QString& path)
     return removed;
 }
 
+ReplaceResult replaceExistingFile(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    // Exchanging the two names needs both to exist, so a deleted target stays deleted;
+    // the old content then sits under the source name and goes.
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        ::unlink(source.constData());
+        return ReplaceResult::Replaced;
+    }
+    if (errno == ENOENT)
+        return ::access(source.constData(), F_OK) == 0 ? ReplaceResult::TargetMissing : ReplaceResult::Failed;
+    if (errno != EINVAL && errno != ENOSYS)
+        return ReplaceResult::Failed;
+    // A file system that cannot exchange: the window between the test and the rename
+    // is as short as it can be made there.
+    if (::access(target.constData(), F_OK) != 0)
+        return ReplaceResult::TargetMissing;
+    return ::rename(source.constData(), target.constData()) == 0 ? ReplaceResult::Replaced : ReplaceResult::Failed;
+}
+
 }  // namespace platform

@@ -49,4 +49,15 @@ bool markBeingWritten(int descriptor);
 // link is never followed. True when the file was removed.
 bool removeUnlessBeingWritten(const QString& path);
 
+enum class ReplaceResult {
+    Replaced,
+    TargetMissing,  // nothing changed: no file holds the name any more
+    Failed,
+};
+
+// Puts a file in the place of an existing one in one step: a reader sees either the
+// old or the new file, never none and never half of one. The name is never given
+// to the file when the old one has gone (deleted by someone else meanwhile).
+ReplaceResult replaceExistingFile(const QString& from, const QString& to);
+
 }  // namespace platform

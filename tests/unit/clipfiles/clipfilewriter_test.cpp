@@ -162,20 +162,17 @@ TEST_F(WriteClipFileTest, NoFolderIsAnErrorNotTheWorkingFolder)
     QDir::setCurrent(working);
     EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
 }
-
 TEST_F(WriteClipFileTest, AFailingNameLeavesNothingBehind)
 {
     EXPECT_THROW(WriteClipFile(Folder(), "x", []() -> QString { throw std::runtime_error("no name"); }),
                  std::runtime_error);
     EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
 }
-
 TEST_F(WriteClipFileTest, ANameThatCannotBeGivenIsAnErrorAndCleansUp)
 {
     EXPECT_THROW(WriteClipFile(Folder(), "x", [] { return QStringLiteral("no/such/folder.txt"); }), ClipFileError);
     EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
 }
-
 TEST_F(WriteClipFileTest, GetsTheUsualPermissionsOfANewFile)
 {
     ASSERT_TRUE(writeTestFile(Folder() + "reference", "r"));
@@ -229,6 +226,28 @@ TEST(MoveFileWithoutReplacing, MovesOrLeavesBothFilesAlone)
     EXPECT_EQ(readTestFile(dir.filePath("free")), "a");
 
     EXPECT_EQ(platform::moveFileWithoutReplacing(from, dir.filePath("other")), platform::MoveResult::Failed);
+}
+
+}  // namespace
+
+namespace {
+
+class ReplaceClipFileTest : public WriteClipFileTest {};
+
+TEST_F(ReplaceClipFileTest, PutsTheNewContentInPlaceAndLeavesNothingElse)
+{
+    const QString path = Folder() + "clip.txt";
+    ASSERT_TRUE(writeTestFile(path, "old content"));
+    ReplaceClipFile(path, "new");
+    EXPECT_EQ(readTestFile(path), "new");
+    EXPECT_EQ(EverythingIn(Folder()), QStringList{"clip.txt"});
+}
+
+TEST_F(ReplaceClipFileTest, AClipDeletedMeanwhileIsNotBroughtBack)
+{
+    const QString path = Folder() + "gone.txt";
+    EXPECT_THROW(ReplaceClipFile(path, "new"), ClipFileError);
+    EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(FirstStart, WelcomeClipHistoryBrowserAndCentredWindowOnlyOnce)
     VostrelSession session;
     ASSERT_TRUE(session.server().running());
     session.writeFile("Welcome.rtf", welcomeText());
-    session.installHistoryBrowserStandIn();
+    ASSERT_TRUE(session.installHistoryBrowserStandIn());
     ASSERT_TRUE(session.start());
 
     ASSERT_TRUE(session.waitForClips(textClips, 1));
@@ -44,7 +44,7 @@ TEST(FirstStart, WelcomeClipHistoryBrowserAndCentredWindowOnlyOnce)
     EXPECT_EQ(settings.keys("WdwState"), (QStringList{"Left", "Top", "Width", "Height", "State"}));
 
     // The next start neither copies the welcome text nor centres or sizes the window.
-    session.installHistoryBrowserStandIn();
+    ASSERT_TRUE(session.installHistoryBrowserStandIn());
     QFile::remove(session.folder() + "orbek-arguments");
     session.writeFile("Vostrel.ini", QByteArray(settings.serialize()).replace("Top=362", "Top=100"));
     ASSERT_TRUE(session.start());
@@ -84,21 +84,21 @@ TEST(HistoryBrowserStart, NotWhenSwitchedOffOrAlreadyRunning)
 {
     {
         VostrelSession session;
-        session.installHistoryBrowserStandIn();
+        ASSERT_TRUE(session.installHistoryBrowserStandIn());
         session.writeFile("Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\n");
         ASSERT_TRUE(session.start());
         VostrelSession::waitPastDampingWindow();
         EXPECT_FALSE(session.historyBrowserArguments().has_value());
     }
     {
+        VostrelSession session;
+        ASSERT_TRUE(session.installHistoryBrowserStandIn());
         QTemporaryDir elsewhere;
         const QString running = elsewhere.filePath("Orbek");
         ASSERT_TRUE(QFile::copy("/bin/sleep", running));
         QProcess browser;
         browser.start(running, {"30"});
         ASSERT_TRUE(browser.waitForStarted());
-        VostrelSession session;
-        session.installHistoryBrowserStandIn();
         ASSERT_TRUE(session.start());
         VostrelSession::waitPastDampingWindow();
         EXPECT_FALSE(session.historyBrowserArguments().has_value());

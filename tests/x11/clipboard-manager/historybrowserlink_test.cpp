@@ -85,7 +85,7 @@ protected:
 
 TEST_F(HistoryBrowserLink, AFileListOpenedWithoutTheBrowserStartsItOnItsFilesPage)
 {
-    session.installHistoryBrowserStandIn();
+    ASSERT_TRUE(session.installHistoryBrowserStandIn());
     start();
     copyFileList();
     ASSERT_TRUE(doubleClickTheClip());

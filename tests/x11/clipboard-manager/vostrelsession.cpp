@@ -3,11 +3,13 @@
 #include "tests/support/testfiles.h"
 
 #include "platform/ini/inifile.h"
+#include "platform/processes/processes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 VostrelSession::VostrelSession()
@@ -194,11 +196,21 @@ bool VostrelSession::drag(const QPoint& from, const QPoint& to) const
         .has_value();
 }
 
-void VostrelSession::installHistoryBrowserStandIn() const
+bool VostrelSession::installHistoryBrowserStandIn() const
 {
     const QString path = folder() + QStringLiteral("Orbek");
     writeFile(QStringLiteral("Orbek"), "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/orbek-arguments\"\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Vostrel starts no history browser while one runs anywhere on the machine, so a
+    // browser of an earlier test that is still closing must be gone first.
+    return x11test::waitUntil(
+        [] {
+            const auto processes = platform::processSnapshot();
+            return std::none_of(processes.begin(), processes.end(), [](const platform::ProcessEntry& process) {
+                return process.executableName.compare(QStringLiteral("Orbek"), Qt::CaseInsensitive) == 0;
+            });
+        },
+        15000);
 }
 
 std::optional<QString> VostrelSession::historyBrowserArguments() const

@@ -63,8 +63,8 @@ public:
     bool drag(const QPoint& from, const QPoint& to) const;
 
     // A stand-in for the history browser that records the arguments it was started
-    // with in "orbek-arguments".
-    void installHistoryBrowserStandIn() const;
+    // with in "orbek-arguments"; false when another history browser still runs.
+    [[nodiscard]] bool installHistoryBrowserStandIn() const;
     std::optional<QString> historyBrowserArguments() const;
 
 private:

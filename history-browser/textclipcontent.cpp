@@ -1,0 +1,141 @@
+#include "history-browser/textclipcontent.h"
+
+#include "common/clipfiles.h"
+#include "common/vostrelcommon.h"
+#include "platform/codepage/codepage.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace TextClipContent {
+
+namespace {
+
+const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray CrLf = QByteArrayLiteral("\r\n");
+constexpr int HeaderLineCount = 4;
+
+// Where a line starts and ends in the bytes, its line end not included.
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;  // the start of the following line
+};
+
+// The first lines of the bytes, at most count of them.
+QList<LineSpan> FirstLines(const QByteArray& bytes, qsizetype from, int count)
+{
+    QList<LineSpan> lines;
+    qsizetype position = from;
+    while (position < bytes.size() && lines.size() < count) {
+        LineSpan line{position, position, position};
+        while (line.end < bytes.size() && bytes[line.end] != '\r' && bytes[line.end] != '\n')
+            ++line.end;
+        line.next = line.end;
+        if (line.next < bytes.size() && bytes[line.next] == '\r')
+            ++line.next;
+        if (line.next < bytes.size() && bytes[line.next] == '\n')
+            ++line.next;
+        lines.append(line);
+        position = line.next;
+    }
+    return lines;
+}
+
+}  // namespace
+
+QStringList SplitLines(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    // A text that ends with a line break has no empty line after it.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList PlainClipBodyLines(const QByteArray& fileBytes)
+{
+    QString text = platform::decodeAnsi(fileBytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    return ClipFiles::WithoutHeaderLines(SplitLines(text));
+}
+
+QStringList PlainClipHeaderLines(const QString& path)
+{
+    QStringList lines;
+    VostrelCommon::ReadMatchingLines(path, lines, HeaderLineCount, ClipFiles::HeaderMarkers);
+    if (!lines.isEmpty() && lines.first().startsWith(QChar::ByteOrderMark))
+        lines.first().remove(0, 1);
+    return lines;
+}
+
+QByteArray PlainClipSaveContent(const QStringList& headerLines, const QString& editorText)
+{
+    QString text;
+    for (const QString& line : headerLines)
+        text += line + QStringLiteral("\r\n");
+    text = VostrelCommon::Trim(text + VostrelCommon::Trim(editorText));
+    QByteArray content = Utf8Bom;
+    for (const QString& line : SplitLines(text))
+        content += line.toUtf8() + CrLf;
+    return content;
+}
+
+QString PlainClipSearchText(const QByteArray& fileBytes)
+{
+    // A byte-order mark stays in the text as U+FEFF.
+    const QString decoded = platform::isValidUtf8(fileBytes)
+                                ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(fileBytes)
+                                : platform::decodeWindows1252(fileBytes);
+    if (VostrelCommon::Trim(decoded).isEmpty())
+        return decoded;
+    QString text;
+    for (const QString& line : ClipFiles::WithoutHeaderLines(SplitLines(decoded)))
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QString OneLineCaption(const QString& caption)
+{
+    return VostrelCommon::Trim(ClipFiles::SingleLineValue(caption));
+}
+
+QByteArray WithPlainClipCaption(const QByteArray& fileBytes, const QString& caption)
+{
+    const QByteArray captionLine = (ClipFiles::CaptionMarker + OneLineCaption(caption)).toUtf8();
+    const qsizetype textStart = fileBytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
+    const QByteArray marker = ClipFiles::CaptionMarker.toLatin1();
+    for (const LineSpan& line : FirstLines(fileBytes, textStart, HeaderLineCount)) {
+        if (fileBytes.mid(line.start, line.end - line.start).contains(marker)) {
+            QByteArray result = fileBytes;
+            return result.replace(line.start, line.end - line.start, captionLine);
+        }
+    }
+    QByteArray header = captionLine + CrLf;
+    header += (ClipFiles::DocumentMarker + ClipFiles::UnknownValue).toUtf8() + CrLf;
+    header += (ClipFiles::ProgramMarker + ClipFiles::UnknownValue).toUtf8() + CrLf;
+    header += (ClipFiles::AddressMarker + ClipFiles::UnknownAddress).toUtf8() + CrLf;
+    QByteArray result = fileBytes;
+    return result.insert(textStart, header);
+}
+
+std::optional<QByteArray> WithRichClipTitle(const QByteArray& fileBytes, const QString& caption)
+{
+    const LineSpan first = FirstLines(fileBytes, 0, 1).value(0);
+    const QByteArray openTag = QByteArrayLiteral("<title>");
+    const QByteArray closeTag = QByteArrayLiteral("</title>");
+    const qsizetype open = fileBytes.indexOf(openTag, first.start);
+    if (open < 0 || open >= first.end)
+        return std::nullopt;
+    const qsizetype close = fileBytes.indexOf(closeTag, open + openTag.size());
+    if (close < 0 || close + closeTag.size() > first.end)
+        return std::nullopt;
+    // The tag's characters (Base64 and the angle brackets) need no escaping in RTF.
+    const QByteArray tag = ClipFiles::RtfTitleTag(OneLineCaption(caption)).toLatin1();
+    QByteArray result = fileBytes;
+    return result.replace(open, close + closeTag.size() - open, tag);
+}
+
+}  // namespace TextClipContent

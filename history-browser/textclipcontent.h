@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the text editor, the search and the caption dialog make of a stored text
+// clip's bytes. Plain clips keep their header lines (Part of the clip file format)
+// among their first four lines; everything here leaves those lines as they stand.
+namespace TextClipContent {
+
+// The lines of a text at CR LF, CR or LF.
+QStringList SplitLines(const QString& text);
+
+// The lines a plain clip shows in the editor: the file's text (a byte-order mark
+// dropped) without the header lines among its first four lines.
+QStringList PlainClipBodyLines(const QByteArray& fileBytes);
+
+// The header lines to keep when an edited plain clip is saved: those of its first
+// four lines that hold a marker, as they stand, a byte-order mark in front of the
+// first one removed. Throws VostrelCommon::FileIoError when the file cannot be read.
+QStringList PlainClipHeaderLines(const QString& path);
+
+// The bytes of a saved plain clip: a byte-order mark, the header lines, then the
+// editor's text trimmed, every line ended by CR LF.
+QByteArray PlainClipSaveContent(const QStringList& headerLines, const QString& editorText);
+
+// The clip text a search looks in: the decoded file (a byte-order mark stays as
+// U+FEFF) without the header lines among its first four lines, each line followed by
+// CR LF; a blank text as it is.
+QString PlainClipSearchText(const QByteArray& fileBytes);
+
+// A caption as one line: line breaks and other control characters become blanks,
+// and the ends are trimmed.
+QString OneLineCaption(const QString& caption);
+
+// The bytes of a plain clip with a new caption. The first of its first four lines
+// that holds the caption marker becomes the marker and the caption, its line end
+// kept; without one, the four default header lines go on top (behind a byte-order
+// mark). Every other byte stays as it was.
+QByteArray WithPlainClipCaption(const QByteArray& fileBytes, const QString& caption);
+
+// The bytes of a rich-text clip with a new caption: only the value between the title
+// tags in the first line changes. Nothing when the first line holds no title tags.
+std::optional<QByteArray> WithRichClipTitle(const QByteArray& fileBytes, const QString& caption);
+
+}  // namespace TextClipContent

@@ -1,0 +1,664 @@
+#include "history-browser/textclipeditor.h"
+
+#include "history-browser/paragraphdialogs.h"
+#include "history-browser/textclipexport.h"
+#include "history-browser/textclipcontent.h"
+#include "history-browser/textclipsave.h"
+
+#include "common/clipfiles.h"
+#include "common/links.h"
+#include "common/urlscan.h"
+#include "common/vostrelcommon.h"
+#include "richtext/clipboardcontent.h"
+#include "richtext/documenttext.h"
+#include "richtext/rtfreader.h"
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/processes/processes.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStyle>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int IndentStepPixels = 24;
+
+QString LowerExtension(const QString& path)
+{
+    return u'.' + QFileInfo(path).suffix().toLower();
+}
+
+const QString RichTextChoice = QStringLiteral("Rich Text Format");
+const QString PlainTextChoice = QStringLiteral("Unformatted Text");
+
+}  // namespace
+
+TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZoom, QWidget* parent)
+    : QWidget(parent), clipboard_(clipboard), zoom_(textEditorZoom)
+{
+    RVE = new richtext::RichViewEdit(this);
+    RVE->setObjectName(QStringLiteral("RVE"));
+    RVE->setContextMenuPolicy(Qt::CustomContextMenu);
+    RVE->installEventFilter(this);
+    RVE->viewport()->installEventFilter(this);
+    RVE->viewport()->setMouseTracking(true);
+    W7ToolBarRVE = new QToolBar(this);
+    W7ToolBarRVE->setObjectName(QStringLiteral("W7ToolBarRVE"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(W7ToolBarRVE);
+    layout->addWidget(RVE);
+    CreateMenus();
+
+    connect(RVE, &richtext::RichViewEdit::changed, this, [this] { SetTextClipModified(true); });
+    connect(RVE, &richtext::RichViewEdit::copying, this, [this](platform::ClipboardContent& content) {
+        if (MarkNextEditorCopy) {
+            MarkNextEditorCopy = false;
+            content.marker = true;
+        }
+    });
+    connect(RVE, &QWidget::customContextMenuRequested, this, &TextClipEditor::pmRVEPopup);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) { previousFocus_ = old; });
+    ClearTextEditor();
+}
+
+TextClipEditor::~TextClipEditor()
+{
+    // The focus moves while the children go, after this object's own members went.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                                   void (TextClipEditor::*handler)())
+{
+    QAction* action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    // The editor's commands act only where the editor has the focus.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    RVE->addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void TextClipEditor::CreateMenus()
+{
+    auto button = [this](const QString& name, const QString& caption) {
+        auto* tool = new QToolButton(W7ToolBarRVE);
+        tool->setObjectName(name);
+        tool->setText(caption);
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        W7ToolBarRVE->addWidget(tool);
+        return tool;
+    };
+    btnTextScripts = button(QStringLiteral("btnTextScripts"), QStringLiteral("Scripts"));
+    btnTextEditorView = button(QStringLiteral("btnTextEditorView"), QStringLiteral("View"));
+    btnTextEditorFormat = button(QStringLiteral("btnTextEditorFormat"), QStringLiteral("Format"));
+    btnTextEditorInOut = button(QStringLiteral("btnTextEditorInOut"), QStringLiteral("In-Out"));
+    advpmnTextScripts = new QMenu(this);
+    pmTextEditorView = new QMenu(this);
+    pmTextEditorFormat = new QMenu(this);
+    pmTextEditorInOut = new QMenu(this);
+
+    const auto ctrl = Qt::CTRL;
+    const auto keypad = [](Qt::Key key) { return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key)); };
+    mTextZoomIn = AddAction(pmTextEditorView, QStringLiteral("Zoom In"), keypad(Qt::Key_Plus), &TextClipEditor::ZoomIn);
+    mTextZoomDefault = AddAction(pmTextEditorView, QStringLiteral("Zoom Default"), keypad(Qt::Key_0), &TextClipEditor::ZoomTextEditorDefault);
+    mTextZoomOut = AddAction(pmTextEditorView, QStringLiteral("Zoom Out"), keypad(Qt::Key_Minus), &TextClipEditor::ZoomOut);
+    pmTextEditorView->addSeparator();
+    mFontProportional = AddAction(pmTextEditorView, QStringLiteral("Proportional Font"), keypad(Qt::Key_1), &TextClipEditor::mFontProportionalClick);
+    mFontMonospaced = AddAction(pmTextEditorView, QStringLiteral("Monospaced Font"), keypad(Qt::Key_2), &TextClipEditor::mFontMonospacedClick);
+    for (QAction* radio : {mFontProportional, mFontMonospaced})
+        radio->setCheckable(true);
+    mFontProportional->setChecked(true);
+    pmTextEditorView->addSeparator();
+    mNonprintingCharacters = AddAction(pmTextEditorView, QStringLiteral("Show &Nonprinting Characters"), {}, &TextClipEditor::ToggleNonprintingCharacters);
+    mNonprintingCharacters->setCheckable(true);
+
+    mTextEditSelectAll = AddAction(pmTextEditorFormat, QStringLiteral("Select &All"), QKeySequence(ctrl | Qt::Key_A), &TextClipEditor::SelectAll);
+    pmTextEditorFormat->addSeparator();
+    mTextEditIncreaseIndent = AddAction(pmTextEditorFormat, QStringLiteral("&Increase Indent"), QKeySequence(Qt::ALT | Qt::Key_Right), &TextClipEditor::IndentIncrease);
+    mTextEditDecreaseIndent = AddAction(pmTextEditorFormat, QStringLiteral("&Decrease Indent"), QKeySequence(Qt::ALT | Qt::Key_Left), &TextClipEditor::IndentDecrease);
+    pmTextEditorFormat->addSeparator();
+    mTextEditBold = AddAction(pmTextEditorFormat, QStringLiteral("&Bold"), QKeySequence(ctrl | Qt::Key_B), &TextClipEditor::ToggleBold);
+    mTextEditItalic = AddAction(pmTextEditorFormat, QStringLiteral("&Italic"), QKeySequence(ctrl | Qt::Key_I), &TextClipEditor::ToggleItalic);
+    mTextEditUnderline = AddAction(pmTextEditorFormat, QStringLiteral("&Underline"), QKeySequence(ctrl | Qt::Key_U), &TextClipEditor::ToggleUnderline);
+    mTextEditStrikeout = AddAction(pmTextEditorFormat, QStringLiteral("&Strike out"), QKeySequence(ctrl | Qt::Key_Minus), &TextClipEditor::ToggleStrikeout);
+    pmTextEditorFormat->addSeparator();
+    mTextEditFont = AddAction(pmTextEditorFormat, QStringLiteral("&Font and Text Layout..."), QKeySequence(ctrl | Qt::Key_L), &TextClipEditor::ChooseFont);
+    mTextEditFontBackColor = AddAction(pmTextEditorFormat, QStringLiteral("Text Bac&kground Color..."), QKeySequence(ctrl | Qt::Key_G), &TextClipEditor::ChooseBackColor);
+    mTextEditParagraph = AddAction(pmTextEditorFormat, QStringLiteral("&Paragraph..."), QKeySequence(ctrl | Qt::Key_R), &TextClipEditor::EditParagraph);
+    mTextEditParagraphBordersandBackground = AddAction(pmTextEditorFormat, QStringLiteral("Paragraph &Borders and Background..."), QKeySequence(ctrl | Qt::Key_K), &TextClipEditor::EditParagraphBordersAndBackground);
+
+    mPasteDef = AddAction(pmTextEditorInOut, QStringLiteral("&Paste as Rich Text"), QKeySequence(ctrl | Qt::Key_V), &TextClipEditor::PasteRich);
+    mPasteAsText = AddAction(pmTextEditorInOut, QStringLiteral("Paste as Plain &Text"), QKeySequence(ctrl | Qt::SHIFT | Qt::Key_V), &TextClipEditor::PasteText);
+    mPasteSpecial = AddAction(pmTextEditorInOut, QStringLiteral("Paste &Special..."), QKeySequence(ctrl | Qt::SHIFT | Qt::ALT | Qt::Key_V), &TextClipEditor::PasteSpecial);
+    pmTextEditorInOut->addSeparator();
+    mCopySelectionAsRTF = AddAction(pmTextEditorInOut, QStringLiteral("&Copy as Rich Text"), QKeySequence(ctrl | Qt::Key_C), &TextClipEditor::CopyAsRichText);
+    mCopySelectionAsText = AddAction(pmTextEditorInOut, QStringLiteral("&Copy as Plain Text"), QKeySequence(Qt::Key_F4), &TextClipEditor::CopyAsText);
+    pmTextEditorInOut->addSeparator();
+    mSaveTextClip = AddAction(pmTextEditorInOut, QStringLiteral("Save"), QKeySequence(ctrl | Qt::Key_S), &TextClipEditor::mSaveTextClipClick);
+    mSaveTextClip->setToolTip(QStringLiteral("Formatting is not kept in a plain-text clip; copy a selection as rich text instead."));
+    mSaveTextClipAs = AddAction(pmTextEditorInOut, QStringLiteral("Save &As..."), {}, &TextClipEditor::SaveAs);
+    pmTextEditorInOut->addSeparator();
+    mPrintTextclipPreview = AddAction(pmTextEditorInOut, QStringLiteral("P&rint Preview..."), QKeySequence(ctrl | Qt::SHIFT | Qt::Key_P), &TextClipEditor::PrintPreview);
+    Print1 = AddAction(pmTextEditorInOut, QStringLiteral("&Print..."), QKeySequence(ctrl | Qt::Key_P), &TextClipEditor::PrintWithDialog);
+    mPrintTextclipQuickPrint = AddAction(pmTextEditorInOut, QStringLiteral("Quick &Print"), {}, &TextClipEditor::QuickPrint);
+
+    connect(pmTextEditorView, &QMenu::aboutToShow, this, &TextClipEditor::pmTextEditorViewPopup);
+    connect(pmTextEditorInOut, &QMenu::aboutToShow, this, &TextClipEditor::pmTextEditorInOutPopup);
+    connect(btnTextScripts, &QToolButton::clicked, this, [this] { ShowMenuBelow(advpmnTextScripts, btnTextScripts); });
+    connect(btnTextEditorView, &QToolButton::clicked, this, [this] { ShowMenuBelow(pmTextEditorView, btnTextEditorView); });
+    connect(btnTextEditorFormat, &QToolButton::clicked, this, [this] { ShowMenuBelow(pmTextEditorFormat, btnTextEditorFormat); });
+    connect(btnTextEditorInOut, &QToolButton::clicked, this, [this] { ShowMenuBelow(pmTextEditorInOut, btnTextEditorInOut); });
+
+    pmRVE = new QMenu(this);
+    pmRVE->setObjectName(QStringLiteral("pmRVE"));
+}
+
+void TextClipEditor::ShowMenuBelow(QMenu* menu, QToolButton* button)
+{
+    editorMenuActionRunning_ = true;
+    menu->exec(button->mapToGlobal(QPoint(0, button->height() + 1)));
+    editorMenuActionRunning_ = false;
+}
+
+bool TextClipEditor::EditorActionAllowed() const
+{
+    return editorMenuActionRunning_ || (RVE->hasFocus() && RVE->isEnabled());
+}
+
+void TextClipEditor::pmRVEPopup(const QPoint& position)
+{
+    // The four items take the buttons' current captions and pictures each time.
+    pmRVE->clear();
+    const QPoint global = RVE->mapToGlobal(position);
+    const std::pair<QToolButton*, QMenu*> entries[] = {{btnTextScripts, advpmnTextScripts},
+                                                       {btnTextEditorView, pmTextEditorView},
+                                                       {btnTextEditorFormat, pmTextEditorFormat},
+                                                       {btnTextEditorInOut, pmTextEditorInOut}};
+    for (const auto& [button, menu] : entries) {
+        QAction* item = pmRVE->addAction(button->icon(), button->text());
+        item->setEnabled(button->isEnabled());
+        connect(item, &QAction::triggered, this, [this, menu, global] {
+            viewMenuFromEditor_ = menu == pmTextEditorView;
+            editorMenuActionRunning_ = true;
+            menu->exec(global);
+            editorMenuActionRunning_ = false;
+            viewMenuFromEditor_ = false;
+        });
+    }
+    pmRVE->exec(global);
+}
+
+void TextClipEditor::pmTextEditorViewPopup()
+{
+    const bool fromEditor = RVE->hasFocus() || previousFocus_ == RVE || viewMenuFromEditor_;
+    const bool zoomEnabled = isVisible() && fromEditor;
+    for (QAction* item : {mTextZoomIn, mTextZoomDefault, mTextZoomOut})
+        item->setEnabled(zoomEnabled);
+    const bool plainClip = LowerExtension(shownTextClip_) == ClipFiles::PlainTextExtension;
+    for (QAction* item : {mFontProportional, mFontMonospaced})
+        item->setEnabled(zoomEnabled && plainClip);
+}
+
+void TextClipEditor::pmTextEditorInOutPopup()
+{
+    const bool selection = RVE->textCursor().hasSelection();
+    mCopySelectionAsRTF->setEnabled(selection);
+    mCopySelectionAsText->setEnabled(selection);
+}
+
+// ---- loading and saving ----
+
+void TextClipEditor::LoadClipIntoEditor(const QString& path)
+{
+    if (!shownTextClip_.isEmpty() && shownTextClip_.compare(path, Qt::CaseInsensitive) == 0)
+        return;
+    shownTextClip_ = path;
+    loadFailed_ = false;
+    RVE->setUpdatesEnabled(false);
+    ApplyZoom();
+    RVE->clear();
+    RVE->deleteUnusedStyles();
+    platform::reportErrors([&] {
+        try {
+            // The clip is read and its addresses found on a document of its own, which
+            // the editor then lays out once.
+            richtext::Document document;
+            document.styles = RVE->richDocument().styles;
+            const QString extension = LowerExtension(path);
+            if (extension == ClipFiles::PlainTextExtension) {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    throw VostrelCommon::FileIoError("Cannot open file \"" + path.toStdString() + "\".");
+                const QString text = TextClipContent::PlainClipBodyLines(file.readAll()).join(u'\n');
+                document.items = richtext::importItems(document.styles, richtext::documentFromPlainText(text));
+            } else if (extension == ClipFiles::RichTextExtension) {
+                QFile file(path);
+                std::optional<richtext::Document> read;
+                if (file.open(QIODevice::ReadOnly))
+                    read = richtext::readRtf(file.readAll(), document.styles);
+                if (!read)
+                    throw VostrelCommon::FileIoError("Cannot read file \"" + path.toStdString() + "\".");
+                document = std::move(*read);
+            }
+            DetectHyperlinks(document);
+            RVE->setRichDocument(document);
+        } catch (...) {
+            loadFailed_ = true;
+            throw;
+        }
+    });
+    RVE->scrollToTop();
+    RVE->setUpdatesEnabled(true);
+    SetTextClipModified(false);
+    RVE->setEnabled(true);
+}
+
+void TextClipEditor::ClearTextEditor()
+{
+    shownTextClip_.clear();
+    loadFailed_ = false;
+    SetTextClipModified(false);
+    RVE->clear();
+    RVE->deleteUnusedStyles();
+    RVE->setEnabled(false);
+}
+
+void TextClipEditor::SetTextClipModified(bool on)
+{
+    const bool saveable = on && !loadFailed_ && !shownTextClip_.isEmpty();
+    mSaveTextClip->setEnabled(saveable);
+    btnTextEditorInOut->setIcon(on ? style()->standardIcon(QStyle::SP_DialogSaveButton) : QIcon());
+    if (modified_ != on) {
+        modified_ = on;
+        emit modifiedChanged(on);
+    }
+}
+
+void TextClipEditor::mSaveTextClipClick()
+{
+    if (!mSaveTextClip->isEnabled())
+        return;
+    // Always the clip on show: the list's selection may already point elsewhere.
+    const QString path = shownTextClip_;
+    bool saved = false;
+    platform::reportErrors([&] {
+        saved = TextClipSave::SaveClip(path, richtext::documentText(RVE->richDocument().items), RVE->richDocument());
+    });
+    if (!saved)
+        return;
+    SetTextClipModified(false);
+    emit textClipSaved(path);
+}
+
+// ---- links ----
+
+void TextClipEditor::HyperlinkTextStyle(richtext::StyleSheet& styles, int style, int& linkStyle, bool link)
+{
+    richtext::TextStyle look = styles.textStyle(style);
+    look.jump = link;
+    look.underline = link;
+    look.color = link ? QColor(0, 0, 255) : QApplication::palette().color(QPalette::WindowText);
+    linkStyle = richtext::textStyleAsNeeded(styles, look);
+}
+
+void TextClipEditor::DetectHyperlinks(richtext::Document& document)
+{
+    URLScan::DetectHyperlinks(document.items, true, [&styles = document.styles](int style, int& linkStyle, bool toHypertext) {
+        HyperlinkTextStyle(styles, style, linkStyle, toHypertext);
+    });
+}
+
+void TextClipEditor::RVEMouseMove(const QPoint& position, Qt::KeyboardModifiers modifiers)
+{
+    const bool overLink = (modifiers & Qt::ControlModifier) && RVE->itemAt(position).isHyperlink;
+    RVE->viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void TextClipEditor::RVERVMouseDown(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (button != Qt::LeftButton || !(modifiers & Qt::ControlModifier))
+        return;
+    const richtext::ItemAtPoint item = RVE->itemAt(position);
+    if (!item.isHyperlink)
+        return;
+    if (const auto url = OpenableLinkTarget(item.tag))
+        platform::openWithDesktop(url->toString());
+}
+
+bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == RVE->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            RVEMouseMove(mouse->position().toPoint(), mouse->modifiers());
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            RVERVMouseDown(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
+        }
+    } else if (watched == RVE && event->type() == QEvent::KeyPress) {
+        return RVEKeyDown(*static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TextClipEditor::RVEKeyDown(const QKeyEvent& key)
+{
+    // The numeric pad's keys arrive with the keypad modifier, which no shortcut of a
+    // menu item can be relied on to match.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool keypad = key.modifiers() & Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier && keypad) {
+        switch (key.key()) {
+        case Qt::Key_Plus: ZoomTextEditor(true); return true;
+        case Qt::Key_Minus: ZoomTextEditor(false); return true;
+        case Qt::Key_0: case Qt::Key_Insert: ZoomTextEditorDefault(); return true;
+        case Qt::Key_1: case Qt::Key_End: mFontProportionalClick(); return true;
+        case Qt::Key_2: case Qt::Key_Down: mFontMonospacedClick(); return true;
+        default: return false;
+        }
+    }
+    return false;
+}
+
+// ---- view ----
+
+void TextClipEditor::ApplyZoom()
+{
+    RVE->setZoomPercent(TextEditorLogic::ZoomPercent(zoom_, RVE->logicalDpiY()));
+}
+
+void TextClipEditor::ZoomTextEditor(bool in)
+{
+    zoom_ = TextEditorLogic::ZoomStep(zoom_, in);
+    ApplyZoom();
+}
+
+void TextClipEditor::ZoomTextEditorDefault()
+{
+    zoom_ = TextEditorLogic::DefaultZoom;
+    ApplyZoom();
+}
+
+bool TextClipEditor::MonospacedFontChosen() const
+{
+    return monospacedChosen_;
+}
+
+void TextClipEditor::UseFont(bool monospaced)
+{
+    const std::function<QString()>& setting = monospaced ? MonospaceFontSetting : ProportionalFontSetting;
+    const QString configured = setting ? setting() : QString();
+    const QString font = configured.isEmpty() ? (monospaced ? TextEditorLogic::DefaultMonospacedFont
+                                                            : TextEditorLogic::DefaultProportionalFont)
+                                              : configured;
+    if (!TextEditorLogic::FontInstalled(font)) {
+        platform::showInformation(TextEditorLogic::MissingFontMessage(font, monospaced, !configured.isEmpty()));
+        // A triggered item has already toggled its check mark: it goes back.
+        mFontMonospaced->setChecked(monospacedChosen_);
+        mFontProportional->setChecked(!monospacedChosen_);
+        return;
+    }
+    richtext::StyleSheet& styles = RVE->richDocument().styles;
+    richtext::TextStyle normal = styles.textStyle(0);
+    normal.fontName = font;
+    styles.setTextStyle(0, normal);
+    RVE->format();
+    monospacedChosen_ = monospaced;
+    mFontMonospaced->setChecked(monospaced);
+    mFontProportional->setChecked(!monospaced);
+}
+
+void TextClipEditor::mFontProportionalClick()
+{
+    UseFont(false);
+}
+
+void TextClipEditor::mFontMonospacedClick()
+{
+    UseFont(true);
+}
+
+void TextClipEditor::ToggleNonprintingCharacters()
+{
+    QTextOption option = RVE->document()->defaultTextOption();
+    const QTextOption::Flags shown = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+    option.setFlags(mNonprintingCharacters->isChecked() ? option.flags() | shown : option.flags() & ~shown);
+    RVE->document()->setDefaultTextOption(option);
+}
+
+// ---- search and statistics ----
+
+void TextClipEditor::SelectFirstOccurrence(const QString& term)
+{
+    QTextCursor cursor = RVE->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    RVE->setTextCursor(cursor);
+    if (!RVE->find(term)) {
+        cursor.clearSelection();
+        RVE->setTextCursor(cursor);
+    }
+}
+
+TextEditorLogic::StatisticsTexts TextClipEditor::Statistics()
+{
+    return TextEditorLogic::CaptionStatistics(RVE->richDocument().items, RVE->lineCount());
+}
+
+// ---- formatting ----
+
+void TextClipEditor::SelectAll()
+{
+    RVE->selectAll();
+}
+
+void TextClipEditor::Indent(int pixels)
+{
+    if (!EditorActionAllowed())
+        return;
+    RVE->changeSelectedParagraphs(
+        [pixels](QTextBlockFormat& format) { format.setLeftMargin(std::max<qreal>(0, format.leftMargin() + pixels)); });
+}
+
+void TextClipEditor::IndentIncrease()
+{
+    Indent(IndentStepPixels);
+}
+
+void TextClipEditor::IndentDecrease()
+{
+    Indent(-IndentStepPixels);
+}
+
+void TextClipEditor::ToggleBold()
+{
+    RVE->setFontWeight(RVE->fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+}
+
+void TextClipEditor::ToggleItalic()
+{
+    RVE->setFontItalic(!RVE->fontItalic());
+}
+
+void TextClipEditor::ToggleUnderline()
+{
+    RVE->setFontUnderline(!RVE->fontUnderline());
+}
+
+void TextClipEditor::ToggleStrikeout()
+{
+    QTextCharFormat format;
+    format.setFontStrikeOut(!RVE->currentCharFormat().fontStrikeOut());
+    RVE->mergeCurrentCharFormat(format);
+}
+
+void TextClipEditor::ChooseFont()
+{
+    if (!RVE->isEnabled())  // no clip on show
+        return;
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, RVE->currentFont(), this);
+    if (!chosen)
+        return;
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    RVE->mergeCurrentCharFormat(format);
+}
+
+void TextClipEditor::ChooseBackColor()
+{
+    if (!RVE->isEnabled())  // no clip on show
+        return;
+    const QColor color = QColorDialog::getColor(RVE->textBackgroundColor(), this);
+    if (color.isValid())
+        RVE->setTextBackgroundColor(color);
+}
+
+void TextClipEditor::MergeIntoSelectedParagraphs(const QTextBlockFormat& changes)
+{
+    RVE->changeSelectedParagraphs([&changes](QTextBlockFormat& format) { format.merge(changes); });
+}
+
+void TextClipEditor::EditParagraph()
+{
+    if (!RVE->isEnabled())  // no clip on show
+        return;
+    if (const auto changes = ParagraphDialogs::EditParagraph(this, RVE->textCursor().blockFormat()))
+        MergeIntoSelectedParagraphs(*changes);
+}
+
+void TextClipEditor::EditParagraphBordersAndBackground()
+{
+    if (!RVE->isEnabled())  // no clip on show
+        return;
+    if (const auto changes = ParagraphDialogs::EditBordersAndBackground(this, RVE->textCursor().blockFormat())) {
+        MergeIntoSelectedParagraphs(*changes);
+        RVE->viewport()->update();
+    }
+}
+
+// ---- clipboard ----
+
+void TextClipEditor::PasteRich()
+{
+    platform::reportErrors([this] { RVE->paste(clipboard_); });
+}
+
+void TextClipEditor::PasteText()
+{
+    platform::reportErrors([this] {
+        if (!clipboard_.open())
+            throw platform::ClipboardAccessError("The clipboard cannot be opened.");
+        const QString text = clipboard_.text();
+        clipboard_.close();
+        if (!text.isEmpty()) {
+            RVE->insertText(text);
+            RVE->notifyChange();
+        }
+    });
+}
+
+void TextClipEditor::PasteSpecial()
+{
+    if (!EditorActionAllowed())
+        return;
+    QStringList choices;
+    if (clipboard_.hasFormat(platform::ClipboardFormat::RichText) || clipboard_.hasFormat(platform::ClipboardFormat::NativeRichText))
+        choices << RichTextChoice;
+    if (clipboard_.hasFormat(platform::ClipboardFormat::Text))
+        choices << PlainTextChoice;
+    if (choices.isEmpty())
+        return;
+    bool chosen = false;
+    const QString choice = QInputDialog::getItem(this, QStringLiteral("Paste Special"), QStringLiteral("As:"), choices, 0, false, &chosen);
+    if (!chosen)
+        return;
+    if (choice == RichTextChoice)
+        PasteRich();
+    else
+        PasteText();
+}
+
+void TextClipEditor::CopySelection(bool asRichText)
+{
+    platform::reportErrors([&] {
+        if (!RVE->textCursor().hasSelection())
+            return;
+        if (!clipboard_.open())
+            throw platform::ClipboardAccessError("The clipboard cannot be opened.");
+        RVE->copySelection(clipboard_, asRichText);
+        clipboard_.close();
+    });
+}
+
+// ---- files and printing ----
+
+void TextClipEditor::SaveAs()
+{
+    if (!RVE->isEnabled())  // no clip on show
+        return;
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(TextClipExport::SaveAsFilters());
+    dialog.setDefaultSuffix(QStringLiteral("rtf"));
+    dialog.selectFile(TextClipExport::DefaultSaveAsName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const TextClipExport::SaveFormat format = TextClipExport::FormatOfFilter(dialog.selectedNameFilter());
+    if (TextClipExport::LosesFormatting(format)
+        && platform::askYesNo(TextClipExport::LostFormattingQuestion) != platform::DialogButton::Yes)
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    if (!TextClipExport::SaveDocument(RVE->richDocument(), path, format))
+        platform::showError(QStringLiteral("Cannot save the file \"") + path + QStringLiteral("\"."));
+}
+
+void TextClipEditor::PrintPreview()
+{
+    if (!RVE->isEnabled())  // no clip on show
+        return;
+    QPrintPreviewDialog preview(this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { TextClipExport::Print(RVE->richDocument(), *printer); });
+    preview.exec();
+}
+
+void TextClipEditor::PrintWithDialog()
+{
+    if (!RVE->isEnabled())  // no clip on show
+        return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        TextClipExport::Print(RVE->richDocument(), printer);
+}
+
+void TextClipEditor::QuickPrint()
+{
+    if (!RVE->isEnabled())  // no clip on show
+        return;
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        platform::showError(QStringLiteral("There is no default printer."));
+        return;
+    }
+    QPrinter printer(defaultPrinter);
+    TextClipExport::Print(RVE->richDocument(), printer);
+}

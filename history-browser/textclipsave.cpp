@@ -1,0 +1,74 @@
+#include "history-browser/textclipsave.h"
+
+#include "history-browser/textclipcontent.h"
+
+#include "common/clipfiles.h"
+#include "common/vostrelcommon.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace TextClipSave {
+
+namespace {
+
+QByteArray ReadWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
+    return file.readAll();
+}
+
+bool IsPlainTextClip(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower() == QStringLiteral("txt");
+}
+
+}  // namespace
+
+void SavePlainClip(const QString& path, const QString& editorText)
+{
+    ClipFiles::ReplaceClipFile(
+        path, TextClipContent::PlainClipSaveContent(TextClipContent::PlainClipHeaderLines(path), editorText));
+}
+
+void SaveRichClip(const QString& path, const richtext::Document& document)
+{
+    ClipFiles::ReplaceClipFile(path, richtext::writeRtf(document, true));
+}
+
+bool SaveClip(const QString& path, const QString& editorText, const richtext::Document& document)
+{
+    if (ClipFiles::IsRichTextClip(path)) {
+        SaveRichClip(path, document);
+        return true;
+    }
+    if (IsPlainTextClip(path)) {
+        SavePlainClip(path, editorText);
+        return true;
+    }
+    return false;
+}
+
+void RewriteCaption(const QString& path, const QString& caption)
+{
+    if (ClipFiles::IsRichTextClip(path)) {
+        const QByteArray bytes = ReadWhole(path);
+        if (const auto retitled = TextClipContent::WithRichClipTitle(bytes, caption)) {
+            ClipFiles::ReplaceClipFile(path, *retitled);
+            return;
+        }
+        std::optional<richtext::Document> document = richtext::readRtf(bytes);
+        if (!document)
+            throw VostrelCommon::FileIoError(path.toStdString() + " is no RTF file");
+        document->info.title = ClipFiles::RtfTitleTag(TextClipContent::OneLineCaption(caption));
+        ClipFiles::ReplaceClipFile(path, richtext::writeRtf(*document, true));
+    } else if (IsPlainTextClip(path)) {
+        ClipFiles::ReplaceClipFile(path, TextClipContent::WithPlainClipCaption(ReadWhole(path), caption));
+    }
+}
+
+}  // namespace TextClipSave

@@ -1,0 +1,79 @@
+#include "history-browser/texteditorlogic.h"
+
+#include "richtext/documenttext.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
+
+namespace TextEditorLogic {
+
+namespace {
+
+constexpr int ZoomIncrement = 5;
+
+// Families made to take the place of others with the same metrics, as fontconfig's
+// metric aliases pair them.
+const QHash<QString, QStringList>& MetricCompatibleFamilies()
+{
+    static const QHash<QString, QStringList> families{
+        {QStringLiteral("arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {QStringLiteral("helvetica"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {QStringLiteral("times new roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")}},
+        {QStringLiteral("times"), {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")}},
+        {QStringLiteral("courier new"), {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")}},
+        {QStringLiteral("courier"), {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")}},
+        {QStringLiteral("calibri"), {QStringLiteral("Carlito")}},
+        {QStringLiteral("cambria"), {QStringLiteral("Caladea")}},
+    };
+    return families;
+}
+
+}  // namespace
+
+int ZoomStep(int zoom, bool in)
+{
+    if (zoom == ScreenZoom)
+        return in ? DefaultZoom + ZoomIncrement : DefaultZoom - ZoomIncrement;
+    return in ? zoom + ZoomIncrement : zoom - ZoomIncrement;
+}
+
+int ZoomPercent(int zoom, int screenDotsPerInch)
+{
+    if (zoom <= ScreenZoom || screenDotsPerInch <= 0)
+        return 100;
+    return zoom * 100 / screenDotsPerInch;
+}
+
+StatisticsTexts CaptionStatistics(const richtext::ItemList& items, int laidOutLines)
+{
+    const richtext::TextStatistics counts = richtext::textStatistics(items);
+    return {QString::number(laidOutLines) + QStringLiteral(" lines"),
+            QString::number(counts.words) + QStringLiteral(" words"),
+            QString::number(counts.characters) + QStringLiteral(" characters"),
+            QString::number(counts.textParagraphs) + QStringLiteral(" text-paragraphs")};
+}
+
+bool FontInstalled(const QString& fontName)
+{
+    if (fontName.trimmed().isEmpty())
+        return false;
+    const QStringList families = QFontDatabase::families();
+    if (families.contains(fontName, Qt::CaseInsensitive))
+        return true;
+    const QStringList standIns = MetricCompatibleFamilies().value(fontName.trimmed().toLower());
+    if (standIns.isEmpty())
+        return false;
+    const QString chosen = QFontInfo(QFont(fontName)).family();
+    return standIns.contains(chosen, Qt::CaseInsensitive);
+}
+
+QString MissingFontMessage(const QString& fontName, bool monospaced, bool configured)
+{
+    const QString kind = monospaced ? QStringLiteral("Monospaced") : QStringLiteral("Proportional");
+    return QStringLiteral("The ") + (configured ? QStringLiteral("configured ") : QStringLiteral("default ")) + kind
+           + QStringLiteral(" Font \"") + fontName + QStringLiteral("\" is not installed.\r\nPlease select a ") + kind
+           + QStringLiteral(" Font on the Options page.");
+}
+
+}  // namespace TextEditorLogic

@@ -1,0 +1,149 @@
+#include "history-browser/textclipcontent.h"
+#include "history-browser/textclipsave.h"
+
+#include "common/clipfiles.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+
+#include "tests/support/testfiles.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace TextClipContent;
+
+namespace {
+
+const QByteArray Bom = "\xEF\xBB\xBF";
+const QByteArray Caption = ClipFiles::CaptionMarker.toLatin1() + "Old caption";
+const QByteArray Document = ClipFiles::DocumentMarker.toLatin1() + "doc";
+const QByteArray Program = ClipFiles::ProgramMarker.toLatin1() + "PROG";
+const QByteArray Address = ClipFiles::AddressMarker.toLatin1() + "UnknownURL";
+
+struct LoadCase {
+    const char* name;
+    QByteArray file;
+    QStringList shown;
+};
+
+class PlainClipLoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(PlainClipLoadTest, ShowsTheTextWithoutTheHeaderLinesAmongTheFirstFour)
+{
+    EXPECT_EQ(PlainClipBodyLines(GetParam().file), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PlainClipLoadTest,
+    ::testing::Values(
+        LoadCase{"HeaderInLines1To4", Caption + "\r\n" + Document + "\r\n" + Program + "\r\n" + Address + "\r\ntext",
+                 {"text"}},
+        LoadCase{"MarkerInLine5Stays",
+                 Caption + "\r\n" + Document + "\r\n" + Program + "\r\n" + Address + "\r\n" + Caption + "\r\nx",
+                 {QString::fromUtf8(Caption), "x"}},
+        LoadCase{"PlainLineAmongHeadersStays", Caption + "\r\nplain\r\n" + Program + "\r\nrest", {"plain", "rest"}},
+        LoadCase{"ByteOrderMarkGoes", Bom + "no header\nsecond", {"no header", "second"}},
+        LoadCase{"LoneCrAndLfSplitLines", "a\rb\nc\r\n", {"a", "b", "c"}},
+        LoadCase{"EmptyFile", "", {}},
+        LoadCase{"NotUtf8IsWindows1252", "caf\xE9", {QString::fromUtf8("café")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlainClipSaveContent, OneByteOrderMarkHeaderLinesAsTheyStandTextTrimmedEveryLineEndedByCrLf)
+{
+    const QStringList header{QString::fromUtf8(Caption), QString::fromUtf8(Program)};
+    const QByteArray saved = PlainClipSaveContent(header, "\r\n  first\r\n\tsecond  \r\n\r\n");
+    EXPECT_EQ(saved, Bom + Caption + "\r\n" + Program + "\r\n" + "first\r\n\tsecond\r\n");
+}
+
+TEST(PlainClipSaveContent, WithoutHeaderOrTextOnlyTheByteOrderMarkRemains)
+{
+    EXPECT_EQ(PlainClipSaveContent({}, " \r\n "), Bom);
+}
+
+class TextClipFileTest : public ::testing::Test {
+protected:
+    QString Path(const char* name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TextClipFileTest, SavingAPlainClipTwiceKeepsItsHeaderByteForByteAndOneByteOrderMark)
+{
+    const QString path = Path("clip.txt");
+    const QByteArray header = Caption + "\r\n" + Document + "\r\n" + Program + "\r\n" + Address + "\r\n";
+    ASSERT_TRUE(writeTestFile(path, header + "old text"));
+    TextClipSave::SavePlainClip(path, "new text\nline two");
+    TextClipSave::SavePlainClip(path, "new text\nline two");
+    EXPECT_EQ(readTestFile(path), Bom + header + "new text\r\nline two\r\n");
+}
+
+TEST_F(TextClipFileTest, ACaptionChangeAltersOnlyTheCaptionBytes)
+{
+    const QString path = Path("clip.txt");
+    const QByteArray rest = "\n" + Document + "\r" + Program + "\r\n" + Address + "\r\ntext \xC3\xA9 end";
+    ASSERT_TRUE(writeTestFile(path, Bom + Caption + rest));
+    TextClipSave::RewriteCaption(path, "New\r\ncaption");
+    EXPECT_EQ(readTestFile(path), Bom + ClipFiles::CaptionMarker.toLatin1() + "New  caption" + rest);
+}
+
+TEST_F(TextClipFileTest, AClipWithoutCaptionLineGetsTheFourDefaultHeaderLinesOnTop)
+{
+    const QString path = Path("clip.txt");
+    ASSERT_TRUE(writeTestFile(path, Program + "\nbody"));
+    TextClipSave::RewriteCaption(path, "Cap");
+    EXPECT_EQ(readTestFile(path), ClipFiles::CaptionMarker.toLatin1() + "Cap\r\n" + ClipFiles::DocumentMarker.toLatin1()
+                                      + "Unknown\r\n" + ClipFiles::ProgramMarker.toLatin1() + "Unknown\r\n"
+                                      + ClipFiles::AddressMarker.toLatin1() + "UnknownURL\r\n" + Program + "\nbody");
+}
+
+TEST_F(TextClipFileTest, ARichClipCaptionChangesOnlyTheTitleTagAndKeepsTheOtherTags)
+{
+    const QString path = Path("clip.rtf");
+    richtext::Document document;
+    document.items.append(richtext::textItem("body"));
+    document.info.title = ClipFiles::RtfTitleTag("Old");
+    document.info.author = ClipFiles::RtfProgramTag("PROG");
+    document.info.comments = ClipFiles::RtfDocumentTag("Doc", "http://example.com/");
+    const QByteArray before = richtext::writeRtf(document);
+    ASSERT_TRUE(writeTestFile(path, before));
+    TextClipSave::RewriteCaption(path, QString::fromUtf8("Néw"));
+    QByteArray expected = before;
+    expected.replace(ClipFiles::RtfTitleTag("Old").toLatin1(), ClipFiles::RtfTitleTag(QString::fromUtf8("Néw")).toLatin1());
+    EXPECT_EQ(readTestFile(path), expected);
+    const ClipFiles::ClipSource source = ClipFiles::ReadRichTextClipSource(path);
+    EXPECT_EQ(source.caption, QString::fromUtf8("Néw"));
+    EXPECT_EQ(source.program, "PROG");
+    EXPECT_EQ(source.address, "http://example.com/");
+}
+
+TEST_F(TextClipFileTest, ARichClipWithoutTitleTagGetsOneInItsFirstLine)
+{
+    const QString path = Path("clip.rtf");
+    ASSERT_TRUE(writeTestFile(path, "{\\rtf1\\ansi {\\b bold} text}"));
+    TextClipSave::RewriteCaption(path, "Cap");
+    EXPECT_EQ(ClipFiles::ReadRichTextClipSource(path).caption, "Cap");
+    const auto document = richtext::readRtf(readTestFile(path));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->items.size(), 2);
+}
+
+TEST_F(TextClipFileTest, DamagedOrMissingClipsRaiseAndStayAsTheyWere)
+{
+    EXPECT_ANY_THROW(TextClipSave::RewriteCaption(Path("missing.txt"), "Cap"));
+    EXPECT_ANY_THROW(TextClipSave::SavePlainClip(Path("missing.txt"), "text"));
+    const QString path = Path("damaged.rtf");
+    ASSERT_TRUE(writeTestFile(path, "no rtf at all"));
+    EXPECT_ANY_THROW(TextClipSave::RewriteCaption(path, "Cap"));
+    EXPECT_EQ(readTestFile(path), "no rtf at all");
+    EXPECT_FALSE(QFileInfo::exists(Path("missing.txt")));
+}
+
+TEST(PlainClipSearchText, DropsHeaderLinesKeepsTheByteOrderMarkAndEndsEveryLine)
+{
+    EXPECT_EQ(PlainClipSearchText(Bom + "text\n" + Program + "\nmore"), QString(QChar::ByteOrderMark) + "text\r\nmore\r\n");
+    EXPECT_EQ(PlainClipSearchText(Caption + "\r\n" + Program), "");
+    EXPECT_EQ(PlainClipSearchText(" \r\n"), " \r\n");
+}
+
+}  // namespace

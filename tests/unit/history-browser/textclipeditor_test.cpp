@@ -1,0 +1,301 @@
+#include "history-browser/textclipeditor.h"
+
+#include "common/clipfiles.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+
+#include "platform/clipboard/fakeclipboard.h"
+#include "platform/dialogs/dialogs.h"
+
+#include "tests/support/testfiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Header = ClipFiles::CaptionMarker.toLatin1() + "Cap\r\n" + ClipFiles::DocumentMarker.toLatin1()
+                          + "Doc\r\n" + ClipFiles::ProgramMarker.toLatin1() + "PROG\r\n"
+                          + ClipFiles::AddressMarker.toLatin1() + "UnknownURL\r\n";
+
+// Records the addresses the desktop is asked to open, by scheme.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    OpenedAddresses()
+    {
+        for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~OpenedAddresses() override
+    {
+        for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class TextClipEditorTest : public ::testing::Test {
+protected:
+    TextClipEditorTest() : editor_(clipboard_, zoom_)
+    {
+        platform::setMessageDialogService(&dialogs_);
+        editor_.resize(600, 400);
+        editor_.show();
+        // Shortcuts reach only the active window.
+        editor_.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor_));
+    }
+    ~TextClipEditorTest() override { platform::setMessageDialogService(nullptr); }
+
+    QString Clip(const char* name, const QByteArray& content)
+    {
+        const QString path = dir_.filePath(name);
+        writeTestFile(path, content);
+        return path;
+    }
+
+    void Type(const QString& text)
+    {
+        editor_.RVE->setFocus();
+        QTest::keyClicks(editor_.RVE, text);
+    }
+
+    void Save() { QTest::keyClick(editor_.RVE, Qt::Key_S, Qt::ControlModifier); }
+
+    QTemporaryDir dir_;
+    platform::FakeClipboard clipboard_;
+    platform::ScriptedDialogs dialogs_;
+    int zoom_ = 0;
+    TextClipEditor editor_;
+};
+
+TEST_F(TextClipEditorTest, APlainClipShowsWithoutHeaderAndSavesWithItByteForByte)
+{
+    const QString path = Clip("clip.txt", Header + "Hello world");
+    editor_.ShowTextClip(path);
+    EXPECT_EQ(editor_.RVE->toPlainText(), "Hello world");
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
+    QTextCursor cursor = editor_.RVE->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor_.RVE->setTextCursor(cursor);
+    Type("!");
+    EXPECT_TRUE(editor_.IsModified());
+    ASSERT_TRUE(editor_.mSaveTextClip->isEnabled());
+    QSignalSpy saved(&editor_, &TextClipEditor::textClipSaved);
+    Save();
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + Header + "Hello world!\r\n");
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_EQ(saved.size(), 1);
+}
+
+TEST_F(TextClipEditorTest, ReselectingTheShownClipKeepsItsEdits)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("x");
+    editor_.ShowTextClip(QFileInfo(path).path() + "/CLIP.TXT");
+    EXPECT_TRUE(editor_.IsModified());
+    EXPECT_TRUE(editor_.RVE->toPlainText().contains("x"));
+}
+
+TEST_F(TextClipEditorTest, ABoldEditOfARichClipIsSavedWithItsFirstLineIntact)
+{
+    richtext::Document document;
+    document.items.append(richtext::textItem("plain words"));
+    document.info.title = ClipFiles::RtfTitleTag("Cap");
+    document.info.author = ClipFiles::RtfProgramTag("PROG");
+    const QString path = Clip("clip.rtf", richtext::writeRtf(document));
+    const QByteArray firstLine = readTestFile(path).split('\n').first();
+    editor_.ShowTextClip(path);
+    editor_.RVE->selectAll();
+    editor_.RVE->setFocus();
+    QTest::keyClick(editor_.RVE, Qt::Key_B, Qt::ControlModifier);
+    Save();
+    const QByteArray saved = readTestFile(path);
+    EXPECT_EQ(saved.split('\n').first(), firstLine);
+    const auto read = richtext::readRtf(saved);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->styles.textStyle(read->items.first().text()->style).bold);
+}
+
+TEST_F(TextClipEditorTest, AFailedSaveIsReportedAndKeepsTheEdits)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("edit");
+    QFile::remove(path);
+    Save();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+    EXPECT_TRUE(editor_.IsModified());
+    EXPECT_TRUE(editor_.mSaveTextClip->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(TextClipEditorTest, AClipThatFailedToLoadIsNeverSavedOver)
+{
+    const QString path = Clip("damaged.rtf", "not rtf at all");
+    editor_.ShowTextClip(path);
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    Type("x");
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
+    Save();
+    EXPECT_EQ(readTestFile(path), "not rtf at all");
+}
+
+TEST_F(TextClipEditorTest, CtrlClickOpensOnlyWebAndMailAddresses)
+{
+    OpenedAddresses desktop;
+    const QString path = Clip("links.txt", "see http://example.com/page and file:///etc/passwd here");
+    editor_.ShowTextClip(path);
+    const auto pointAt = [&](const QString& word) {
+        const int position = int(editor_.RVE->toPlainText().indexOf(word)) + 2;
+        QTextCursor cursor(editor_.RVE->document());
+        cursor.setPosition(position);
+        return editor_.RVE->cursorRect(cursor).center();
+    };
+    QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, {}, pointAt("http"));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("file:"));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("http"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0], QUrl("http://example.com/page"));
+}
+
+TEST_F(TextClipEditorTest, KeypadKeysZoomAndSwitchTheFont)
+{
+    editor_.ShowTextClip(Clip("clip.txt", "text"));
+    editor_.RVE->setFocus();
+    QTest::keyClick(editor_.RVE, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor_.TextEditorZoom(), 105);
+    QTest::keyClick(editor_.RVE, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor_.TextEditorZoom(), 110);
+    QTest::keyClick(editor_.RVE, Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor_.TextEditorZoom(), 100);
+    QTest::keyClick(editor_.RVE, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(editor_.MonospacedFontChosen());
+    EXPECT_EQ(editor_.RVE->richDocument().styles.textStyle(0).fontName, "Courier New");
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
+TEST_F(TextClipEditorTest, TheFormatShortcutsActOnTheSelection)
+{
+    struct Shortcut {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool(const QTextCharFormat&, const QTextBlockFormat&)> done;
+    };
+    const Shortcut shortcuts[] = {
+        {Qt::Key_B, Qt::ControlModifier, [](const auto& c, const auto&) { return c.fontWeight() == QFont::Bold; }},
+        {Qt::Key_I, Qt::ControlModifier, [](const auto& c, const auto&) { return c.fontItalic(); }},
+        {Qt::Key_U, Qt::ControlModifier, [](const auto& c, const auto&) { return c.fontUnderline(); }},
+        {Qt::Key_Minus, Qt::ControlModifier, [](const auto& c, const auto&) { return c.fontStrikeOut(); }},
+        {Qt::Key_Right, Qt::AltModifier, [](const auto&, const auto& b) { return b.leftMargin() > 0; }},
+    };
+    for (const Shortcut& shortcut : shortcuts) {
+        editor_.ClearTextEditor();
+        editor_.ShowTextClip(Clip(qPrintable(QString("s%1.txt").arg(int(shortcut.key))), "some text"));
+        editor_.RVE->setFocus();
+        editor_.RVE->selectAll();
+        QTest::keyClick(editor_.RVE, shortcut.key, shortcut.modifiers);
+        QTextCursor cursor = editor_.RVE->textCursor();
+        cursor.setPosition(2);
+        EXPECT_TRUE(shortcut.done(cursor.charFormat(), cursor.blockFormat())) << shortcut.key;
+        EXPECT_TRUE(editor_.IsModified()) << shortcut.key;
+    }
+    editor_.RVE->selectAll();
+    QTest::keyClick(editor_.RVE, Qt::Key_F4);
+    EXPECT_EQ(clipboard_.text(), "some text");
+}
+
+TEST_F(TextClipEditorTest, AConfiguredFontThatIsMissingIsNamedAndTheFontStays)
+{
+    editor_.ShowTextClip(Clip("clip.txt", "text"));
+    editor_.MonospaceFontSetting = [] { return QStringLiteral("No Such Mono 987"); };
+    editor_.mFontMonospaced->trigger();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_TRUE(dialogs_.shown[0].text.startsWith("The configured Monospaced Font \"No Such Mono 987\""));
+    EXPECT_FALSE(editor_.mFontMonospaced->isChecked());
+    EXPECT_TRUE(editor_.mFontProportional->isChecked());
+    EXPECT_EQ(editor_.RVE->richDocument().styles.textStyle(0).fontName, "Arial");
+}
+
+TEST_F(TextClipEditorTest, CopyAsPlainTextNeedsASelectionAndCarriesOnlyText)
+{
+    editor_.ShowTextClip(Clip("clip.txt", "some text"));
+    platform::ClipboardContent before;
+    before.text = QStringLiteral("before");
+    clipboard_.setContent(before);
+    editor_.CopySelection(false);
+    EXPECT_EQ(clipboard_.text(), "before");
+    editor_.RVE->selectAll();
+    editor_.CopySelection(false);
+    EXPECT_EQ(clipboard_.text(), "some text");
+    EXPECT_FALSE(clipboard_.hasFormat(platform::ClipboardFormat::RichText));
+}
+
+TEST_F(TextClipEditorTest, SearchSelectsTheFirstOccurrenceAndStatisticsCountTheShownClip)
+{
+    editor_.ShowTextClip(Clip("clip.txt", Header + "one two\r\nthree Two"));
+    editor_.SelectFirstOccurrence("TWO");
+    EXPECT_EQ(editor_.RVE->textCursor().selectedText(), "two");
+    editor_.SelectFirstOccurrence("absent");
+    EXPECT_FALSE(editor_.RVE->textCursor().hasSelection());
+    const TextEditorLogic::StatisticsTexts statistics = editor_.Statistics();
+    EXPECT_EQ(statistics.words, "4 words");
+    EXPECT_EQ(statistics.lines, "2 lines");
+    EXPECT_EQ(statistics.paragraphs, "2 text-paragraphs");
+}
+
+TEST_F(TextClipEditorTest, ABorderChosenInTheDialogIsSavedWithARichClip)
+{
+    richtext::Document document;
+    document.items.append(richtext::textItem("framed"));
+    const QString path = Clip("clip.rtf", richtext::writeRtf(document));
+    editor_.ShowTextClip(path);
+    editor_.RVE->setFocus();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+            if (box->text() == "Top")
+                box->setChecked(true);
+        }
+        dialog->accept();
+    });
+    editor_.mTextEditParagraphBordersandBackground->trigger();
+    EXPECT_TRUE(editor_.IsModified());
+    editor_.mSaveTextClipClick();
+    const auto read = richtext::readRtf(readTestFile(path));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->styles.paragraphStyle(read->items.first().paragraphStyle).border.top);
+}
+
+TEST_F(TextClipEditorTest, ClearingEmptiesAndDisablesTheEditor)
+{
+    editor_.ShowTextClip(Clip("clip.txt", "text"));
+    editor_.ClearTextEditor();
+    EXPECT_TRUE(editor_.ShownTextClip().isEmpty());
+    EXPECT_TRUE(editor_.RVE->toPlainText().isEmpty());
+    EXPECT_FALSE(editor_.RVE->isEnabled());
+}
+
+}  // namespace
+
+#include "textclipeditor_test.moc"
