@@ -106,10 +106,8 @@ void TformAbout::FormCreate(bool versionCheckDue)
 {
     OwnVersion = VostrelCommon::FileVersionText(QString());
     lblVersion->setText(QStringLiteral("VERSION: ") + OwnVersion);
-    if (versionCheckDue) {
-        bool found = false;
-        VersionCheck::CheckForNewVersion(OwnVersion, found, false);
-    }
+    if (versionCheckDue)
+        VersionCheck::CheckForNewVersion(OwnVersion, false);
 }
 
 void TformAbout::showEvent(QShowEvent* event)

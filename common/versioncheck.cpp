@@ -7,8 +7,10 @@
 #include "platform/ini/inifile.h"
 #include "platform/processes/processes.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace VersionCheck {
@@ -46,20 +48,34 @@ bool IsOtherVersion(const QString& currentVersion, const QString& offeredVersion
     return currentVersion.trimmed() != offeredVersion.trimmed();
 }
 
-void CheckForNewVersion(const QString& currentVersion, bool& found, bool showNoNews)
+void CheckForNewVersion(const QString& currentVersion, bool showNoNews, std::function<void(bool found)> done)
 {
-    found = false;
-    const platform::HttpResponse response = platform::httpService().get(VersionFileAddress);
+    // The global pool outlives every window and is waited for when the program ends,
+    // so a request still running then ends with its time-out, not with a crash.
+    QThreadPool::globalInstance()->start([currentVersion, showNoNews, done = std::move(done)] {
+        const platform::HttpResponse response = platform::httpService().get(VersionFileAddress);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [response, currentVersion, showNoNews, done] {
+                const bool found = HandleVersionFile(response, currentVersion, showNoNews);
+                if (done)
+                    done(found);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool HandleVersionFile(const platform::HttpResponse& response, const QString& currentVersion, bool showNoNews)
+{
     if (!response.ok) {
         platform::showError(RequestFailedMessage);
-        return;
+        return false;
     }
     const std::optional<QStringList> lines = VersionFileLines(response.body);
     if (!lines) {
         platform::showError(GarbledMessage);
-        return;
+        return false;
     }
-    found = true;
     if (!VostrelCommon::IniFileName.isEmpty()) {
         platform::IniFile(VostrelCommon::IniFileName)
             .writeInteger(ScheduleSection, LastDateKey, platform::dosDateTimeFromLocal(QDateTime::currentDateTime()));
@@ -77,6 +93,7 @@ void CheckForNewVersion(const QString& currentVersion, bool& found, bool showNoN
     } else if (showNoNews) {
         platform::showInformation(NoNewVersionMessage);
     }
+    return true;
 }
 
 }  // namespace VersionCheck

@@ -4,7 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+namespace platform {
+struct HttpResponse;
+}
 
 // The online version check that both the clipboard manager and the history browser
 // run: fetch the version file from the maker's web server, offer the download page
@@ -31,7 +36,13 @@ bool IsOtherVersion(const QString& currentVersion, const QString& offeredVersion
 // opened, never a local file or a program; nothing for anything else.
 std::optional<QString> DownloadPage(const QString& line);
 
-// The whole check; found tells whether a usable version file arrived.
-void CheckForNewVersion(const QString& currentVersion, bool& found, bool showNoNews);
+// What the check does with the server's answer, on the window's thread; whether a
+// usable version file arrived.
+bool HandleVersionFile(const platform::HttpResponse& response, const QString& currentVersion, bool showNoNews);
+
+// The whole check. The request goes out beside the window, which goes on answering
+// while the server takes its time; the answer is handled on the application's main
+// thread, and done learns whether a usable version file arrived.
+void CheckForNewVersion(const QString& currentVersion, bool showNoNews, std::function<void(bool found)> done = {});
 
 }  // namespace VersionCheck

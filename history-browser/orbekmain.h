@@ -139,10 +139,6 @@ public:
     QAction* actTextSearchFilter = nullptr;
     QAction* actTextResetSearchFilter = nullptr;
 
-    // The online version check: true when it succeeded. Unassigned, "Check now!"
-    // checks nothing.
-    std::function<bool(const QString& programVersion)> CheckForNewVersion;
-
     // Pops up the menu of text clips at the mouse; unassigned, its hotkey does
     // nothing.
     std::function<void()> ShowTextClipPopup;

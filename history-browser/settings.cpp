@@ -2,6 +2,7 @@
 // handlers of the options page.
 #include "history-browser/orbekmain.h"
 
+#include "common/versioncheck.h"
 #include "common/vostrelcommon.h"
 #include "history-browser/browseroptions.h"
 #include "history-browser/boldtabbar.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -246,8 +248,10 @@ void TformOrbek::lblCheckNowClick()
         platform::showError(QStringLiteral("Version error"));
         return;
     }
-    if (CheckForNewVersion && CheckForNewVersion(S.ProgramVersion))
-        SetLastCheckedHint(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    VersionCheck::CheckForNewVersion(S.ProgramVersion, true, [window = QPointer<TformOrbek>(this)](bool found) {
+        if (found && window)
+            window->SetLastCheckedHint(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    });
 }
 
 void TformOrbek::rbCheckProgramStartClick()

@@ -86,7 +86,9 @@ TEST(AboutBox, ShowsTheVersionAndChecksOnlyWhenDue)
     EXPECT_EQ(quiet.findChild<QLabel*>("lblVersion")->text(), "VERSION: " + quiet.ownVersion());
     EXPECT_EQ(quiet.ownVersion(), "1.0.0.0");
     TformAbout checking(true);
-    EXPECT_EQ(http.requested.size(), 1);
+    // The check runs beside the window; its answer, the running version, says nothing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return http.requested.size() == 1; }, 5000));
+    QTest::qWait(50);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 

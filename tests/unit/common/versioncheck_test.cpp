@@ -6,7 +6,9 @@
 #include "platform/http/fakehttp.h"
 #include "platform/ini/inifile.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,9 +52,10 @@ protected:
     bool check(const QByteArray& answer, bool ok = true, bool showNoNews = false)
     {
         http.response = {ok, answer, ok ? QString() : QStringLiteral("timed out")};
-        bool found = true;
-        VersionCheck::CheckForNewVersion("1.2.0.0", found, showNoNews);
-        return found;
+        std::optional<bool> found;
+        VersionCheck::CheckForNewVersion("1.2.0.0", showNoNews, [&](bool answer) { found = answer; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return found.has_value(); }, 5000));
+        return found.value_or(false);
     }
     int lastDate() const
     {
@@ -103,6 +106,35 @@ TEST_F(Check, WithoutASettingsFileNothingIsWritten)
     VostrelCommon::IniFileName.clear();
     EXPECT_TRUE(check("1.2.0.0\nhttp://example.com/\n"));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("Vostrel.ini")));
+}
+
+// A server that answers only when the test lets it.
+class HeldServer : public platform::HttpService {
+public:
+    HeldServer() { platform::setHttpService(this); }
+    ~HeldServer() override { platform::setHttpService(nullptr); }
+    platform::HttpResponse get(const QString&) override
+    {
+        release.acquire();
+        return {true, "1.2.0.0\r\nhttp://example.com/\r\n", {}};
+    }
+    QSemaphore release;
+};
+
+TEST_F(Check, TheWindowGoesOnWhileTheServerTakesItsTime)
+{
+    HeldServer server;
+    std::optional<bool> found;
+    VersionCheck::CheckForNewVersion("1.2.0.0", true, [&](bool answer) { found = answer; });
+    // The call has returned although the server has not answered yet.
+    QTest::qWait(50);
+    EXPECT_FALSE(found.has_value());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    server.release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return found.has_value(); }, 5000));
+    EXPECT_TRUE(*found);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "There is no new version of Vostrel available.");
 }
 
 }  // namespace

@@ -201,8 +201,11 @@ bool VostrelSession::installHistoryBrowserStandIn() const
     const QString path = folder() + QStringLiteral("Orbek");
     writeFile(QStringLiteral("Orbek"), "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/orbek-arguments\"\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // Vostrel starts no history browser while one runs anywhere on the machine, so a
-    // browser of an earlier test that is still closing must be gone first.
+    return waitUntilNoHistoryBrowserRuns();
+}
+
+bool VostrelSession::waitUntilNoHistoryBrowserRuns()
+{
     return x11test::waitUntil(
         [] {
             const auto processes = platform::processSnapshot();

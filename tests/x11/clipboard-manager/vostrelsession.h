@@ -65,6 +65,9 @@ public:
     // A stand-in for the history browser that records the arguments it was started
     // with in "orbek-arguments"; false when another history browser still runs.
     [[nodiscard]] bool installHistoryBrowserStandIn() const;
+    // Vostrel starts no history browser while one runs anywhere on the machine, so a
+    // browser of an earlier test that is still closing must be gone first.
+    [[nodiscard]] static bool waitUntilNoHistoryBrowserRuns();
     std::optional<QString> historyBrowserArguments() const;
 
 private:

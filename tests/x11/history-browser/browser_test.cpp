@@ -42,6 +42,7 @@ protected:
 TEST_F(Browser, VostrelStartsItHiddenAndItsCommandShowsIt)
 {
     session.vostrel().writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\n");
+    ASSERT_TRUE(VostrelSession::waitUntilNoHistoryBrowserRuns());
     ASSERT_TRUE(session.vostrel().start());
     ASSERT_TRUE(x11test::waitUntil([&] { return session.browserPid() != 0; }));
     ASSERT_TRUE(waitForHiddenStart());
