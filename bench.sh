@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 
+# In-process benchmarks draw nowhere; those that need X start their own servers.
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
 status=0
 while IFS= read -r bench; do
   echo "== ${bench##*/}"
