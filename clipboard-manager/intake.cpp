@@ -42,7 +42,7 @@ constexpr int trailingMargin = 10;
 // Text clips from this many bytes on, and pictures from this many pixels on, are
 // prepared beside the window.
 constexpr qsizetype bigTextClipSize = 256 * 1024;
-constexpr qint64 bigPicturePixels = 2000 * 1000;
+constexpr qint64 bigPicturePixels = 256 * 256;
 
 QString md5HexOf(QByteArray bytes)
 {

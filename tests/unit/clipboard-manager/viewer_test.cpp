@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,9 +160,9 @@ TEST_F(Viewer, APictureTooLargeShowsTheNotFitSignOnlyWithoutScaling)
     content.image->fill(Qt::red);
     now += 1500;
     clipboard.setContent(content);
-    QCoreApplication::processEvents();
     QLabel* sign = form->findChild<QLabel*>("imgNotFit");
-    EXPECT_TRUE(sign->isVisibleTo(form.get()));
+    // A picture of this size is prepared beside the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sign->isVisibleTo(form.get()); }, 5000));
     item("mScaledownpicture")->trigger();
     EXPECT_FALSE(sign->isVisibleTo(form.get()));
 }

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using platform::ClipboardContent;
@@ -147,6 +149,8 @@ TEST_F(ClipWriters, APictureThatCannotBeEncodedLeavesNoFileAndIsShown)
     // The PNG format cannot hold a picture this wide; the bitmap format can.
     start();
     copy(image(1000001, 1));
+    // A picture of this size is prepared beside the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 5000));
     ASSERT_EQ(dialogs.shown.size(), 1);
     const QRegularExpression message(
         QStringLiteral("^Cannot create file \"%1UNKNOWN 1000001x1 [0-9A-F]{32}\\.png\"\\. The picture cannot be "
