@@ -8,6 +8,7 @@
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/textclipcopy.h"
+#include "history-browser/textclipeditor.h"
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipsourceline.h"
 #include "history-browser/textclipspage.h"
@@ -461,6 +462,34 @@ TEST_F(TextClipListInTheWindow, DeletingAClipThatWentMeanwhileSaysSo)
     form->pageTextClips->mDeleteSelTextClip->trigger();
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown.at(1).text, "The Text Clip file does not exist.");
+}
+
+TEST_F(TextClipListInTheWindow, TheSelectedClipIsShownAndUnsavedEditsKeepItSelected)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older text"), Day);
+    writeClip("newer.txt", TextClipContent({"Newer", "D", "P", ""}, "newer text"), Day.addSecs(60));
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+
+    TJamFileList* const rows = list(*form);
+    rows->selectionModel()->setCurrentIndex(form->TextClips().index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "older.txt");
+    EXPECT_EQ(editor->RVE->toPlainText(), "older text");
+
+    editor->RVE->setFocus();
+    QTest::keyClicks(editor->RVE, " edited");
+    ASSERT_TRUE(editor->IsModified());
+    ASSERT_TRUE(writeTestFile(clipFolder() + "fresh.txt", TextClipContent({"Fresh", "D", "P", ""}, "fresh")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 3; }, 3000));
+    EXPECT_EQ(form->TextClips().Row(0).caption, "Fresh");
+    EXPECT_EQ(rows->selectedPaths(), QStringList{clipFolder() + "older.txt"});
+    EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "older.txt");
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(editor->RVE->toPlainText().contains("older text edited"));
 }
 
 TEST_F(TextClipListInTheWindow, ListingAgainWhileListingGivesEachClipOnce)

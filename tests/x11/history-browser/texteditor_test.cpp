@@ -1,0 +1,269 @@
+// The text clip editor of the real history browser, on an X server of its own: what
+// its saves write, what a link starts, where a search inside clips leads, and what
+// the caption dialog writes.
+#include "common/clipfiles.h"
+#include "tests/support/testfiles.h"
+#include "tests/x11/history-browser/browsersession.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+namespace {
+
+using ClipFiles::TextClipContent;
+
+const QByteArray settings = "[Options]\r\nFirstTimeStart=0\r\n[General]\r\nMaxTextClips=100\r\n";
+const QDateTime Day(QDate(2026, 3, 1), QTime(12, 0));
+const QByteArray Bom = "\xEF\xBB\xBF";
+
+class TextEditorOfTheBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(browser_.server().running());
+        browser_.vostrel().writeFile("Vostrel.ini", settings);
+    }
+
+    QString clipPath(const QString& name) const { return browser_.folder() + "history/textclips/" + name; }
+
+    // Clips written later are listed higher.
+    void writeClip(const QString& name, const QByteArray& content, int minutesAfter)
+    {
+        browser_.vostrel().writeFile("history/textclips/" + name, content);
+        const qint64 seconds = Day.addSecs(60 * minutesAfter).toSecsSinceEpoch();
+        const struct utimbuf times{seconds, seconds};
+        ASSERT_EQ(::utime(QFile::encodeName(clipPath(name)).constData(), &times), 0);
+    }
+
+    QByteArray readClip(const QString& name) const { return readTestFile(clipPath(name)); }
+
+    // Started with the page "Text Clips" in front (its tab is the first one).
+    bool startBrowser()
+    {
+        if (!browser_.startBrowser() || !x11test::waitUntil([&] { return browser_.browserWindowMapped(); }))
+            return false;
+        QThread::msleep(500);
+        const auto tab = pointOfWindow(0, 0);
+        return tab && clickAt(*tab + QPoint(40, 12));
+    }
+
+    // Below the tabs, the search box and the column header.
+    std::optional<QPoint> firstRowPoint() const
+    {
+        const auto window = pointOfWindow(0, 0);
+        return window ? std::optional<QPoint>(*window + QPoint(60, 84)) : std::nullopt;
+    }
+
+    // The listing selects the newest clip without showing it; a clip that arrives
+    // afterwards is selected and shown.
+    bool startBrowserShowing(const QString& name, const QByteArray& content)
+    {
+        writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
+        if (!startBrowser())
+            return false;
+        writeClip(name, content, 0);
+        QThread::msleep(1500);
+        return true;
+    }
+
+    bool xdotool(const QStringList& arguments) const
+    {
+        return browser_.server().run(QStringLiteral("xdotool"), arguments).has_value();
+    }
+
+    bool key(const QString& keys) const { return xdotool({QStringLiteral("key"), QStringLiteral("--delay"), "50", keys}); }
+    bool type(const QString& text) const { return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), "30", text}); }
+
+    // A point of the window, from its top left corner; fractions of its size.
+    std::optional<QPoint> pointOfWindow(double across, double down) const
+    {
+        const auto id = browser_.browserWindow();
+        const auto place = id ? x11test::windowGeometry(browser_.server(), *id) : std::nullopt;
+        if (!place)
+            return std::nullopt;
+        return place->topLeft() + QPoint(int(place->width() * across), int(place->height() * down));
+    }
+
+    // The middle of the editor, the right part of the page.
+    std::optional<QPoint> editorPoint() const { return pointOfWindow(0.75, 0.55); }
+
+    // Clicks a point of the window, with keys held down while it clicks.
+    bool clickAt(const QPoint& point, const QString& heldKey = {}, int clicks = 1) const
+    {
+        const auto id = browser_.browserWindow();
+        if (!id)
+            return false;
+        QStringList arguments{"windowfocus", "--sync", *id, "mousemove", QString::number(point.x()),
+                              QString::number(point.y())};
+        if (!heldKey.isEmpty())
+            arguments << "keydown" << heldKey;
+        arguments << "click" << "--repeat" << QString::number(clicks) << "1";
+        if (!heldKey.isEmpty())
+            arguments << "keyup" << heldKey;
+        return xdotool(arguments);
+    }
+
+    bool clickEditor() const
+    {
+        const auto point = editorPoint();
+        return point && clickAt(*point);
+    }
+
+    // The text of the clip on show in the editor, through its Select All and Copy.
+    std::optional<QString> textOnShow()
+    {
+        if (!clickEditor() || !key("ctrl+a") || !key("ctrl+c"))
+            return std::nullopt;
+        QThread::msleep(300);
+        return browser_.server().run(QStringLiteral("xclip"), {"-o", "-selection", "clipboard", "-t", "UTF8_STRING"});
+    }
+
+    BrowserSession browser_;
+};
+
+// The header lines of a plain clip, exactly as they stand in its file.
+QByteArray headerOf(const QByteArray& content)
+{
+    int end = 0;
+    for (int line = 0; line < 4; ++line)
+        end = content.indexOf("\r\n", end) + 2;
+    return content.left(end);
+}
+
+TEST_F(TextEditorOfTheBrowser, SavingAPlainClipKeepsItsHeaderAndWritesCrLfLinesWithOneBom)
+{
+    const QByteArray original = TextClipContent({"Note", "Notes.odt", "WRITER", "http://n.example/"}, "first line\r\nsecond line");
+    ASSERT_TRUE(startBrowserShowing("note.txt", original));
+    ASSERT_TRUE(clickEditor());
+    ASSERT_TRUE(key("ctrl+End"));
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(type("typed words"));
+    ASSERT_TRUE(key("ctrl+s"));
+
+    QByteArray saved;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (saved = readClip("note.txt")).contains("typed words"); }, 5000))
+        << saved.toStdString();
+    ASSERT_TRUE(saved.startsWith(Bom));
+    EXPECT_EQ(saved.count(Bom), 1);
+    EXPECT_EQ(saved.mid(Bom.size(), headerOf(original).size()), headerOf(original));
+    EXPECT_TRUE(saved.contains("first line\r\nsecond line\r\ntyped words"));
+    EXPECT_EQ(saved.count('\n'), saved.count("\r\n"));
+}
+
+TEST_F(TextEditorOfTheBrowser, BoldInARichClipIsSavedWithItsFirstLine)
+{
+    const QByteArray firstLine = "{\\rtf1\\ansi{\\info{\\title " + ClipFiles::RtfTitleTag("Rich caption").toLatin1() + "}}";
+    ASSERT_TRUE(startBrowserShowing("rich.rtf", firstLine + "\r\n plain words\\par}"));
+    ASSERT_TRUE(clickEditor());
+    ASSERT_TRUE(key("ctrl+a"));
+    ASSERT_TRUE(key("ctrl+b"));
+    ASSERT_TRUE(key("ctrl+s"));
+
+    QByteArray saved;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (saved = readClip("rich.rtf")).contains("\\b"); }, 5000))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.left(saved.indexOf('\n')).contains(ClipFiles::RtfTitleTag("Rich caption").toLatin1()))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("plain words"));
+}
+
+TEST_F(TextEditorOfTheBrowser, CtrlClickOpensWebLinksWithTheDesktopAndNeverFileLinks)
+{
+    // A desktop opener of the test's own, first in the path, that records what it is asked.
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString record = tools.filePath("opened");
+    ASSERT_TRUE(writeTestFile(tools.filePath("xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" +
+                                                              QFile::encodeName(record) + "'\n"));
+    ASSERT_TRUE(QFile::setPermissions(tools.filePath("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+
+    // A link on every line, short enough to fit in the editor's width, so that the
+    // left part of the editor is over one wherever it is clicked.
+    const auto linkLines = [](const QByteArray& link) {
+        QByteArray text;
+        for (int line = 0; line < 120; ++line)
+            text += link + QByteArray(30, 'a') + "\r\n";
+        return text;
+    };
+    const bool started = startBrowserShowing(
+        "file link.txt", TextClipContent({"File", "D", "P", ""}, QString::fromLatin1(linkLines("file:///etc/"))));
+    qputenv("PATH", path);
+    ASSERT_TRUE(started);
+    const auto point = pointOfWindow(0.6, 0.55);
+    ASSERT_TRUE(point);
+    ASSERT_TRUE(clickAt(*point, "ctrl"));
+
+    // A newer clip is shown in its place; its link opens.
+    writeClip("web link.txt", TextClipContent({"Web", "D", "P", ""}, QString::fromLatin1(linkLines("http://w.example/"))),
+              1);
+    QThread::msleep(1500);
+    ASSERT_TRUE(clickAt(*point, "ctrl"));
+    QByteArray opened;
+    EXPECT_TRUE(x11test::waitUntil([&] { return !(opened = readTestFile(record)).isEmpty(); }, 5000));
+    EXPECT_TRUE(opened.startsWith("http://w.example/")) << opened.toStdString();
+    EXPECT_FALSE(opened.contains("file:")) << opened.toStdString();
+    EXPECT_EQ(opened.count('\n'), 1) << opened.toStdString();
+}
+
+TEST_F(TextEditorOfTheBrowser, SearchInsideClipsLeadsFromMatchToMatchAndStaysWithoutOne)
+{
+    // Listed newest first: "clip 1" on top.
+    const char* const texts[] = {"one", "two", "three has the needle", "four", "five has the needle", "six"};
+    for (int i = 0; i < 6; ++i)
+        writeClip(QString("clip %1.txt").arg(i + 1), TextClipContent({QString("Clip %1").arg(i + 1), "D", "P", ""}, texts[i]),
+                  10 - i);
+    ASSERT_TRUE(startBrowser());
+    ASSERT_TRUE(key("ctrl+f"));
+    ASSERT_TRUE(type("needle"));
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return textOnShow().value_or("").contains("three"); }, 5000))
+        << textOnShow().value_or("(none)").toStdString();
+
+    ASSERT_TRUE(key("F3"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return textOnShow().value_or("").contains("five"); }, 5000))
+        << textOnShow().value_or("(none)").toStdString();
+
+    // No match further on: the clip stays on show.
+    ASSERT_TRUE(key("F3"));
+    QThread::msleep(1000);
+    EXPECT_TRUE(textOnShow().value_or("").contains("five")) << textOnShow().value_or("(none)").toStdString();
+    ASSERT_TRUE(key("ctrl+f"));
+    ASSERT_TRUE(key("ctrl+a"));
+    ASSERT_TRUE(type("nowhere"));
+    ASSERT_TRUE(key("Return"));
+    QThread::msleep(1000);
+    EXPECT_TRUE(textOnShow().value_or("").contains("five")) << textOnShow().value_or("(none)").toStdString();
+}
+
+TEST_F(TextEditorOfTheBrowser, TheCaptionDialogChangesOnlyTheCaptionBytes)
+{
+    const QByteArray original = TextClipContent({"Old caption", "Doc", "PROG", "http://c.example/"}, "the text\r\nstays");
+    writeClip("caption.txt", original, 0);
+    ASSERT_TRUE(startBrowser());
+    const auto row = firstRowPoint();
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(clickAt(*row, {}, 2));
+    std::optional<QString> dialog;
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] { return (dialog = browser_.browserWindowNamed("Vostrel - Edit TextClip Caption")).has_value(); }));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", *dialog}));
+    ASSERT_TRUE(key("ctrl+a"));
+    ASSERT_TRUE(type("New caption"));
+    ASSERT_TRUE(key("Return"));
+
+    QByteArray saved;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (saved = readClip("caption.txt")) != original; }, 5000));
+    QByteArray expected = original;
+    expected.replace("Old caption", "New caption");
+    EXPECT_EQ(saved, expected);
+}
+
+}  // namespace
