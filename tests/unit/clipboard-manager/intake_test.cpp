@@ -5,6 +5,7 @@
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/clock/tickcount.h"
 #include "platform/dialogs/dialogs.h"
+#include "tests/support/clipboardcontents.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,34 +19,6 @@ using platform::ClipboardContent;
 using platform::ClipboardFormat;
 
 namespace {
-
-QImage picture(int width, int height, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-ClipboardContent text(const QString& value)
-{
-    ClipboardContent content;
-    content.text = value;
-    return content;
-}
-
-ClipboardContent image(const QImage& value)
-{
-    ClipboardContent content;
-    content.image = value;
-    return content;
-}
-
-ClipboardContent files(const QStringList& paths)
-{
-    ClipboardContent content;
-    content.files = paths;
-    return content;
-}
 
 class Intake : public ::testing::Test {
 protected:

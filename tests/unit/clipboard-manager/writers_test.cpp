@@ -7,6 +7,7 @@
 #include "platform/clock/tickcount.h"
 #include "platform/dialogs/dialogs.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/clipboardcontents.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,29 +19,6 @@
 using platform::ClipboardContent;
 
 namespace {
-
-ClipboardContent text(const QString& value)
-{
-    ClipboardContent content;
-    content.text = value;
-    return content;
-}
-
-ClipboardContent image(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(qRgb(40, 80, 120));
-    ClipboardContent content;
-    content.image = picture;
-    return content;
-}
-
-ClipboardContent files(const QStringList& paths)
-{
-    ClipboardContent content;
-    content.files = paths;
-    return content;
-}
 
 class ClipWriters : public ::testing::Test {
 protected:
@@ -123,7 +101,7 @@ TEST_P(WriteFailure, IsShownAsTheFileCreationErrorAndNothingCountsAsWritten)
 INSTANTIATE_TEST_SUITE_P(
     EachKind, WriteFailure,
     ::testing::Values(FailedWrite{"textclips", text("a clip with no place"), "a clip with no place\\.txt"},
-                      FailedWrite{"imageclips", image(30, 20), "UNKNOWN 30x20 [0-9A-F]{32}\\.png"},
+                      FailedWrite{"imageclips", image(picture(30, 20, qRgb(40, 80, 120))), "UNKNOWN 30x20 [0-9A-F]{32}\\.png"},
                       FailedWrite{"fileclips", files({"/no/such/path"}), "1 Items \\(0 Folders, 0 Files\\)-0-0-[a-zA-Z0-9]{8}\\.fcl"}));
 
 TEST_F(ClipWriters, AFolderThatCannotBeCreatedIsShownAndTheNextClipIsWrittenOnceItCanBe)
@@ -146,7 +124,7 @@ TEST_F(ClipWriters, APictureThatCannotBeEncodedLeavesNoFileAndIsShown)
 {
     // The PNG format cannot hold a picture this wide; the bitmap format can.
     start();
-    copy(image(1000001, 1));
+    copy(image(picture(1000001, 1, qRgb(40, 80, 120))));
     ASSERT_EQ(dialogs.shown.size(), 1);
     const QRegularExpression message(
         QStringLiteral("^Cannot create file \"%1UNKNOWN 1000001x1 [0-9A-F]{32}\\.png\"\\. The picture cannot be "
