@@ -5,6 +5,7 @@
 
 #include "common/clipfiles.h"
 #include "history-browser/fileclipmodel.h"
+#include "history-browser/pagemenuitem.h"
 #include "widgets/filelistview.h"
 
 #include <QAction>
@@ -39,15 +40,6 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption,
     button->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(button);
     return button;
-}
-
-QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    item->setStatusTip(hint);
-    item->setToolTip(hint);
-    return item;
 }
 
 // Reports the key releases of a control, which the page acts on as the system does.
@@ -225,24 +217,26 @@ void FileClipsPage::CreateFileClipsMenu()
 {
     pmFileClips = new QMenu(lvFileClipsList);
     pmFileClips->setObjectName(QStringLiteral("pmFileClips"));
-    mCopyFileClip = menuItem(pmFileClips, "mCopyFileClip", QStringLiteral("Copy File-Clip (Ctrl-C)"),
-                             QStringLiteral("Copy the selected File Clip back to the clipboard (no new clip in the "
-                                            "clip-list will be created)"));
-    mCopyFileClipMinimize = menuItem(
+    mCopyFileClip =
+        AddPageMenuItem(pmFileClips, "mCopyFileClip", QStringLiteral("Copy File-Clip (Ctrl-C)"),
+                        QStringLiteral("Copy the selected File Clip back to the clipboard (no new clip in the "
+                                       "clip-list will be created)"));
+    mCopyFileClipMinimize = AddPageMenuItem(
         pmFileClips, "mCopyFileClipMinimize", QStringLiteral("Copy File-Clip and Minimize (F5)"),
         QStringLiteral("Copy the selected File Clip back to the clipboard and minimize the Vostrel History Browser "
                        "window (no new clip in the clip-list will be created)"));
-    mOpenInFileManager = menuItem(
+    mOpenInFileManager = AddPageMenuItem(
         pmFileClips, "mOpenInFileManager", QStringLiteral("Explore in File Manager (Doubleclick/Return/Enter)"),
         QStringLiteral("Open your File Manager and select the files contained in this File Clip, if all files from "
                        "this File Clip are from the same directory"));
     pmFileClips->addSeparator();
-    mDelSelFileClip = menuItem(pmFileClips, "mDelSelFileClip", QStringLiteral("Delete this File Clip (Delete)"),
-                               QStringLiteral("Remove this selected File Clip from the list (the original files "
-                                              "associated with this File Clip will NOT be deleted!)"));
-    mClearFileClips = menuItem(pmFileClips, "mClearFileClips", QStringLiteral("CLEAR the whole File Clips list!"),
-                               QStringLiteral("Delete all File Clips from the File Clips list (this cannot be "
-                                              "undone!) (this will not affect the original files!)"));
+    mDelSelFileClip = AddPageMenuItem(pmFileClips, "mDelSelFileClip", QStringLiteral("Delete this File Clip (Delete)"),
+                                      QStringLiteral("Remove this selected File Clip from the list (the original files "
+                                                     "associated with this File Clip will NOT be deleted!)"));
+    mClearFileClips =
+        AddPageMenuItem(pmFileClips, "mClearFileClips", QStringLiteral("CLEAR the whole File Clips list!"),
+                        QStringLiteral("Delete all File Clips from the File Clips list (this cannot be "
+                                       "undone!) (this will not affect the original files!)"));
 
     connect(mCopyFileClip, &QAction::triggered, this, [this] { mCopyFileClipClick(mCopyFileClip); });
     connect(mCopyFileClipMinimize, &QAction::triggered, this, [this] { mCopyFileClipClick(mCopyFileClipMinimize); });
@@ -264,24 +258,26 @@ void FileClipsPage::CreateFileClipEditMenu()
 {
     pmFileClipEdit = new QMenu(FileClipFiles);
     pmFileClipEdit->setObjectName(QStringLiteral("pmFileClipEdit"));
-    mFileClipEditPaste = menuItem(pmFileClipEdit, "mFileClipEditPaste", QStringLiteral("Paste file(s)"),
-                                  QStringLiteral("Paste files from the clipboard into this File Clip and create a new "
-                                                 "File Clip from it"));
+    mFileClipEditPaste =
+        AddPageMenuItem(pmFileClipEdit, "mFileClipEditPaste", QStringLiteral("Paste file(s)"),
+                        QStringLiteral("Paste files from the clipboard into this File Clip and create a new "
+                                       "File Clip from it"));
     // Shown beside the item only: Ctrl+V reaches the paste through the pane's own
     // key handling alone, so that one press pastes once.
     mFileClipEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     mFileClipEditPaste->setShortcutContext(Qt::WidgetShortcut);
-    mFileClipEditAdd = menuItem(pmFileClipEdit, "mFileClipEditAdd", QStringLiteral("Add file(s)..."),
-                                QStringLiteral("Open the File Dialog to add files to this File Clip and create a new "
-                                               "File Clip from it"));
-    mFileClipEditRemove = menuItem(
+    mFileClipEditAdd =
+        AddPageMenuItem(pmFileClipEdit, "mFileClipEditAdd", QStringLiteral("Add file(s)..."),
+                        QStringLiteral("Open the File Dialog to add files to this File Clip and create a new "
+                                       "File Clip from it"));
+    mFileClipEditRemove = AddPageMenuItem(
         pmFileClipEdit, "mFileClipEditRemove", QStringLiteral("Remove selected file(s)..."),
         QStringLiteral("Remove the selected file(s) from this File Clip and create a new File Clip from it (note that "
                        "this does not remove or affect the original files)"));
     pmFileClipEdit->addSeparator();
-    mFileClipEditExploreSelectedFiles = menuItem(
-        pmFileClipEdit, "mFileClipEditExploreSelectedFiles", QStringLiteral("Explore selected files"),
-        QStringLiteral("Explore the selected files in your File Manager (e.g. Windows Explorer)"));
+    mFileClipEditExploreSelectedFiles =
+        AddPageMenuItem(pmFileClipEdit, "mFileClipEditExploreSelectedFiles", QStringLiteral("Explore selected files"),
+                        QStringLiteral("Explore the selected files in your File Manager (e.g. Windows Explorer)"));
 
     connect(mFileClipEditPaste, &QAction::triggered, this, &FileClipsPage::mFileClipEditPasteClick);
     connect(mFileClipEditAdd, &QAction::triggered, this, &FileClipsPage::mFileClipEditAddClick);

@@ -3,6 +3,7 @@
 
 #include "history-browser/jamfilelist.h"
 #include "history-browser/orbekmain.h"
+#include "history-browser/pagemenuitem.h"
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/picturethumbnails.h"
 #include "platform/watch/folderwatcher.h"
@@ -83,15 +84,6 @@ public:
 private:
     QListView* list_;
 };
-
-QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    item->setStatusTip(hint);
-    item->setToolTip(hint);
-    return item;
-}
 
 }  // namespace
 
@@ -248,25 +240,27 @@ void PictureClipsPage::CreateMenus()
 {
     advpmnPictures = new QMenu(this);
     advpmnPictures->setObjectName(QStringLiteral("advpmnPictures"));
-    mCopyPictureClip = menuItem(advpmnPictures, "mCopyPictureClip", QStringLiteral("Copy Image-Clip (Ctrl-C)"),
-                                QStringLiteral("Copy the selected Image Clip back to the clipboard (no new clip in the "
-                                               "clip-list will be created)"));
-    mCopyPictureClipMinimize = menuItem(
+    mCopyPictureClip =
+        AddPageMenuItem(advpmnPictures, "mCopyPictureClip", QStringLiteral("Copy Image-Clip (Ctrl-C)"),
+                        QStringLiteral("Copy the selected Image Clip back to the clipboard (no new clip in the "
+                                       "clip-list will be created)"));
+    mCopyPictureClipMinimize = AddPageMenuItem(
         advpmnPictures, "mCopyPictureClipMinimize", QStringLiteral("Copy Image-Clip and Minimize (F5)"),
         QStringLiteral("Copy the selected Image Clip back to the clipboard and minimize the Vostrel History Browser "
                        "window (no new clip in the clip-list will be created)"));
-    mOpenindefImageEditor =
-        menuItem(advpmnPictures, "mOpenindefImageEditor", QStringLiteral("Open in def. Image Editor (Return/Enter)"),
-                 QStringLiteral("Open the selected Image Clip in your default image editor for .PNG files"));
-    mZoomPreviewHere = menuItem(
+    mOpenindefImageEditor = AddPageMenuItem(
+        advpmnPictures, "mOpenindefImageEditor", QStringLiteral("Open in def. Image Editor (Return/Enter)"),
+        QStringLiteral("Open the selected Image Clip in your default image editor for .PNG files"));
+    mZoomPreviewHere = AddPageMenuItem(
         advpmnPictures, "mZoomPreviewHere", QStringLiteral("Zoom-Preview here (Doubleclick)"),
         QStringLiteral("Zoom and preview the selected Image Clip in the internal Vostrel History Browser viewer (where "
                        "you can select and copy a part of the image with the mouse)"));
-    mDeleteSelectedImageClips =
-        menuItem(advpmnPictures, "mDeleteSelectedImageClips", QStringLiteral("Delete selected Image Clip(s) (Delete)"),
-                 QStringLiteral("Remove the selected Image Clip(s) from the list"));
-    mClearImageClips = menuItem(advpmnPictures, "mClearImageClips", QStringLiteral("CLEAR the whole Image Clips list!"),
-                                QStringLiteral("Delete all Image Clips from the list (this cannot be undone!)"));
+    mDeleteSelectedImageClips = AddPageMenuItem(advpmnPictures, "mDeleteSelectedImageClips",
+                                                QStringLiteral("Delete selected Image Clip(s) (Delete)"),
+                                                QStringLiteral("Remove the selected Image Clip(s) from the list"));
+    mClearImageClips =
+        AddPageMenuItem(advpmnPictures, "mClearImageClips", QStringLiteral("CLEAR the whole Image Clips list!"),
+                        QStringLiteral("Delete all Image Clips from the list (this cannot be undone!)"));
     mCopyPictureClip->setEnabled(false);
     mCopyPictureClipMinimize->setEnabled(false);
 
@@ -297,7 +291,8 @@ void PictureClipsPage::CreateMenus()
 
     advpmnImageClipsCreators = new QMenu(this);
     advpmnImageClipsCreators->setObjectName(QStringLiteral("advpmnImageClipsCreators"));
-    mNone = menuItem(advpmnImageClipsCreators, "mNone", QStringLiteral("None"), QStringLiteral("Show all Image-Clips"));
+    mNone = AddPageMenuItem(advpmnImageClipsCreators, "mNone", QStringLiteral("None"),
+                            QStringLiteral("Show all Image-Clips"));
     connect(advpmnImageClipsCreators, &QMenu::triggered, this, [this](QAction* item) {
         if (item == mNone)
             mNoneClick();

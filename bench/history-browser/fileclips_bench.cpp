@@ -72,6 +72,16 @@ void report(const char* what, qint64 elapsed, qint64 stall)
                 static_cast<long long>(stall));
 }
 
+// Shows the window and waits for the listing its start begins; listings counts
+// every listing of the page.
+void showListed(TformOrbek& form, int& listings)
+{
+    QObject::connect(form.pageFileClips, &FileClipsPage::FileClipListLoaded, [&listings] { ++listings; });
+    form.show();
+    while (listings == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -92,11 +102,8 @@ int main(int argc, char* argv[])
     {
         TformOrbek form(clipboard, program, {});
         int loaded = 0;
-        QObject::connect(form.pageFileClips, &FileClipsPage::FileClipListLoaded, [&] { ++loaded; });
-        form.show();
         // The listing of the start first; then the one that is measured.
-        while (loaded == 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        showListed(form, loaded);
         stall.start();
         clock.start();
         form.pageFileClips->LoadFileClipList();
@@ -117,10 +124,7 @@ int main(int argc, char* argv[])
         TformOrbek form(clipboard, program, {});
         FileClipsPage* const page = form.pageFileClips;
         int loaded = 0;
-        QObject::connect(page, &FileClipsPage::FileClipListLoaded, [&] { ++loaded; });
-        form.show();
-        while (loaded == 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        showListed(form, loaded);
         page->lvFileClipsList->setCurrentIndex(page->lvFileClipsList->model()->index(0, 0));
         page->edtSearchFileClips->setText(QStringLiteral("überschrift"));
         int finished = 0;
@@ -150,10 +154,7 @@ int main(int argc, char* argv[])
         TformOrbek form(clipboard, program, {});
         FileClipsPage* const page = form.pageFileClips;
         int loaded = 0;
-        QObject::connect(page, &FileClipsPage::FileClipListLoaded, [&] { ++loaded; });
-        form.show();
-        while (loaded == 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        showListed(form, loaded);
         QTreeView* const list = page->lvFileClipsList;
         const int bigRow = list->model()->index(0, 0).data().toString().startsWith(QLatin1String("10000")) ? 0 : 1;
         list->setCurrentIndex(list->model()->index(1 - bigRow, 0));

@@ -3,10 +3,13 @@
 // Whole files in tests.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+
+#include <utime.h>
 
 // The bytes of a file; empty when it cannot be read.
 inline QByteArray readTestFile(const QString& path)
@@ -21,4 +24,13 @@ inline bool writeTestFile(const QString& path, const QByteArray& content)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Dates a file or folder: it was last modified (and read) at that time; false when
+// the time could not be set.
+inline bool setModificationTime(const QString& path, const QDateTime& time)
+{
+    const qint64 seconds = time.toSecsSinceEpoch();
+    const struct utimbuf times{seconds, seconds};
+    return ::utime(QFile::encodeName(path).constData(), &times) == 0;
 }

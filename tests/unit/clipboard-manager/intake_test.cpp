@@ -1,10 +1,7 @@
 // The clip intake driven through a fake clipboard and an injected clock: which
 // branch a clip takes, what repeats are dropped, and what reaches the history.
-#include "clipboard-manager/vostrelmain.h"
-
-#include "platform/clipboard/fakeclipboard.h"
-#include "platform/clock/tickcount.h"
-#include "platform/dialogs/dialogs.h"
+#include "tests/support/clipboardcontents.h"
+#include "tests/unit/clipboard-manager/vostreltest.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,64 +16,12 @@ using platform::ClipboardFormat;
 
 namespace {
 
-QImage picture(int width, int height, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-ClipboardContent text(const QString& value)
-{
-    ClipboardContent content;
-    content.text = value;
-    return content;
-}
-
-ClipboardContent image(const QImage& value)
-{
-    ClipboardContent content;
-    content.image = value;
-    return content;
-}
-
-ClipboardContent files(const QStringList& paths)
-{
-    ClipboardContent content;
-    content.files = paths;
-    return content;
-}
-
-class Intake : public ::testing::Test {
+class Intake : public VostrelTest {
 protected:
     void SetUp() override
     {
-        platform::setTickSource([this] { return now; });
-        QFile ini(folder.filePath("Vostrel.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n");
-        ini.close();
-        form = std::make_unique<TformMain>(clipboard, browsers, folder.path() + '/');
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        platform::setTickSource({});
-    }
-
-    // A change that comes well after the damping windows of the last one.
-    void copy(const ClipboardContent& content)
-    {
-        now += 1500;
-        change(content);
-    }
-
-    // A change at the clock's present time, delivered as the desktop delivers it.
-    void change(const ClipboardContent& content)
-    {
-        clipboard.setContent(content);
-        QCoreApplication::processEvents();
+        VostrelTest::SetUp();
+        start();
     }
 
     QStringList clips(const char* kind) const
@@ -85,13 +30,6 @@ protected:
     }
 
     QString typeLetter() const { return form->findChild<QLabel*>("lblClipboardViewType")->text(); }
-
-    quint32 now = 100000;
-    QTemporaryDir folder;
-    platform::FakeClipboard clipboard;
-    NoBrowserAddresses browsers;
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<TformMain> form;
 };
 
 TEST_F(Intake, EachKindTakesItsBranch)

@@ -5,13 +5,12 @@
 #include "clipboard-manager/soundmenu.h"
 #include "clipboard-manager/vostrelmain.h"
 
-#include "platform/clipboard/fakeclipboard.h"
-#include "platform/clock/tickcount.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/http/fakehttp.h"
 #include "platform/ini/inifile.h"
 #include "platform/sound/fakesoundoutput.h"
-#include "tests/support/privateruntimefolder.h"
+#include "tests/support/clipboardcontents.h"
+#include "tests/unit/clipboard-manager/vostreltest.h"
 
 #include <QAction>
 #include <QFile>
@@ -92,38 +91,14 @@ TEST(AboutBox, ShowsTheVersionAndChecksOnlyWhenDue)
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-// Its own runtime folder: the history browser of a desktop session or of another
-// test is never found, let alone sent a command.
-class Menu : public PrivateRuntimeFolder {
+class Menu : public VostrelTest {
 protected:
     void start(const QByteArray& options = {})
     {
-        platform::setTickSource([this] { return now; });
-        platform::IniFile(folder.filePath("Vostrel.ini")).update([&](platform::IniDocument& ini) {
-            ini = platform::IniDocument::parse("[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n" + options);
-        });
-        form = std::make_unique<TformMain>(clipboard, browsers, folder.path() + '/');
+        writeSettings(options);
+        VostrelTest::start();
     }
-    void TearDown() override
-    {
-        form.reset();
-        platform::setTickSource({});
-        PrivateRuntimeFolder::TearDown();
-    }
-
-    // A change well after the damping windows of the last one.
-    void copy(const platform::ClipboardContent& content)
-    {
-        now += 1500;
-        clipboard.setContent(content);
-        QCoreApplication::processEvents();
-    }
-    void copyText(const QString& text)
-    {
-        platform::ClipboardContent content;
-        content.text = text;
-        copy(content);
-    }
+    void copyText(const QString& value) { copy(text(value)); }
 
     QAction* item(const char* name) const { return form->findChild<QAction*>(name); }
     QMenu* submenu(const char* name) const { return form->findChild<QMenu*>(name); }
@@ -139,13 +114,7 @@ protected:
         return items;
     }
 
-    quint32 now = 100000;
-    QTemporaryDir folder;
-    platform::FakeClipboard clipboard;
     platform::FakeSoundOutput sound;
-    platform::ScriptedDialogs dialogs;
-    NoBrowserAddresses browsers;
-    std::unique_ptr<TformMain> form;
 };
 
 TEST_F(Menu, EveryShortcutIsPressedInTheWindow)

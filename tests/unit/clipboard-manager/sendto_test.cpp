@@ -5,13 +5,12 @@
 #include "clipboard-manager/sendtoform.h"
 #include "clipboard-manager/vostrelmain.h"
 
-#include "platform/clipboard/fakeclipboard.h"
-#include "platform/clock/tickcount.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/folders/folders.h"
 #include "platform/ini/inifile.h"
 #include "platform/mail/mail.h"
 #include "tests/support/testfiles.h"
+#include "tests/unit/clipboard-manager/vostreltest.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -217,30 +216,18 @@ TEST_F(SendToDialog, DamagedSectionsReadAsWellAsTheyCan)
     EXPECT_EQ(form.captionText(), "Unknown");
 }
 
-class SendToActions : public ::testing::Test {
+class SendToActions : public VostrelTest {
 protected:
     void SetUp() override
     {
-        platform::setTickSource([this] { return now; });
-        writeTestFile(folder.filePath("Vostrel.ini"), "[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n"
-                                                      "[HistoryBrowserOptions]\nAutoCheckVersion=3\n");
-    }
-    void TearDown() override
-    {
-        form.reset();
-        platform::setTickSource({});
+        VostrelTest::SetUp();
+        writeSettings("[HistoryBrowserOptions]\nAutoCheckVersion=3\n");
     }
     void start(const QByteArray& sendTo)
     {
         writeTestFile(folder.filePath("SendTo.ini"), sendTo);
-        form = std::make_unique<TformMain>(clipboard, browsers, folder.path() + '/');
+        VostrelTest::start();
         form->CreateForms();
-    }
-    void copy(const platform::ClipboardContent& content)
-    {
-        now += 1500;
-        clipboard.setContent(content);
-        QCoreApplication::processEvents();
     }
     QList<QAction*> targets() const
     {
@@ -248,13 +235,7 @@ protected:
         return items.mid(2);
     }
 
-    quint32 now = 100000;
-    QTemporaryDir folder;
     QTemporaryDir target;
-    platform::FakeClipboard clipboard;
-    platform::ScriptedDialogs dialogs;
-    NoBrowserAddresses browsers;
-    std::unique_ptr<TformMain> form;
 };
 
 TEST_F(SendToActions, MenuHasOneEntryATargetWithItsIcon)

@@ -3,9 +3,9 @@
 #include "clipboard-manager/vostrelmain.h"
 #include "widgets/filelistview.h"
 
-#include "platform/clipboard/fakeclipboard.h"
-#include "platform/clock/tickcount.h"
 #include "platform/ini/inifile.h"
+#include "tests/support/clipboardcontents.h"
+#include "tests/unit/clipboard-manager/vostreltest.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -52,21 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"javascript:alert(1)", nullptr}, LinkCase{"smb://server/share", nullptr},
                       LinkCase{"", nullptr}));
 
-class Viewer : public ::testing::Test {
+class Viewer : public VostrelTest {
 protected:
     void start(const QByteArray& options)
     {
-        platform::setTickSource([this] { return now; });
-        platform::IniFile(settings()).update([&](platform::IniDocument& ini) {
-            ini = platform::IniDocument::parse("[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n" + options);
-        });
-        form = std::make_unique<TformMain>(clipboard, browsers, folder.path() + '/');
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        platform::setTickSource({});
+        writeSettings(options);
+        VostrelTest::start();
     }
 
     QString settings() const { return folder.filePath("Vostrel.ini"); }
@@ -76,11 +67,6 @@ protected:
         return platform::IniFile(settings()).readString("Options", key, "<missing>");
     }
 
-    quint32 now = 50000;
-    QTemporaryDir folder;
-    platform::FakeClipboard clipboard;
-    NoBrowserAddresses browsers;
-    std::unique_ptr<TformMain> form;
 };
 
 TEST_F(Viewer, TransparencyItemsFollowTheTwoOptions)
@@ -155,11 +141,7 @@ TEST_F(Viewer, APictureTooLargeShowsTheNotFitSignOnlyWithoutScaling)
 {
     start("ScaleDownPicture=0\n");
     form->resize(420, 320);
-    platform::ClipboardContent content;
-    content.image = QImage(800, 600, QImage::Format_RGB32);
-    content.image->fill(Qt::red);
-    now += 1500;
-    clipboard.setContent(content);
+    copy(image(picture(800, 600, qRgb(255, 0, 0))));
     QLabel* sign = form->findChild<QLabel*>("imgNotFit");
     // A picture of this size is prepared beside the window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return sign->isVisibleTo(form.get()); }, 5000));
@@ -172,11 +154,7 @@ TEST_F(Viewer, TheCoverFollowsTheFileListWhenTheWindowIsSized)
     start("");
     form->show();
     QTemporaryDir listed;
-    platform::ClipboardContent content;
-    content.files = QStringList{listed.path()};
-    now += 1500;
-    clipboard.setContent(content);
-    QCoreApplication::processEvents();
+    copy(files({listed.path()}));
     QWidget* list = form->findChild<QWidget*>("JamFileList");
     QWidget* cover = form->findChild<QWidget*>("imgCover");
     ASSERT_TRUE(list && cover);
@@ -193,11 +171,7 @@ protected:
     {
         start(QByteArray("FilesViewStyle=") + style + "\n");
         form->show();
-        platform::ClipboardContent content;
-        content.files = QStringList{listed.path()};
-        now += 1500;
-        clipboard.setContent(content);
-        QCoreApplication::processEvents();
+        copy(files({listed.path()}));
         return form->findChild<FileListView*>("JamFileList");
     }
 
@@ -270,11 +244,7 @@ TEST_F(Viewer, InReportStyleTheWholeRowMustFit)
         start("FilesViewStyle=vsReport\n");
         form->resize(width, 200);
         form->show();
-        platform::ClipboardContent content;
-        content.files = QStringList{file};
-        now += 1500;
-        clipboard.setContent(content);
-        QCoreApplication::processEvents();
+        copy(files({file}));
         ASSERT_TRUE(form->findChild<QWidget*>("JamFileList"));
         EXPECT_EQ(form->findChild<QLabel*>("imgNotFit")->isVisibleTo(form.get()), !fits) << width;
         form.reset();

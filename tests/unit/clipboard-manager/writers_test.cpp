@@ -1,17 +1,12 @@
 // The history writers driven through the intake with a fake clipboard: what a clip
 // that cannot be stored tells the user, and what the clip files hold.
 #include "clipboard-manager/picturefiles.h"
-#include "clipboard-manager/vostrelmain.h"
 
-#include "platform/clipboard/fakeclipboard.h"
-#include "platform/clock/tickcount.h"
-#include "platform/dialogs/dialogs.h"
-#include "tests/support/testfiles.h"
+#include "tests/support/clipboardcontents.h"
+#include "tests/unit/clipboard-manager/vostreltest.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -21,55 +16,9 @@ using platform::ClipboardContent;
 
 namespace {
 
-ClipboardContent text(const QString& value)
-{
-    ClipboardContent content;
-    content.text = value;
-    return content;
-}
-
-ClipboardContent image(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(qRgb(40, 80, 120));
-    ClipboardContent content;
-    content.image = picture;
-    return content;
-}
-
-ClipboardContent files(const QStringList& paths)
-{
-    ClipboardContent content;
-    content.files = paths;
-    return content;
-}
-
-class ClipWriters : public ::testing::Test {
+class ClipWriters : public VostrelTest {
 protected:
-    void SetUp() override
-    {
-        platform::setTickSource([this] { return now; });
-        ASSERT_TRUE(writeTestFile(folder() + "Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n"));
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        platform::setTickSource({});
-    }
-
-    QString folder() const { return data.path() + u'/'; }
-    QString historyFolder(const QString& kind) const { return folder() + "history/" + kind + u'/'; }
-
-    void start() { form = std::make_unique<TformMain>(clipboard, browsers, folder()); }
-
-    // A change well after the damping windows of the last one.
-    void copy(const ClipboardContent& content)
-    {
-        now += 1500;
-        clipboard.setContent(content);
-        QCoreApplication::processEvents();
-    }
+    QString historyFolder(const QString& kind) const { return programFolder() + "history/" + kind + u'/'; }
 
     QStringList everythingIn(const QString& kind) const
     {
@@ -81,16 +30,9 @@ protected:
     // by a process that may write anywhere else.
     void makeUnwritable(const QString& kind)
     {
-        ASSERT_TRUE(QDir().mkpath(folder() + "history"));
-        ASSERT_TRUE(QFile::link("/proc", folder() + "history/" + kind));
+        ASSERT_TRUE(QDir().mkpath(programFolder() + "history"));
+        ASSERT_TRUE(QFile::link("/proc", programFolder() + "history/" + kind));
     }
-
-    quint32 now = 100000;
-    QTemporaryDir data;
-    platform::FakeClipboard clipboard;
-    NoBrowserAddresses browsers;
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<TformMain> form;
 };
 
 struct FailedWrite {
@@ -125,19 +67,19 @@ TEST_P(WriteFailure, IsShownAsTheFileCreationErrorAndNothingCountsAsWritten)
 INSTANTIATE_TEST_SUITE_P(
     EachKind, WriteFailure,
     ::testing::Values(FailedWrite{"textclips", text("a clip with no place"), "a clip with no place\\.txt"},
-                      FailedWrite{"imageclips", image(30, 20), "UNKNOWN 30x20 [0-9A-F]{32}\\.png"},
+                      FailedWrite{"imageclips", image(picture(30, 20, qRgb(40, 80, 120))), "UNKNOWN 30x20 [0-9A-F]{32}\\.png"},
                       FailedWrite{"fileclips", files({"/no/such/path"}), "1 Items \\(0 Folders, 0 Files\\)-0-0-[a-zA-Z0-9]{8}\\.fcl"}));
 
 TEST_F(ClipWriters, AFolderThatCannotBeCreatedIsShownAndTheNextClipIsWrittenOnceItCanBe)
 {
-    ASSERT_TRUE(writeTestFile(folder() + "history", "a file where the folder belongs"));
+    ASSERT_TRUE(writeTestFile(programFolder() + "history", "a file where the folder belongs"));
     start();
     copy(text("first"));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown.first().text.startsWith("Cannot create file \"" + historyFolder("textclips") + "\". "))
         << dialogs.shown.first().text.toStdString();
 
-    ASSERT_TRUE(QFile::remove(folder() + "history"));
+    ASSERT_TRUE(QFile::remove(programFolder() + "history"));
     copy(text("second"));
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(everythingIn("textclips"), QStringList{"second.txt"});
@@ -148,7 +90,7 @@ TEST_F(ClipWriters, APictureThatCannotBeEncodedLeavesNoFileAndIsShown)
 {
     // The PNG format cannot hold a picture this wide; the bitmap format can.
     start();
-    copy(image(1000001, 1));
+    copy(image(picture(1000001, 1, qRgb(40, 80, 120))));
     // A picture of this size is prepared beside the window.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 5000));
     ASSERT_EQ(dialogs.shown.size(), 1);

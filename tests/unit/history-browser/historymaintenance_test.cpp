@@ -1,6 +1,7 @@
 // The upkeep of the history folders: which clips a purge deletes, what a folder
 // holds, and the purge, the deletes and the clearing in the window.
 #include "tests/unit/history-browser/browserfixture.h"
+#include "tests/unit/history-browser/datedentrytime.h"
 
 #include "history-browser/boldtabbar.h"
 #include "history-browser/historypurge.h"
@@ -10,7 +11,6 @@
 #include "history-browser/aboutpage.h"
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipspage.h"
-#include "platform/clock/dosdatetime.h"
 
 #include <QDateTime>
 #include <QStandardItemModel>
@@ -21,16 +21,9 @@
 
 #include <gtest/gtest.h>
 
-#include <utime.h>
-
 namespace {
 
 using DatedEntries::DatedEntry;
-
-quint32 at(int year, int second = 0)
-{
-    return quint32(platform::dosDateTimeFromLocal(QDateTime(QDate(year, 6, 1), QTime(12, 0, second))));
-}
 
 struct PurgeCase {
     const char* name;
@@ -122,9 +115,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder(kind)));
         const QString path = folder(kind) + name;
         ASSERT_TRUE(writeTestFile(path, "clip " + name.toUtf8()));
-        const qint64 seconds = written.toSecsSinceEpoch();
-        const struct utimbuf times{seconds, seconds};
-        ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+        ASSERT_TRUE(setModificationTime(path, written));
     }
 
     QStringList clips(const char* kind) const

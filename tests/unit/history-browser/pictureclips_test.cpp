@@ -1,3 +1,4 @@
+#include "tests/support/pngbytes.h"
 #include "tests/unit/history-browser/browserfixture.h"
 
 #include "common/vostrelcommon.h"
@@ -8,8 +9,6 @@
 #include "widgets/picturecontrol.h"
 #include "widgets/qdbselframe.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -18,15 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray pngOf(const QImage& picture)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
 
 QImage testPicture(int width, int height)
 {
@@ -41,9 +31,7 @@ QImage testPicture(int width, int height)
 void writeWithTime(const QString& path, const QByteArray& content, const QDateTime& written)
 {
     ASSERT_TRUE(writeTestFile(path, content));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    ASSERT_TRUE(setModificationTime(path, written));
 }
 
 QString clipName(const QString& creator, int number)

@@ -1,4 +1,5 @@
 #include "tests/unit/history-browser/browserfixture.h"
+#include "tests/unit/history-browser/datedentrytime.h"
 
 #include "history-browser/aboutpage.h"
 #include "history-browser/boldtabbar.h"
@@ -8,10 +9,8 @@
 #include "history-browser/pictureclipspage.h"
 #include "history-browser/startpagechoice.h"
 #include "history-browser/textclipspage.h"
-#include "platform/clock/dosdatetime.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -19,16 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include <utime.h>
-
 namespace {
 
 using DatedEntries::DatedEntry;
-
-quint32 at(int year, int second = 0)
-{
-    return quint32(platform::dosDateTimeFromLocal(QDateTime(QDate(year, 6, 1), QTime(12, 0, second))));
-}
 
 struct StartPageCase {
     const char* name;
@@ -87,9 +79,7 @@ protected:
     {
         const QString path = programFolder() + "history/" + name;
         ASSERT_TRUE(QDir().mkpath(path));
-        const qint64 seconds = QDateTime(QDate(year, 1, 1), QTime(12, 0)).toSecsSinceEpoch();
-        const struct utimbuf times{seconds, seconds};
-        ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+        ASSERT_TRUE(setModificationTime(path, QDateTime(QDate(year, 1, 1), QTime(12, 0))));
     }
 
     // The start page is chosen a second after the window was created.

@@ -2,9 +2,9 @@
 
 #include "richtext/rtfreader.h"
 
+#include "tests/support/pngbytes.h"
 #include "tests/support/testfiles.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -63,9 +63,7 @@ TEST_F(TextClipExportTest, HtmlCarriesTheTitleAndItsPicturesBesideIt)
     richtext::Document document = SampleDocument();
     QImage image(4, 4, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    image.save(&buffer, "PNG");
+    const QByteArray png = pngOf(image);
     richtext::Item picture;
     richtext::PictureItem pictureContent;
     pictureContent.data = png;

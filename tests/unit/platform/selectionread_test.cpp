@@ -1,8 +1,8 @@
 // One read of the clipboard selection, driven through a scripted owner: what it asks
 // for, how it waits, and what it makes of odd answers.
 #include "platform/clipboard/selectionread.h"
+#include "tests/support/pngbytes.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -81,15 +81,6 @@ protected:
     SelectionRead read{port, {1000, 1 << 20}};
     qint64 now = 5000;
 };
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 TEST_F(Read, AsksForTargetsThenOnlyForTheTextItTakes)
 {

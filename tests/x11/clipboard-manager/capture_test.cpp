@@ -1,11 +1,11 @@
 // Copy something in another program and see the clip file: the clipboard manager's
 // main road, end to end, on an X server of the test's own.
+#include "tests/support/pngbytes.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
 #include "common/clipfiles.h"
 #include "platform/clipboard/clipboard.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
 #include <QThread>
@@ -40,15 +40,6 @@ protected:
 
     VostrelSession session;
 };
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QImage testPicture(int width, int height, QRgb colour)
 {

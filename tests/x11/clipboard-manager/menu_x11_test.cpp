@@ -1,12 +1,12 @@
 // The menu's commands with the real Vostrel: the version check at start against a
 // local server, the autostart entry, Clear, and the send-to targets.
+#include "tests/support/pngbytes.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
 #include "platform/clock/dosdatetime.h"
 #include "platform/ini/inifile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
@@ -210,15 +210,6 @@ TEST_F(MenuCommands, ClearEmptiesTheClipboard)
     ASSERT_TRUE(answer("Information", "Return"));
     const auto left = session.server().run("xclip", {"-o", "-selection", "clipboard"}, 3000);
     EXPECT_TRUE(!left || left->isEmpty()) << left->toStdString();
-}
-
-QByteArray pngOf(const QImage& picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
 }
 
 TEST_F(MenuCommands, AFileTargetSavesAPictureWithItsStampAndAFileListAsCopies)

@@ -1,11 +1,11 @@
 // The clipboard manager as a window: its first start, its settings, a second
 // start, and the viewer's looks, moving and sizing, without a window manager.
+#include "tests/support/pngbytes.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 #include "tests/x11/support/responsiveness.h"
 
 #include "tests/support/testfiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // How many pixels of the image have exactly this colour.
 int pixelsOf(const QImage& image, QRgb colour)

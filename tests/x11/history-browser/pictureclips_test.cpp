@@ -1,10 +1,10 @@
 // The history browser's image clips beside the real clipboard manager, on an X server
 // of their own: listed newest first, a clip that arrives, the copy back with the
 // marker, the zoom preview and the copy of a framed area, which becomes a new clip.
+#include "tests/support/pngbytes.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,21 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <utime.h>
-
 namespace {
 
 const QString imageClips = QStringLiteral("imageclips");
 const QByteArray settings = "[Options]\r\nFirstTimeStart=0\r\n[HistoryBrowserOptions]\r\nPelkAutoStart=1\r\n";
-
-QByteArray pngOf(const QImage& picture)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
 
 // Green enough to be found on the screen, and no two neighbours alike.
 QImage arrivingPicture()
@@ -78,13 +67,6 @@ const QRgb creatorFilterColour = qRgb(250, 200, 60);
 QRgb olderColour(int clip)
 {
     return qRgb(60 * clip, 0, 200);
-}
-
-void setTime(const QString& path, const QDateTime& time)
-{
-    const qint64 seconds = time.toSecsSinceEpoch();
-    const struct utimbuf times{seconds, seconds};
-    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
 // What the clipboard offers in a target, as bytes.
@@ -138,13 +120,14 @@ TEST(PictureClipsBesideTheClipboardManager, ListCopyBackPreviewAndFramedCopy)
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(olderColour(clip));
         session.writeFile("history/imageclips/" + QString(names[clip]), pngOf(picture));
-        setTime(session.folder() + "history/imageclips/" + names[clip], first.addSecs(60 * clip));
+        ASSERT_TRUE(
+            setModificationTime(session.folder() + "history/imageclips/" + names[clip], first.addSecs(60 * clip)));
     }
     for (const char* folder : {"textclips", "fileclips"}) {
         QDir().mkpath(session.folder() + "history/" + folder);
-        setTime(session.folder() + "history/" + folder, first.addDays(-1));
+        ASSERT_TRUE(setModificationTime(session.folder() + "history/" + folder, first.addDays(-1)));
     }
-    setTime(session.folder() + "history/imageclips", first);
+    ASSERT_TRUE(setModificationTime(session.folder() + "history/imageclips", first));
     ASSERT_TRUE(session.start());
     ASSERT_TRUE(browser.startBrowser());
     ASSERT_TRUE(x11test::waitUntil([&] { return browser.browserWindowMapped(); }));

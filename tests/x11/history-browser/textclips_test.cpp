@@ -4,12 +4,9 @@
 #include "tests/x11/history-browser/browsersession.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <utime.h>
 
 namespace {
 
@@ -126,9 +123,7 @@ TEST(TextClipsBesideTheClipboardManager, AreKeptAtTheMaximum)
     for (int i = 0; i < 103; ++i) {
         const QString name = QStringLiteral("history/textclips/clip %1.txt").arg(i, 3, 10, QChar(u'0'));
         session.writeFile(name, "text " + QByteArray::number(i));
-        const qint64 seconds = first.addSecs(60 * i).toSecsSinceEpoch();
-        const struct utimbuf times{seconds, seconds};
-        ASSERT_EQ(::utime(QFile::encodeName(session.folder() + name).constData(), &times), 0);
+        ASSERT_TRUE(setModificationTime(session.folder() + name, first.addSecs(60 * i)));
     }
     ASSERT_TRUE(startBrowser(browser));
     const QStringList kept = session.clips(textClips);
