@@ -1,6 +1,7 @@
 #include "clipboard-manager/aboutvostrel.h"
 
 #include "clipboard-manager/icons.h"
+#include "common/makeraddresses.h"
 #include "common/versioncheck.h"
 #include "common/vostrelcommon.h"
 #include "platform/processes/processes.h"
@@ -14,10 +15,6 @@
 
 namespace {
 
-const QString HomePage = QStringLiteral("http://www.hexdune.example/");
-const QString ContactAddress = QStringLiteral("info@hexdune.example");
-const QString VersionHistoryPage = QStringLiteral("http://www.hexdune.example/vostrel/versionhistory.htm");
-const QString DonationPage = QStringLiteral("http://www.hexdune.example/donate.htm");
 const QColor ButtonColour(0, 79, 117);
 
 }  // namespace
@@ -68,14 +65,14 @@ TformAbout::TformAbout(bool versionCheckDue, QWidget* parent)
     for (QPushButton* button : {agbGoToWebsite, agbSendEmail, agbCheckUpdate, agbDonate, agbExit})
         layout->addWidget(button);
 
-    connect(agbGoToWebsite, &QPushButton::clicked, this, [] { OpenURL(HomePage); });
+    connect(agbGoToWebsite, &QPushButton::clicked, this, [] { OpenURL(MakerAddresses::HomePage); });
     connect(agbSendEmail, &QPushButton::clicked, this, [this] {
-        OpenURL(QStringLiteral("mailto:") + ContactAddress + QStringLiteral("?subject=")
+        OpenURL(QStringLiteral("mailto:") + MakerAddresses::ContactAddress + QStringLiteral("?subject=")
                 + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Vostrel ") + OwnVersion)));
     });
-    connect(agbCheckUpdate, &QPushButton::clicked, this, [] { OpenURL(VersionHistoryPage); });
-    connect(agbDonate, &QPushButton::clicked, this, [] { OpenURL(DonationPage); });
-    connect(agbDonateDummy, &QPushButton::clicked, this, [] { OpenURL(DonationPage); });
+    connect(agbCheckUpdate, &QPushButton::clicked, this, [] { OpenURL(MakerAddresses::VersionHistoryPage); });
+    connect(agbDonate, &QPushButton::clicked, this, [] { OpenURL(MakerAddresses::DonationPage); });
+    connect(agbDonateDummy, &QPushButton::clicked, this, [] { OpenURL(MakerAddresses::DonationPage); });
     connect(agbExit, &QPushButton::clicked, this, &QDialog::accept);
     connect(agbExitDummy, &QPushButton::clicked, this, &QDialog::accept);
 

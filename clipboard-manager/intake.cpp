@@ -18,7 +18,6 @@
 #include "richtext/richviewedit.h"
 #include "widgets/picturecontrol.h"
 
-#include <QBuffer>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QThread>
@@ -43,13 +42,6 @@ constexpr int trailingMargin = 10;
 // prepared beside the window.
 constexpr qsizetype bigTextClipSize = 256 * 1024;
 constexpr qint64 bigPicturePixels = 256 * 256;
-
-QString md5HexOf(QByteArray bytes)
-{
-    QBuffer stream(&bytes);
-    stream.open(QIODevice::ReadOnly);
-    return Md5DigestToHex(Md5DigestOfStream(stream));
-}
 
 bool withinWindow(quint32 since)
 {
@@ -110,7 +102,7 @@ void TformMain::LookAtClipboard()
                 // again on the window's side, where it is reported.
                 return [](TformMain&) {};
             }
-            QString digest = md5HexOf(bitmapFile);
+            QString digest = Md5HexOf(bitmapFile);
             return [picture, bitmapFile = std::move(bitmapFile), digest, png = std::move(png)](TformMain& form) {
                 form.BitmapCacheKey = form.PngCacheKey = picture.cacheKey();
                 form.BitmapCache = bitmapFile;
@@ -187,8 +179,10 @@ richtext::StyleSheet TformMain::StylesForTextClip() const
 bool TformMain::IsPreparedDocument(const richtext::Document& document, const richtext::Document& prepared)
 {
     // The prepared documents share their items with the viewer's until either changes.
+    // The document information is the writer's to set and is in none of the prepared
+    // forms.
     return document.items.constData() == prepared.items.constData() && document.items.size() == prepared.items.size()
-           && document.styles == prepared.styles && document.info == prepared.info;
+           && document.styles == prepared.styles;
 }
 
 const PreparedText* TformMain::PreparedForViewer() const
@@ -204,9 +198,7 @@ QByteArray TformMain::ViewerRtf(bool withInformation) const
 {
     // The information is the writer's to set: the prepared RTF takes whatever it is.
     const richtext::Document& document = RichViewEdit->richDocument();
-    if (Prepared && Prepared->linkedRtf && document.items.constData() == Prepared->linkedDocument.items.constData()
-        && document.items.size() == Prepared->linkedDocument.items.size()
-        && document.styles == Prepared->linkedDocument.styles)
+    if (Prepared && Prepared->linkedRtf && IsPreparedDocument(document, Prepared->linkedDocument))
         return Prepared->linkedRtf->with(document.info, withInformation);
     return richtext::writeRtf(document, withInformation);
 }
@@ -314,7 +306,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         ClipChangedFeedback();
         UpdateClipInfo();
         if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-            ForgetClipUnlessWritten([this] { SaveImageClip(false); }, {&S.LastPictureDigest});
+            SaveImageClip(false);
     } else if (!clipboard_.hasFormat(ClipboardFormat::FileDrop)) {
         S.LastPictureDigest.clear();
         S.LastFileListText.clear();
@@ -352,7 +344,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         ClipChangedFeedback();
         UpdateClipInfo();
         if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-            ForgetClipUnlessWritten([this] { SaveFilesClip(false); }, {&S.LastFileListText});
+            SaveFilesClip(false);
     }
 }
 
@@ -385,19 +377,7 @@ void TformMain::RichViewEditChange()
     UpdateClipInfo();
     S.LastClipFile.clear();
     if (!clipboard_.hasFormat(ClipboardFormat::Marker))
-        ForgetClipUnlessWritten([this] { SaveTextClip(false); }, {&S.LastPastedTextDigest, &S.LastCompletedTextDigest});
-}
-
-void TformMain::ForgetClipUnlessWritten(const std::function<void()>& write, std::initializer_list<QString*> repeatMemories)
-{
-    // A clip that did not reach the history is no repeat: copied again, it is taken in
-    // and written once the folder takes it.
-    LastWriteFailed = false;
-    write();
-    if (LastWriteFailed) {
-        for (QString* memory : repeatMemories)
-            memory->clear();
-    }
+        SaveTextClip(false);
 }
 
 void TformMain::HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext)
@@ -450,7 +430,7 @@ QString TformMain::BitmapMd5Hex(const QImage& bitmap) const
 {
     const QByteArray& fileImage = BitmapFileImage(bitmap);
     if (BitmapCacheDigest.isEmpty())
-        BitmapCacheDigest = md5HexOf(fileImage);
+        BitmapCacheDigest = Md5HexOf(fileImage);
     return BitmapCacheDigest;
 }
 

@@ -1,5 +1,6 @@
 #include "clipboard-manager/md5.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 #include <algorithm>
@@ -243,4 +244,12 @@ QString Md5DigestToHex(const Md5Digest& digest)
         hex.append(QLatin1Char(Digits[byte & 0x0F]));
     }
     return hex;
+}
+
+QString Md5HexOf(const QByteArray& bytes)
+{
+    QBuffer stream;
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadOnly);
+    return Md5DigestToHex(Md5DigestOfStream(stream));
 }

@@ -42,3 +42,6 @@ Md5Digest Md5DigestOfStream(QIODevice& stream);
 
 // 32 upper-case hexadecimal digits, two a byte, first byte first.
 QString Md5DigestToHex(const Md5Digest& digest);
+
+// The digest of the bytes as those digits.
+QString Md5HexOf(const QByteArray& bytes);

@@ -9,7 +9,6 @@
 #include "richtext/documenttext.h"
 #include "richtext/nativeformat.h"
 
-#include <QBuffer>
 
 #include <thread>
 
@@ -35,10 +34,7 @@ qsizetype TextClipForms::size() const
 
 QString nativeDigest(const richtext::Document& document)
 {
-    QByteArray bytes = richtext::saveNative(document);
-    QBuffer stream(&bytes);
-    stream.open(QIODevice::ReadOnly);
-    return Md5DigestToHex(Md5DigestOfStream(stream));
+    return Md5HexOf(richtext::saveNative(document));
 }
 
 PreparedText prepareText(const TextClipForms& forms, const richtext::StyleSheet& viewerStyles,

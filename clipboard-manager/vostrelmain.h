@@ -10,7 +10,6 @@
 
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -129,7 +128,6 @@ private:
     void JvTimerTimer();
     void RichViewEditPaste(bool& DoDefault);
     void RichViewEditChange();
-    void ForgetClipUnlessWritten(const std::function<void()>& write, std::initializer_list<QString*> repeatMemories);
     // The hyperlink detection's style callback, over the viewer's style sheet.
     static void HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext);
     void OpenClipboardWithRetry();
@@ -286,8 +284,6 @@ private:
     bool CentreOnFirstShow = false;
     // The welcome text waits until the clipboard's content at start has been taken in.
     bool WelcomePending = false;
-    // Set when the last history write failed and was reported.
-    bool LastWriteFailed = false;
     bool PendingTrailingLook = false;
     quint32 LastHandledTick = 0;
     QImage PastedPicture;  // the clipboard's picture as the picture test read it

@@ -45,7 +45,11 @@ QString TformMain::ClipNotWritten(const std::exception& failure, bool temporary)
     S.LastClipFile.clear();
     // The callers of a temporary clip tell the user themselves.
     if (!temporary) {
-        LastWriteFailed = true;
+        // A clip that did not reach the history is no repeat: copied again, it is
+        // taken in and written once the folder takes it.
+        for (QString* repeatMemory : {&S.LastPastedTextDigest, &S.LastCompletedTextDigest, &S.LastPictureDigest,
+                                      &S.LastFileListText})
+            repeatMemory->clear();
         platform::showError(QString::fromUtf8(failure.what()));
     }
     return {};

@@ -124,8 +124,9 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
 
 void RemoveStalePartFiles(const QString& folder)
 {
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    // Only the candidates are listed, not the whole history.
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         if (IsPartFileName(entry.fileName()))
             platform::removeUnlessBeingWritten(entry.filePath());

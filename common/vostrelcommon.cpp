@@ -272,15 +272,4 @@ QString FormatSize(qint64 bytes)
     return QLocale().toString(value, 'f', chosen.decimals) + u' ' + QLatin1String(chosen.unit);
 }
 
-QString Trim(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) <= u' ')
-        ++first;
-    while (last > first && text.at(last - 1) <= u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 }  // namespace VostrelCommon

@@ -51,9 +51,6 @@ QString RandomString(int count, const QString& alphabet);
 // Throws FileIoError when the file cannot be read.
 void ReadMatchingLines(const QString& fileName, QStringList& lines, int maxLines, const QStringList& markers);
 
-// The text without the blanks and control characters at both of its ends.
-QString Trim(const QString& text);
-
 void FileListStatistics(const QStringList& paths, qint32& count);
 QString FormatSize(qint64 bytes);
 

@@ -1,5 +1,7 @@
 #include "history-browser/aboutpage.h"
 
+#include "common/makeraddresses.h"
+
 #include "platform/dialogs/dialogs.h"
 #include "platform/processes/processes.h"
 
@@ -10,11 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString homePage = QStringLiteral("https://www.hexdune.example/");
-const QString versionHistoryPage = QStringLiteral("https://www.hexdune.example/vostrel/history.html");
-const QString donationPage = QStringLiteral("https://www.hexdune.example/donate.html");
-const QString contactAddress = QStringLiteral("vostrel@hexdune.example");
 
 void OpenURL(const QString& address)
 {
@@ -104,12 +101,12 @@ void AboutPage::SetProgramVersion(const QString& version)
 
 void AboutPage::agbGoToWebsiteClick()
 {
-    OpenURL(homePage);
+    OpenURL(MakerAddresses::HomePage);
 }
 
 void AboutPage::agbSendEmailClick()
 {
-    QUrl mail(QStringLiteral("mailto:") + contactAddress);
+    QUrl mail(QStringLiteral("mailto:") + MakerAddresses::ContactAddress);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Vostrel ") + ProgramVersion);
     mail.setQuery(query);
@@ -118,12 +115,12 @@ void AboutPage::agbSendEmailClick()
 
 void AboutPage::agbCheckUpdateClick()
 {
-    OpenURL(versionHistoryPage);
+    OpenURL(MakerAddresses::VersionHistoryPage);
 }
 
 void AboutPage::agbDonateClick()
 {
-    OpenURL(donationPage);
+    OpenURL(MakerAddresses::DonationPage);
 }
 
 void AboutPage::agbExitClick()

@@ -2,6 +2,7 @@
 
 #include "history-browser/textclipcontent.h"
 
+#include "common/clipfiletext.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "richtext/documenttext.h"
@@ -20,7 +21,7 @@ std::optional<QString> ClipText(const QString& path)
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (ClipFiles::IsRichTextClip(path)) {
         const std::optional<richtext::Document> document = richtext::readRtf(bytes);
-        return document ? VostrelCommon::Trim(richtext::documentText(document->items)) : QString();
+        return document ? ClipFileText::TrimBlanksAndControls(richtext::documentText(document->items)) : QString();
     }
     if (bytes.isEmpty())
         return std::nullopt;
@@ -37,7 +38,7 @@ bool RowMatches(const Row& row, const QString& term)
 
 QString SearchTerm(const QString& boxText)
 {
-    return VostrelCommon::Trim(boxText);
+    return ClipFileText::TrimBlanksAndControls(boxText);
 }
 
 int FindFirstMatch(const QList<Row>& rows, int start, const QString& term, const std::function<bool()>& cancelled)

@@ -1,5 +1,6 @@
 #include "history-browser/commandtext.h"
 
+#include "common/clipfiletext.h"
 #include "common/browsercommands.h"
 #include "common/vostrelcommon.h"
 
@@ -31,7 +32,7 @@ QString CommandLineTextOf(const QStringList& parameters)
     QString text;
     for (const QString& parameter : parameters)
         text += u' ' + parameter;
-    return VostrelCommon::Trim(text);
+    return ClipFileText::TrimBlanksAndControls(text);
 }
 
 bool StartsHidden(const QString& commandLineText)

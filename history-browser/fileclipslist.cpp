@@ -3,6 +3,7 @@
 // the file manager on a clip's files.
 #include "history-browser/fileclipspage.h"
 
+#include "common/clipfiletext.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "history-browser/boldtabbar.h"
@@ -292,7 +293,7 @@ void FileClipsPage::edtSearchFileClipsKeyUp(QKeyEvent* event)
 
 void FileClipsPage::SearchFileClips(int offset)
 {
-    const QString term = VostrelCommon::Trim(edtSearchFileClips->text());
+    const QString term = ClipFileText::TrimBlanksAndControls(edtSearchFileClips->text());
     if (term.isEmpty() || lvFileClipsList->model() != model_)
         return;
     const int selected = SelectedRow();

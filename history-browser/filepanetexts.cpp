@@ -1,5 +1,6 @@
 #include "history-browser/filepanetexts.h"
 
+#include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
 
 #include <QFileInfo>
@@ -44,7 +45,7 @@ QString SelectionFolderText(const QStringList& selected)
         return {};
     if (folders.size() > 1)
         return QStringLiteral(" from different directories");
-    return QStringLiteral(" from one directory: ") + VostrelCommon::Trim(FolderPart(selected.first()));
+    return QStringLiteral(" from one directory: ") + ClipFileText::TrimBlanksAndControls(FolderPart(selected.first()));
 }
 
 QString SelectionCountText(int count)
@@ -83,7 +84,7 @@ QStringList PathsToAdd(const QStringList& existingLines, const QStringList& adde
     const QSet<QString> held(existingLines.cbegin(), existingLines.cend());
     QStringList result;
     for (const QString& path : added) {
-        if (!VostrelCommon::Trim(path).isEmpty() && !held.contains(path))
+        if (!ClipFileText::TrimBlanksAndControls(path).isEmpty() && !held.contains(path))
             result.append(path);
     }
     return result;

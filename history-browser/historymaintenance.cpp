@@ -112,13 +112,14 @@ void TformOrbek::TextClipsFSWatcherChange(const QList<platform::FolderChange>& c
     FollowTextClipFolder(changes);
 }
 
-void TformOrbek::ImageClipsFSWatcherChange()
+void TformOrbek::ImageClipsFSWatcherChange(const QList<platform::FolderChange>& changes)
 {
-    if (ClipCount(pagePicClips) > 0 || !S.ImageClipsListed)
-        return;
-    if (pagePicClips->ListImageClips)
+    if (ClipCount(pagePicClips) == 0 && S.ImageClipsListed) {
         pagePicClips->ListImageClips();
-    ActivateClipPage(pagePicClips);
+        ActivateClipPage(pagePicClips);
+        return;
+    }
+    pagePicClips->FollowImageClipFolder(changes);
 }
 
 void TformOrbek::FileClipsFSWatcherChange()

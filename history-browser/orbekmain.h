@@ -241,7 +241,7 @@ private:
     void PurgeFileClips();
     void StartFolderWatchers();
     void TextClipsFSWatcherChange(const QList<platform::FolderChange>& changes);
-    void ImageClipsFSWatcherChange();
+    void ImageClipsFSWatcherChange(const QList<platform::FolderChange>& changes);
     void FileClipsFSWatcherChange();
     void PurgeTimerTimer();
 

@@ -95,7 +95,6 @@ void PictureClipsPage::DoListImageClips()
     if (listingStopped_)
         *listingStopped_ = true;
     ImageClips->Clear();
-    watcher_->watch(S->ImageClipFolder, {PngMask});
 
     auto stopped = std::make_shared<std::atomic_bool>(false);
     listingStopped_ = stopped;

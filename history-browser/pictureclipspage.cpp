@@ -340,8 +340,6 @@ void PictureClipsPage::Bind(TformOrbek* form, OrbekState* state, platform::Clipb
     ListImageClips = [this] { DoListImageClips(); };
     BuildCreatorMenu = [this] { DoBuildCreatorMenu(); };
 
-    watcher_ = new platform::FolderWatcher(this);
-    connect(watcher_, &platform::FolderWatcher::changed, this, &PictureClipsPage::FollowImageClipFolder);
     connect(JamFileListImageClips, &TJamIconList::ViewScrolled, this,
             [this] { Thumbnails->KeepOnly(JamFileListImageClips->VisiblePaths()); });
     connect(JamFileListImageClips, &QAbstractItemView::doubleClicked, this, [this] {

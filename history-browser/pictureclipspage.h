@@ -27,7 +27,6 @@ enum class PictureSort;
 
 namespace platform {
 class Clipboard;
-class FolderWatcher;
 struct FolderChange;
 }  // namespace platform
 
@@ -132,6 +131,10 @@ public:
     // Whether the preview waits for its picture to be decoded.
     bool PreviewLoading() const { return previewLoading_; }
 
+    // Keeps the list in step with the image clip folder's changes (the history
+    // upkeep's watcher delivers them); changes seen during a listing wait for its end.
+    void FollowImageClipFolder(const QList<platform::FolderChange>& changes);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -147,7 +150,6 @@ private:
     void JamFileListImageClipsAddItem(const QList<PictureClipRow>& rows);
     void JamFileListImageClipsSearchProgress(int filesFound);
     void JamFileListImageClipsEndSearch();
-    void FollowImageClipFolder(const QList<platform::FolderChange>& changes);
     void AddLaterClip(const PictureClipRow& row);
     void DoBuildCreatorMenu();
     void UpdateImageClipsCaption();
@@ -181,7 +183,6 @@ private:
     TformOrbek* form_ = nullptr;
     OrbekState* S = nullptr;
     platform::Clipboard* clipboard_ = nullptr;
-    platform::FolderWatcher* watcher_ = nullptr;
     QToolButton* LastImageSortButton = nullptr;
     bool shownOnce_ = false;
     // The creator of the filter; empty: every clip.

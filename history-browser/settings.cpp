@@ -2,6 +2,7 @@
 // handlers of the options page.
 #include "history-browser/orbekmain.h"
 
+#include "common/clipfiletext.h"
 #include "common/versioncheck.h"
 #include "common/vostrelcommon.h"
 #include "history-browser/browseroptions.h"
@@ -139,8 +140,8 @@ void TformOrbek::BindOptionsPage()
     connect(page->chkHideTaskbarIcon, &QCheckBox::clicked, this, &TformOrbek::chkHideTaskbarIconClick);
     connect(page->btnActivateHotkeys, &QPushButton::clicked, this, &TformOrbek::btnActivateHotkeysClick);
     TextClipEditor* const editor = pageTextClips->textEditor;
-    editor->ProportionalFontSetting = [page] { return VostrelCommon::Trim(page->TextEditorProportionalFont->currentText()); };
-    editor->MonospaceFontSetting = [page] { return VostrelCommon::Trim(page->TextEditorMonospaceFont->currentText()); };
+    editor->ProportionalFontSetting = [page] { return ClipFileText::TrimBlanksAndControls(page->TextEditorProportionalFont->currentText()); };
+    editor->MonospaceFontSetting = [page] { return ClipFileText::TrimBlanksAndControls(page->TextEditorMonospaceFont->currentText()); };
 }
 
 void TformOrbek::SaveSettings()
@@ -170,9 +171,9 @@ void TformOrbek::SaveSettings()
                                                                                : Proportional;
         settings.setValue(OptionsSection, TextEditorFontType, fontType);
         settings.setValue(OptionsSection, CustomProportionalFont,
-                          VostrelCommon::Trim(page->TextEditorProportionalFont->currentText()));
+                          ClipFileText::TrimBlanksAndControls(page->TextEditorProportionalFont->currentText()));
         settings.setValue(OptionsSection, CustomMonospacedFont,
-                          VostrelCommon::Trim(page->TextEditorMonospaceFont->currentText()));
+                          ClipFileText::TrimBlanksAndControls(page->TextEditorMonospaceFont->currentText()));
         settings.setInteger(OptionsSection, AutoCheckVersion, GetUpdateCheckMode());
         if (page->rbCheckEveryXDays->isChecked())
             settings.setInteger(OptionsSection, AutoCheckVDays, page->spCheckDays->value());

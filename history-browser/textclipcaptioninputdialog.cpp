@@ -6,6 +6,7 @@
 #include "history-browser/textclipsave.h"
 #include "history-browser/textclipspage.h"
 
+#include "common/clipfiletext.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/dialogs/dialogs.h"
@@ -84,12 +85,12 @@ TformTextClipCaptionInputDialog::TformTextClipCaptionInputDialog(QWidget* owner)
 
 void TformTextClipCaptionInputDialog::edtCaptionChange()
 {
-    btnOK->setEnabled(!VostrelCommon::Trim(edtCaption->text()).isEmpty());
+    btnOK->setEnabled(!ClipFileText::TrimBlanksAndControls(edtCaption->text()).isEmpty());
 }
 
 void TformTextClipCaptionInputDialog::btnOKClick()
 {
-    if (VostrelCommon::Trim(edtCaption->text()).isEmpty()) {
+    if (ClipFileText::TrimBlanksAndControls(edtCaption->text()).isEmpty()) {
         platform::showInformation(QStringLiteral("The Caption must not be empty!"));
         return;
     }

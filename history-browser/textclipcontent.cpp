@@ -1,5 +1,6 @@
 #include "history-browser/textclipcontent.h"
 
+#include "common/clipfiletext.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/codepage/codepage.h"
@@ -76,7 +77,7 @@ QByteArray PlainClipSaveContent(const QStringList& headerLines, const QString& e
     QString text;
     for (const QString& line : headerLines)
         text += line + QStringLiteral("\r\n");
-    text = VostrelCommon::Trim(text + VostrelCommon::Trim(editorText));
+    text = ClipFileText::TrimBlanksAndControls(text + ClipFileText::TrimBlanksAndControls(editorText));
     QByteArray content = Utf8Bom;
     for (const QString& line : SplitLines(text))
         content += line.toUtf8() + CrLf;
@@ -89,7 +90,7 @@ QString PlainClipSearchText(const QByteArray& fileBytes)
     const QString decoded = platform::isValidUtf8(fileBytes)
                                 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(fileBytes)
                                 : platform::decodeWindows1252(fileBytes);
-    if (VostrelCommon::Trim(decoded).isEmpty())
+    if (ClipFileText::TrimBlanksAndControls(decoded).isEmpty())
         return decoded;
     QString text;
     for (const QString& line : ClipFiles::WithoutHeaderLines(SplitLines(decoded)))
@@ -99,7 +100,7 @@ QString PlainClipSearchText(const QByteArray& fileBytes)
 
 QString OneLineCaption(const QString& caption)
 {
-    return VostrelCommon::Trim(ClipFiles::SingleLineValue(caption));
+    return ClipFileText::TrimBlanksAndControls(ClipFiles::SingleLineValue(caption));
 }
 
 QByteArray WithPlainClipCaption(const QByteArray& fileBytes, const QString& caption)

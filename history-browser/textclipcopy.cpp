@@ -1,12 +1,12 @@
 #include "history-browser/textclipcopy.h"
 
 #include "common/clipfiles.h"
+#include "history-browser/textclipcontent.h"
 #include "common/vostrelcommon.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/rtfreader.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString& fileName, const QByteArray& content)
 {
@@ -17,12 +17,8 @@ std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString
             return std::nullopt;
         copy = richtext::clipboardContentOf(*document, true);
     } else {
-        QByteArrayView bytes(content);
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.sliced(3);
-        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-        const QString text =
-            ClipFiles::WithoutHeaderLines(QString::fromUtf8(bytes).split(lineEnd)).join(QLatin1Char('\n'));
+        // Decoded as the editor shows it: older clips in the ANSI code page come back right.
+        const QString text = TextClipContent::PlainClipBodyLines(content).join(QLatin1Char('\n'));
         if (text.isEmpty())
             return std::nullopt;
         copy = platform::ClipboardContent();

@@ -9,6 +9,7 @@
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipreader.h"
 #include "history-browser/textclipsourceline.h"
+#include "history-browser/optionspage.h"
 #include "history-browser/textclipeditor.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
@@ -20,6 +21,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,8 +220,10 @@ void TformOrbek::JamFileListTextClipsAddItem(const QList<TextClipRow>& rows)
     const int added = textClips_->AddRows(present);
     if (!S.TextListingDone || added == 0)
         return;
-    // Clips that arrived while the program runs.
-    PurgeTextClips();
+    // Clips that arrived while the program runs; the folder is looked through only
+    // when the list holds more than the maximum.
+    if (textClips_->rowCount() > pageOptions->spedtMaxTextClips->value())
+        PurgeTextClips();
     SortTextClipsNewestFirst();
     ActivateClipPage(pageTextClips);
 }

@@ -105,7 +105,6 @@ qint64 memoryKilobytes(qint64 pid, const QByteArray& figure)
 void startToMappedWindow()
 {
     BrowserSession session;
-    fillHistory(session.folder());
     xcb_connection_t* connection = xcb_connect(session.server().display().toLocal8Bit().constData(), nullptr);
     if (xcb_connection_has_error(connection)) {
         std::printf("no X connection\n");
@@ -118,6 +117,8 @@ void startToMappedWindow()
 
     QList<double> times;
     for (int round = 0; round < starts; ++round) {
+        // Each start finds the full history, and purges it to the maximum.
+        fillHistory(session.folder());
         QElapsedTimer clock;
         clock.start();
         if (!session.startBrowser())

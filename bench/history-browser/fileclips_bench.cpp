@@ -1,5 +1,5 @@
 // The File Clips page with a big history, in a window of its own (run it with
-// QT_QPA_PLATFORM=offscreen): 10,000 file clips listed, a search through 1,000 clips
+// QT_QPA_PLATFORM=offscreen): 1,000 file clips (the most a history keeps) listed, a search through 1,000 clips
 // of 1,000 paths each whose only match is the last clip, and a clip of 10,000 files
 // shown in the pane. Prints how long each took and the longest time the window's
 // event loop did not run meanwhile.
@@ -93,11 +93,13 @@ int main(int argc, char* argv[])
     const QString program = folder.path() + u'/';
     const QString clips = program + QStringLiteral("history/fileclips/");
     QDir().mkpath(clips);
+    // The start purges the folder to its maximum, which holds at most 1,000 clips.
+    writeFile(program + QStringLiteral("Vostrel.ini"), "[General]\r\nMaxFileClips=1000\r\n");
     StallMeter stall;
     QElapsedTimer clock;
 
-    // 10,000 clips, listed.
-    for (int number = 0; number < 10000; ++number)
+    // The most clips the history keeps, listed.
+    for (int number = 0; number < 1000; ++number)
         writeFile(clips + clipName(1, number), "/x/a\r\n");
     {
         TformOrbek form(clipboard, program, {});
@@ -109,7 +111,7 @@ int main(int argc, char* argv[])
         form.pageFileClips->LoadFileClipList();
         while (loaded < 2 && clock.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        report("10,000 file clips listed", clock.elapsed(), stall.stop());
+        report("1,000 file clips (the maximum) listed", clock.elapsed(), stall.stop());
     }
     for (const QString& name : QDir(clips).entryList(QDir::Files))
         QFile::remove(clips + name);

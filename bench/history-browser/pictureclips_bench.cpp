@@ -97,6 +97,8 @@ void ListingAndThumbnails(platform::Clipboard& clipboard)
     QTemporaryDir folder;
     const QString images = folder.path() + QStringLiteral("/history/imageclips/");
     QDir().mkpath(images);
+    // The start purges the folder to its maximum: it is set to hold every clip.
+    write(folder.path() + QStringLiteral("/Vostrel.ini"), "[General]\r\nMaxImageClips=1000\r\n");
     const QByteArray png = pngOf(QSize(1920, 1080));
     for (int clip = 0; clip < clipCount; ++clip)
         write(images + QStringLiteral("BENCH 1920x1080 %1.png").arg(clip, 32, 10, QChar(u'0')), png);
@@ -144,6 +146,8 @@ void Preview(platform::Clipboard& clipboard)
     QTemporaryDir folder;
     const QString images = folder.path() + QStringLiteral("/history/imageclips/");
     QDir().mkpath(images);
+    // The start purges the folder to its maximum: it is set to hold every clip.
+    write(folder.path() + QStringLiteral("/Vostrel.ini"), "[General]\r\nMaxImageClips=1000\r\n");
     write(images + QStringLiteral("BENCH 4000x4000 %1.png").arg(0, 32, 10, QChar(u'0')), pngOf(QSize(4000, 4000)));
     write(images + QStringLiteral("BENCH 4000x4000 %1.png").arg(1, 32, 10, QChar(u'0')), pngOf(QSize(40, 40)));
     TformOrbek form(clipboard, folder.path() + u'/', {});

@@ -1,3 +1,4 @@
+#include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
 
 #include "platform/app/terminating.h"
@@ -272,10 +273,10 @@ TEST(Delay, EndsEarlyWhenTheProgramTerminates)
 
 }  // namespace
 
-TEST(Trim, TakesBlanksAndControlCharactersOffBothEndsOnly)
+TEST(TrimBlanksAndControls, TakesBlanksAndControlCharactersOffBothEndsOnly)
 {
-    EXPECT_EQ(VostrelCommon::Trim(QString::fromUtf8(" \t\x01-files -hide\r\n\x1f ")), "-files -hide");
-    EXPECT_EQ(VostrelCommon::Trim("a \x01 b"), "a \x01 b");
-    EXPECT_EQ(VostrelCommon::Trim(QString::fromUtf8("\xc2\xa0name\xc2\xa0")), QString::fromUtf8("\xc2\xa0name\xc2\xa0"));
-    EXPECT_EQ(VostrelCommon::Trim(" \r\n"), "");
+    EXPECT_EQ(ClipFileText::TrimBlanksAndControls(QString::fromUtf8(" \t\x01-files -hide\r\n\x1f ")), "-files -hide");
+    EXPECT_EQ(ClipFileText::TrimBlanksAndControls(QStringLiteral("a \x01 b")), "a \x01 b");
+    EXPECT_EQ(ClipFileText::TrimBlanksAndControls(QString::fromUtf8("\xc2\xa0name\xc2\xa0")), QString::fromUtf8("\xc2\xa0name\xc2\xa0"));
+    EXPECT_EQ(ClipFileText::TrimBlanksAndControls(QStringLiteral(" \r\n")), "");
 }

@@ -5,7 +5,6 @@
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/processes/processes.h"
@@ -97,10 +96,7 @@ class WithTheRealBrowser : public HistoryBrowserLink {
 protected:
     void SetUp() override
     {
-        const QString browser = qEnvironmentVariable("VOSTREL_BIN") + "/Orbek";
-        if (!QFileInfo(browser).isExecutable())
-            GTEST_SKIP() << "the history browser Orbek is not built: " << browser.toStdString();
-        ASSERT_TRUE(QFile::copy(browser, session.folder() + "Orbek"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBEK_PATH), session.folder() + "Orbek"));
     }
 };
 

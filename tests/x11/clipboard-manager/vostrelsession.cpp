@@ -149,9 +149,7 @@ QStringList VostrelSession::clips(const QString& kind) const
 
 bool VostrelSession::waitForClips(const QString& kind, int count, int timeoutMs) const
 {
-    // A hidden file is a clip still being written.
-    const QDir folder(folder_.path() + QStringLiteral("/history/") + kind);
-    return x11test::waitUntil([&] { return folder.entryList(QDir::Files).size() >= count; }, timeoutMs);
+    return x11test::waitUntil([&] { return clips(kind).size() >= count; }, timeoutMs);
 }
 
 QByteArray VostrelSession::readClip(const QString& kind, const QString& name) const
