@@ -3,13 +3,13 @@
 // - 1,000 clips of 1920 x 1080: the time until every row is listed, until the first
 //   screen of thumbnails is there, and the memory that the page added then;
 // - one clip of 4000 x 4000: the time until the preview shows it, one repaint of the
-//   frame while it is dragged, and the copy of a framed area to the clipboard.
+//   frame while it is dragged, and the copy of a framed area (to a stand-in clipboard).
 #include "history-browser/orbekmain.h"
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/pictureclipspage.h"
 #include "history-browser/picturethumbnails.h"
 #include "history-browser/boldtabbar.h"
-#include "platform/clipboard/systemclipboard.h"
+#include "platform/clipboard/fakeclipboard.h"
 #include "platform/dialogs/dialogs.h"
 #include "widgets/picturecontrol.h"
 #include "widgets/qdbselframe.h"
@@ -201,7 +201,9 @@ void Preview(platform::Clipboard& clipboard)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    platform::SystemClipboard clipboard;
+    // The clipboard is read on an X connection of its own, which the offscreen
+    // platform does not have: the copies go to a stand-in.
+    platform::FakeClipboard clipboard;
     ListingAndThumbnails(clipboard);
     Preview(clipboard);
     return 0;
