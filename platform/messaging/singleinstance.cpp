@@ -49,14 +49,18 @@ bool sameFile(int descriptor, const QByteArray& path)
            && opened.st_ino == named.st_ino;
 }
 
+enum class LockFile { Create, MustExist };
+
 // Takes the lock of the file at the path without waiting: its descriptor, -1 when
-// another process holds it (errno EWOULDBLOCK) or there is no locking here. A holder
-// removes its lock file before it lets go, so a lock taken on a file that has lost
-// its name since it was opened is worth nothing: the name is opened anew.
-int takeLock(const QByteArray& path)
+// another process holds it (errno EWOULDBLOCK), the file is not there (and must
+// exist) or there is no locking here. A holder removes its lock file before it lets
+// go, so a lock taken on a file that has lost its name since it was opened is worth
+// nothing: the name is opened anew.
+int takeLock(const QByteArray& path, LockFile lockFile)
 {
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (lockFile == LockFile::Create ? O_CREAT : 0);
     for (;;) {
-        const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int descriptor = ::open(path.constData(), flags, 0600);
         if (descriptor < 0)
             return -1;
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
@@ -78,7 +82,8 @@ void removeAbandonedInstances(const QString& folder)
     const QStringList locks = QDir(folder).entryList({QStringLiteral("*") + lockSuffix}, QDir::Files | QDir::System);
     for (const QString& name : locks) {
         const QByteArray path = QFile::encodeName(folder + name);
-        const int descriptor = takeLock(path);
+        // Never created here: a lock whose holder has just removed it stays gone.
+        const int descriptor = takeLock(path, LockFile::MustExist);
         if (descriptor < 0)
             continue;
         ::unlink(QFile::encodeName(folder + name.chopped(lockSuffix.size())).constData());
@@ -108,7 +113,7 @@ SingleInstance::SingleInstance(const QString& programFile, QObject* parent) : QO
     const WindowMessage notice{instanceStartedMessage, QCoreApplication::applicationPid(), 0, {}};
     const QDeadlineTimer deadline(handOverTimeoutMs);
     for (;;) {
-        lockFile_ = takeLock(lockPath_);
+        lockFile_ = takeLock(lockPath_, LockFile::Create);
         if (lockFile_ >= 0) {
             becomePrimary(socketPath);
             removeAbandonedInstances(folder);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,7 +133,9 @@ TEST_F(SingleInstance, LockFilesDoNotPileUp)
     QTemporaryDir elsewhere;
     platform::SingleInstance other(elsewhere.filePath(QStringLiteral("another_program")));
     ASSERT_TRUE(other.isPrimary());
-    EXPECT_FALSE(QFile::exists(lock));
+    // Tests running beside this one clear the same folder: one of them may hold the
+    // abandoned lock for the moment it takes to remove it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(lock); }, 2000));
 }
 
 TEST_F(SingleInstance, ABusyPrimaryIsToldWhenItGetsToIt)
