@@ -1,0 +1,62 @@
+#pragma once
+
+// A throwaway desktop: the user's and a shared applications folder with desktop
+// entries, and a folder of stand-in programs for their Exec lines.
+
+#include "tests/support/testfiles.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class ApplicationsTree {
+public:
+    ApplicationsTree()
+    {
+        QDir().mkpath(userFolder());
+        QDir().mkpath(sharedFolder());
+        QDir().mkpath(programFolder());
+    }
+
+    bool isValid() const { return root_.isValid(); }
+
+    // $XDG_DATA_HOME and $XDG_DATA_DIRS of this desktop.
+    QString dataHome() const { return root_.filePath("home"); }
+    QString dataDirs() const { return root_.filePath("shared"); }
+    QString userFolder() const { return dataHome() + "/applications/"; }
+    QString sharedFolder() const { return dataDirs() + "/applications/"; }
+    QStringList applicationFolders() const { return {userFolder(), sharedFolder()}; }
+    QString programFolder() const { return root_.filePath("bin"); }
+
+    // An executable stand-in program; its path.
+    QString addProgram(const QString& name) const
+    {
+        const QString path = programFolder() + u'/' + name;
+        writeTestFile(path, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    // A desktop entry below an applications folder; its path.
+    static QString addFile(const QString& applicationsFolder, const QString& relativePath, const QByteArray& content,
+                           const QDateTime& modified = {})
+    {
+        const QString path = applicationsFolder + relativePath;
+        writeTestFile(path, content);
+        if (modified.isValid())
+            setModificationTime(path, modified);
+        return path;
+    }
+
+    // The text of an application entry.
+    static QByteArray entryText(const QString& name, const QString& exec, const QByteArray& moreKeys = {})
+    {
+        return "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" + exec.toUtf8() + "\n"
+               + moreKeys;
+    }
+
+private:
+    QTemporaryDir root_;
+};

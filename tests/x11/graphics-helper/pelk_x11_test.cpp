@@ -1,0 +1,123 @@
+#include "common/imageeditors.h"
+#include "platform/messaging/messaging.h"
+#include "tests/support/applicationstree.h"
+#include "tests/support/privateruntimefolder.h"
+#include "tests/x11/support/screenshot.h"
+#include "tests/x11/support/xserver.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using x11test::Program;
+using x11test::XServer;
+using x11test::waitUntil;
+
+// The real pelk from a throwaway portable folder (its settings file lies beside it),
+// on an X server of the test's own, over a desktop of the test's own.
+class PelkOnScreen : public PrivateRuntimeFolder {
+protected:
+    void SetUp() override
+    {
+        PrivateRuntimeFolder::SetUp();
+        ASSERT_TRUE(server_.running() && tree_.isValid() && folder_.isValid());
+        saved_ = {{"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME")},
+                  {"XDG_DATA_DIRS", qgetenv("XDG_DATA_DIRS")},
+                  {"PATH", qgetenv("PATH")}};
+        qputenv("XDG_DATA_HOME", tree_.dataHome().toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", tree_.dataDirs().toLocal8Bit());
+        qputenv("PATH", tree_.programFolder().toLocal8Bit() + ':' + saved_.value("PATH"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELK_PATH), folder_.filePath("pelk")));
+    }
+    void TearDown() override
+    {
+        pelk_.reset();
+        for (auto variable = saved_.cbegin(); variable != saved_.cend(); ++variable)
+            qputenv(variable.key().toLatin1(), variable.value());
+        PrivateRuntimeFolder::TearDown();
+    }
+
+    void writeToolbar(const QByteArray& section) const
+    {
+        writeTestFile(folder_.filePath("Vostrel.ini"), "[ImageEditors]\r\n" + section);
+    }
+
+    // The window once its caption reads so.
+    std::optional<QString> windowNamed(const QString& caption) const
+    {
+        std::optional<QString> found;
+        waitUntil([&] {
+            const std::optional<QString> ids =
+                server_.run("xdotool", {"search", "--onlyvisible", "--name", '^' + caption + '$'});
+            if (ids && !ids->trimmed().isEmpty())
+                found = ids->trimmed().section(u'\n', 0, 0);
+            return found.has_value();
+        });
+        return found;
+    }
+
+    // Pixels in the grey of a caption that stands for a program on the toolbar.
+    int greyPixels(const QString& window) const
+    {
+        const std::optional<QImage> shot = x11test::screenshot(server_, window);
+        if (!shot)
+            return -1;
+        int count = 0;
+        for (int y = 0; y < shot->height(); ++y) {
+            for (int x = 0; x < shot->width(); ++x)
+                count += shot->pixel(x, y) == qRgb(128, 128, 128) ? 1 : 0;
+        }
+        return count;
+    }
+
+    static std::optional<qint64> notify()
+    {
+        const platform::WindowEndpoint window = platform::findWindow(ImageEditors::HelperWindowClass);
+        return platform::sendMessage(
+            window, {ImageEditors::WM_IMAGEEDITORSCHANGED, ImageEditors::NoticeParameter, ImageEditors::NoticeParameter, {}},
+            5000);
+    }
+
+    XServer server_;
+    ApplicationsTree tree_;
+    QTemporaryDir folder_;
+    QMap<QString, QByteArray> saved_;
+    std::unique_ptr<Program> pelk_;
+};
+
+TEST_F(PelkOnScreen, CountsTheProgramsFoundAndGreysThoseOnTheToolbarAgainOnEachNotice)
+{
+    const QString gimp = tree_.addProgram("gimp");
+    const QString gimp210 = tree_.addProgram("gimp-2.10");
+    ApplicationsTree::addFile(tree_.sharedFolder(), "gimp.desktop",
+                              ApplicationsTree::entryText("GNU Image Manipulation Program", "gimp %U"));
+    ApplicationsTree::addFile(tree_.userFolder(), "photoeditor.desktop",
+                              ApplicationsTree::entryText("Photo Editor", gimp210 + " --photo"));
+    ApplicationsTree::addFile(tree_.userFolder(), "notes.desktop", ApplicationsTree::entryText("Notes", "gimp"));
+    const QByteArray onToolbar = "Count=1\r\n0=gimp|" + gimp.toUtf8() + "\r\n";
+    writeToolbar(onToolbar);
+
+    pelk_ = std::make_unique<Program>(server_, folder_.filePath("pelk"), QStringList());
+    ASSERT_TRUE(pelk_->started());
+    const std::optional<QString> window = windowNamed("Vostrel has found 2 known Graphics Programs on your system");
+    ASSERT_TRUE(window) << pelk_->output().constData();
+
+    int grey = 0;
+    ASSERT_TRUE(waitUntil([&] { return (grey = greyPixels(*window)) > 20; })) << grey;
+
+    // The browser's toolbar now holds another program whose path merely begins with
+    // that of the listed one (and is part of the other's): no caption stays grey.
+    writeToolbar("Count=1\r\n0=gimp-2|" + gimp.toUtf8() + "-2\r\n");
+    EXPECT_EQ(notify(), ImageEditors::NoticeAnswer);
+    int normal = 0;
+    EXPECT_TRUE(waitUntil([&] { return (normal = greyPixels(*window)) >= 0 && normal < grey - 20; }))
+        << grey << " " << normal;
+
+    writeToolbar(onToolbar);
+    EXPECT_EQ(notify(), ImageEditors::NoticeAnswer);
+    EXPECT_TRUE(waitUntil([&] { return greyPixels(*window) > normal + 20; }));
+}
+
+}  // namespace
