@@ -186,6 +186,9 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& bytes)
 
 std::optional<DesktopEntry> DesktopEntry::read(const QString& path)
 {
+    // A pipe or device under an entry's name would block or never end.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > DesktopEntries::MaximumFileSize)
         return std::nullopt;

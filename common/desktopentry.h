@@ -23,8 +23,8 @@ struct DesktopEntry {
 
     // Nothing when the text holds no "[Desktop Entry]" group.
     static std::optional<DesktopEntry> parse(const QByteArray& bytes);
-    // Nothing as for parse, and when the file cannot be read or is larger than
-    // DesktopEntries::MaximumFileSize.
+    // Nothing as for parse, and when the path is no regular file, cannot be read or
+    // is larger than DesktopEntries::MaximumFileSize.
     static std::optional<DesktopEntry> read(const QString& path);
 };
 

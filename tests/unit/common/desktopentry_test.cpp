@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using DesktopEntries::LaunchCommand;
 
 namespace {
@@ -119,6 +121,9 @@ TEST(DesktopEntry, ReadsFilesUpToTheSizeLimit)
     EXPECT_FALSE(DesktopEntry::read(large));
     EXPECT_FALSE(DesktopEntry::read(folder.filePath("missing.desktop")));
     EXPECT_FALSE(DesktopEntry::read(folder.path()));
+    const QString pipe = folder.filePath("pipe.desktop");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(DesktopEntry::read(pipe));
 }
 
 TEST(DesktopEntries, SplitsExecIntoWords)
