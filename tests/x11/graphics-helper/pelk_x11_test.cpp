@@ -6,6 +6,7 @@
 #include "tests/x11/support/xserver.h"
 
 #include <QImage>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -58,18 +59,37 @@ protected:
         return found;
     }
 
-    // Pixels in the grey of a caption that stands for a program on the toolbar.
-    int greyPixels(const QString& window) const
+    // Where the window shows the grey of a caption that stands for a program on the
+    // toolbar; nothing when no picture of the window could be taken.
+    std::optional<QList<QPoint>> greyPoints(const QString& window) const
     {
         const std::optional<QImage> shot = x11test::screenshot(server_, window);
         if (!shot)
-            return -1;
-        int count = 0;
+            return std::nullopt;
+        QList<QPoint> points;
         for (int y = 0; y < shot->height(); ++y) {
-            for (int x = 0; x < shot->width(); ++x)
-                count += shot->pixel(x, y) == qRgb(128, 128, 128) ? 1 : 0;
+            for (int x = 0; x < shot->width(); ++x) {
+                if (shot->pixel(x, y) == qRgb(128, 128, 128))
+                    points.append({x, y});
+            }
         }
-        return count;
+        return points;
+    }
+
+    int greyPixels(const QString& window) const
+    {
+        const std::optional<QList<QPoint>> points = greyPoints(window);
+        return points ? int(points->size()) : -1;
+    }
+
+    // Starts pelk and waits until it shows how many programs it found.
+    std::optional<QString> startPelk(int programsFound)
+    {
+        pelk_ = std::make_unique<Program>(server_, folder_.filePath("pelk"), QStringList());
+        if (!pelk_->started())
+            return std::nullopt;
+        return windowNamed(QStringLiteral("Vostrel has found %1 known Graphics Programs on your system")
+                               .arg(programsFound));
     }
 
     static std::optional<qint64> notify()
@@ -99,9 +119,7 @@ TEST_F(PelkOnScreen, CountsTheProgramsFoundAndGreysThoseOnTheToolbarAgainOnEachN
     const QByteArray onToolbar = "Count=1\r\n0=gimp|" + gimp.toUtf8() + "\r\n";
     writeToolbar(onToolbar);
 
-    pelk_ = std::make_unique<Program>(server_, folder_.filePath("pelk"), QStringList());
-    ASSERT_TRUE(pelk_->started());
-    const std::optional<QString> window = windowNamed("Vostrel has found 2 known Graphics Programs on your system");
+    const std::optional<QString> window = startPelk(2);
     ASSERT_TRUE(window) << pelk_->output().constData();
 
     int grey = 0;
@@ -118,6 +136,46 @@ TEST_F(PelkOnScreen, CountsTheProgramsFoundAndGreysThoseOnTheToolbarAgainOnEachN
     writeToolbar(onToolbar);
     EXPECT_EQ(notify(), ImageEditors::NoticeAnswer);
     EXPECT_TRUE(waitUntil([&] { return greyPixels(*window) > normal + 20; }));
+}
+
+TEST_F(PelkOnScreen, DraggingAnIconHandsItsEntryOverForCopyOrLinkOnly)
+{
+    tree_.addProgram("xnview");
+    const QString entry = ApplicationsTree::addFile(tree_.sharedFolder(), "xnview.desktop",
+                                                    ApplicationsTree::entryText("XnView Multi Platform Image Viewer", "xnview %F"));
+    writeToolbar("Count=1\r\n0=XnView|" + entry.toUtf8() + "\r\n");
+    const QString report = folder_.filePath("dropped");
+    Program target(server_, QStringLiteral(DROP_TARGET_PATH), {report});
+    ASSERT_TRUE(target.started());
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QString> ids = server_.run("xdotool", {"search", "--onlyvisible", "--name", "^Drop Target$"});
+        return ids && !ids->trimmed().isEmpty();
+    }));
+    const std::optional<QString> window = startPelk(1);
+    ASSERT_TRUE(window) << pelk_->output().constData();
+
+    // The grey caption shows where the icon's item is.
+    std::optional<QList<QPoint>> caption;
+    ASSERT_TRUE(waitUntil([&] { return (caption = greyPoints(*window)) && caption->size() > 5; }));
+    const std::optional<QRect> placed = x11test::windowGeometry(server_, *window);
+    ASSERT_TRUE(placed);
+    const QPoint from = placed->topLeft() + caption->at(caption->size() / 2);
+    const auto mouse = [&](const QStringList& arguments) {
+        ASSERT_TRUE(server_.run("xdotool", arguments).has_value()) << qPrintable(arguments.join(u' '));
+    };
+    mouse({"mousemove", QString::number(from.x()), QString::number(from.y())});
+    mouse({"mousedown", "1"});
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = from + (QPoint(140, 120) - from) * step / 10;
+        mouse({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    }
+    mouse({"mouseup", "1"});
+
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(report); }));
+    const QList<QByteArray> lines = readTestFile(report).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).toInt(), int(Qt::CopyAction | Qt::LinkAction));
+    EXPECT_EQ(QUrl(QString::fromUtf8(lines.at(1))).toLocalFile(), entry);
 }
 
 }  // namespace
