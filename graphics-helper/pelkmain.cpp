@@ -154,7 +154,8 @@ void TformPelk::ShowPrograms(const QList<ProgramShortcut>& shortcuts)
     MarkProgramsOnToolbar();
     JamFileList->sortItems();
 
-    noticeEndpoint_ = new platform::MessageEndpoint(
+    // From now on the browser's notices reach the window, for as long as it lives.
+    new platform::MessageEndpoint(
         ImageEditors::HelperWindowClass, windowTitle(),
         [this](const platform::WindowMessage& message) { return WMImageEditorsChanged(message); }, this);
     emit ProgramsLoaded();
@@ -164,7 +165,6 @@ void TformPelk::JamFileListAddItem(QListWidgetItem* item, const ProgramShortcut&
 {
     item->setText(shortcut.caption);
     item->setIcon(ShortcutIcon(shortcut.icon, style()->standardIcon(QStyle::SP_FileIcon)));
-    item->setToolTip(shortcut.caption);
 }
 
 void TformPelk::MarkProgramsOnToolbar()

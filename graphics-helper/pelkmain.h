@@ -13,7 +13,6 @@ class QStatusBar;
 class ShortcutIconList;
 
 namespace platform {
-class MessageEndpoint;
 struct WindowMessage;
 }  // namespace platform
 
@@ -63,5 +62,4 @@ private:
     QList<ProgramShortcut> shortcuts_;
     QFutureWatcher<QList<ProgramShortcut>> search_;
     bool searching_ = false;
-    platform::MessageEndpoint* noticeEndpoint_ = nullptr;
 };
