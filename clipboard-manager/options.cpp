@@ -1,5 +1,7 @@
 #include "clipboard-manager/options.h"
 
+#include "common/versioncheck.h"
+
 #include "platform/clock/dosdatetime.h"
 #include "platform/ini/inidocument.h"
 
@@ -24,9 +26,10 @@ VostrelOptions VostrelOptions::read(const platform::IniDocument& settings)
     options.FeedBackSoundDeviceName = settings.readString(OptionsSection, FeedBackSoundDeviceNameKey, QString());
     options.ShowVostrelFrame = flag(ShowVostrelFrameKey, defaults.ShowVostrelFrame);
     options.FirstTimeStart = flag(FirstTimeStartKey, defaults.FirstTimeStart);
-    options.AutoCheckLastDate = settings.readInteger(HistoryBrowserOptionsSection, AutoCheckLastDateKey, defaults.AutoCheckLastDate);
-    options.AutoCheckVDays = settings.readInteger(HistoryBrowserOptionsSection, AutoCheckVDaysKey, defaults.AutoCheckVDays);
-    options.AutoCheckVersion = settings.readInteger(HistoryBrowserOptionsSection, AutoCheckVersionKey, defaults.AutoCheckVersion);
+    const QString& schedule = VersionCheck::ScheduleSection;
+    options.AutoCheckLastDate = settings.readInteger(schedule, VersionCheck::AutoCheckLastDate, defaults.AutoCheckLastDate);
+    options.AutoCheckVDays = settings.readInteger(schedule, VersionCheck::AutoCheckVDays, defaults.AutoCheckVDays);
+    options.AutoCheckVersion = settings.readInteger(schedule, VersionCheck::AutoCheckVersion, defaults.AutoCheckVersion);
     return options;
 }
 

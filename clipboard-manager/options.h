@@ -38,9 +38,8 @@ struct VostrelOptions {
 };
 
 inline const QString OptionsSection = QStringLiteral("Options");
-inline const QString HistoryBrowserOptionsSection = QStringLiteral("HistoryBrowserOptions");
 
-// The keys: those of section Options, then the schedule keys the history browser keeps.
+// The keys of section Options (the version check's schedule: common/versioncheck.h).
 inline const QString AlwaysOnTopKey = QStringLiteral("AlwaysOnTop");
 inline const QString ScaleDownPictureKey = QStringLiteral("ScaleDownPicture");
 inline const QString FeedbackBalloonHintKey = QStringLiteral("FeedbackBalloonHint");
@@ -55,9 +54,6 @@ inline const QString UseAlphaBlendTransparencyKey = QStringLiteral("UseAlphaBlen
 inline const QString FeedBackSoundDeviceNameKey = QStringLiteral("FeedBackSoundDeviceName");
 inline const QString ShowVostrelFrameKey = QStringLiteral("ShowVostrelFrame");
 inline const QString FirstTimeStartKey = QStringLiteral("FirstTimeStart");
-inline const QString AutoCheckLastDateKey = QStringLiteral("AutoCheckLastDate");
-inline const QString AutoCheckVDaysKey = QStringLiteral("AutoCheckVDays");
-inline const QString AutoCheckVersionKey = QStringLiteral("AutoCheckVersion");
 
 // The number of whole days from one local moment to another, whichever comes first,
 // counted by the local calendar and clock.

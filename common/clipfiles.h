@@ -23,6 +23,11 @@ inline const QString RichTextExtension = QStringLiteral(".rtf");
 inline const QString ImageExtension = QStringLiteral(".png");
 inline const QString FileListExtension = QStringLiteral(".fcl");
 
+// The clip files of each kind in its folder, as wildcard masks.
+inline const QStringList TextClipMasks{u'*' + PlainTextExtension, u'*' + RichTextExtension};
+inline const QStringList ImageClipMasks{u'*' + ImageExtension};
+inline const QStringList FileClipMasks{u'*' + FileListExtension};
+
 // The header lines of a ".txt" clip each start with one of these 38-character
 // markers; the value is the rest of the line.
 inline const QString CaptionMarker = QStringLiteral("{04F5CF95-A80A-438E-BC15-72B6513180D5}");

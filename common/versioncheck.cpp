@@ -15,13 +15,6 @@
 
 namespace VersionCheck {
 
-namespace {
-
-const QString ScheduleSection = QStringLiteral("HistoryBrowserOptions");
-const QString LastDateKey = QStringLiteral("AutoCheckLastDate");
-
-}  // namespace
-
 std::optional<QString> DownloadPage(const QString& line)
 {
     const QUrl url(line.trimmed(), QUrl::StrictMode);
@@ -78,7 +71,7 @@ bool HandleVersionFile(const platform::HttpResponse& response, const QString& cu
     }
     if (!VostrelCommon::IniFileName.isEmpty()) {
         platform::IniFile(VostrelCommon::IniFileName)
-            .writeInteger(ScheduleSection, LastDateKey, platform::dosDateTimeFromLocal(QDateTime::currentDateTime()));
+            .writeInteger(ScheduleSection, AutoCheckLastDate, platform::dosDateTimeFromLocal(QDateTime::currentDateTime()));
     }
     const QString offered = lines->at(0);
     if (IsOtherVersion(currentVersion, offered)) {

@@ -17,6 +17,14 @@ struct HttpResponse;
 // successful check in the settings file named by VostrelCommon::IniFileName.
 namespace VersionCheck {
 
+// The check's schedule in the settings file (VostrelCommon::IniFileName), in the
+// history browser's options: the clipboard manager reads it at start, the browser's
+// options page edits it, and every successful check writes its moment.
+inline const QString ScheduleSection = QStringLiteral("HistoryBrowserOptions");
+inline const QString AutoCheckVersion = QStringLiteral("AutoCheckVersion");
+inline const QString AutoCheckVDays = QStringLiteral("AutoCheckVDays");
+inline const QString AutoCheckLastDate = QStringLiteral("AutoCheckLastDate");
+
 inline const QString VersionFileAddress = QStringLiteral("http://www.hexdune.example/wu/vostrel_version.txt");
 
 inline const QString RequestFailedMessage =

@@ -8,6 +8,7 @@
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipsearch.h"
 #include "history-browser/textclipspage.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/dialogs.h"
@@ -71,7 +72,7 @@ void TformOrbek::actCopyZoomedImageClipBitmapExecute()
             return;
         if (HasFocus(pageTextClips->JamFileListTextClips) && selectedCount(pageTextClips->JamFileListTextClips) == 1
             && S.TextListingDone)
-            run(pageTextClips->CopyTextClipToClipboard);
+            CopyTextClipToClipboard();
     } else if (page == pageFileClips) {
         if (HasFocus(pageFileClips->FileClipFiles))
             CopyFilePaneSelection();
@@ -149,7 +150,7 @@ void TformOrbek::actTextFindNextExecute()
 {
     QWidget* const page = pagerHistory->currentWidget();
     if (page == pageTextClips)
-        run(pageTextClips->FindNextInsideTextClips);
+        pageTextClips->textClipSearch->FindNextInsideTextClips();
     else if (page == pageFileClips && pageFileClips->btnSearchNextFileClip->isEnabled())
         run(pageFileClips->SearchNextFileClip);
 }
@@ -161,6 +162,6 @@ void TformOrbek::actTextSearchFilterExecute()
 
 void TformOrbek::actTextResetSearchFilterExecute()
 {
-    if (pagerHistory->currentWidget() == pageTextClips)
-        run(pageTextClips->ResetClipNameFilter);
+    // The name filter of the text list never leaves the text clip masks: there is
+    // nothing to reset.
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/versioncheck.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,8 @@ class IniDocument;
 
 // The sections and keys of the history browser in the settings file.
 namespace BrowserKeys {
-inline const QString OptionsSection = QStringLiteral("HistoryBrowserOptions");
+// The browser's options share their section with the version check's schedule.
+inline const QString& OptionsSection = VersionCheck::ScheduleSection;
 inline const QString GeneralSection = QStringLiteral("General");
 inline const QString SettingsSection = QStringLiteral("HistoryBrowserSettings");
 inline const QString ImageEditorsSection = QStringLiteral("ImageEditors");
@@ -30,9 +33,9 @@ inline const QString TextEditorZoom = QStringLiteral("TextEditorZoom");
 inline const QString CustomProportionalFont = QStringLiteral("CustomProportionalFont");
 inline const QString CustomMonospacedFont = QStringLiteral("CustomMonospacedFont");
 inline const QString TextEditorFontType = QStringLiteral("TextEditorFontType");
-inline const QString AutoCheckVersion = QStringLiteral("AutoCheckVersion");
-inline const QString AutoCheckVDays = QStringLiteral("AutoCheckVDays");
-inline const QString AutoCheckLastDate = QStringLiteral("AutoCheckLastDate");
+using VersionCheck::AutoCheckVersion;
+using VersionCheck::AutoCheckVDays;
+using VersionCheck::AutoCheckLastDate;
 inline const QString PropExtChanges = QStringLiteral("PropExtChanges");
 inline const QString PelkAutoStart = QStringLiteral("PelkAutoStart");
 

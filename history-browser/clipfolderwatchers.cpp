@@ -1,5 +1,7 @@
 #include "history-browser/clipfolderwatchers.h"
 
+#include "common/clipfiles.h"
+
 ClipFolderWatchers::ClipFolderWatchers(QObject* parent)
     : QObject(parent),
       TextClipsFSWatcher(new platform::FolderWatcher(this)),
@@ -14,7 +16,7 @@ ClipFolderWatchers::ClipFolderWatchers(QObject* parent)
 void ClipFolderWatchers::Start(const QString& textClipFolder, const QString& imageClipFolder,
                                const QString& fileClipFolder)
 {
-    TextClipsFSWatcher->watch(textClipFolder, {QStringLiteral("*.txt"), QStringLiteral("*.rtf")});
-    ImageClipsFSWatcher->watch(imageClipFolder, {QStringLiteral("*.png")});
-    FileClipsFSWatcher->watch(fileClipFolder, {QStringLiteral("*.fcl")});
+    TextClipsFSWatcher->watch(textClipFolder, ClipFiles::TextClipMasks);
+    ImageClipsFSWatcher->watch(imageClipFolder, ClipFiles::ImageClipMasks);
+    FileClipsFSWatcher->watch(fileClipFolder, ClipFiles::FileClipMasks);
 }

@@ -55,18 +55,18 @@ int FindFirstMatch(const QList<Row>& rows, int start, const QString& term, const
 namespace {
 
 // The search as the worker runs it: it stops between two clips once cancelled.
-void Search(QPromise<int>& promise, const QList<Row>& rows, int start, const QString& term)
+void Search(QPromise<QString>& promise, const QList<Row>& rows, int start, const QString& term)
 {
     const int result = FindFirstMatch(rows, start, term, [&promise] { return promise.isCanceled(); });
     if (!promise.isCanceled())
-        promise.addResult(result);
+        promise.addResult(result < 0 ? QString() : rows[result].path);
 }
 
 }  // namespace
 
 Searcher::Searcher(QObject* parent) : QObject(parent)
 {
-    connect(&watcher_, &QFutureWatcher<int>::finished, this, &Searcher::onFinished);
+    connect(&watcher_, &QFutureWatcher<QString>::finished, this, &Searcher::onFinished);
 }
 
 Searcher::~Searcher()
@@ -98,7 +98,7 @@ void Searcher::waitForFinished()
 
 void Searcher::onFinished()
 {
-    const QFuture<int> future = watcher_.future();
+    const QFuture<QString> future = watcher_.future();
     if (future.isCanceled() || future.resultCount() == 0)
         return;
     emit finished(future.result());

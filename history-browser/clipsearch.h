@@ -40,7 +40,9 @@ int FindFirstMatch(const QList<Row>& rows, int start, const QString& term,
                    const std::function<bool()>& cancelled = {});
 
 // Runs FindFirstMatch on a worker and reports on the main thread. A new search or
-// cancel() abandons the running one, whose result is never reported.
+// cancel() abandons the running one, whose result is never reported. The result is
+// the matching clip's file, not its row: the list may be sorted or changed while the
+// worker runs.
 class Searcher : public QObject {
     Q_OBJECT
 public:
@@ -54,13 +56,13 @@ public:
     void waitForFinished();
 
 signals:
-    // -1: no row matched.
-    void finished(int resultIndex);
+    // The file of the first matching row; empty when no row matched.
+    void finished(const QString& path);
 
 private:
     void onFinished();
 
-    QFutureWatcher<int> watcher_;
+    QFutureWatcher<QString> watcher_;
 };
 
 }  // namespace ClipSearch

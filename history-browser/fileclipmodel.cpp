@@ -78,8 +78,7 @@ std::optional<QList<FileClipRow>> ListFileClipRows(const QString& folder)
         return std::nullopt;
     const QLocale locale;
     QList<FileClipRow> rows;
-    QDirIterator entries(folder, {QStringLiteral("*") + ClipFiles::FileListExtension},
-                         QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator entries(folder, ClipFiles::FileClipMasks, QDir::Files | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo entry = entries.fileInfo();

@@ -2,6 +2,7 @@
 // watchers, deleting the selected clips and clearing a whole kind.
 #include "history-browser/orbekmain.h"
 
+#include "common/clipfiles.h"
 #include "history-browser/clipfolderwatchers.h"
 #include "history-browser/fileclipspage.h"
 #include "history-browser/historypurge.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-const QStringList TextClipMasks{QStringLiteral("*.txt"), QStringLiteral("*.rtf")};
-const QStringList ImageClipMasks{QStringLiteral("*.png")};
-const QStringList FileClipMasks{QStringLiteral("*.fcl")};
+using ClipFiles::FileClipMasks;
+using ClipFiles::ImageClipMasks;
+using ClipFiles::TextClipMasks;
 
 using platform::DialogButton;
 using platform::DialogKind;

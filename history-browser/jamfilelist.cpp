@@ -66,6 +66,15 @@ QStringList TJamFileList::selectedPaths() const
     return paths;
 }
 
+int TJamFileList::rowOfPath(const QString& path) const
+{
+    if (!model() || path.isEmpty() || model()->rowCount() == 0)
+        return -1;
+    const QModelIndexList found =
+        model()->match(model()->index(0, 0), PathRole, path, 1, Qt::MatchExactly);
+    return found.isEmpty() ? -1 : found.constFirst().row();
+}
+
 void TJamFileList::RowsRemoved(int count)
 {
     for (int row = 0; row < count; ++row)

@@ -21,6 +21,9 @@ public:
 
     // The full paths of the selected rows, in the order they were selected.
     QStringList selectedPaths() const;
+    // The row that lists the file now, or -1: rows move when the list is sorted or a
+    // clip arrives, a file stays what it is.
+    int rowOfPath(const QString& path) const;
 
 signals:
     void OnBeginColumnResize(TJamFileList* sender, int columnIndex, int columnWidth);

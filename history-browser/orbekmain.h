@@ -79,6 +79,8 @@ public:
     const TextClipModel& TextClips() const { return *textClips_; }
     // Puts the selected text clip back on the clipboard, with the marker.
     void CopyTextClipToClipboard();
+    // Lists the text clip folder anew.
+    void ReloadTextClipList();
 
     // Upkeep of the history folders, for the clip lists' keys and menus
     // (historymaintenance.cpp). An image purge that deleted clips returns true; the
@@ -217,7 +219,6 @@ private:
 
     // The text clip list (textcliplist.cpp).
     void CreateTextClipList();
-    void ReloadTextClipList();
     void JamFileListTextClipsAddItem(const QList<TextClipRow>& rows);
     void JamFileListTextClipsSearchProgress(int filesRead);
     void JamFileListTextClipsEndSearch();
@@ -227,7 +228,6 @@ private:
     void JamFileListTextClipsChange();
     void ShowTextClipSource();
     void CopyTextClipCommand(const QObject* sender);
-    void ResetClipNameFilter();
     void pmTextClipsPopup(const QPoint& position);
     bool JamFileListTextClipsKey(QKeyEvent* event);
     void HTMLStatusBarAnchorClick(const QString& link);
@@ -262,7 +262,5 @@ private:
     platform::MessageEndpoint* copyDataEndpoint_ = nullptr;
     TextClipModel* textClips_ = nullptr;
     TextClipReader* textClipReader_ = nullptr;
-    // The name filter of the text list.
-    QString textClipFilter_;
     ClipFolderWatchers* folderWatchers_ = nullptr;
 };

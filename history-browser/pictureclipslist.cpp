@@ -8,6 +8,7 @@
 #include "history-browser/orbekmain.h"
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/picturethumbnails.h"
+#include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/ini/inifile.h"
 #include "platform/processes/processes.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QString PngMask = QStringLiteral("*.png");
 const QString PelkAutoStart = QStringLiteral("PelkAutoStart");
 const QString PelkProgram = QStringLiteral("pelk.exe");
 
@@ -101,7 +101,8 @@ void PictureClipsPage::DoListImageClips()
     const QString folder = S->ImageClipFolder;
     const QString creator = creatorFilter_;
     workers_.start([this, stopped, folder, creator] {
-        QDir directory(folder, PngMask, QDir::Unsorted, QDir::Files | QDir::System);
+        QDir directory(folder, QString(), QDir::Unsorted, QDir::Files | QDir::System);
+        directory.setNameFilters(ClipFiles::ImageClipMasks);
         QList<PictureClipRow> batch;
         int found = 0;
         QElapsedTimer sinceBatch;

@@ -128,8 +128,14 @@ void TextClipsPage::EditTextClipCaption()
     const QString caption = TextClipContent::OneLineCaption(dialog.edtCaption->text());
     if (caption.isEmpty() || caption == old)
         return;
-    selection->setCurrentIndex(model->index(row, CaptionColumn), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    model->setData(model->index(row, CaptionColumn), caption);
+    // Clips that arrived or went while the dialog was open moved the rows: the new
+    // caption belongs to the clip's file, wherever its row stands now.
+    const int clipRow = JamFileListTextClips->rowOfPath(path);
+    if (clipRow < 0)
+        return;
+    const QModelIndex captionCell = model->index(clipRow, CaptionColumn);
+    selection->setCurrentIndex(captionCell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    model->setData(captionCell, caption);
     if (!QFileInfo::exists(path))
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -3,6 +3,7 @@
 // clip back to the clipboard.
 #include "history-browser/orbekmain.h"
 
+#include "common/clipfiles.h"
 #include "common/links.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/textclipcopy.h"
@@ -11,6 +12,7 @@
 #include "history-browser/textclipsourceline.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/textclipeditor.h"
+#include "history-browser/textclipsearch.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
 #include "platform/clipboard/clipboard.h"
@@ -37,15 +39,9 @@
 
 namespace {
 
-const QString TextClipFilter = QStringLiteral("*.txt;*.rtf;");
 constexpr int documentColumnWidth = 100;
 constexpr int programColumnWidth = 100;
 constexpr int virtualKeyControl = 0x11;
-
-QStringList MasksOf(const QString& filter)
-{
-    return filter.split(u';', Qt::SkipEmptyParts);
-}
 
 // The picture in front of a linked document: a small globe, as an address the
 // status line's HTML can name.
@@ -160,7 +156,6 @@ void TformOrbek::CreateTextClipList()
     connect(pageTextClips->mDeleteSelTextClip, &QAction::triggered, this, &TformOrbek::DeleteSelectedTextClip);
     connect(pageTextClips->mClearTextClips, &QAction::triggered, this, &TformOrbek::mClearTextClipsClick);
     connect(pageTextClips->btnCopy, &QToolButton::clicked, this, [this] { CopyTextClipCommand(pageTextClips->btnCopy); });
-    connect(pageTextClips->btnSearchTextClips, &QToolButton::clicked, this, &TformOrbek::ResetClipNameFilter);
 
     HTMLStatusText->setOpenExternalLinks(false);
     connect(HTMLStatusText, &QLabel::linkActivated, this, &TformOrbek::HTMLStatusBarAnchorClick);
@@ -173,11 +168,6 @@ void TformOrbek::CreateTextClipList()
         else
             editor->ShowTextClip(path);
     });
-    pageTextClips->SaveTextClip = [editor] { editor->mSaveTextClipClick(); };
-    pageTextClips->CopyTextClipToClipboard = [this] { CopyTextClipToClipboard(); };
-    pageTextClips->ReloadTextClipList = [this] { ReloadTextClipList(); };
-    pageTextClips->ResetClipNameFilter = [this] { ResetClipNameFilter(); };
-    textClipFilter_ = TextClipFilter;
 }
 
 int TformOrbek::SelectedTextClipCount() const
@@ -195,17 +185,18 @@ void TformOrbek::ReloadTextClipList()
 {
     S.TextListingDone = false;
     textClipReader_->Cancel();
+    // A search running now reads the rows of the list that goes.
+    pageTextClips->textClipSearch->CancelSearch();
     textClips_->Clear();
     emit pageTextClips->CurrentTextClipChanged(QString());
-    const QStringList masks = MasksOf(textClipFilter_);
     int files = 0;
-    for (const QString& mask : masks)
+    for (const QString& mask : ClipFiles::TextClipMasks)
         files += CountFiles(S.TextClipFolder, mask);
     if (files == 0) {
         JamFileListTextClipsEndSearch();
         return;
     }
-    textClipReader_->List(S.TextClipFolder, masks);
+    textClipReader_->List(S.TextClipFolder, ClipFiles::TextClipMasks);
 }
 
 void TformOrbek::JamFileListTextClipsAddItem(const QList<TextClipRow>& rows)
@@ -232,13 +223,12 @@ void TformOrbek::JamFileListTextClipsSearchProgress(int filesRead)
 {
     JvSpecialProgressTextClips->setMaximum(qMax(JvSpecialProgressTextClips->maximum(), filesRead));
     JvSpecialProgressTextClips->setValue(filesRead);
-    if (textClipFilter_ == TextClipFilter)
-        JvSpecialProgressTextClips->setFormat(QString::number(filesRead) + QStringLiteral(" Text-Clips"));
+    JvSpecialProgressTextClips->setFormat(QString::number(filesRead) + QStringLiteral(" Text-Clips"));
 }
 
 void TformOrbek::JamFileListTextClipsEndSearch()
 {
-    pageTextClips->edtSearchInClips->clear();
+    pageTextClips->textClipSearch->ResetSearch();
     if (textClips_->rowCount() == 0)
         emit pageTextClips->CurrentTextClipChanged(QString());
     SortTextClipsNewestFirst();
@@ -360,15 +350,6 @@ void TformOrbek::CopyTextClipCommand(const QObject* sender)
         HideMainWindowIntoTray();
 }
 
-void TformOrbek::ResetClipNameFilter()
-{
-    if (textClipFilter_ == TextClipFilter)
-        return;
-    textClipFilter_ = TextClipFilter;
-    ResetTextProgress();
-    ReloadTextClipList();
-}
-
 void TformOrbek::pmTextClipsPopup(const QPoint& position)
 {
     const bool one = SelectedTextClipCount() == 1;
@@ -398,7 +379,7 @@ bool TformOrbek::JamFileListTextClipsKey(QKeyEvent* event)
     switch (TextListKeyUp(event->key(), event->modifiers())) {
     case TextListKey::SaveClip:
         if (SelectedTextClipCount() == 1)
-            Run(pageTextClips->SaveTextClip);
+            pageTextClips->textEditor->mSaveTextClipClick();
         return true;
     case TextListKey::DeleteClip:
         DeleteSelectedTextClip();

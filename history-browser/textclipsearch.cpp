@@ -46,9 +46,14 @@ void TextClipSearch::edtSearchInClipsChange()
     btnContinueSearchInsideTextClips_.setEnabled(false);
 }
 
-void TextClipSearch::ResetSearch()
+void TextClipSearch::CancelSearch()
 {
     searcher_.cancel();
+}
+
+void TextClipSearch::ResetSearch()
+{
+    CancelSearch();
     edtSearchInClips_.clear();
     btnSearchInsideTextClips_.setEnabled(false);
     btnContinueSearchInsideTextClips_.setEnabled(false);
@@ -92,15 +97,18 @@ void TextClipSearch::FindNextInsideTextClips()
         SearchInsideTextClips(true);
 }
 
-void TextClipSearch::ShowResult(int resultIndex)
+void TextClipSearch::ShowResult(const QString& resultPath)
 {
-    const QAbstractItemModel* model = list_.model();
-    if (resultIndex < 0 || !model || resultIndex >= model->rowCount()) {
+    // The clip's row now: the list may have been sorted or changed meanwhile. A clip
+    // deleted meanwhile is no result.
+    const int resultIndex = list_.rowOfPath(resultPath);
+    if (resultIndex < 0) {
         btnContinueSearchInsideTextClips_.setEnabled(false);
         QApplication::beep();
         emit searchFinished(-1);
         return;
     }
+    const QAbstractItemModel* model = list_.model();
     const int rows = model->rowCount();
     const int rowHeight = std::max(1, list_.sizeHintForRow(0));
     const int visibleRows = list_.viewport()->height() / rowHeight;
@@ -111,7 +119,7 @@ void TextClipSearch::ShowResult(int resultIndex)
     btnContinueSearchInsideTextClips_.setEnabled(resultIndex != rows - 1);
     btnSearchInsideTextClips_.setEnabled(false);
     // The selection change showed the clip; showing it again keeps it as it is.
-    editor_.ShowTextClip(result.data(TJamFileList::PathRole).toString());
+    editor_.ShowTextClip(resultPath);
     editor_.SelectFirstOccurrence(term_);
     emit searchFinished(resultIndex);
 }

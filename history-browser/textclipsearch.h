@@ -21,6 +21,9 @@ public:
 
     void SearchInsideTextClips(bool next);
     void FindNextInsideTextClips();
+    // A new listing of the text folder has begun: a running search, which read the
+    // rows of the old list, is dropped.
+    void CancelSearch();
     // The end of each listing of the text folder: the box emptied, both buttons off.
     void ResetSearch();
     bool IsSearching() const { return searcher_.isRunning(); }
@@ -31,7 +34,7 @@ signals:
 
 private:
     void edtSearchInClipsChange();
-    void ShowResult(int resultIndex);
+    void ShowResult(const QString& resultPath);
     QList<ClipSearch::Row> Rows() const;
     int SelectedRow() const;
 

@@ -70,7 +70,6 @@ TextClipsPage::TextClipsPage(platform::Clipboard& clipboard, int& textEditorZoom
     editorLayout->addWidget(textEditor);
     textClipSearch = new TextClipSearch(*JamFileListTextClips, *edtSearchInClips, *btnSearchInsideTextClips,
                                         *btnContinueSearchInsideTextClips, *textEditor, this);
-    FindNextInsideTextClips = [this] { textClipSearch->FindNextInsideTextClips(); };
 
     mTextZoomIn = textEditor->mTextZoomIn;
     mTextZoomDefault = textEditor->mTextZoomDefault;

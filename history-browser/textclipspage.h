@@ -18,8 +18,6 @@ class Clipboard;
 }
 
 // The page "Text Clips": the list of text clips and, at its right, the editor panel.
-// The main window's keyboard commands call the page's commands below; a command the
-// page has not assigned does nothing.
 class TextClipsPage : public QWidget {
     Q_OBJECT
 public:
@@ -69,14 +67,8 @@ public:
     QAction* mPrintTextclipPreview = nullptr;
     QList<QAction*> ShortcutCommands() const;
 
-    std::function<void()> CopyTextClipToClipboard;
-    std::function<void()> FindNextInsideTextClips;
-    std::function<void()> ResetClipNameFilter;
-    // Lists the text clip folder anew.
-    std::function<void()> ReloadTextClipList;
     // Commands of the selected clip that the editor and the external editors provide.
     std::function<void()> OpenInDefaultTextEditor;
-    std::function<void()> SaveTextClip;
 
 signals:
     // The clip to show beside the list: the one selected row's file, or empty when

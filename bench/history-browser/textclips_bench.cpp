@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     sinceStart.start();
     sinceTick.start();
     ticker.start();
-    form.pageTextClips->ReloadTextClipList();
+    form.ReloadTextClipList();
     const double started = Milliseconds(sinceStart);
     double firstRows = -1;
     while (!form.state().TextListingDone) {

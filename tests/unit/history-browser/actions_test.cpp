@@ -5,6 +5,7 @@
 #include "widgets/filelistview.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipsearch.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/aboutpage.h"
 #include "history-browser/boldtabbar.h"
@@ -69,13 +70,12 @@ protected:
 
 TEST_F(WindowKeys, CtrlCCopiesWhatThePageHolds)
 {
-    int zoomed = 0, imageClip = 0, fileClip = 0, textClip = 0;
+    int zoomed = 0, imageClip = 0, fileClip = 0;
     bool zoomShown = true;
     form->pagePicClips->ZoomPreviewShown = [&] { return zoomShown; };
     form->pagePicClips->CopyZoomedPicture = counting(zoomed);
     form->pagePicClips->CopyImageClipToClipboard = counting(imageClip);
     form->pageFileClips->CopyFileClipToClipboard = counting(fileClip);
-    form->pageTextClips->CopyTextClipToClipboard = counting(textClip);
 
     onPage(form->pagePicClips, form->pagePicClips->JamFileListImageClips);
     press(Qt::Key_C, Qt::ControlModifier);
@@ -99,11 +99,11 @@ TEST_F(WindowKeys, CtrlCCopiesWhatThePageHolds)
     form->pageTextClips->JamFileListTextClips->selectAll();
     onPage(form->pageTextClips, form->pageTextClips->JamFileListTextClips);
     press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(textClip, 0);
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Text));
 
     onPage(form->pageOptions);
     press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(zoomed + imageClip + fileClip + textClip, 3);
+    EXPECT_EQ(zoomed + imageClip + fileClip, 3);
     clipList->setModel(nullptr);
     form->pageTextClips->JamFileListTextClips->setModel(nullptr);
 }
@@ -184,11 +184,28 @@ TEST_F(WindowKeys, CtrlFGoesToTheSearchBoxOfThePage)
 
 TEST_F(WindowKeys, F3FindsTheNextClipOnTheTextAndFilePages)
 {
-    int textNext = 0, fileNext = 0;
-    form->pageTextClips->FindNextInsideTextClips = counting(textNext);
-    form->pageFileClips->SearchNextFileClip = counting(fileNext);
-    onPage(form->pageTextClips, form->pageTextClips->JamFileListTextClips);
+    // Two text clips that hold the term, the first one selected: F3 finds the second.
+    QStandardItemModel texts;
+    for (const char* name : {"first.txt", "second.txt"}) {
+        writeTestFile(programFolder() + name, "term");
+        auto* row = new QStandardItem(name);
+        row->setData(programFolder() + name, TJamFileList::PathRole);
+        texts.appendRow(row);
+    }
+    TextClipsPage* const textPage = form->pageTextClips;
+    textPage->JamFileListTextClips->setModel(&texts);
+    onPage(textPage, textPage->JamFileListTextClips);
+    textPage->JamFileListTextClips->setCurrentIndex(texts.index(0, 0));
+    textPage->edtSearchInClips->setText("term");
+    textPage->btnContinueSearchInsideTextClips->setEnabled(true);
+    QSignalSpy textNext(textPage->textClipSearch, &TextClipSearch::searchFinished);
     press(Qt::Key_F3);
+    ASSERT_TRUE(!textNext.isEmpty() || textNext.wait(5000));
+    EXPECT_EQ(textNext.first().first().toInt(), 1);
+    textPage->JamFileListTextClips->setModel(nullptr);
+
+    int fileNext = 0;
+    form->pageFileClips->SearchNextFileClip = counting(fileNext);
     onPage(form->pageFileClips, form->pageFileClips->lvFileClipsList);
     form->pageFileClips->btnSearchNextFileClip->setEnabled(false);
     press(Qt::Key_F3);
@@ -196,25 +213,24 @@ TEST_F(WindowKeys, F3FindsTheNextClipOnTheTextAndFilePages)
     press(Qt::Key_F3);
     onPage(form->pageAbout);
     press(Qt::Key_F3);
-    EXPECT_EQ(textNext, 1);
+    EXPECT_EQ(textNext.size(), 1);
     EXPECT_EQ(fileNext, 1);
 }
 
-TEST_F(WindowKeys, CtrlNDoesNothingAndCtrlHomeResetsTheNameFilter)
+TEST_F(WindowKeys, CtrlNAndCtrlHomeReachTheNameFilterCommandsWhichChangeNothing)
 {
-    int resets = 0;
-    form->pageTextClips->ResetClipNameFilter = counting(resets);
-    int searchFilterPresses = 0;
+    int searchFilterPresses = 0, resetPresses = 0;
     QObject::connect(form->actTextSearchFilter, &QAction::triggered, [&] { ++searchFilterPresses; });
+    QObject::connect(form->actTextResetSearchFilter, &QAction::triggered, [&] { ++resetPresses; });
     onPage(form->pageTextClips, form->pageTextClips->JamFileListTextClips);
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(searchFilterPresses, 1);
     EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageTextClips);
     EXPECT_TRUE(form->isVisible());
     press(Qt::Key_Home, Qt::ControlModifier);
-    onPage(form->pageFileClips, form->pageFileClips->lvFileClipsList);
-    press(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(resetPresses, 1);
+    EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageTextClips);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(WindowKeys, TheEditorsKeysWorkWhereverTheFocusIsEvenOnTheKeypad)

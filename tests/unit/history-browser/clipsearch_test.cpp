@@ -77,7 +77,7 @@ TEST_F(ClipSearchTest, TheWorkerReportsOnTheMainThreadAndAnAbandonedSearchNever)
     searcher.start(rows, 0, "needle");
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(finished.size(), 1);
-    EXPECT_EQ(finished.at(0).at(0).toInt(), 200);
+    EXPECT_EQ(finished.at(0).at(0).toString(), rows.last().path);
 }
 
 }  // namespace

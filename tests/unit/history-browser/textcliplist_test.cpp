@@ -10,6 +10,7 @@
 #include "history-browser/textclipcopy.h"
 #include "history-browser/textclipeditor.h"
 #include "history-browser/textclipmodel.h"
+#include "history-browser/textclipsearch.h"
 #include "history-browser/textclipsourceline.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -500,12 +502,30 @@ TEST_F(TextClipListInTheWindow, ListingAgainWhileListingGivesEachClipOnce)
         ASSERT_TRUE(writeTestFile(clipFolder() + QString("clip %1.txt").arg(i), "text"));
     writeClip("newest.txt", "newest", QDateTime::currentDateTime().addSecs(60));
     auto form = start();
-    form->pageTextClips->ReloadTextClipList();
-    form->pageTextClips->ReloadTextClipList();
+    form->ReloadTextClipList();
+    form->ReloadTextClipList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 10000));
     EXPECT_EQ(form->TextClips().rowCount(), 1000);
     EXPECT_EQ(form->TextClips().Row(0).caption, "newest");
     EXPECT_EQ(tabText(*form), "1000 Text Clips");
+}
+
+TEST_F(TextClipListInTheWindow, ListingAgainDropsASearchThatReadTheOldList)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("older.txt", "the needle", Day);
+    writeClip("newer.txt", "hay", Day.addSecs(60));
+    auto form = startListed();
+    TextClipSearch* const search = form->pageTextClips->textClipSearch;
+    QSignalSpy finished(search, &TextClipSearch::searchFinished);
+    form->pageTextClips->edtSearchInClips->setText("needle");
+    search->SearchInsideTextClips(false);
+    form->ReloadTextClipList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone && !search->IsSearching(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{clipFolder() + "newer.txt"});
+    EXPECT_TRUE(form->pageTextClips->edtSearchInClips->text().isEmpty());
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The text clip list as the page's search and caption dialog read it: caption,
@@ -49,14 +51,17 @@ protected:
         return path;
     }
 
-    int Search(const QString& term, bool next)
+    // meanwhile runs after the search has started and before its result is shown.
+    int Search(const QString& term, bool next, const std::function<void()>& meanwhile = {})
     {
         page_.edtSearchInClips->setText(term);
         QSignalSpy finished(page_.textClipSearch, &TextClipSearch::searchFinished);
         if (next)
-            page_.FindNextInsideTextClips();
+            page_.textClipSearch->FindNextInsideTextClips();
         else
             page_.textClipSearch->SearchInsideTextClips(false);
+        if (meanwhile)
+            meanwhile();
         if (finished.isEmpty() && !finished.wait(5000))
             return -2;
         return finished.at(0).at(0).toInt();
@@ -66,6 +71,12 @@ protected:
     {
         const QModelIndexList rows = page_.JamFileListTextClips->selectionModel()->selectedRows();
         return rows.size() == 1 ? rows[0].row() : -1;
+    }
+
+    QString SelectedPath() const
+    {
+        const QStringList paths = page_.JamFileListTextClips->selectedPaths();
+        return paths.size() == 1 ? paths[0] : QString();
     }
 
     QTemporaryDir dir_;
@@ -90,6 +101,29 @@ TEST_F(TextClipsPageTest, SearchSelectsTheNextMatchingClipAndTheTermInTheEditor)
     EXPECT_EQ(Search("needle", true), 3);
     // The last row: nothing follows, so Find next is off and does nothing.
     EXPECT_FALSE(page_.btnContinueSearchInsideTextClips->isEnabled());
+}
+
+TEST_F(TextClipsPageTest, AListSortedWhileTheSearchRunsShowsTheMatchingClipAndFindNextGoesOnBelowIt)
+{
+    const QString first = AddClip("a.txt", "a needle", "a", "2");
+    const QString second = AddClip("b.txt", "needle too", "b", "3");
+    AddClip("c.txt", "other", "c", "1");
+    // The user sorts by document while the search runs: c, a, b.
+    EXPECT_EQ(Search("needle", false, [this] { model_.sort(1); }), 1);
+    EXPECT_EQ(SelectedPath(), first);
+    EXPECT_EQ(page_.textEditor->RVE->textCursor().selectedText(), "needle");
+    ASSERT_TRUE(page_.btnContinueSearchInsideTextClips->isEnabled());
+    EXPECT_EQ(Search("needle", true), 2);
+    EXPECT_EQ(SelectedPath(), second);
+}
+
+TEST_F(TextClipsPageTest, AClipThatLeftTheListWhileTheSearchRanIsNoResult)
+{
+    AddClip("a.txt", "a needle", "a");
+    AddClip("b.txt", "other", "b");
+    page_.JamFileListTextClips->setCurrentIndex(model_.index(0, 0));
+    EXPECT_EQ(Search("needle", false, [this] { model_.removeRow(0); }), -1);
+    EXPECT_TRUE(page_.textEditor->RVE->textCursor().selectedText().isEmpty());
 }
 
 TEST_F(TextClipsPageTest, NoMatchKeepsTheSelectionAndTurnsFindNextOff)
@@ -124,6 +158,43 @@ TEST_F(TextClipsPageTest, ANewCaptionChangesTheRowAndOnlyTheCaptionBytes)
     page_.EditTextClipCaption();
     EXPECT_EQ(model_.index(0, 0).data().toString(), "New caption");
     EXPECT_EQ(readTestFile(path), ClipFiles::CaptionMarker.toLatin1() + "New caption\r\n" + rest);
+}
+
+TEST_F(TextClipsPageTest, ANewCaptionGoesToTheClipOfTheDialogWhereverItsRowIsNow)
+{
+    const QByteArray header = ClipFiles::CaptionMarker.toLatin1();
+    const QString path = AddClip("clip.txt", header + "Old\r\nbody", "Old");
+    page_.JamFileListTextClips->setCurrentIndex(model_.index(0, 0));
+    QTimer::singleShot(0, [this, header] {
+        // A clip arrives while the dialog is open and is listed on top.
+        AddClip("arrived.txt", header + "Arrived\r\nnew", "Arrived");
+        model_.insertRow(0, model_.takeRow(model_.rowCount() - 1));
+        page_.formTextClipCaptionInputDialog->edtCaption->setText("New");
+        page_.formTextClipCaptionInputDialog->btnOK->click();
+    });
+    page_.EditTextClipCaption();
+    EXPECT_EQ(readTestFile(path), header + "New\r\nbody");
+    EXPECT_EQ(readTestFile(dir_.filePath("arrived.txt")), header + "Arrived\r\nnew");
+    EXPECT_EQ(model_.index(0, 0).data().toString(), "Arrived");
+    EXPECT_EQ(model_.index(1, 0).data().toString(), "New");
+    EXPECT_EQ(SelectedPath(), path);
+}
+
+TEST_F(TextClipsPageTest, ANewCaptionForAClipThatLeftTheListMeanwhileWritesNothing)
+{
+    const QByteArray content = ClipFiles::CaptionMarker.toLatin1() + "Old\r\nbody";
+    const QString path = AddClip("clip.txt", content, "Old");
+    AddClip("other.txt", "other", "Other");
+    page_.JamFileListTextClips->setCurrentIndex(model_.index(0, 0));
+    QTimer::singleShot(0, [this] {
+        model_.removeRow(0);
+        page_.formTextClipCaptionInputDialog->edtCaption->setText("New");
+        page_.formTextClipCaptionInputDialog->btnOK->click();
+    });
+    page_.EditTextClipCaption();
+    EXPECT_EQ(readTestFile(path), content);
+    EXPECT_EQ(readTestFile(dir_.filePath("other.txt")), "other");
+    EXPECT_EQ(model_.index(0, 0).data().toString(), "Other");
 }
 
 TEST_F(TextClipsPageTest, AnUnchangedCaptionWritesNothing)

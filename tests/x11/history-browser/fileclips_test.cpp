@@ -8,6 +8,7 @@
 #include "tests/x11/support/screenshot.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
 
@@ -94,6 +95,18 @@ protected:
         return x11test::waitUntil([&] { return clipboard("text/uri-list") == QString::fromUtf8(uriList(paths)); }, 5000, 100);
     }
 
+    // Copies the selected clip until the clipboard offers these files: the search
+    // that selects the clip runs beside the window.
+    bool copiedClipOffers(const QStringList& paths) const
+    {
+        return x11test::waitUntil(
+            [&] {
+                keys({"ctrl+c"});
+                return clipboard("text/uri-list") == QString::fromUtf8(uriList(paths));
+            },
+            5000, 0);
+    }
+
     BrowserSession session;
 };
 
@@ -129,18 +142,14 @@ TEST_F(FileClips, ATermOutsideAsciiIsFoundInUtf8ClipsAndF3FindsTheNext)
     openOnTheList();
     keys({"Down"});
     search(QStringLiteral("é"));
-    QThread::msleep(500);
-    keys({"Tab", "ctrl+c"});
-    ASSERT_TRUE(clipboardOffers({file("CAFÉ.doc")})) << "found from the selected row on";
+    keys({"Tab"});
+    ASSERT_TRUE(copiedClipOffers({file("CAFÉ.doc")})) << "found from the selected row on";
     keys({"Home"});
     search(QStringLiteral("é"));
-    QThread::msleep(500);
-    keys({"Tab", "ctrl+c"});
-    ASSERT_TRUE(clipboardOffers({file("café.txt")}));
+    keys({"Tab"});
+    ASSERT_TRUE(copiedClipOffers({file("café.txt")}));
     keys({"F3"});
-    QThread::msleep(500);
-    keys({"ctrl+c"});
-    EXPECT_TRUE(clipboardOffers({file("CAFÉ.doc")}));
+    EXPECT_TRUE(copiedClipOffers({file("CAFÉ.doc")}));
 }
 
 TEST_F(FileClips, ExploreShowsTheClipsFilesInTheFileManagerOnTheSessionBus)
@@ -155,15 +164,20 @@ TEST_F(FileClips, ExploreShowsTheClipsFilesInTheFileManagerOnTheSessionBus)
     ASSERT_TRUE(bus.started());
     ASSERT_TRUE(x11test::waitUntil([&] { return readTestFile(started).contains('\n'); })) << bus.output().toStdString();
     const QList<QByteArray> busAndManager = readTestFile(started).split('\n');
-    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", busAndManager.at(0));
-    openOnTheList();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
-    keys({"Return"});
-    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == uriList({file("a.txt"), file("b.txt")}).replace("\r\n", "\n"); }))
-        << readTestFile(record).toStdString();
-    session.stopBrowser();
-    ::kill(pid_t(busAndManager.at(1).toLongLong()), SIGTERM);
+    const pid_t manager = pid_t(busAndManager.value(1).toLongLong());
+    ASSERT_GT(manager, 0) << readTestFile(started).toStdString();
+    {
+        // The file manager, and with it the bus, ends also when an assertion fails.
+        const auto endManager = qScopeGuard([manager] { ::kill(manager, SIGTERM); });
+        const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", busAndManager.at(0));
+        openOnTheList();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+        keys({"Return"});
+        EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == uriList({file("a.txt"), file("b.txt")}).replace("\r\n", "\n"); }))
+            << readTestFile(record).toStdString();
+        session.stopBrowser();
+    }
     EXPECT_TRUE(bus.waitForExit(5000).has_value());
 }
 

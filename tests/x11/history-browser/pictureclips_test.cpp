@@ -175,7 +175,6 @@ TEST(PictureClipsBesideTheClipboardManager, ListCopyBackPreviewAndFramedCopy)
     VostrelSession::waitPastDampingWindow();
     ASSERT_TRUE(session.copy({{QStringLiteral("image/png"), pngOf(arriving)}}));
     ASSERT_TRUE(session.waitForClips(imageClips, 4));
-    QThread::msleep(1000);
     std::optional<QRect> thumbnail;
     ASSERT_TRUE(x11test::waitUntil(
         [&] {
@@ -226,12 +225,15 @@ TEST(PictureClipsBesideTheClipboardManager, ListCopyBackPreviewAndFramedCopy)
     // Esc returns to the list, where the framed copy arrived as the newest clip and is
     // selected: Ctrl+C copies it back with the marker.
     ASSERT_TRUE(key(browser, "Escape"));
-    QThread::msleep(300);
-    const auto afterEscape = browserShot(browser);
-    ASSERT_TRUE(afterEscape.has_value());
-    const auto listed = findArriving(*afterEscape);
-    ASSERT_TRUE(listed.has_value());
-    EXPECT_LT(listed->height(), thumbnail->height() * 2);
+    std::optional<QRect> listed;
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] {
+            const auto shot = browserShot(browser);
+            listed = shot ? findArriving(*shot) : std::nullopt;
+            return listed && listed->height() < thumbnail->height() * 2;
+        },
+        5000))
+        << (listed ? listed->height() : -1);
     VostrelSession::waitPastDampingWindow();
     ASSERT_TRUE(key(browser, "ctrl+c"));
     EXPECT_TRUE(x11test::waitUntil([&] { return clipboardPicture(browser) == framed; }, 5000));

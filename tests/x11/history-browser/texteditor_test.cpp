@@ -61,15 +61,19 @@ protected:
     }
 
     // The listing selects the newest clip without showing it; a clip that arrives
-    // afterwards is selected and shown.
-    bool startBrowserShowing(const QString& name, const QByteArray& content)
+    // afterwards is selected and shown, once the editor holds its text.
+    bool startBrowserShowing(const QString& name, const QByteArray& content, const QString& text)
     {
         writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
         if (!startBrowser())
             return false;
         writeClip(name, content, 0);
-        QThread::msleep(1500);
-        return true;
+        return showsText(text);
+    }
+
+    bool showsText(const QString& text)
+    {
+        return x11test::waitUntil([&] { return textOnShow().value_or("").contains(text); }, 5000, 0);
     }
 
     bool xdotool(const QStringList& arguments) const
@@ -139,7 +143,7 @@ QByteArray headerOf(const QByteArray& content)
 TEST_F(TextEditorOfTheBrowser, SavingAPlainClipKeepsItsHeaderAndWritesCrLfLinesWithOneBom)
 {
     const QByteArray original = TextClipContent({"Note", "Notes.odt", "WRITER", "http://n.example/"}, "first line\r\nsecond line");
-    ASSERT_TRUE(startBrowserShowing("note.txt", original));
+    ASSERT_TRUE(startBrowserShowing("note.txt", original, "second line"));
     ASSERT_TRUE(clickEditor());
     ASSERT_TRUE(key("ctrl+End"));
     ASSERT_TRUE(key("Return"));
@@ -159,7 +163,7 @@ TEST_F(TextEditorOfTheBrowser, SavingAPlainClipKeepsItsHeaderAndWritesCrLfLinesW
 TEST_F(TextEditorOfTheBrowser, BoldInARichClipIsSavedWithItsFirstLine)
 {
     const QByteArray firstLine = "{\\rtf1\\ansi{\\info{\\title " + ClipFiles::RtfTitleTag("Rich caption").toLatin1() + "}}";
-    ASSERT_TRUE(startBrowserShowing("rich.rtf", firstLine + "\r\n plain words\\par}"));
+    ASSERT_TRUE(startBrowserShowing("rich.rtf", firstLine + "\r\n plain words\\par}", "plain words"));
     ASSERT_TRUE(clickEditor());
     ASSERT_TRUE(key("ctrl+a"));
     ASSERT_TRUE(key("ctrl+b"));
@@ -194,7 +198,8 @@ TEST_F(TextEditorOfTheBrowser, CtrlClickOpensWebLinksWithTheDesktopAndNeverFileL
         return text;
     };
     const bool started = startBrowserShowing(
-        "file link.txt", TextClipContent({"File", "D", "P", ""}, QString::fromLatin1(linkLines("file:///etc/"))));
+        "file link.txt", TextClipContent({"File", "D", "P", ""}, QString::fromLatin1(linkLines("file:///etc/"))),
+        "file:///etc/");
     qputenv("PATH", path);
     ASSERT_TRUE(started);
     const auto point = pointOfWindow(0.6, 0.55);
@@ -204,7 +209,7 @@ TEST_F(TextEditorOfTheBrowser, CtrlClickOpensWebLinksWithTheDesktopAndNeverFileL
     // A newer clip is shown in its place; its link opens.
     writeClip("web link.txt", TextClipContent({"Web", "D", "P", ""}, QString::fromLatin1(linkLines("http://w.example/"))),
               1);
-    QThread::msleep(1500);
+    ASSERT_TRUE(showsText("http://w.example/"));
     ASSERT_TRUE(clickAt(*point, "ctrl"));
     QByteArray opened;
     EXPECT_TRUE(x11test::waitUntil([&] { return !(opened = readTestFile(record)).isEmpty(); }, 5000));
