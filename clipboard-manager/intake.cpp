@@ -33,9 +33,11 @@ namespace {
 
 // Notices that follow the last one within this window are not taken in at once.
 constexpr quint32 dampingWindow = 1000;
+// The clipboard is read from the snapshot taken when it changed: no other program
+// holds it, so a try that fails is tried again at once, never after a pause that
+// could change nothing.
 constexpr int pasteTries = 5;
 constexpr int openTries = 10;
-constexpr int retryPause = 100;
 // How long after the damping windows the trailing look comes.
 constexpr int trailingMargin = 10;
 // Text clips from this many bytes on, and pictures from this many pixels on, are
@@ -133,7 +135,7 @@ void TformMain::FinishLookAfter(std::function<std::function<void(TformMain&)>()>
 void TformMain::FinishLook()
 {
     const auto handled = [this] {
-        releaseBeside(std::move(Retired));
+        releaseBeside(std::move(Retired), Releaser);
         Retired.reset();
         S.HandlingChange = false;
         LastHandledTick = platform::tickCount();
@@ -254,7 +256,6 @@ void TformMain::ShowClipboardContent()
             } catch (const std::exception&) {
                 if (attempt == pasteTries)
                     throw std::runtime_error("Clipboard Access Error 2");
-                QThread::msleep(retryPause);
             }
         }
         RichViewEdit->scrollToTop();
@@ -300,7 +301,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         DoDefault = false;
         ShowPictureView();
         imgImage->setPicture(PastedPicture);
-        S.LastClipFile.clear();
+        ForgetLastClipFile();
         UpdateNotFitIndicator();
         ShowClipTypeLetter(0);
         ClipChangedFeedback();
@@ -338,7 +339,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         S.ClipType = 1;
         DoDefault = false;
         ShowFileList();
-        S.LastClipFile.clear();
+        ForgetLastClipFile();
         UpdateNotFitIndicator();
         ShowClipTypeLetter(1);
         ClipChangedFeedback();
@@ -375,7 +376,7 @@ void TformMain::RichViewEditChange()
     }
     ShowClipTypeLetter(2);
     UpdateClipInfo();
-    S.LastClipFile.clear();
+    ForgetLastClipFile();
     if (!clipboard_.hasFormat(ClipboardFormat::Marker))
         SaveTextClip(false);
 }
@@ -400,7 +401,6 @@ void TformMain::OpenClipboardWithRetry()
             return;
         if (attempt == openTries)
             throw std::runtime_error("Clipboard Access Error 4");
-        QThread::msleep(retryPause);
     }
 }
 

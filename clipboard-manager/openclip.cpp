@@ -36,25 +36,29 @@ void TformMain::OpenCurrentClip(int kind)
 
 void TformMain::OpenClipInDefaultApp(int kind)
 {
-    const QString notCreated = QStringLiteral("Could not create temporary Clip file.");
+    // The temporary clip file is written beside the window; what to do with it
+    // happens once it is there, or once its writing failed.
+    const auto whenWritten = [this](std::function<void(const QString& path)> open) {
+        return [this, open = std::move(open)](const QString& path) {
+            if (WaitForFile(path, fileWaitStep, fileWaitLimit))
+                open(path);
+            else
+                platform::showError(QStringLiteral("Could not create temporary Clip file."));
+        };
+    };
+    const auto openOnDesktop = whenWritten([](const QString& path) { platform::openWithDesktop(path); });
     switch (kind) {
     case 0:
-    case 2: {
-        const QString path = kind == 0 ? SaveImageClip(true) : SaveTextClip(true);
-        if (WaitForFile(path, fileWaitStep, fileWaitLimit))
-            platform::openWithDesktop(path);
-        else
-            platform::showError(notCreated);
+        SaveImageClip(true, openOnDesktop);
         break;
-    }
+    case 2:
+        SaveTextClip(true, openOnDesktop);
+        break;
     case 1:
-        SaveFilesClip(true);
-        if (WaitForFile(S.LastClipFile, fileWaitStep, fileWaitLimit)) {
-            ShowFilesInHistoryBrowser(QStringLiteral("-files"), BrowserCommands::ShowTempFilesClipText(S.LastClipFile));
+        SaveFilesClip(true, whenWritten([this](const QString& path) {
+            ShowFilesInHistoryBrowser(QStringLiteral("-files"), BrowserCommands::ShowTempFilesClipText(path));
             S.LastClipFile.clear();
-        } else {
-            platform::showError(notCreated);
-        }
+        }));
         break;
     default:
         break;

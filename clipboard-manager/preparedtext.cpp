@@ -3,14 +3,14 @@
 #include "clipboard-manager/clipsource.h"
 #include "clipboard-manager/md5.h"
 #include "common/clipfiletext.h"
+#include "common/serialworker.h"
 #include "common/urlscan.h"
 #include "platform/clipboard/clipboard.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/documenttext.h"
 #include "richtext/nativeformat.h"
 
-
-#include <thread>
+#include <memory>
 
 using platform::ClipboardFormat;
 
@@ -74,8 +74,11 @@ PreparedText prepareText(const TextClipForms& forms, const richtext::StyleSheet&
     return prepared;
 }
 
-void releaseBeside(std::optional<PreparedText>&& prepared)
+void releaseBeside(std::optional<PreparedText>&& prepared, SerialWorker& worker)
 {
-    if (prepared)
-        std::thread([released = std::move(prepared)]() mutable { released.reset(); }).detach();
+    if (!prepared)
+        return;
+    auto released = std::make_shared<PreparedText>(std::move(*prepared));
+    prepared.reset();
+    worker.run([released]() mutable { released.reset(); });
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class SerialWorker;
+
 namespace platform {
 class Clipboard;
 }
@@ -49,8 +51,8 @@ using HyperlinkStyles = std::function<void(richtext::StyleSheet& styles, int sty
 PreparedText prepareText(const TextClipForms& forms, const richtext::StyleSheet& viewerStyles,
                          const HyperlinkStyles& hyperlinkStyles);
 
-// Lets a prepared text go on a thread of its own: a big one takes a while to free.
-void releaseBeside(std::optional<PreparedText>&& prepared);
+// Lets a prepared text go on the worker: a big one takes a while to free.
+void releaseBeside(std::optional<PreparedText>&& prepared, SerialWorker& worker);
 
 // The MD5 digest, in upper-case hexadecimal, of a document's native form.
 QString nativeDigest(const richtext::Document& document);

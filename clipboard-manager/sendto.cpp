@@ -15,6 +15,7 @@
 #include "platform/mail/mail.h"
 #include "richtext/documenttext.h"
 #include "richtext/richviewedit.h"
+#include "richtext/rtfwriter.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,6 +36,20 @@ bool MayWrite(const QString& path)
            || platform::showMessage(platform::DialogKind::Confirmation, OverwriteQuestion,
                                     {platform::DialogButton::Yes, platform::DialogButton::Cancel})
                   == platform::DialogButton::Yes;
+}
+
+void ComposeMail(platform::MailMessage mail, const QString& clipText)
+{
+    mail.body = clipText.isEmpty() ? QStringLiteral("Sent from Vostrel ;-)") : clipText;
+    // Without a desktop mail program that sends by itself, "Send directly" opens the
+    // composition window like any other mail.
+    platform::reportErrors([&] { platform::mailService().compose(mail); });
+}
+
+bool WriteWhole(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 // The folder with a trailing "/", made with its parents; empty when it cannot be.
@@ -136,7 +151,6 @@ void TformMain::SendByMail(const QString& section)
     mail.recipient = MailAddressText(text("Recipient Name"), text("Recipient Email"));
     mail.copyRecipient = MailAddressText(text("CC Name"), text("CC Email"));
     mail.blindCopyRecipient = MailAddressText(text("BCC Name"), text("BCC Email"));
-    QString plainText;
     switch (S.ClipType) {
     case 0: {
         // A private folder of ours: a fixed name in a shared one could be a link
@@ -144,11 +158,20 @@ void TformMain::SendByMail(const QString& section)
         const QString folder = platform::privateTempFolder();
         if (folder.isEmpty())
             break;
+        // Encoding a big picture takes long: the mail is composed once it is done.
         const QString picture = folder + QStringLiteral("Vostrel.png");
-        QFile::remove(picture);
-        if (imgImage->picture().save(picture, "PNG") && QFileInfo::exists(picture))
-            mail.attachments.append(picture);
-        break;
+        SendToWorker.run<bool>(
+            this,
+            [picture, image = imgImage->picture()] {
+                QFile::remove(picture);
+                return image.save(picture, "PNG") && QFileInfo::exists(picture);
+            },
+            [mail, picture](bool saved) mutable {
+                if (saved)
+                    mail.attachments.append(picture);
+                ComposeMail(mail, {});
+            });
+        return;
     }
     case 1:
         for (const QString& path : ShownFilePaths()) {
@@ -157,15 +180,12 @@ void TformMain::SendByMail(const QString& section)
         }
         break;
     case 2:
-        plainText = richtext::documentText(RichViewEdit->richDocument().items);
-        break;
+        ComposeMail(mail, richtext::documentText(RichViewEdit->richDocument().items));
+        return;
     default:
         break;
     }
-    mail.body = S.ClipType == 2 && !plainText.isEmpty() ? plainText : QStringLiteral("Sent from Vostrel ;-)");
-    // Without a desktop mail program that sends by itself, "Send directly" opens the
-    // composition window like any other mail.
-    platform::mailService().compose(mail);
+    ComposeMail(mail, {});
 }
 
 void TformMain::SaveIntoFolder(const QString& section)
@@ -214,9 +234,13 @@ void TformMain::SaveFilesIntoFolder(const QString& folder, const QString& stamp,
     subFolder = MadeFolder(subFolder);
     if (subFolder.isEmpty())
         return;
-    const QStringList failed = CopyFileListInto(ShownFilePaths(), subFolder);
-    if (!failed.isEmpty())
-        platform::showError(QStringLiteral("Cannot copy ") + failed.first() + u'.');
+    // A folder tree may take long to copy: the window goes on meanwhile.
+    SendToWorker.run<QStringList>(
+        this, [paths = ShownFilePaths(), subFolder] { return CopyFileListInto(paths, subFolder); },
+        [](const QStringList& failed) {
+            if (!failed.isEmpty())
+                platform::showError(QStringLiteral("Cannot copy ") + failed.first() + u'.');
+        });
 }
 
 void TformMain::SaveTextIntoFolder(const QString& folder, const QString& stamp, const QString& textFormat,
@@ -244,15 +268,14 @@ void TformMain::SaveTextIntoFolder(const QString& folder, const QString& stamp, 
     }
     if (format == QLatin1String("TXT")) {
         const QString path = name + QStringLiteral(".txt");
-        if (!MayWrite(path))
-            return;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(plainText.toUtf8()) < 0 || !file.commit())
-            platform::showError(QStringLiteral("Cannot create file \"") + path + u'"');
+        if (MayWrite(path))
+            SaveFileBeside(path, [text = plainText.toUtf8()](const QString& file) { return WriteWhole(file, text); });
     } else if (format == QLatin1String("RTF")) {
         const QString path = name + QStringLiteral(".rtf");
-        if (MayWrite(path) && !RichViewEdit->saveRtf(path, false))
-            platform::showError(QStringLiteral("Cannot create file \"") + path + u'"');
+        if (MayWrite(path))
+            SaveFileBeside(path, [rtf = richtext::writeRtf(RichViewEdit->richDocument(), false)](const QString& file) {
+                return WriteWhole(file, rtf);
+            });
     }
 }
 
@@ -268,21 +291,33 @@ void TformMain::SavePictureIntoFolder(const QString& folder, const QString& stam
             format = chosen->format;
         }
     }
-    const QImage& picture = imgImage->picture();
+    const QImage picture = imgImage->picture();
     QString path;
-    bool written = false;
+    std::function<bool(const QString&)> write;
     if (format == QLatin1String("BMP")) {
         path = name + QStringLiteral(".bmp");
-        written = !MayWrite(path) || picture.save(path, "BMP");
+        write = [picture](const QString& file) { return picture.save(file, "BMP"); };
     } else if (format == QLatin1String("PNG")) {
         path = name + QStringLiteral(".png");
-        written = !MayWrite(path) || picture.save(path, "PNG");
+        write = [picture](const QString& file) { return picture.save(file, "PNG"); };
     } else if (format == QLatin1String("GIF")) {
         path = name + QStringLiteral(".gif");
-        written = !MayWrite(path) || platform::writeGif(picture, path);
+        write = [picture](const QString& file) { return platform::writeGif(picture, file); };
     } else {
         return;
     }
-    if (!written)
-        platform::showError(QStringLiteral("Cannot create file \"") + path + u'"');
+    if (MayWrite(path))
+        SaveFileBeside(path, std::move(write));
+}
+
+void TformMain::SaveFileBeside(const QString& path, std::function<bool(const QString& path)> write)
+{
+    // Encoding a big picture and writing a big file take long: the window goes on
+    // meanwhile, and hears of a failure when it comes.
+    SendToWorker.run<bool>(
+        this, [path, write = std::move(write)] { return write(path); },
+        [path](bool written) {
+            if (!written)
+                platform::showError(QStringLiteral("Cannot create file \"") + path + u'"');
+        });
 }

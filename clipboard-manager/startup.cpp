@@ -188,6 +188,11 @@ void TformMain::FormDestroy()
     // A text clip still being prepared hands its result to this window.
     if (Preparation)
         Preparation->wait();
+    // The clips on their way reach the disk before the program ends, and a failure
+    // is still shown; nothing is opened any more.
+    Destroying = true;
+    ClipWriter.waitUntilDone();
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
     StoreFirstStartDone();
     WdwState->save();
     JvClipboardMonitor->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "clipboard-manager/preparedtext.h"
 #include "widgets/filelistview.h"
 #include "clipboard-manager/vostrelstate.h"
+#include "common/serialworker.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -65,6 +66,9 @@ public:
 
     // Intake
     void ShowClipboardContent();
+    // Whether work handed to the workers beside the window (clip files, send-to
+    // copies) still has results to come.
+    bool busyBeside() const;
 
     // The forms the program creates after the main window, in this order: the
     // send-to configuration, the About box (which runs the version check when it is
@@ -144,22 +148,28 @@ private:
     void ScheduleTrailingLook();
     quint32 MillisecondsSinceLastTakenIn() const;
 
-    // History writers (writers.cpp). Each returns, and leaves in LastClipFile, the
-    // path of the clip file when that file is whole on the disk; an empty text when
-    // it wrote nothing: not asked to, a repeat, nothing to write, or a failure. A
-    // failure of the history variant has been shown as the file-creation error; the
-    // callers of the temporary variant report their own.
-    QString SaveTextClip(bool temporary);
-    QString SaveImageClip(bool temporary);
-    QString SaveFilesClip(bool temporary);
+    // History writers (writers.cpp). Each decides on the window's thread what to
+    // write and has the clip writer write it beside the window, clips in the order
+    // they came. Once the file is whole on the disk, LastClipFile holds its path
+    // (unless a newer clip has come meanwhile) and `then` gets it; `then` gets an
+    // empty text when nothing was written: nothing to write, or a failure. A writer
+    // not asked to write, or meeting a repeat, does nothing. A failure of the
+    // history variant is shown as the file-creation error; the callers of the
+    // temporary variant report their own.
+    using ClipWrittenHandler = std::function<void(const QString& path)>;
+    void SaveTextClip(bool temporary, const ClipWrittenHandler& then = {});
+    void SaveImageClip(bool temporary, const ClipWrittenHandler& then = {});
+    void SaveFilesClip(bool temporary, const ClipWrittenHandler& then = {});
     QString DetectTextFormat(const QString& text) const;
-    QString WriteTextClip(const QString& folder, bool temporary);
-    // The folder a clip file goes into, created when missing; throws
-    // ClipFiles::ClipFileError when it cannot be.
-    QString ClipFolder(const QString& historyFolder, bool temporary) const;
-    QString ClipWritten(const QString& path);
-    QString ClipNotWritten(const std::exception& failure, bool temporary);
-    QByteArray PngFileImage(const QImage& picture) const;
+    // content and name are called on the clip writer; name gets the folder. The
+    // written digest becomes the digest once the file is there, unless another clip
+    // has changed it meanwhile.
+    void WriteClipBeside(bool temporary, const QString& historyFolder, std::function<QByteArray()> content,
+                         std::function<QString(const QString& folder)> name, QString* writtenDigest,
+                         const QString& digest, const ClipWrittenHandler& then);
+    void NothingWritten(const ClipWrittenHandler& then);
+    // A new clip has no file yet.
+    void ForgetLastClipFile();
 
     // Clip information (clipinformation.cpp).
     void UpdateClipInfo();
@@ -267,6 +277,9 @@ private:
     void BuildSendToMenu();
     void SendToItemClick(QAction* item);
     void SendByMail(const QString& section);
+    // Writes a file of a send-to target beside the window; write gets the path and
+    // tells whether the file is whole.
+    void SaveFileBeside(const QString& path, std::function<bool(const QString& path)> write);
     void SaveIntoFolder(const QString& section);
     void SaveFilesIntoFolder(const QString& folder, const QString& stamp, bool requestName);
     void SaveTextIntoFolder(const QString& folder, const QString& stamp, const QString& format, int firstChars,
@@ -296,6 +309,17 @@ private:
     mutable QString BitmapCacheDigest;
     qint64 PngCacheKey = 0;
     QByteArray PngCache;  // the PNG of a big picture, made beside the window
+    // Writes the clip files, one after the other.
+    SerialWorker ClipWriter;
+    // Copies and writes for the send-to targets, which may take long without
+    // holding up the history.
+    SerialWorker SendToWorker;
+    // Frees the documents of big clips.
+    SerialWorker Releaser;
+    // Counts the clips taken in and the writes asked for: only the newest write
+    // sets LastClipFile.
+    quint64 ClipWriteSerial = 0;
+    bool Destroying = false;
 
     // Components.
     TJvClipboardMonitor* JvClipboardMonitor = nullptr;

@@ -1,5 +1,8 @@
 // The history writers: one file a clip in the text, image or file clips folder, or,
-// for the temporary variants, in the private temporary folder.
+// for the temporary variants, in the private temporary folder. What to write is
+// decided on the window's thread; the writing itself, which waits until the file is
+// on the disk, happens on the clip writer beside the window, one clip after the
+// other in the order they came.
 #include "clipboard-manager/vostrelmain.h"
 
 #include "clipboard-manager/picturefiles.h"
@@ -19,14 +22,9 @@
 
 namespace {
 
-QString existingOrEmpty(const QString& path)
-{
-    return QFileInfo::exists(path) ? path : QString();
-}
-
-}  // namespace
-
-QString TformMain::ClipFolder(const QString& historyFolder, bool temporary) const
+// The folder a clip file goes into, created when missing; throws
+// ClipFiles::ClipFileError when it cannot be.
+QString ClipFolder(const QString& historyFolder, bool temporary)
 {
     const QString folder = temporary ? platform::privateTempFolder() : historyFolder;
     if (!temporary && !QDir().mkpath(folder))
@@ -34,72 +32,127 @@ QString TformMain::ClipFolder(const QString& historyFolder, bool temporary) cons
     return folder;
 }
 
-QString TformMain::ClipWritten(const QString& path)
+// What the clip writer reports of one clip: the path of the whole file, or why
+// there is none.
+struct ClipWriteResult {
+    QString path;
+    QString failure;
+};
+
+ClipWriteResult WriteClip(const QString& historyFolder, bool temporary, const std::function<QByteArray()>& content,
+                          const std::function<QString(const QString& folder)>& name)
 {
-    S.LastClipFile = existingOrEmpty(path);
-    return S.LastClipFile;
+    try {
+        const QString folder = ClipFolder(historyFolder, temporary);
+        QByteArray bytes;
+        try {
+            bytes = content();
+        } catch (const PictureEncodingError& failure) {
+            throw ClipFiles::ClipFileError(
+                ClipFiles::FileCreationErrorText(QDir(folder).filePath(name(folder)), QString::fromUtf8(failure.what()))
+                    .toStdString());
+        }
+        const QString path = ClipFiles::WriteClipFile(folder, bytes, [&] { return name(folder); });
+        return {QFileInfo::exists(path) ? path : QString(), {}};
+    } catch (const std::exception& failure) {
+        return {{}, QString::fromUtf8(failure.what())};
+    }
 }
 
-QString TformMain::ClipNotWritten(const std::exception& failure, bool temporary)
+}  // namespace
+
+void TformMain::ForgetLastClipFile()
 {
     S.LastClipFile.clear();
-    // The callers of a temporary clip tell the user themselves.
-    if (!temporary) {
-        // A clip that did not reach the history is no repeat: copied again, it is
-        // taken in and written once the folder takes it.
-        for (QString* repeatMemory : {&S.LastPastedTextDigest, &S.LastCompletedTextDigest, &S.LastPictureDigest,
-                                      &S.LastFileListText})
-            repeatMemory->clear();
-        platform::showError(QString::fromUtf8(failure.what()));
-    }
-    return {};
+    // A write still under way belongs to an older clip.
+    ++ClipWriteSerial;
 }
 
-QString TformMain::SaveTextClip(bool temporary)
+bool TformMain::busyBeside() const
+{
+    return ClipWriter.unanswered() > 0 || SendToWorker.unanswered() > 0;
+}
+
+void TformMain::WriteClipBeside(bool temporary, const QString& historyFolder, std::function<QByteArray()> content,
+                                std::function<QString(const QString& folder)> name, QString* writtenDigest,
+                                const QString& digest, const ClipWrittenHandler& then)
+{
+    ForgetLastClipFile();
+    const quint64 serial = ClipWriteSerial;
+    const QString writtenBefore = writtenDigest ? *writtenDigest : QString();
+    // The repeat memories as this clip left them: a failure clears those that still
+    // hold it, and leaves a newer clip's alone.
+    QString* const repeatMemories[] = {&S.LastPastedTextDigest, &S.LastCompletedTextDigest, &S.LastPictureDigest,
+                                       &S.LastFileListText};
+    QStringList remembered;
+    for (const QString* memory : repeatMemories)
+        remembered.append(*memory);
+    ClipWriter.run<ClipWriteResult>(
+        this,
+        [temporary, historyFolder, content = std::move(content), name = std::move(name)] {
+            return WriteClip(historyFolder, temporary, content, name);
+        },
+        [this, temporary, serial, writtenDigest, writtenBefore, digest, repeatMemories, remembered,
+         then](const ClipWriteResult& result) {
+            if (serial == ClipWriteSerial)
+                S.LastClipFile = result.path;
+            // Only a clip that is really there counts as written: a failed one is
+            // written when it comes again.
+            if (!result.path.isEmpty() && writtenDigest && *writtenDigest == writtenBefore)
+                *writtenDigest = digest;
+            if (!result.failure.isEmpty() && !temporary) {
+                // A clip that did not reach the history is no repeat: copied again, it
+                // is taken in and written once the folder takes it.
+                for (int i = 0; i < remembered.size(); ++i) {
+                    if (*repeatMemories[i] == remembered[i])
+                        repeatMemories[i]->clear();
+                }
+                platform::showError(result.failure);
+            }
+            if (then && !Destroying)
+                platform::reportErrors([&] { then(result.path); });
+        });
+}
+
+void TformMain::NothingWritten(const ClipWrittenHandler& then)
+{
+    ForgetLastClipFile();
+    if (then)
+        then({});
+}
+
+void TformMain::SaveTextClip(bool temporary, const ClipWrittenHandler& then)
 {
     if (!temporary && !mSaveClipboardHistoryForText->isChecked())
-        return {};
+        return;
     const QString digest = RvfMd5Hex();
     if (!temporary && digest == S.LastWrittenTextDigest)
-        return {};
-    try {
-        const QString path = WriteTextClip(ClipFolder(S.TextClipsFolder, temporary), temporary);
-        // Only a clip that is really there counts as written: a failed one is
-        // written when it comes again.
-        if (!path.isEmpty())
-            S.LastWrittenTextDigest = digest;
-        return path;
-    } catch (const std::exception& failure) {
-        return ClipNotWritten(failure, temporary);
-    }
-}
-
-QString TformMain::WriteTextClip(const QString& folder, bool temporary)
-{
-    richtext::Document& document = RichViewEdit->richDocument();
+        return;
     const QString text = ViewerTrimmedText();
     if (text.isEmpty())
-        return {};
+        return NothingWritten(then);
     const QString base = ClipFiles::TextClipBaseName(text);
     const QString title = ClipFiles::TitleFromText(text, ClipFiles::TitleLength);
     S.Creator = ClipFiles::CreatorProgramName(S.Creator);
 
-    QString path;
+    QByteArray content;
+    QString extension;
     if (DetectTextFormat(text) == QLatin1String("TXT")) {
-        const QByteArray content = temporary ? ClipFiles::TemporaryTextClipContent(text)
-                                             : ClipFiles::TextClipContent({title, S.WindowCaption, S.Creator, S.PageAddress}, text);
-        path = ClipFiles::WriteClipFile(folder, content, [&] {
-            return ClipFiles::FirstFreeTextClipName(folder, base, ClipFiles::PlainTextExtension);
-        });
+        content = temporary ? ClipFiles::TemporaryTextClipContent(text)
+                            : ClipFiles::TextClipContent({title, S.WindowCaption, S.Creator, S.PageAddress}, text);
+        extension = ClipFiles::PlainTextExtension;
     } else {
-        document.info = temporary ? richtext::DocumentInfo{}
-                                  : richtext::DocumentInfo{ClipFiles::RtfTitleTag(title), ClipFiles::RtfProgramTag(S.Creator),
-                                                           ClipFiles::RtfDocumentTag(S.WindowCaption, S.PageAddress)};
-        path = ClipFiles::WriteClipFile(folder, ViewerRtf(!temporary), [&] {
-            return ClipFiles::FirstFreeTextClipName(folder, base, ClipFiles::RichTextExtension);
-        });
+        RichViewEdit->richDocument().info =
+            temporary ? richtext::DocumentInfo{}
+                      : richtext::DocumentInfo{ClipFiles::RtfTitleTag(title), ClipFiles::RtfProgramTag(S.Creator),
+                                               ClipFiles::RtfDocumentTag(S.WindowCaption, S.PageAddress)};
+        content = ViewerRtf(!temporary);
+        extension = ClipFiles::RichTextExtension;
     }
-    return ClipWritten(path);
+    WriteClipBeside(
+        temporary, S.TextClipsFolder, [content] { return content; },
+        [base, extension](const QString& folder) { return ClipFiles::FirstFreeTextClipName(folder, base, extension); },
+        &S.LastWrittenTextDigest, digest, then);
 }
 
 QString TformMain::DetectTextFormat(const QString& text) const
@@ -121,55 +174,46 @@ QString TformMain::DetectTextFormat(const QString& text) const
     return QStringLiteral("RTF");
 }
 
-QString TformMain::SaveImageClip(bool temporary)
+void TformMain::SaveImageClip(bool temporary, const ClipWrittenHandler& then)
 {
     if (!temporary && !mSaveClipboardHistoryForImages->isChecked())
-        return {};
+        return;
+    const QImage picture = imgImage->picture();
+    QString digest;
     try {
-        const QImage& picture = imgImage->picture();
-        const QString digest = BitmapMd5Hex(picture);
-        if (!temporary && digest == S.LastWrittenPictureDigest)
-            return {};
-        const QString folder = ClipFolder(S.ImageClipsFolder, temporary);
-        S.Creator = ClipFiles::CreatorProgramName(S.Creator);
-        const QString name = ClipFiles::ImageClipName(S.Creator, S.PictureWidth, S.PictureHeight, ClipFiles::GuidHexName());
-        QByteArray png;
-        try {
-            png = PngFileImage(picture);
-        } catch (const PictureEncodingError& failure) {
-            throw ClipFiles::ClipFileError(
-                ClipFiles::FileCreationErrorText(folder + name, QString::fromUtf8(failure.what())).toStdString());
-        }
-        const QString path = ClipWritten(ClipFiles::WriteClipFile(folder, png, [&] { return name; }));
-        if (!path.isEmpty())
-            S.LastWrittenPictureDigest = digest;
-        return path;
-    } catch (const std::exception& failure) {
-        return ClipNotWritten(failure, temporary);
+        digest = BitmapMd5Hex(picture);
+    } catch (const PictureEncodingError& failure) {
+        ForgetLastClipFile();
+        if (!temporary)
+            platform::showError(QString::fromUtf8(failure.what()));
+        if (then)
+            then({});
+        return;
     }
+    if (!temporary && digest == S.LastWrittenPictureDigest)
+        return;
+    S.Creator = ClipFiles::CreatorProgramName(S.Creator);
+    const QString name = ClipFiles::ImageClipName(S.Creator, S.PictureWidth, S.PictureHeight, ClipFiles::GuidHexName());
+    // A big picture's PNG was made beside the window while it was taken in; any
+    // other is made on the clip writer.
+    const QByteArray prepared = picture.cacheKey() == PngCacheKey ? PngCache : QByteArray();
+    WriteClipBeside(
+        temporary, S.ImageClipsFolder,
+        [picture, prepared] { return prepared.isEmpty() ? pngFileImage(picture) : prepared; },
+        [name](const QString&) { return name; }, &S.LastWrittenPictureDigest, digest, then);
 }
 
-QByteArray TformMain::PngFileImage(const QImage& picture) const
-{
-    // A big picture's PNG is made beside the window while it is taken in.
-    if (picture.cacheKey() == PngCacheKey && !PngCache.isEmpty())
-        return PngCache;
-    return pngFileImage(picture);
-}
-
-QString TformMain::SaveFilesClip(bool temporary)
+void TformMain::SaveFilesClip(bool temporary, const ClipWrittenHandler& then)
 {
     if (!temporary && !mSaveClipboardHistoryForFiles->isChecked())
-        return {};
+        return;
     // A list of nothing but paths that the format cannot hold makes no clip.
     const QStringList paths = ClipFiles::StorableFileClipPaths(ShownFilePaths());
     if (paths.isEmpty())
-        return ClipWritten({});
-    try {
-        const QString folder = ClipFolder(S.FileClipsFolder, temporary);
-        const QString name = VostrelCommon::FilesClipName() + ClipFiles::FileListExtension;
-        return ClipWritten(ClipFiles::WriteClipFile(folder, ClipFiles::FileClipContent(paths), [&] { return name; }));
-    } catch (const std::exception& failure) {
-        return ClipNotWritten(failure, temporary);
-    }
+        return NothingWritten(then);
+    const QString name = VostrelCommon::FilesClipName() + ClipFiles::FileListExtension;
+    const QByteArray content = ClipFiles::FileClipContent(paths);
+    WriteClipBeside(
+        temporary, S.FileClipsFolder, [content] { return content; }, [name](const QString&) { return name; }, nullptr,
+        {}, then);
 }

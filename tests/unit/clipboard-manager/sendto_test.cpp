@@ -270,6 +270,7 @@ TEST_F(SendToActions, FileTargetWritesEachPictureFormatAndAsksBeforeOverwriting)
     copy(content);
     for (QAction* item : targets())
         item->trigger();
+    settle();
     EXPECT_EQ(QImage(target.filePath("Vostrel.png")).convertToFormat(QImage::Format_RGB32), picture);
     EXPECT_EQ(QImage(target.filePath("bmp/Vostrel.bmp")).convertToFormat(QImage::Format_RGB32), picture);
     EXPECT_EQ(QImage(target.filePath("gif/Vostrel.gif")).convertToFormat(QImage::Format_RGB32), picture);
@@ -280,6 +281,7 @@ TEST_F(SendToActions, FileTargetWritesEachPictureFormatAndAsksBeforeOverwriting)
     QFile::remove(target.filePath("Vostrel.png"));
     writeTestFile(target.filePath("Vostrel.png"), "kept");
     targets()[0]->trigger();
+    settle();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, "This Clip File already exists.\r\nDo you want to overwrite it?");
     EXPECT_EQ(readTestFile(target.filePath("Vostrel.png")), "kept");
@@ -302,6 +304,7 @@ TEST_F(SendToActions, MailTargetsComposeTheirMailForEachKind)
     EXPECT_EQ(dialogs.shown.last().text, "Are you sure to send this clip to Ask?");
     dialogs.answers = {platform::DialogButton::Yes};
     targets()[0]->trigger();
+    settle();
     ASSERT_EQ(mail.composed.size(), 1);
     // A name without an address gives an empty recipient.
     EXPECT_EQ(mail.composed[0].recipient, "");
@@ -317,6 +320,7 @@ TEST_F(SendToActions, MailTargetsComposeTheirMailForEachKind)
     content.text = QStringLiteral("the text");
     copy(content);
     targets()[1]->trigger();
+    settle();
     ASSERT_EQ(mail.composed.size(), 2);
     EXPECT_EQ(mail.composed[1].recipient, "a@example.com");
     EXPECT_EQ(mail.composed[1].blindCopyRecipient, "B <b@example.com>");
@@ -333,6 +337,7 @@ TEST_F(SendToActions, FileTargetSavesTextWithItsFirstChars)
     content.text = QStringLiteral("Hello wonderful world");
     copy(content);
     targets()[0]->trigger();
+    settle();
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{"Vostrel (Hello wond...).txt"});
     EXPECT_EQ(readTestFile(target.filePath("Vostrel (Hello wond...).txt")), "Hello wonderful world");
 }

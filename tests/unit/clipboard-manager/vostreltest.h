@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,15 @@ protected:
     {
         clipboard.setContent(content);
         QCoreApplication::processEvents();
+        settle();
+    }
+
+    // The files the window asked for are written, and their results are in.
+    void settle() const
+    {
+        if (form) {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !form->busyBeside(); }, 20000));
+        }
     }
 
     quint32 now = 100000;

@@ -103,6 +103,50 @@ TEST_F(ClipWriters, APictureThatCannotBeEncodedLeavesNoFileAndIsShown)
     EXPECT_TRUE(form->state().LastClipFile.isEmpty());
 }
 
+TEST_F(ClipWriters, ClipsComingFasterThanTheDiskTakesThemAreAllWrittenInTheOrderTheyCame)
+{
+    // The three texts share the beginning that names them: their copy numbers tell
+    // the order of the writes.
+    const QString beginning(60, u'x');
+    start();
+    for (const char* ending : {"one", "two", "three"}) {
+        now += 1500;
+        clipboard.setContent(text(beginning + u' ' + QString::fromLatin1(ending)));
+        QCoreApplication::processEvents();
+    }
+    settle();
+    EXPECT_EQ(everythingIn("textclips"),
+              (QStringList{beginning + ", Copy 1.txt", beginning + ", Copy 2.txt", beginning + ".txt"}));
+    EXPECT_TRUE(readTestFile(historyFolder("textclips") + beginning + ".txt").endsWith(" one"));
+    EXPECT_TRUE(readTestFile(historyFolder("textclips") + beginning + ", Copy 1.txt").endsWith(" two"));
+    EXPECT_TRUE(readTestFile(historyFolder("textclips") + beginning + ", Copy 2.txt").endsWith(" three"));
+    EXPECT_EQ(form->state().LastClipFile, historyFolder("textclips") + beginning + ", Copy 2.txt");
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(ClipWriters, AFailureThatComesAfterANewerClipIsShownAndLosesNeitherClip)
+{
+    makeUnwritable("imageclips");
+    start();
+    const platform::ClipboardContent refused = image(picture(30, 20, qRgb(40, 80, 120)));
+    now += 1500;
+    clipboard.setContent(refused);
+    QCoreApplication::processEvents();
+    copy(text("taken in while the picture was on its way"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown.first().text.startsWith("Cannot create file \"" + historyFolder("imageclips")))
+        << dialogs.shown.first().text.toStdString();
+    EXPECT_EQ(everythingIn("textclips"), QStringList{"taken in while the picture was on its way.txt"});
+    EXPECT_EQ(form->state().LastClipFile, historyFolder("textclips") + "taken in while the picture was on its way.txt");
+
+    // The text stays written: copied again it is a repeat.
+    copy(text("taken in while the picture was on its way"));
+    EXPECT_EQ(everythingIn("textclips"), QStringList{"taken in while the picture was on its way.txt"});
+    // The picture was never written: it is tried each time it comes.
+    copy(refused);
+    EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
 TEST(PictureFiles, APictureThatCannotBeEncodedHasNoFileForm)
 {
     // An empty form would give every such picture the same digest.
