@@ -1,0 +1,188 @@
+// The clipboard manager's window while its slow disk work runs: the history write of
+// a big picture clip (its file written and put on the disk), a send-to target saving
+// that picture as PNG, and a send-to target copying a folder tree. For each: how long
+// the same work takes on the benchmark's own thread, which is how long the window
+// stood still while it did the work itself, and the window's longest stall while the
+// work runs beside it. The window is the real one on the offscreen platform, with a
+// stand-in clipboard; the files go to the disk that holds the temporary folder.
+//
+// Run: build/bench/diskwork_bench [megapixels of the picture] [megabytes of the tree]
+#include "clipboard-manager/picturefiles.h"
+#include "clipboard-manager/sendtoactions.h"
+#include "clipboard-manager/vostrelmain.h"
+#include "common/clipfiles.h"
+#include "platform/clipboard/fakeclipboard.h"
+#include "platform/clock/tickcount.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The event loop's longest pause: a timer that should tick every 2 ms.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = qMax(longest_, since_.restart()); });
+        timer_.start(2);
+        since_.start();
+    }
+    void restart()
+    {
+        longest_ = 0;
+        since_.restart();
+    }
+    qint64 longest() const { return qMax(longest_, since_.elapsed()); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
+void waitUntil(const std::function<bool()>& condition)
+{
+    while (!condition())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+qint64 timed(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.elapsed();
+}
+
+QImage noise(int width, int height)
+{
+    // Noise does not compress: the PNG is about as big as the pixels.
+    QImage picture(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFF);
+    }
+    return picture;
+}
+
+void writeTree(const QString& root, qint64 megabytes)
+{
+    const QByteArray block(256 * 1024, 'v');
+    for (qint64 i = 0; i < megabytes * 4; ++i) {
+        const QString folder = root + QStringLiteral("/part %1/inner").arg(i % 16);
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/file %1.bin").arg(i));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(block);
+    }
+}
+
+QAction* target(const TformMain& form, const QString& name)
+{
+    for (QAction* item : form.findChild<QMenu*>(QStringLiteral("mSendthisClipto"))->actions()) {
+        if (item->text() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+void report(const char* what, qint64 alone, qint64 stall)
+{
+    std::printf("%-44s the work alone %7lld ms   the window's longest stall %6lld ms\n", what,
+                static_cast<long long>(alone), static_cast<long long>(stall));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    const double megapixels = argc > 1 ? std::atof(argv[1]) : 12;
+    const qint64 treeMegabytes = argc > 2 ? std::atoll(argv[2]) : 200;
+
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QTemporaryDir folder;
+    const QString data = folder.path() + u'/';
+    QFile settings(data + QStringLiteral("Vostrel.ini"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n[HistoryBrowserOptions]\nAutoCheckVersion=3\n");
+    settings.close();
+    QFile sendTo(data + QStringLiteral("SendTo.ini"));
+    sendTo.open(QIODevice::WriteOnly);
+    sendTo.write(("[Picture]\nSendToType=File\nTarget Directory=" + data + "sent picture\nPicture File Format=PNG\n"
+                  "[Tree]\nSendToType=File\nTarget Directory=" + data + "sent tree\n")
+                     .toUtf8());
+    sendTo.close();
+
+    quint32 now = 100000;
+    platform::setTickSource([&now] { return now; });
+    platform::FakeClipboard clipboard;
+    NoBrowserAddresses browsers;
+    platform::ScriptedDialogs dialogs;
+    TformMain form(clipboard, browsers, data);
+    form.CreateForms();
+    StallMeter meter;
+    const auto settled = [&] { return !form.busyBeside(); };
+
+    const int height = int(std::sqrt(megapixels * 1e6 * 3 / 4));
+    const QImage picture = noise(height * 4 / 3, height);
+    const QByteArray png = pngFileImage(picture);
+    const QString scratch = data + QStringLiteral("scratch/");
+    QDir().mkpath(scratch);
+    const qint64 writeAlone = timed([&] { ClipFiles::WriteClipFile(scratch, png, [] { return QStringLiteral("alone.png"); }); });
+    meter.restart();
+    now += 1500;
+    platform::ClipboardContent content;
+    content.image = picture;
+    clipboard.setContent(content);
+    const QString imageClips = data + QStringLiteral("history/imageclips");
+    waitUntil([&] { return !QDir(imageClips).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty() && settled(); });
+    const QString what = QStringLiteral("history write of a %1 x %2 picture (%3 MB)")
+                             .arg(picture.width())
+                             .arg(picture.height())
+                             .arg(double(png.size()) / 1e6, 0, 'f', 1);
+    report(qPrintable(what), writeAlone, meter.longest());
+
+    const qint64 encodeAlone = timed([&] { picture.save(scratch + QStringLiteral("alone-sent.png"), "PNG"); });
+    meter.restart();
+    target(form, QStringLiteral("Picture"))->trigger();
+    waitUntil(settled);
+    report("send-to of that picture as PNG", encodeAlone, meter.longest());
+
+    const QString tree = data + QStringLiteral("tree");
+    writeTree(tree, treeMegabytes);
+    now += 1500;
+    content = {};
+    content.files = QStringList{tree};
+    clipboard.setContent(content);
+    waitUntil([&] { return form.state().ClipType == 1 && settled(); });
+    const qint64 copyAlone = timed([&] { CopyFileListInto({tree}, scratch); });
+    meter.restart();
+    target(form, QStringLiteral("Tree"))->trigger();
+    waitUntil(settled);
+    report(qPrintable(QStringLiteral("send-to copy of a folder tree (%1 MB, %2 files)").arg(treeMegabytes).arg(treeMegabytes * 4)),
+           copyAlone, meter.longest());
+
+    for (const platform::ScriptedDialogs::Shown& shown : dialogs.shown)
+        std::printf("message: %s\n", qPrintable(shown.text));
+    platform::setTickSource({});
+    return dialogs.shown.isEmpty() ? 0 : 1;
+}
