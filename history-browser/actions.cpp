@@ -20,14 +20,14 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 
 namespace {
 
+// The clipboard is written without waiting for another program, so a failed try is
+// tried again at once: a pause could change nothing.
 constexpr int openTries = 5;
-constexpr int retryPause = 100;
 
 bool usable(const QWidget* control)
 {
@@ -109,7 +109,6 @@ void TformOrbek::OpenClipboardWithRetry()
             return;
         if (attempt == openTries)
             throw platform::ClipboardAccessError("Clipboard Access Error 3");
-        QThread::msleep(retryPause);
     }
 }
 
