@@ -3,12 +3,14 @@
 #include "tests/support/pngbytes.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
+#include "tests/x11/support/responsiveness.h"
 
 #include "platform/clock/dosdatetime.h"
 #include "platform/ini/inifile.h"
 
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -250,6 +252,36 @@ TEST_F(MenuCommands, AFileTargetSavesAPictureWithItsStampAndAFileListAsCopies)
     }));
     EXPECT_EQ(readTestFile(target.filePath(folders.first() + "/one.txt")), "one");
     EXPECT_EQ(readTestFile(target.filePath(folders.first() + "/folder/two.txt")), "two");
+}
+
+TEST_F(MenuCommands, AFileTargetSavesABigPictureWhileTheWindowAnswers)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir target;
+    start(("[Here]\nSendToType=File\nTarget Directory=" + target.path() + "\nPicture File Format=PNG\n").toUtf8());
+    // Encoding this as PNG takes seconds.
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x & 255, y & 255, (x * 7 ^ y * 3) & 255);
+    }
+    ASSERT_TRUE(session.copy({{"image/png", pngOf(picture)}}));
+    ASSERT_TRUE(session.waitForClips("imageclips", 1, 180000));
+    VostrelSession::waitPastDampingWindow();
+    x11test::ResponsivenessProbe probe(session.server(), *session.windowId());
+    ASSERT_TRUE(probe.probing());
+
+    ASSERT_TRUE(menu({"Down", "Down", "Right", "Down", "Return"}));
+    QImageReader::setAllocationLimit(0);
+    // The file is written in place: it is whole once it reads as the picture.
+    EXPECT_TRUE(x11test::waitUntil(
+        [&] { return QImage(target.filePath("Vostrel.png")).convertToFormat(QImage::Format_RGB32) == picture; }, 180000,
+        200));
+    // The gap allowed leaves room for a machine loaded with other tests; the encoding
+    // on the window's thread held it for seconds.
+    EXPECT_LT(probe.longestGap(), 500ms);
+    EXPECT_GT(probe.answers(), 0);
 }
 
 TEST_F(MenuCommands, AMailTargetHandsTheClipToXdgEmail)
