@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -278,8 +279,10 @@ TEST_F(MenuCommands, AFileTargetSavesABigPictureWhileTheWindowAnswers)
     EXPECT_TRUE(x11test::waitUntil(
         [&] { return QImage(target.filePath("Vostrel.png")).convertToFormat(QImage::Format_RGB32) == picture; }, 180000,
         200));
+    std::printf("[ figures ] send-to of a 6000x4000 picture as PNG: the window's longest silence %lld ms\n",
+                static_cast<long long>(probe.longestGap().count()));
     // The gap allowed leaves room for a machine loaded with other tests; the encoding
-    // on the window's thread held it for seconds.
+    // on the window's thread held it for about a second.
     EXPECT_LT(probe.longestGap(), 500ms);
     EXPECT_GT(probe.answers(), 0);
 }
