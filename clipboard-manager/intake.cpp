@@ -20,7 +20,6 @@
 
 #include <QScopeGuard>
 #include <QLabel>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -121,21 +120,18 @@ void TformMain::FinishLookAfter(std::function<std::function<void(TformMain&)>()>
 {
     // A big clip takes long to read, digest and encode: that happens beside the
     // window, which goes on answering; the look goes on when it is done.
-    Preparation = QThread::create([this, work = std::move(work)] {
-        std::function<void(TformMain&)> apply = work();
-        QMetaObject::invokeMethod(this, [this, apply = std::move(apply)] {
-            apply(*this);
-            platform::reportErrors([this] { FinishLook(); });
-        });
+    BigClipWorker.run<std::function<void(TformMain&)>>(this, std::move(work), [this](const auto& apply) {
+        if (Destroying)
+            return;
+        apply(*this);
+        platform::reportErrors([this] { FinishLook(); });
     });
-    connect(Preparation, &QThread::finished, Preparation, &QObject::deleteLater);
-    Preparation->start();
 }
 
 void TformMain::FinishLook()
 {
     const auto handled = [this] {
-        releaseBeside(std::move(Retired), Releaser);
+        releaseBeside(std::move(Retired), BigClipWorker);
         Retired.reset();
         S.HandlingChange = false;
         LastHandledTick = platform::tickCount();

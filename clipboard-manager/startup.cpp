@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
@@ -185,11 +184,8 @@ void TformMain::closeEvent(QCloseEvent* event)
 
 void TformMain::FormDestroy()
 {
-    // A text clip still being prepared hands its result to this window.
-    if (Preparation)
-        Preparation->wait();
     // The clips on their way reach the disk before the program ends, and a failure
-    // is still shown; nothing is opened any more.
+    // is still shown; no look goes on and nothing is opened any more.
     Destroying = true;
     ClipWriter.waitUntilDone();
     QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);

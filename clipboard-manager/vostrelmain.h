@@ -22,7 +22,6 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
-class QThread;
 class QTimer;
 class TJvClipboardMonitor;
 class TformAbout;
@@ -302,7 +301,6 @@ private:
     QImage PastedPicture;  // the clipboard's picture as the picture test read it
     std::optional<PreparedText> Prepared;  // the text clip of the look under way
     std::optional<PreparedText> Retired;   // the one before it
-    QPointer<QThread> Preparation;
     // The bitmap file image of the picture last digested or measured, by cache key.
     mutable qint64 BitmapCacheKey = 0;
     mutable QByteArray BitmapCache;
@@ -314,11 +312,12 @@ private:
     // Copies and writes for the send-to targets, which may take long without
     // holding up the history.
     SerialWorker SendToWorker;
-    // Frees the documents of big clips.
-    SerialWorker Releaser;
+    // Prepares big clips beside the window and frees them once they are done with.
+    SerialWorker BigClipWorker;
     // Counts the clips taken in and the writes asked for: only the newest write
     // sets LastClipFile.
     quint64 ClipWriteSerial = 0;
+    // Set once the window is being destroyed: results that still come are not taken up.
     bool Destroying = false;
 
     // Components.
