@@ -3,7 +3,8 @@
 // that picture as PNG, and a send-to target copying a folder tree. For each: how long
 // the same work takes on the benchmark's own thread, which is how long the window
 // stood still while it did the work itself, and the window's longest stall while the
-// work runs beside it. The window is the real one on the offscreen platform, with a
+// work runs beside it; and its longest stall while a paste and a file list fail
+// every try to open the clipboard. The window is the real one on the offscreen platform, with a
 // stand-in clipboard; the files go to the disk that holds the temporary folder.
 //
 // Run: build/bench/diskwork_bench [megapixels of the picture] [megabytes of the tree]
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -101,10 +103,11 @@ QAction* target(const TformMain& form, const QString& name)
     return nullptr;
 }
 
-void report(const char* what, qint64 alone, qint64 stall)
+void report(const char* what, std::optional<qint64> alone, qint64 stall)
 {
-    std::printf("%-44s the work alone %7lld ms   the window's longest stall %6lld ms\n", what,
-                static_cast<long long>(alone), static_cast<long long>(stall));
+    const QByteArray aloneText = alone ? QByteArray::number(*alone).rightJustified(7) + " ms" : QByteArray(10, ' ');
+    std::printf("%-50s the work alone %s   the window's longest stall %6lld ms\n", what, aloneText.constData(),
+                static_cast<long long>(stall));
     std::fflush(stdout);
 }
 
@@ -181,8 +184,30 @@ int main(int argc, char** argv)
     report(qPrintable(QStringLiteral("send-to copy of a folder tree (%1 MB, %2 files)").arg(treeMegabytes).arg(treeMegabytes * 4)),
            copyAlone, meter.longest());
 
+    // A clipboard that cannot be opened: each try is made at once, none waits.
+    meter.restart();
+    now += 1500;
+    clipboard.failNextOpens(5);
+    content = {};
+    content.text = QStringLiteral("a paste that never gets the clipboard");
+    clipboard.setContent(content);
+    waitUntil([&] { return !dialogs.shown.isEmpty(); });
+    report("a paste failing all its tries", std::nullopt, meter.longest());
+    const bool pasteFailureShown = dialogs.shown.size() == 1 && dialogs.shown.first().text == "Clipboard Access Error 2";
+    dialogs.shown.clear();
+
+    meter.restart();
+    now += 1500;
+    const int opensBefore = clipboard.openCount();
+    clipboard.failNextOpens(10, 1);
+    content = {};
+    content.files = QStringList{scratch};
+    clipboard.setContent(content);
+    waitUntil([&] { return clipboard.openCount() - opensBefore == 11 && settled(); });
+    report("a file list failing all its tries to read", std::nullopt, meter.longest());
+
     for (const platform::ScriptedDialogs::Shown& shown : dialogs.shown)
-        std::printf("message: %s\n", qPrintable(shown.text));
+        std::printf("unexpected message: %s\n", qPrintable(shown.text));
     platform::setTickSource({});
-    return dialogs.shown.isEmpty() ? 0 : 1;
+    return pasteFailureShown && dialogs.shown.isEmpty() ? 0 : 1;
 }
