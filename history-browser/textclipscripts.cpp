@@ -45,6 +45,14 @@ void TextClipEditor::CreateScriptsMenu()
 
 void TextClipEditor::LoadTextScriptsMenu(const QString& scriptsFolder)
 {
+    // The fixed items stay at the bottom.
+    QAction* firstFixedItem = nullptr;
+    for (QAction* item : advpmnTextScripts->actions()) {
+        if (item->isSeparator()) {
+            firstFixedItem = item;
+            break;
+        }
+    }
     for (const TextScripts::ScriptItem& script : TextScripts::MenuItems(TextScripts::ScriptFiles(scriptsFolder))) {
         auto* item = new QAction(script.caption, advpmnTextScripts);
         item->setData(int(script.kind));
@@ -52,8 +60,7 @@ void TextClipEditor::LoadTextScriptsMenu(const QString& scriptsFolder)
         item->setProperty("ScriptPath", script.path);
         SetHint(item, script.hint);
         connect(item, &QAction::triggered, this, [this, item] { RunTextScript(item); });
-        // Each script goes to the top, above the ones found before it.
-        advpmnTextScripts->insertAction(advpmnTextScripts->actions().value(0), item);
+        advpmnTextScripts->insertAction(firstFixedItem, item);
     }
 }
 
