@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -244,3 +246,96 @@ TEST(PictureClipsBesideTheClipboardManager, ListCopyBackPreviewAndFramedCopy)
 }
 
 }  // namespace
+
+// A picture opened in the desktop's image editor: a stub editor that saves the copy
+// slowly, in several writes, leaves the stored clip equal to its final picture, and
+// the clip never holds half of one meanwhile.
+TEST(PictureClipsInAnExternalEditor, ASlowSaveInSeveralWritesComesBackWhole)
+{
+    BrowserSession browser;
+    VostrelSession& session = browser.vostrel();
+    ASSERT_TRUE(session.server().running());
+    session.writeFile("Vostrel.ini", "[Options]\r\nFirstTimeStart=0\r\n");
+    const QString name = "PAINT 40x30 00000000000000000000000000000009.png";
+    const QString clip = session.folder() + "history/imageclips/" + name;
+    QImage original(40, 30, QImage::Format_RGB32);
+    original.fill(olderColour(1));
+    session.writeFile("history/imageclips/" + name, pngOf(original));
+    // The image folder is the newest of the history, so the browser opens on its page.
+    const QDateTime day(QDate(2026, 4, 1), QTime(12, 0));
+    for (const char* folder : {"textclips", "fileclips"}) {
+        QDir().mkpath(session.folder() + "history/" + folder);
+        ASSERT_TRUE(setModificationTime(session.folder() + "history/" + folder, day.addDays(-1)));
+    }
+    ASSERT_TRUE(setModificationTime(clip, day));
+    ASSERT_TRUE(setModificationTime(session.folder() + "history/imageclips", day));
+    QImage edited(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < edited.height(); ++y) {
+        for (int x = 0; x < edited.width(); ++x)
+            edited.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 13) % 256, (x * y) % 256));
+    }
+    const QByteArray final = pngOf(edited);
+
+    // The desktop's opener of this test hands the copy to the stub editor, which
+    // writes the final picture in five pieces, 200 ms apart.
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    ASSERT_TRUE(writeTestFile(tools.filePath("final.png"), final));
+    const int piece = int(final.size() / 5 + 1);
+    const QByteArray opener =
+        "#!/bin/sh\n"
+        "copy=$(printf '%s' \"$1\" | sed -e 's|^file://||' -e 's|%7B|{|g' -e 's|%7D|}|g' -e 's|%20| |g')\n"
+        "printf '%s\\n' \"$copy\" > '" + QFile::encodeName(tools.filePath("opened")) + "'\n"
+        "(\n"
+        "  : > \"$copy\"\n"
+        "  for i in 0 1 2 3 4; do\n"
+        "    sleep 0.2\n"
+        "    dd if='" + QFile::encodeName(tools.filePath("final.png")) + "' bs=" + QByteArray::number(piece) +
+        " skip=$i count=1 2>/dev/null >> \"$copy\"\n"
+        "  done\n"
+        "  touch '" + QFile::encodeName(tools.filePath("saved")) + "'\n"
+        ") &\n";
+    ASSERT_TRUE(writeTestFile(tools.filePath("xdg-open"), opener));
+    ASSERT_TRUE(QFile::setPermissions(tools.filePath("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    const bool started = browser.startBrowser();
+    qputenv("PATH", path);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(x11test::waitUntil([&] { return browser.browserWindowMapped(); }));
+
+    // Its thumbnail selected, Return opens it.
+    std::optional<QRect> thumbnail;
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] {
+            const auto shot = browserShot(browser);
+            thumbnail = shot ? findColour(*shot, olderColour(1)) : std::nullopt;
+            return thumbnail.has_value();
+        },
+        5000));
+    const auto place = x11test::windowGeometry(browser.server(), *browser.browserWindow());
+    ASSERT_TRUE(place);
+    const QPoint onThumbnail = place->topLeft() + thumbnail->center();
+    ASSERT_TRUE(xdotool(browser, {"mousemove", QString::number(onThumbnail.x()), QString::number(onThumbnail.y()),
+                                  "click", "1"}));
+    ASSERT_TRUE(key(browser, "Return"));
+
+    // Meanwhile the clip is the old picture or the new one, never a part.
+    const QByteArray before = readTestFile(clip);
+    bool onlyWhole = true;
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] {
+            const QByteArray now = readTestFile(clip);
+            onlyWhole = onlyWhole && (now == before || now == final);
+            return now == final;
+        },
+        10000));
+    EXPECT_TRUE(onlyWhole);
+    EXPECT_TRUE(QFileInfo::exists(tools.filePath("saved")));
+    const QString copy = QString::fromLocal8Bit(readTestFile(tools.filePath("opened"))).trimmed();
+    EXPECT_TRUE(copy.endsWith("}.png")) << copy.toStdString();
+    EXPECT_TRUE(copy.contains("/Vostrel/")) << copy.toStdString();
+    // Still so a while later: nothing half-written followed.
+    QThread::msleep(1200);
+    EXPECT_EQ(readTestFile(clip), final);
+}

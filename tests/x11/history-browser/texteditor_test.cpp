@@ -2,10 +2,12 @@
 // its saves write, what a link starts, where a search inside clips leads, and what
 // the caption dialog writes.
 #include "common/clipfiles.h"
+#include "platform/folders/folders.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -272,3 +274,91 @@ TEST_F(TextEditorOfTheBrowser, TheCaptionDialogChangesOnlyTheCaptionBytes)
 }
 
 }  // namespace
+
+// ---- text scripts ----
+
+class TextScriptsOfTheBrowser : public TextEditorOfTheBrowser {
+protected:
+    void SetUp() override
+    {
+        TextEditorOfTheBrowser::SetUp();
+        const QString scripts = browser_.folder() + "scripts/";
+        ASSERT_TRUE(QDir().mkpath(scripts));
+        ASSERT_TRUE(QFile::copy(TEXT_SCRIPT_UPPER_PATH, scripts + "TextScript_Upper_Case"));
+        ASSERT_TRUE(writeTestFile(scripts + "TextScript_Sort_Lines.sh",
+                                  "sort \"$1\" > \"$1.sorted\" && mv \"$1.sorted\" \"$1\"\n"));
+        ASSERT_TRUE(writeTestFile(scripts + "TextScript_Fail",
+                                  "#!/bin/sh\necho 'the script could not work' >&2\nexit 1\n"));
+        ASSERT_TRUE(QFile::setPermissions(scripts + "TextScript_Fail",
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // Runs the script that stands so many items down the Scripts menu ("Sort Lines",
+    // "Upper Case", "Fail": the last found on top): the "Scripts" button, the first of the editor's
+    // tool bar, opens the menu below it, and the keys choose.
+    bool runScript(int itemsDown)
+    {
+        const auto window = pointOfWindow(0, 0);
+        if (!window || !clickAt(*window + ScriptsButton))
+            return false;
+        QThread::msleep(400);
+        for (int down = 0; down < itemsDown; ++down) {
+            if (!key("Down"))
+                return false;
+        }
+        return key("Return");
+    }
+
+    // Where the window of its first size shows the button.
+    static constexpr QPoint ScriptsButton{463, 39};
+
+    // The text on show with its line ends as "\n", whatever the copy made of them.
+    QString linesOnShow() { return textOnShow().value_or("").remove(u'\r'); }
+};
+
+TEST_F(TextScriptsOfTheBrowser, AProgramScriptTurnsTheSelectionUpperCaseAndABatchScriptSortsTheWholeText)
+{
+    ASSERT_TRUE(startBrowserShowing("script.txt", TextClipContent({"S", "D", "P", ""}, "first line here\r\npear\r\napple"),
+                                    "apple"));
+    // The first line selected.
+    ASSERT_TRUE(clickEditor());
+    ASSERT_TRUE(key("ctrl+Home"));
+    ASSERT_TRUE(key("shift+End"));
+    ASSERT_TRUE(runScript(2));
+    EXPECT_TRUE(x11test::waitUntil([&] { return linesOnShow() == "FIRST LINE HERE\npear\napple"; }, 5000, 0))
+        << linesOnShow().toStdString();
+
+    // No selection: the whole text. The answer comes back through the input file;
+    // looking at the editor before it is back would change the selection and end
+    // the watch, so the read-back copy of the input is awaited first.
+    ASSERT_TRUE(clickEditor());
+    const QDir temporary(platform::privateTempFolder());
+    const QStringList readBacks{"VostrelSelTextTemp*.txt*.txt"};
+    const qsizetype before = temporary.entryList(readBacks, QDir::Files).size();
+    ASSERT_TRUE(runScript(1));
+    ASSERT_TRUE(x11test::waitUntil([&] { return temporary.entryList(readBacks, QDir::Files).size() > before; }, 10000));
+    EXPECT_TRUE(x11test::waitUntil([&] { return linesOnShow().startsWith("FIRST LINE HERE\napple\npear"); }, 5000, 0))
+        << linesOnShow().toStdString();
+
+    // Saved as the user asks: the stored clip gets the scripts' text.
+    ASSERT_TRUE(clickEditor());
+    ASSERT_TRUE(key("ctrl+s"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return readClip("script.txt").contains("FIRST LINE HERE\r\napple\r\npear"); }, 5000));
+}
+
+TEST_F(TextScriptsOfTheBrowser, AFailingScriptLeavesTheTextAndSaysWhatItWrote)
+{
+    const QByteArray original = TextClipContent({"F", "D", "P", ""}, "stays as it is");
+    ASSERT_TRUE(startBrowserShowing("fail.txt", original, "stays as it is"));
+    ASSERT_TRUE(runScript(3));
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = browser_.browserWindowNamed("Error")).has_value(); }));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", *message}));
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return !browser_.browserWindowNamed("Error").has_value(); }));
+    EXPECT_EQ(linesOnShow(), "stays as it is");
+    // Nothing to save: Ctrl+S leaves the clip alone.
+    ASSERT_TRUE(key("ctrl+s"));
+    QThread::msleep(500);
+    EXPECT_EQ(readClip("fail.txt"), original);
+}
