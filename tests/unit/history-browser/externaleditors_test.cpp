@@ -1,7 +1,14 @@
 // Clips handed to other programs through copies, and the changes that come back.
+#include "tests/unit/history-browser/browserfixture.h"
+
+#include "history-browser/boldtabbar.h"
 #include "history-browser/externalcopies.h"
 #include "history-browser/externaleditors.h"
+#include "history-browser/jamfilelist.h"
+#include "history-browser/optionspage.h"
 #include "history-browser/textclipeditor.h"
+#include "history-browser/textclipmodel.h"
+#include "history-browser/textclipspage.h"
 
 #include "common/clipfiles.h"
 #include "platform/clipboard/fakeclipboard.h"
@@ -11,6 +18,9 @@
 #include "tests/support/privateruntimefolder.h"
 #include "tests/support/testfiles.h"
 
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -301,4 +311,110 @@ TEST_F(ExternalEditorsTest, APlainClipGoesOutAsShownAndItsSavesComeBackIntoTheEd
     EXPECT_FALSE(externals_.IsWatching());
 }
 
+TEST_F(ExternalEditorsTest, ARichClipGoesOutAsItsFileAndComesBackAsRichText)
+{
+    const QByteArray stored = "{\\rtf1\\ansi{\\info{\\title " + ClipFiles::RtfTitleTag("R").toLatin1() + "}}\r\n plain\\par}";
+    const QString clip = clipPath("rich.rtf");
+    ASSERT_TRUE(writeTestFile(clip, stored));
+    editor_.ShowTextClip(clip);
+    externals_.OpenClipInExternalProgram(clip, QString());
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_TRUE(opened_[0].endsWith("}.rtf"));
+    EXPECT_EQ(readTestFile(opened_[0]), stored);
+
+    ASSERT_TRUE(writeTestFile(opened_[0], "{\\rtf1\\ansi {\\b bold} words\\par}"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_.DocumentText() == "bold words"; }, 5000))
+        << editor_.DocumentText().toStdString();
+    EXPECT_TRUE(editor_.IsModified());
+    EXPECT_EQ(readTestFile(clip), stored);
+}
+
+TEST_F(ExternalEditorsTest, TheSameTextTwiceOnTheSameSelectionChangesNothingTheSecondTime)
+{
+    const QString clip = clipPath("sel.txt");
+    ASSERT_TRUE(writeTestFile(clip, ClipFiles::TextClipContent({"S", "D", "P", ""}, "one two three")));
+    editor_.ShowTextClip(clip);
+    const QString input = platform::privateTempFolder() + ExternalCopies::ScriptInputName();
+    ASSERT_TRUE(writeTestFile(input, "two"));
+    editor_.SelectText(4, 3);
+    externals_.ScriptInputWritten(input);
+
+    ASSERT_TRUE(writeTestFile(input, "2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_.DocumentText() == "one 2 three"; }, 5000));
+    EXPECT_EQ(editor_.SelectionStart(), 4);
+    EXPECT_EQ(editor_.SelectionLength(), 1);
+    // Saved meanwhile: the same answer again is not put in, so nothing is changed.
+    editor_.SetTextClipModified(false);
+    ASSERT_TRUE(externals_.IsWatching());
+    ASSERT_TRUE(writeTestFile(input, "2"));
+    QTest::qWait(ExternalEditors::QuietMs + 400);
+    EXPECT_FALSE(editor_.IsModified());
+    // Another answer is.
+    ASSERT_TRUE(writeTestFile(input, "II"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_.DocumentText() == "one II three"; }, 5000));
+    EXPECT_TRUE(editor_.IsModified());
+}
+
+// ---- in the window ----
+
+// Records the files the desktop is asked to open.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
+    QStringList files;
+
+public slots:
+    void open(const QUrl& url) { files.append(url.toLocalFile()); }
+};
+
+class ExternalEditorsInTheWindow : public BrowserTest {
+protected:
+    QString textClip(const QString& name) const { return programFolder() + "history/textclips/" + name; }
+};
+
+TEST_F(ExternalEditorsInTheWindow, ReturnOnATextClipOpensItsCopyAndTheOptionDecidesWhetherSavesComeBack)
+{
+    ASSERT_TRUE(writeTestFile(textClip("note.txt"), ClipFiles::TextClipContent({"Note", "D", "P", ""}, "as stored")));
+    OpenedFiles opened;
+    auto form = start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    TJamFileList* const list = form->pageTextClips->JamFileListTextClips;
+    // The listing selects the first row without showing it.
+    list->clearSelection();
+    list->selectionModel()->setCurrentIndex(form->TextClips().index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    ASSERT_EQ(editor->DocumentText(), "as stored");
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(opened.files.size(), 1);
+    EXPECT_EQ(readTestFile(opened.files[0]), "\xEF\xBB\xBF" "as stored");
+    ASSERT_TRUE(writeTestFile(opened.files[0], "changed outside"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->DocumentText() == "changed outside"; }, 5000));
+
+    // With the option off the copy goes out, and nothing comes back.
+    form->pageOptions->chkPropagateExternalChanges->setChecked(false);
+    form->pageTextClips->mOpenInDefEditor->trigger();
+    ASSERT_EQ(opened.files.size(), 2);
+    ASSERT_TRUE(writeTestFile(opened.files[1], "not taken"));
+    QTest::qWait(ExternalEditors::QuietMs + 400);
+    EXPECT_EQ(editor->DocumentText(), "changed outside");
+}
+
+TEST_F(ExternalEditorsInTheWindow, TheScriptsFolderFillsTheScriptsMenuAtStart)
+{
+    ASSERT_TRUE(writeTestFile(programFolder() + "scripts/TextScript_Sort_Lines.sh", "sort\n"));
+    auto form = start();
+    const QList<QAction*> items = form->pageTextClips->textEditor->advpmnTextScripts->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "Sort Lines");
+}
+
 }  // namespace
+
+#include "externaleditors_test.moc"
