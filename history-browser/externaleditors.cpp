@@ -25,7 +25,8 @@ const QString CopyNotCreated = QStringLiteral("Could not create the temporary Cl
 
 QString ProgramMissing(const QString& program)
 {
-    return QStringLiteral("This custom editor program:\r\n\r\n") + program + QStringLiteral("\r\n\r\ndoes not exist anymore.");
+    return QStringLiteral("This custom editor program:\r\n\r\n") + program +
+           QStringLiteral("\r\n\r\ndoes not exist anymore.");
 }
 
 QString LowerExtension(const QString& path)
@@ -166,7 +167,8 @@ void ExternalEditors::ScriptInputWritten(const QString& path)
 void ExternalEditors::TempFileWatcherChange(const QList<platform::FolderChange>& changes)
 {
     for (const platform::FolderChange& change : changes) {
-        if (change.kind == platform::FolderChange::Kind::Written || change.kind == platform::FolderChange::Kind::MovedIn)
+        using Kind = platform::FolderChange::Kind;
+        if (change.kind == Kind::Written || change.kind == Kind::MovedIn)
             changedPath_ = watchedFolder_ + change.name;
     }
     // Each write starts the wait anew: the change is carried back once the program

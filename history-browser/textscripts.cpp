@@ -134,9 +134,12 @@ QString FailureMessage(const QString& scriptFileName, const RunOutcome& outcome)
         reason = QStringLiteral("wrote more output than can be taken and was stopped");
         break;
     }
-    QString message = QStringLiteral("The Text Script \"%1\" %2. The text was not changed.").arg(scriptFileName, reason);
-    message += outcome.output.isEmpty() ? QStringLiteral("\r\n\r\nThe script wrote nothing.")
-                                        : QStringLiteral("\r\n\r\nThe script wrote:\r\n\r\n") + ShownOutput(outcome.output);
+    QString message =
+        QStringLiteral("The Text Script \"%1\" %2. The text was not changed.").arg(scriptFileName, reason);
+    if (outcome.output.isEmpty())
+        message += QStringLiteral("\r\n\r\nThe script wrote nothing.");
+    else
+        message += QStringLiteral("\r\n\r\nThe script wrote:\r\n\r\n") + ShownOutput(outcome.output);
     return message;
 }
 

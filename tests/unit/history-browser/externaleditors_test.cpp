@@ -51,8 +51,12 @@ TEST(ExternalCopyNames, CopiesScriptInputsAndReadBacksAreNamedAsOtherProgramsExp
     EXPECT_TRUE(QRegularExpression("^VostrelSelTextTemp[0-9A-F]{32}\\.txt$")
                     .match(ExternalCopies::ScriptInputName())
                     .hasMatch());
-    EXPECT_TRUE(QRegularExpression("^/t/\\{X\\}\\.rtf[0-9A-F]{32}\\.rtf$").match(ExternalCopies::ReadBackPath("/t/{X}.rtf")).hasMatch());
-    EXPECT_TRUE(QRegularExpression("^/t/in\\.txt[0-9A-F]{32}\\.txt$").match(ExternalCopies::ReadBackPath("/t/in.txt")).hasMatch());
+    const auto readBack = [](const QString& pattern, const QString& changed) {
+        return QRegularExpression(pattern).match(ExternalCopies::ReadBackPath(changed)).hasMatch();
+    };
+    EXPECT_TRUE(readBack("^/t/\\{X\\}\\.rtf[0-9A-F]{32}\\.rtf$", "/t/{X}.rtf"));
+    EXPECT_TRUE(readBack("^/t/in\\.txt[0-9A-F]{32}\\.txt$", "/t/in.txt"));
+    EXPECT_TRUE(readBack("^/t/in\\.png[0-9A-F]{32}\\.txt$", "/t/in.png"));
     EXPECT_EQ(ExternalCopies::PlainCopyContent(QString::fromUtf8("é\r\nx")), QByteArray("\xEF\xBB\xBF\xC3\xA9\r\nx"));
     EXPECT_EQ(ExternalCopies::ScriptInputContent(QString::fromUtf8("é")), QByteArray("\xC3\xA9"));
 }
@@ -73,7 +77,8 @@ TEST(ExternalCopyNames, TextReadBackFollowsItsByteOrderMarkOrElseTheAnsiCodePage
         {QByteArray("\xFF\xFEx\x00\x41", 5), QStringLiteral("x\uFFFD")},  // a half character at the end
     };
     for (const auto& example : cases)
-        EXPECT_EQ(ExternalCopies::DecodeReadBackText(example.bytes), example.text) << example.bytes.toHex().toStdString();
+        EXPECT_EQ(ExternalCopies::DecodeReadBackText(example.bytes), example.text)
+            << example.bytes.toHex().toStdString();
 }
 
 // ---- a picture copied back over its clip ----
@@ -296,10 +301,12 @@ TEST_F(ExternalEditorsTest, APlainClipGoesOutAsShownAndItsSavesComeBackIntoTheEd
     EXPECT_EQ(readTestFile(opened_[0]), "\xEF\xBB\xBF" "first\r\nsecond");
 
     ASSERT_TRUE(writeTestFile(opened_[0], "\xEF\xBB\xBF" "changed \xC3\xA9\r\nlines"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_.DocumentText() == QString::fromUtf8("changed é\r\nlines"); }, 5000))
+    const QString changed = QString::fromUtf8("changed é\r\nlines");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_.DocumentText() == changed; }, 5000))
         << editor_.DocumentText().toStdString();
     EXPECT_TRUE(editor_.IsModified());
-    EXPECT_EQ(readTestFile(clip), ClipFiles::TextClipContent({"Note", "D", "P", ""}, "first\r\nsecond")) << "saved only by the user";
+    EXPECT_EQ(readTestFile(clip), ClipFiles::TextClipContent({"Note", "D", "P", ""}, "first\r\nsecond"))
+        << "saved only by the user";
 
     // The watch goes on: a later save comes back as well.
     ASSERT_TRUE(writeTestFile(opened_[0], "third"));
@@ -313,7 +320,8 @@ TEST_F(ExternalEditorsTest, APlainClipGoesOutAsShownAndItsSavesComeBackIntoTheEd
 
 TEST_F(ExternalEditorsTest, ARichClipGoesOutAsItsFileAndComesBackAsRichText)
 {
-    const QByteArray stored = "{\\rtf1\\ansi{\\info{\\title " + ClipFiles::RtfTitleTag("R").toLatin1() + "}}\r\n plain\\par}";
+    const QByteArray stored =
+        "{\\rtf1\\ansi{\\info{\\title " + ClipFiles::RtfTitleTag("R").toLatin1() + "}}\r\n plain\\par}";
     const QString clip = clipPath("rich.rtf");
     ASSERT_TRUE(writeTestFile(clip, stored));
     editor_.ShowTextClip(clip);

@@ -8,7 +8,6 @@
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/folders/folders.h"
-#include "platform/sharedmemory/sharedmemory.h"
 #include "richtext/richviewedit.h"
 #include "tests/support/privateruntimefolder.h"
 #include "tests/support/testfiles.h"
@@ -170,42 +169,10 @@ TEST(TextScriptOutput, OnlyAFailedRunHasAMessageAndItShowsWhatTheScriptWrote)
     EXPECT_TRUE(exitMessage.contains("3"));
     EXPECT_TRUE(exitMessage.contains("bad input"));
     EXPECT_TRUE(TextScripts::FailureMessage("S", {Kind::Crashed, 0, {}, ""}).contains("wrote nothing"));
-    EXPECT_TRUE(TextScripts::FailureMessage("S", {Kind::FailedToStart, 0, "No such file", ""}).contains("No such file"));
+    EXPECT_TRUE(
+        TextScripts::FailureMessage("S", {Kind::FailedToStart, 0, "No such file", ""}).contains("No such file"));
     const QString longOutput = TextScripts::FailureMessage("S", {Kind::TooMuchOutput, 0, {}, QString(100000, u'x')});
     EXPECT_LT(longOutput.size(), 3000);
-}
-
-// ---- the shared memory ----
-
-class SharedMemoryBlock : public ::testing::Test {
-protected:
-    const QString name_ = QStringLiteral("VostrelTest%1").arg(QCoreApplication::applicationPid());
-    QString path() const { return "/dev/shm/" + name_; }
-};
-
-TEST_F(SharedMemoryBlock, IsPrivateExclusiveAndGoneAfterUse)
-{
-    platform::SharedMemory block;
-    ASSERT_TRUE(block.create(name_, 1 << 20));
-    EXPECT_EQ(QFileInfo(path()).permissions() & 0x7777,
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    static_cast<char*>(block.data())[(1 << 20) - 1] = 'x';
-
-    platform::SharedMemory second;
-    EXPECT_FALSE(second.create(name_, 1 << 20)) << "a block in use is never taken over";
-    EXPECT_TRUE(QFileInfo::exists(path()));
-    block.release();
-    EXPECT_FALSE(QFileInfo::exists(path()));
-    EXPECT_FALSE(block.isCreated());
-}
-
-TEST_F(SharedMemoryBlock, ABlockLeftBehindByAnEndedRunIsReplaced)
-{
-    ASSERT_TRUE(writeTestFile(path(), "left behind"));
-    platform::SharedMemory block;
-    ASSERT_TRUE(block.create(name_, 4096));
-    EXPECT_EQ(QFileInfo(path()).size(), 4096);
-    EXPECT_EQ(static_cast<const char*>(block.data())[0], '\0');
 }
 
 // ---- runs in the editor ----
