@@ -403,6 +403,8 @@ void PictureClipsPage::showEvent(QShowEvent* event)
 void PictureClipsPage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (StopTempFileWatcher)
+    // Only another page in front ends the watch: a picture being edited outside
+    // still comes back while the window is minimized or in the tray.
+    if (StopTempFileWatcher && !event->spontaneous() && window()->isVisible())
         StopTempFileWatcher();
 }

@@ -6,6 +6,8 @@
 #include "history-browser/externaleditors.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
+#include "history-browser/pictureclipmodel.h"
+#include "history-browser/pictureclipspage.h"
 #include "history-browser/textclipeditor.h"
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipspage.h"
@@ -412,6 +414,33 @@ TEST_F(ExternalEditorsInTheWindow, ReturnOnATextClipOpensItsCopyAndTheOptionDeci
     ASSERT_TRUE(writeTestFile(opened.files[1], "not taken"));
     QTest::qWait(ExternalEditors::QuietMs + 400);
     EXPECT_EQ(editor->DocumentText(), "changed outside");
+}
+
+TEST_F(ExternalEditorsInTheWindow, AnEditedPictureComesBackWhileTheWindowIsInTheTrayButNotAfterAPageChange)
+{
+    const QString clip = programFolder() + "history/imageclips/PAINT 40x30 0123456789ABCDEF0123456789ABCDEF.png";
+    ASSERT_TRUE(writeTestFile(clip, pngOf(Picture(qRgb(255, 0, 0)))));
+    OpenedFiles opened;
+    auto form = start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().ImageClipsListed; }, 5000));
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pagePicClips);
+    PictureClipsPage* const page = form->pagePicClips;
+    page->JamFileListImageClips->selectionModel()->select(page->ImageClips->index(0),
+                                                          QItemSelectionModel::ClearAndSelect);
+    page->mOpenindefImageEditor->trigger();
+    ASSERT_EQ(opened.files.size(), 1);
+
+    form->hide();
+    const QByteArray edited = pngOf(Picture(qRgb(0, 0, 255), 60, 20));
+    ASSERT_TRUE(writeTestFile(opened.files[0], edited));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readTestFile(clip) == edited; }, 5000));
+
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    ASSERT_TRUE(writeTestFile(opened.files[0], pngOf(Picture(qRgb(0, 255, 0)))));
+    QTest::qWait(ExternalEditors::QuietMs + 400);
+    EXPECT_EQ(readTestFile(clip), edited);
 }
 
 TEST_F(ExternalEditorsInTheWindow, TheScriptsFolderFillsTheScriptsMenuAtStart)
