@@ -77,26 +77,28 @@ QString DecodeReadBackText(const QByteArray& bytes)
     return platform::decodeAnsi(bytes);
 }
 
-CopyBackOutcome CopyPictureBack(const QString& copyPath, const QString& clipPath)
+CopyBackResult CopyPictureBack(const QString& copyPath, const QString& clipPath)
 {
     QFile copy(copyPath);
     if (!copy.open(QIODevice::ReadOnly))
-        return CopyBackOutcome::Failed;
+        return {CopyBackOutcome::Failed, copy.errorString()};
     const QByteArray bytes = copy.readAll();
     copy.close();
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     if (reader.read().isNull())
-        return CopyBackOutcome::NotAPicture;
+        return {CopyBackOutcome::NotAPicture, {}};
     if (!QFileInfo(clipPath).isFile())
-        return CopyBackOutcome::ClipGone;
+        return {CopyBackOutcome::ClipGone, {}};
     try {
         ClipFiles::ReplaceClipFile(clipPath, bytes);
-    } catch (const ClipFiles::ClipFileError&) {
-        return QFileInfo(clipPath).isFile() ? CopyBackOutcome::Failed : CopyBackOutcome::ClipGone;
+    } catch (const ClipFiles::ClipFileError& error) {
+        if (!QFileInfo(clipPath).isFile())
+            return {CopyBackOutcome::ClipGone, {}};
+        return {CopyBackOutcome::Failed, QString::fromStdString(error.what())};
     }
-    return CopyBackOutcome::Replaced;
+    return {CopyBackOutcome::Replaced, {}};
 }
 
 std::optional<QList<DesktopEntries::LaunchCommand>> ProgramStarts(const QString& program, const QString& file)

@@ -45,11 +45,16 @@ enum class CopyBackOutcome {
     Failed,
 };
 
+struct CopyBackResult {
+    CopyBackOutcome outcome = CopyBackOutcome::Failed;
+    QString error;  // the system's message for a clip that could not be written
+};
+
 // Puts an edited copy in the place of its stored picture clip in one step, only
 // when the copy decodes as a picture and the clip still exists; the copy's bytes
 // are taken as they are. Reads and decodes the whole file: run it off the window's
 // thread.
-CopyBackOutcome CopyPictureBack(const QString& copyPath, const QString& clipPath);
+CopyBackResult CopyPictureBack(const QString& copyPath, const QString& clipPath);
 
 // The program starts that open a file in a program the user chose: a desktop entry
 // (".desktop") starts its Exec line with the field codes expanded, any other

@@ -202,14 +202,16 @@ void ExternalEditors::PropagatePicture(const QString& changedPath)
         return;
     }
     const QString clip = storedClipPath_;
-    copyBack_ = new QFutureWatcher<ExternalCopies::CopyBackOutcome>(this);
+    copyBack_ = new QFutureWatcher<ExternalCopies::CopyBackResult>(this);
     connect(copyBack_, &QFutureWatcherBase::finished, this, [this, clip] {
-        const ExternalCopies::CopyBackOutcome outcome = copyBack_->result();
+        const ExternalCopies::CopyBackResult result = copyBack_->result();
         copyBack_->deleteLater();
         copyBack_ = nullptr;
-        if (outcome == ExternalCopies::CopyBackOutcome::Replaced && ReloadPictureList)
+        if (result.outcome == ExternalCopies::CopyBackOutcome::Replaced && ReloadPictureList)
             ReloadPictureList();
-        emit pictureCopyBackEnded(clip, outcome);
+        if (result.outcome == ExternalCopies::CopyBackOutcome::Failed)
+            platform::showError(result.error);
+        emit pictureCopyBackEnded(clip, result.outcome);
         if (!changedPath_.isEmpty() && !quietTimer_.isActive())
             HandleQuietChange();
     });

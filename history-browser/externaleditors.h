@@ -16,6 +16,7 @@ struct FolderChange;
 
 namespace ExternalCopies {
 enum class CopyBackOutcome;
+struct CopyBackResult;
 }
 
 // Clips handed to other programs and what comes back: a text or picture clip opens
@@ -59,7 +60,8 @@ public:
     const QString& LastCopy() const { return lastCopy_; }
 
 signals:
-    // A changed picture was put over its clip, or was not; for tests and the status.
+    // A changed picture was put over its clip, or was not; a clip that could not be
+    // written has been reported.
     void pictureCopyBackEnded(const QString& clipPath, ExternalCopies::CopyBackOutcome outcome);
 
 private:
@@ -89,5 +91,5 @@ private:
     int selectionLength_ = 0;
     // Set while propagation itself changes the editor's selection.
     bool propagatingSelection_ = false;
-    QFutureWatcher<ExternalCopies::CopyBackOutcome>* copyBack_ = nullptr;
+    QFutureWatcher<ExternalCopies::CopyBackResult>* copyBack_ = nullptr;
 };

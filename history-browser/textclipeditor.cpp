@@ -82,6 +82,9 @@ TextClipEditor::~TextClipEditor()
 {
     // The focus moves while the children go, after this object's own members went.
     disconnect(qApp, nullptr, this, nullptr);
+    // Nor does anyone outside hear of the editor's selection while it goes.
+    RVE->blockSignals(true);
+    blockSignals(true);
 }
 
 QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,

@@ -24,7 +24,8 @@ bool ProgramScriptRun::start(const QString& scriptPath, const QString& input)
     process_->setInputChannelMode(QProcess::ManagedInputChannel);
     connect(process_, &QProcess::readyReadStandardOutput, this, &ProgramScriptRun::collectOutput);
     connect(process_, &QProcess::finished, this, &ProgramScriptRun::processFinished);
-    connect(process_, &QProcess::errorOccurred, this, &ProgramScriptRun::processFailed);
+    // Queued: a start that fails may report it before start() has returned.
+    connect(process_, &QProcess::errorOccurred, this, &ProgramScriptRun::processFailed, Qt::QueuedConnection);
     process_->start(scriptPath, {});
     // The script reads nothing from us.
     process_->closeWriteChannel();
@@ -74,7 +75,7 @@ void ProgramScriptRun::processFinished(int exitCode, QProcess::ExitStatus status
 void ProgramScriptRun::processFailed(QProcess::ProcessError error)
 {
     // The other errors end in finished() as well.
-    if (error != QProcess::FailedToStart)
+    if (error != QProcess::FailedToStart || !process_)
         return;
     TextScripts::RunOutcome outcome;
     outcome.kind = TextScripts::RunOutcome::Kind::FailedToStart;

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 using ExternalCopies::CopyBackOutcome;
@@ -109,18 +111,30 @@ TEST_F(PictureCopyBack, OnlyAWholePictureReplacesAClipThatStillExists)
     };
     for (const auto& example : notTaken) {
         ASSERT_TRUE(writeTestFile(copy(), example.copy));
-        EXPECT_EQ(ExternalCopies::CopyPictureBack(copy(), clip()), example.outcome) << example.what;
+        EXPECT_EQ(ExternalCopies::CopyPictureBack(copy(), clip()).outcome, example.outcome) << example.what;
         EXPECT_EQ(readTestFile(clip()), original) << example.what;
     }
-    EXPECT_EQ(ExternalCopies::CopyPictureBack(folder_.filePath("none.png"), clip()), CopyBackOutcome::Failed);
+    EXPECT_EQ(ExternalCopies::CopyPictureBack(folder_.filePath("none.png"), clip()).outcome, CopyBackOutcome::Failed);
 
     ASSERT_TRUE(writeTestFile(copy(), edited));
-    EXPECT_EQ(ExternalCopies::CopyPictureBack(copy(), clip()), CopyBackOutcome::Replaced);
+    EXPECT_EQ(ExternalCopies::CopyPictureBack(copy(), clip()).outcome, CopyBackOutcome::Replaced);
     EXPECT_EQ(readTestFile(clip()), edited);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no part file stays";
 
+    // A folder that takes no new file: the clip stays and the reason is told.
+    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray other = pngOf(Picture(qRgb(9, 9, 9)));
+    ASSERT_TRUE(writeTestFile(copy(), other));
+    const ExternalCopies::CopyBackResult refused = ExternalCopies::CopyPictureBack(copy(), clip());
+    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (::geteuid() != 0) {
+        EXPECT_EQ(refused.outcome, CopyBackOutcome::Failed);
+        EXPECT_TRUE(refused.error.contains("clip.png")) << refused.error.toStdString();
+        EXPECT_EQ(readTestFile(clip()), edited);
+    }
+
     ASSERT_TRUE(QFile::remove(clip()));
-    EXPECT_EQ(ExternalCopies::CopyPictureBack(copy(), clip()), CopyBackOutcome::ClipGone);
+    EXPECT_EQ(ExternalCopies::CopyPictureBack(copy(), clip()).outcome, CopyBackOutcome::ClipGone);
     EXPECT_FALSE(QFileInfo::exists(clip()));
 }
 
