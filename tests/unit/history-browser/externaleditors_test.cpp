@@ -430,31 +430,46 @@ TEST_F(ExternalEditorsInTheWindow, ReturnOnATextClipOpensItsCopyAndTheOptionDeci
     EXPECT_EQ(editor->DocumentText(), "changed outside");
 }
 
-TEST_F(ExternalEditorsInTheWindow, AnEditedPictureComesBackWhileTheWindowIsInTheTrayButNotAfterAPageChange)
+class PictureEditedInTheWindow : public ExternalEditorsInTheWindow {
+protected:
+    // The browser on the picture page with its one clip opened outside.
+    void OpenThePicture()
+    {
+        ASSERT_TRUE(writeTestFile(clip_, pngOf(Picture(qRgb(255, 0, 0)))));
+        // The graphics helper, which a listing of one clip would start, has run.
+        writeSettings("[HistoryBrowserOptions]\r\nPelkAutoStart=1\r\n");
+        form_ = start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form_->state().ImageClipsListed; }, 5000));
+        form_->show();
+        form_->pagerHistory->setCurrentWidget(form_->pagePicClips);
+        PictureClipsPage* const page = form_->pagePicClips;
+        page->JamFileListImageClips->selectionModel()->select(page->ImageClips->index(0),
+                                                              QItemSelectionModel::ClearAndSelect);
+        page->mOpenindefImageEditor->trigger();
+        ASSERT_EQ(opened_.files.size(), 1);
+    }
+
+    const QString clip_ = programFolder() + "history/imageclips/PAINT 40x30 0123456789ABCDEF0123456789ABCDEF.png";
+    const QByteArray edited_ = pngOf(Picture(qRgb(0, 0, 255), 60, 20));
+    OpenedFiles opened_;
+    std::unique_ptr<TformOrbek> form_;
+};
+
+TEST_F(PictureEditedInTheWindow, ComesBackWhileTheWindowIsInTheTray)
 {
-    const QString clip = programFolder() + "history/imageclips/PAINT 40x30 0123456789ABCDEF0123456789ABCDEF.png";
-    ASSERT_TRUE(writeTestFile(clip, pngOf(Picture(qRgb(255, 0, 0)))));
-    OpenedFiles opened;
-    auto form = start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().ImageClipsListed; }, 5000));
-    form->show();
-    form->pagerHistory->setCurrentWidget(form->pagePicClips);
-    PictureClipsPage* const page = form->pagePicClips;
-    page->JamFileListImageClips->selectionModel()->select(page->ImageClips->index(0),
-                                                          QItemSelectionModel::ClearAndSelect);
-    page->mOpenindefImageEditor->trigger();
-    ASSERT_EQ(opened.files.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(OpenThePicture());
+    form_->HideMainWindowIntoTray();
+    ASSERT_TRUE(writeTestFile(opened_.files[0], edited_));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readTestFile(clip_) == edited_; }, 5000));
+}
 
-    form->hide();
-    const QByteArray edited = pngOf(Picture(qRgb(0, 0, 255), 60, 20));
-    ASSERT_TRUE(writeTestFile(opened.files[0], edited));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readTestFile(clip) == edited; }, 5000));
-
-    form->show();
-    form->pagerHistory->setCurrentWidget(form->pageTextClips);
-    ASSERT_TRUE(writeTestFile(opened.files[0], pngOf(Picture(qRgb(0, 255, 0)))));
+TEST_F(PictureEditedInTheWindow, DoesNotComeBackOnceAnotherPageIsInFront)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePicture());
+    form_->pagerHistory->setCurrentWidget(form_->pageTextClips);
+    ASSERT_TRUE(writeTestFile(opened_.files[0], edited_));
     QTest::qWait(ExternalEditors::QuietMs + 400);
-    EXPECT_EQ(readTestFile(clip), edited);
+    EXPECT_NE(readTestFile(clip_), edited_);
 }
 
 TEST_F(ExternalEditorsInTheWindow, TheScriptsFolderFillsTheScriptsMenuAtStart)
