@@ -135,7 +135,6 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
     }
     if (Propagating())
         WatchFile(copy);
-    lastCopy_ = copy;
     if (starts) {
         for (const DesktopEntries::LaunchCommand& start : std::as_const(*starts))
             StartProgram(start.program, start.arguments);

@@ -56,9 +56,6 @@ public:
     void StopTempFileWatcher();
     bool IsWatching() const;
 
-    // The copy last handed to a program, for tests.
-    const QString& LastCopy() const { return lastCopy_; }
-
 signals:
     // A changed picture was put over its clip, or was not; a clip that could not be
     // written has been reported.
@@ -83,7 +80,6 @@ private:
     QString watchedFolder_;
     QTimer quietTimer_;
     QString changedPath_;
-    QString lastCopy_;
     // The stored clip last handed to a program, for pictures coming back.
     QString storedClipPath_;
     QString lastPropagatedText_;

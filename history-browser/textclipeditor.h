@@ -79,8 +79,7 @@ public:
     std::function<void(const QString& path)> ScriptInputWritten;
     // Whether a program script runs now: one at a time.
     bool ScriptRunning() const;
-    // How programs are started and addresses opened; tests replace them.
-    std::function<bool(const QString& program, const QStringList& arguments)> StartScript;
+    // How addresses are opened; tests replace it.
     std::function<bool(const QString& address)> OpenAddress;
 
     // ---- settings ----

@@ -28,9 +28,6 @@ void SetHint(QAction* item, const QString& hint)
 
 void TextClipEditor::CreateScriptsMenu()
 {
-    StartScript = [](const QString& program, const QStringList& arguments) {
-        return platform::startDetached(program, arguments);
-    };
     OpenAddress = [](const QString& address) { return platform::openWithDesktop(address); };
     advpmnTextScripts->setObjectName(QStringLiteral("advpmnTextScripts"));
     advpmnTextScripts->setToolTipsVisible(true);
@@ -110,7 +107,7 @@ void TextClipEditor::RunFileScript(const QString& path, int kind, bool hasSelect
         return;
     if (ScriptInputWritten)
         ScriptInputWritten(input);
-    StartScript(TextScripts::BatchInterpreter, {path, input});
+    platform::startDetached(TextScripts::BatchInterpreter, {path, input});
 }
 
 void TextClipEditor::RunProgramScript(const QString& path, bool hasSelection)

@@ -22,13 +22,13 @@ public:
     // cannot be started still ends with finished().
     bool start(const QString& scriptPath, const QString& input);
     bool isRunning() const { return running_; }
-    // Ends the script without waiting for its answer; finished() does not come.
-    void abandon();
 
 signals:
     void finished(const TextScripts::RunOutcome& outcome);
 
 private:
+    // Ends the script without waiting for its answer; finished() does not come.
+    void abandon();
     void collectOutput();
     void processFinished(int exitCode, QProcess::ExitStatus status);
     void processFailed(QProcess::ProcessError error);

@@ -232,7 +232,6 @@ TEST_F(ExternalEditorsTest, APictureOpensInTheGivenProgramThroughAPrivateCopy)
     EXPECT_EQ(started_[0].program, program);
     ASSERT_EQ(started_[0].arguments.size(), 1);
     const QString copy = started_[0].arguments[0];
-    EXPECT_EQ(copy, externals_.LastCopy());
     EXPECT_EQ(QFileInfo(copy).absolutePath() + u'/', platform::privateTempFolder() + "Vostrel/");
     EXPECT_TRUE(copy.endsWith("}.png"));
     EXPECT_EQ(readTestFile(copy), picture);
