@@ -109,4 +109,25 @@ bool bringWindowToFront(WindowId window)
     return holdsWithin(windowManagerAnswerMs, [&] { return foregroundWindow() == window; });
 }
 
+bool askWindowToFront(WindowId window)
+{
+    xcb_connection_t* const c = x11::connection();
+    if (!c || window == 0)
+        return false;
+    if (!windowManagerRuns()) {
+        if (!isShown(c, window))
+            return false;
+        raiseAndFocus(c, window);
+        return true;
+    }
+    // A window that is gone has no attributes; a minimized one is not viewable but
+    // comes back when the manager is asked.
+    const x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attributes)
+        return false;
+    askWindowManager(c, window);
+    return true;
+}
+
 }  // namespace platform
