@@ -11,6 +11,8 @@ ClipInsertion::ClipInsertion(Desktop desktop, ClipboardWriter writeClipboard, QO
     frontPoll_.setInterval(FrontPollMs);
     connect(&frontPoll_, &QTimer::timeout, this, &ClipInsertion::LookForTarget);
     pasteDelay_.setSingleShot(true);
+    // A coarse timer may fire a few milliseconds early.
+    pasteDelay_.setTimerType(Qt::PreciseTimer);
     pasteDelay_.setInterval(PasteDelayMs);
     connect(&pasteDelay_, &QTimer::timeout, this, &ClipInsertion::Paste);
 }

@@ -140,13 +140,6 @@ bool RichClipHasSeveralLines(const QString& path)
 
 }  // namespace
 
-QList<Clip> FirstClips(QList<Clip> clips)
-{
-    if (clips.size() > MaxClipItems)
-        clips.resize(MaxClipItems);
-    return clips;
-}
-
 QList<MenuItem> MenuItems(const QList<Clip>& clips, bool keystrokes, const QList<bool>& severalLines)
 {
     QList<MenuItem> items;
@@ -154,9 +147,8 @@ QList<MenuItem> MenuItems(const QList<Clip>& clips, bool keystrokes, const QList
         items.append({MenuItem::Kind::Hint, QStringLiteral("HintItem"),
                       QStringLiteral("Right-Click to insert the clip as one single line"), HintTag, HintImage, false, {}});
     }
-    const QList<Clip> offered = FirstClips(clips);
-    for (int position = 0; position < offered.size(); ++position) {
-        const Clip& clip = offered.at(position);
+    for (int position = 0; position < qMin(int(clips.size()), MaxClipItems); ++position) {
+        const Clip& clip = clips.at(position);
         int image = PlainClipImage;
         if (keystrokes)
             image = severalLines.value(position) ? SeveralLinesImage : PlainClipImage;

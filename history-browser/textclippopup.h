@@ -44,10 +44,8 @@ struct MenuItem {
     friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };
 
-// The clips the menu offers: the first ones of the list, in its order.
-QList<Clip> FirstClips(QList<Clip> clips);
-
-// The menu in its order. In keystroke mode severalLines tells, for each clip, whether
+// The menu in its order, with an item for each of the first MaxClipItems clips
+// (in the list's order). In keystroke mode severalLines tells, for each clip, whether
 // it has several lines; in clipboard mode it is not read.
 QList<MenuItem> MenuItems(const QList<Clip>& clips, bool keystrokes, const QList<bool>& severalLines);
 
