@@ -149,4 +149,21 @@ TEST_F(TextClipPopup, EscapeClosesTheMenuAndInsertsNothing)
     EXPECT_TRUE(target->waitForText(QStringLiteral("x"))) << target->text().toStdString();
 }
 
+TEST_F(TextClipPopup, InsertsNothingWhenTheWindowInFrontHasGone)
+{
+    start(true);
+    x11test::TargetWindow other(session.server(), QStringLiteral("Other Window"));
+    ASSERT_TRUE(other.waitReady());
+    ASSERT_TRUE(focusTarget());
+    ASSERT_TRUE(openMenu());
+    // The window in front goes while the menu is open, and another one has the focus.
+    const QString gone = QString::number(target->windowId());
+    ASSERT_TRUE(xdotool({QStringLiteral("windowkill"), gone}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return target->windowId() == 0; }));
+    ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(other.windowId())}));
+    ASSERT_TRUE(choose(QStringLiteral("2")));
+    xdotool({QStringLiteral("type"), QStringLiteral("x")});
+    EXPECT_TRUE(other.waitForText(QStringLiteral("x"))) << other.text().toStdString();
+}
+
 }  // namespace
