@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class AboutPage;

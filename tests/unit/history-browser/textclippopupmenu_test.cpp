@@ -119,6 +119,37 @@ protected:
     platform::FakeKeyboardSink sink;
 };
 
+TEST(RightClickMenu, ReportsARightReleaseOnAnItemInsteadOfRunningIt)
+{
+    TRCPopupMenu menu;
+    QAction* const first = menu.addAction("first");
+    menu.addSeparator();
+    QAction* const second = menu.addAction("second");
+    bool shownWhenAnnounced = true;
+    QObject::connect(&menu, &TRCPopupMenu::OnPopup, [&] { shownWhenAnnounced = menu.isVisible(); });
+    QSignalSpy rightClicks(&menu, &TRCPopupMenu::OnMenuRightClick);
+    QSignalSpy triggered(&menu, &QMenu::triggered);
+    menu.Popup({10, 10});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_FALSE(shownWhenAnnounced);
+
+    QTest::mouseClick(&menu, Qt::RightButton, {}, menu.actionGeometry(second).center());
+    ASSERT_EQ(rightClicks.size(), 1);
+    EXPECT_EQ(rightClicks.first().at(0).value<TRCPopupMenu*>(), &menu);
+    EXPECT_EQ(rightClicks.first().at(1).value<QAction*>(), second);
+    EXPECT_TRUE(triggered.isEmpty());
+    EXPECT_TRUE(menu.isVisible());
+
+    // The separator is no item.
+    QTest::mouseClick(&menu, Qt::RightButton, {}, menu.actionGeometry(menu.actions().at(1)).center());
+    EXPECT_EQ(rightClicks.size(), 1);
+
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(first).center());
+    ASSERT_EQ(triggered.size(), 1);
+    EXPECT_EQ(triggered.first().first().value<QAction*>(), first);
+    EXPECT_EQ(rightClicks.size(), 1);
+}
+
 TEST_F(TextClipPopupInTheWindow, OffersTheNewestClipsAndHidesTheWindow)
 {
     writeThreeClips();
