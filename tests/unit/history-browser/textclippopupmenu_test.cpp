@@ -7,6 +7,9 @@
 #include "history-browser/dummy.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/rcpopupmenu.h"
+#include "history-browser/jamfilelist.h"
+#include "history-browser/textclipeditor.h"
+#include "history-browser/textclipspage.h"
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclippopup.h"
 #include "platform/keyboard/fakekeyboardsink.h"
@@ -281,6 +284,29 @@ TEST_F(TextClipPopupInTheWindow, AClipAfterAnInsertionWaitsForTheNextMenu)
     form->PMSendKeysItemClick(first);
     QTest::qWait(150);
     EXPECT_TRUE(sink.batches.isEmpty());
+}
+
+TEST_F(TextClipPopupInTheWindow, LeavesUnsavedEditsOfTheShownClipAlone)
+{
+    writeThreeClips();
+    ASSERT_TRUE(writeTestFile(clipFolder() + "4.rtf", "{\\rtf1 rich\\par text}"));
+    writeSettings("[HistoryBrowserOptions]\r\nrbGlobPupupKeyboard=1\r\nrbGlobPupupClipboard=0\r\n");
+    auto form = startListed();
+    form->show();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    form->pageTextClips->JamFileListTextClips->setCurrentIndex(form->TextClips().index(2, 0));
+    const QString shown = editor->ShownTextClip();
+    editor->RVE->setFocus();
+    QTest::keyClicks(editor->RVE, " edited");
+    ASSERT_TRUE(editor->IsModified());
+
+    ASSERT_TRUE(popUp(*form));
+    item(*form, "SendKeyMenuItem0")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.batches.isEmpty(); }, 3000));
+    EXPECT_EQ(typedText(), "rich\ntext");
+    EXPECT_EQ(editor->ShownTextClip(), shown);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(editor->RVE->toPlainText().contains(" edited"));
 }
 
 TEST_F(TextClipPopupInTheWindow, TheModeButtonsStoreBothKeysAtOnce)
