@@ -261,7 +261,7 @@ void PictureClipsPage::ImageEditorButtonClick(QToolButton* button)
     const QString program = ImageEditors::StoredProgram(ButtonHint(button));
     if (program.isEmpty())
         return;
-    OpenClipInExternalProgram(SelectedPath());
+    OpenClipInExternalProgram(SelectedPath(), program);
 }
 
 void PictureClipsPage::ImageEditorButtonContextPopup(QToolButton* button, const QPoint& position)

@@ -62,8 +62,9 @@ ImageEditorProgram ImageEditorProgram::of(const QString& path, const QString& se
     const QFileInfo file(path);
     if (!file.isAbsolute() || !file.isFile())
         return program;
-    if (const std::optional<DesktopEntry> entry = DesktopEntry::read(path)) {
-        if (entry->type == Application && !entry->hidden && DesktopEntries::IsInstalled(*entry, searchPath)) {
+    if (path.endsWith(DesktopEntries::FileExtension, Qt::CaseInsensitive)) {
+        const std::optional<DesktopEntry> entry = DesktopEntry::read(path);
+        if (entry && entry->type == Application && !entry->hidden && DesktopEntries::IsInstalled(*entry, searchPath)) {
             program.kind = Kind::DesktopEntry;
             program.entry = *entry;
         }
@@ -128,26 +129,6 @@ bool SaveImageEditorsSection(const QString& settingsFile, const QStringList& hin
 {
     return platform::IniFile(settingsFile).update(
         [&hints](platform::IniDocument& settings) { WriteImageEditorsSection(settings, hints); });
-}
-
-std::optional<DesktopEntries::LaunchCommand> ImageEditorLaunch(const QString& program, const QString& file,
-                                                               const QString& searchPath)
-{
-    const ImageEditorProgram editor = ImageEditorProgram::of(program, searchPath);
-    switch (editor.kind) {
-    case ImageEditorProgram::Kind::None:
-        break;
-    case ImageEditorProgram::Kind::DesktopEntry: {
-        const QList<DesktopEntries::LaunchCommand> starts =
-            DesktopEntries::LaunchCommands(editor.entry, program, {file}, searchPath);
-        if (!starts.isEmpty())
-            return starts.first();
-        break;
-    }
-    case ImageEditorProgram::Kind::Executable:
-        return DesktopEntries::LaunchCommand{program, {file}};
-    }
-    return std::nullopt;
 }
 
 QRgb ImageEditorGrey(QRgb colour)

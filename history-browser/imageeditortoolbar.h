@@ -25,14 +25,16 @@ class IniDocument;
 // version and stays ("gimp-2.10").
 QString ImageEditorDisplayName(const QString& fileName);
 
-// What a program path is, decided by the file itself, never by its name.
+// What a program path is, decided by the file itself: a program need not have any
+// extension.
 struct ImageEditorProgram {
     enum class Kind { None, DesktopEntry, Executable };
     Kind kind = Kind::None;
     DesktopEntry entry;  // of a desktop entry
 
-    // A desktop entry of an application that is installed and not deleted, else an
-    // executable regular file given by its absolute path, else None.
+    // A desktop entry (named ".desktop", as the desktop requires) of an application
+    // that is installed and not deleted, else an executable regular file given by its
+    // absolute path, else None.
     static ImageEditorProgram of(const QString& path, const QString& searchPath = {});
 };
 
@@ -62,12 +64,6 @@ void WriteImageEditorsSection(platform::IniDocument& settings, const QStringList
 // Rewrites the section of the settings file in one locked update; false when the
 // file could not be written.
 bool SaveImageEditorsSection(const QString& settingsFile, const QStringList& hints);
-
-// The start that opens a file with a button's program: a desktop entry's Exec line
-// with its field codes expanded, an executable with the file as its only argument.
-// Nothing when the program is no longer there.
-std::optional<DesktopEntries::LaunchCommand> ImageEditorLaunch(const QString& program, const QString& file,
-                                                               const QString& searchPath = {});
 
 // The grey look of a disabled button's icon: the icon drawn on the key colour, each
 // pixel replaced by its grey, and the key's grey made transparent.

@@ -11,6 +11,7 @@
 
 class AboutPage;
 class ClipFolderWatchers;
+class ExternalEditors;
 class QAbstractItemView;
 class FileClipsPage;
 class OptionsPage;
@@ -245,6 +246,10 @@ private:
     void FileClipsFSWatcherChange();
     void PurgeTimerTimer();
 
+    // Clips opened in other programs and the text scripts (externaleditorlink.cpp).
+    void BindExternalEditors();
+    void mOpenInDefEditorClick();
+
     // Commands from outside (commands.cpp).
     qint64 WMCopyData(const platform::WindowMessage& message);
     void ShowTempFilesClip(const QString& path);
@@ -263,4 +268,5 @@ private:
     TextClipModel* textClips_ = nullptr;
     TextClipReader* textClipReader_ = nullptr;
     ClipFolderWatchers* folderWatchers_ = nullptr;
+    ExternalEditors* externalEditors_ = nullptr;
 };

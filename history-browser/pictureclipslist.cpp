@@ -342,7 +342,7 @@ void PictureClipsPage::JamFileListImageClipsKeyUp(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (SelectedCount() == 1 && OpenClipInExternalProgram)
-            OpenClipInExternalProgram(SelectedPath());
+            OpenClipInExternalProgram(SelectedPath(), QString());
         break;
     default:
         break;

@@ -290,7 +290,7 @@ void PictureClipsPage::CreateMenus()
             [this] { mCopyPictureClipClick(mCopyPictureClipMinimize); });
     connect(mOpenindefImageEditor, &QAction::triggered, this, [this] {
         if (SelectedCount() == 1 && OpenClipInExternalProgram)
-            OpenClipInExternalProgram(SelectedPath());
+            OpenClipInExternalProgram(SelectedPath(), QString());
     });
     connect(mZoomPreviewHere, &QAction::triggered, this, [this] {
         if (SelectedCount() > 0)

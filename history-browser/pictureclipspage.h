@@ -134,13 +134,14 @@ public:
     // What the image-editor toolbar and the external editors give the page, when
     // assigned: a button of the toolbar for a value of the settings file (a stored
     // hint or a program file), the grey pictures of all, the buttons' state after the
-    // selection changed, the menu's items before it opens, a clip opened in the
-    // program for ".png" files, and the end of the watch over copies opened outside.
+    // selection changed, the menu's items before it opens, a clip opened through a
+    // copy in the program for ".png" files (program empty) or in the given program
+    // file or desktop entry, and the end of the watch over copies opened outside.
     std::function<void(const QString& value)> AddImageEditorButton;
     std::function<void()> BuildGreyImageList;
     std::function<void()> UpdateImageEditorButtons;
     std::function<void()> advpmnPicturesPopup;
-    std::function<void(const QString& path)> OpenClipInExternalProgram;
+    std::function<void(const QString& path, const QString& program)> OpenClipInExternalProgram;
     std::function<void()> StopTempFileWatcher;
 
     // Whether the preview waits for its picture to be decoded.

@@ -161,7 +161,10 @@ TEST_F(EditorButtons, AreEnabledForExactlyOneSelectedClipAndOpenItInTheirProgram
     ASSERT_EQ(buttons().size(), 1);
     QToolButton* button = buttons().first();
     QStringList opened;
-    page->OpenClipInExternalProgram = [&](const QString& clip) { opened.append(clip); };
+    page->OpenClipInExternalProgram = [&](const QString& clip, const QString& program) {
+        opened.append(clip);
+        EXPECT_EQ(program, gimp);
+    };
 
     EXPECT_FALSE(button->isEnabled());
     const QImage grey = button->icon().pixmap(16, QIcon::Normal).toImage();

@@ -60,6 +60,9 @@ TEST_F(ImageEditorValues, ADroppedFileIsTakenByWhatItIsNotByItsName)
     const QString gimp = tree_.addProgram("gimp-2.10");
     const QString shown = entry("gimp.desktop", ApplicationsTree::entryText("GNU Image Manipulation Program", "gimp-2.10 %U"));
     const QString noExtension = entry("paint", ApplicationsTree::entryText("Paint", "gimp-2.10"));
+    const QString upperCase = entry("Paint.DESKTOP", ApplicationsTree::entryText("Paint", "gimp-2.10"));
+    const QString script = tree_.addProgram("editor.sh");
+    const QString fakeEntry = tree_.addProgram("launcher.desktop");
     const QString barred = entry("barred.desktop", ApplicationsTree::entryText("A|B \"C\"", "gimp-2.10"));
     const QString unnamed = entry("unnamed.desktop", "[Desktop Entry]\nType=Application\nExec=gimp-2.10\n");
     const QString notInstalled = entry("gone.desktop", ApplicationsTree::entryText("Gone", "nosuchprogram %f"));
@@ -76,7 +79,12 @@ TEST_F(ImageEditorValues, ADroppedFileIsTakenByWhatItIsNotByItsName)
         std::optional<QString> hint;
     } cases[] = {
         {shown, "GNU Image Manipulation Program|" + shown},
-        {noExtension, "Paint|" + noExtension},
+        {upperCase, "Paint|" + upperCase},
+        {script, "editor|" + script},
+        // A desktop entry only counts with the name the desktop gives it, and then
+        // only as an entry.
+        {noExtension, std::nullopt},
+        {fakeEntry, std::nullopt},
         {barred, "A B C|" + barred},
         {unnamed, "gimp-2.10|" + unnamed},
         {gimp, "gimp-2.10|" + gimp},
@@ -219,32 +227,6 @@ TEST(ImageEditorsSection, AFileThatCannotBeWrittenIsReported)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     EXPECT_FALSE(SaveImageEditorsSection(folder.filePath("missing/folder/Vostrel.ini"), {"a|/b"}));
-}
-
-TEST_F(ImageEditorValues, AProgramOpensTheFileAsItsOnlyArgumentWithoutAShell)
-{
-    const QString gimp = tree_.addProgram("gimp");
-    const QString file = QStringLiteral("/tmp/Vostrel/{0A1B} a \"b\" $(rm -rf ~); c.png");
-    const struct {
-        QString program;
-        std::optional<DesktopEntries::LaunchCommand> launch;
-    } cases[] = {
-        {gimp, DesktopEntries::LaunchCommand{gimp, {file}}},
-        {entry("one.desktop", ApplicationsTree::entryText("One", "gimp %f")), DesktopEntries::LaunchCommand{gimp, {file}}},
-        {entry("list.desktop", ApplicationsTree::entryText("List", "gimp --new %U")),
-         DesktopEntries::LaunchCommand{gimp, {"--new", file}}},
-        {entry("bare.desktop", ApplicationsTree::entryText("Bare", "\"" + gimp + "\"")),
-         DesktopEntries::LaunchCommand{gimp, {file}}},
-        {entry("named.desktop", ApplicationsTree::entryText("Named", "gimp --title=%c %f")),
-         DesktopEntries::LaunchCommand{gimp, {"--title=Named", file}}},
-        {entry("gone.desktop", ApplicationsTree::entryText("Gone", "nosuchprogram %f")), std::nullopt},
-        {entry("open.desktop", ApplicationsTree::entryText("Open", "\"gimp %f")), std::nullopt},
-        {tree_.programFolder() + "/missing", std::nullopt},
-        {QStringLiteral("C:\\Program Files\\GIMP\\gimp.exe"), std::nullopt},
-        {QString(), std::nullopt},
-    };
-    for (const auto& test : cases)
-        EXPECT_EQ(ImageEditorLaunch(test.program, file, searchPath()), test.launch) << qPrintable(test.program);
 }
 
 TEST(ImageEditorGrey, LiesBetween96And223)
