@@ -63,6 +63,12 @@ QPixmap ProgramIcon(const QString& program)
     return pixmap;
 }
 
+// The system's grey-text colour.
+QColor DropAreaTextColour()
+{
+    return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
 QString ButtonHint(const QToolButton* button)
 {
     return button->property(HintProperty).toString();
@@ -72,7 +78,12 @@ QString ButtonHint(const QToolButton* button)
 
 void PictureClipsPage::CreateImageEditorMenu()
 {
+    GraphicsHelperRunning = [] { return VostrelCommon::IsProcessRunning(ImageEditors::HelperProgram); };
+    StartGraphicsHelper = [](const QString& program) { platform::startDetached(program, {}); };
     imageEditorsWriter_ = std::make_unique<SerialWorker>();
+    QPalette palette = pnlImageEditors->palette();
+    palette.setColor(QPalette::WindowText, DropAreaTextColour());
+    pnlImageEditors->setPalette(palette);
     advpmnImageEditorButtons = new QMenu(this);
     advpmnImageEditorButtons->setObjectName(QStringLiteral("advpmnImageEditorButtons"));
     mRemoveThisImageEditorButton =
@@ -102,7 +113,7 @@ void PictureClipsPage::DoAddImageEditorButton(const QString& value)
         button->setProperty(ImageIndexProperty, int(ilImageEditors.size() - 1));
     }
     // The buttons stand left of the drop panel, in the order they were made.
-    imageEditorsLayout_->insertWidget(imageEditorsLayout_->indexOf(pnlImageEditors), button);
+    imageEditorsLayout_->insertWidget(imageEditorsLayout_->indexOf(pnlImageEditors), button, 0, Qt::AlignTop);
     button->setEnabled(SelectedCount() == 1);
     SetImageEditorButtonIcon(button);
 
@@ -185,12 +196,11 @@ void PictureClipsPage::ShowDropAreaHover(bool hover)
     QPalette palette = pnlImageEditors->palette();
     QFont font = pnlImageEditors->font();
     font.setBold(hover);
-    const bool invite = hover && !VostrelCommon::IsProcessRunning(ImageEditors::HelperProgram);
+    const bool invite = hover && !GraphicsHelperRunning();
     pnlImageEditors->setText(invite ? ClickMe : S->ImageEditorsCaption);
     pnlImageEditors->setFrameStyle(invite ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
     pnlImageEditors->setCursor(invite ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    palette.setColor(QPalette::WindowText,
-                     hover ? HoverColour : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+    palette.setColor(QPalette::WindowText, hover ? HoverColour : DropAreaTextColour());
     pnlImageEditors->setPalette(palette);
     pnlImageEditors->setFont(font);
 }
@@ -248,10 +258,10 @@ void PictureClipsPage::pnlImageEditorsMouseLeave()
 
 void PictureClipsPage::pnlImageEditorsClick()
 {
-    if (VostrelCommon::IsProcessRunning(ImageEditors::HelperProgram))
+    if (GraphicsHelperRunning())
         return;
     // Whether it started is not looked at.
-    platform::startDetached(S->ProgramFolder + platform::programFileName(ImageEditors::HelperProgram), {});
+    StartGraphicsHelper(S->ProgramFolder + platform::programFileName(ImageEditors::HelperProgram));
 }
 
 void PictureClipsPage::ImageEditorButtonClick(QToolButton* button)

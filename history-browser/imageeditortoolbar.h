@@ -73,8 +73,10 @@ QRgb ImageEditorGrey(QRgb colour);
 // The key colour of the grey icons.
 inline constexpr QRgb ImageEditorIconKey = 0xFF7D1600;  // the system's colour value 0x167D
 
-// The editor buttons on the toolbar: marked by their tag, 24 pixels wide, 10 apart.
+// The editor buttons on the toolbar: marked by their tag, 3 pixels below its top, 24
+// pixels wide, 10 apart.
 inline constexpr int ImageEditorButtonTag = 999;
+inline constexpr int ImageEditorButtonTop = 3;
 inline constexpr int ImageEditorButtonWidth = 24;
 inline constexpr int ImageEditorButtonGap = 10;
 inline constexpr int ImageEditorIconSize = 16;

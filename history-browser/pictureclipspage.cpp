@@ -244,6 +244,8 @@ void PictureClipsPage::CreateToolbar()
     }
     imageEditorsLayout_ = new QHBoxLayout;
     imageEditorsLayout_->setSpacing(ImageEditorButtonGap);
+    // The editor buttons stand 3 pixels below the toolbar's top.
+    imageEditorsLayout_->setContentsMargins(0, ImageEditorButtonTop - toolbar->contentsMargins().top(), 0, 0);
     pnlImageEditors->setParent(W7ToolBarImageClips);
     imageEditorsLayout_->addWidget(pnlImageEditors, 1);
     toolbar->addLayout(imageEditorsLayout_, 1);
@@ -371,6 +373,9 @@ void PictureClipsPage::Bind(TformOrbek* form, OrbekState* state, platform::Clipb
         if (UpdateImageEditorButtons)
             UpdateImageEditorButtons();
     });
+    // A clip that goes from the list takes its selection with it.
+    connect(ImageClips, &QAbstractItemModel::rowsRemoved, this, [this] { DoUpdateImageEditorButtons(); });
+    connect(ImageClips, &QAbstractItemModel::modelReset, this, [this] { DoUpdateImageEditorButtons(); });
     AddImageEditorButton = [this](const QString& value) { DoAddImageEditorButton(value); };
     BuildGreyImageList = [this] { DoBuildGreyImageList(); };
     UpdateImageEditorButtons = [this] { DoUpdateImageEditorButtons(); };

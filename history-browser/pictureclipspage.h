@@ -143,6 +143,10 @@ public:
     std::function<void()> advpmnPicturesPopup;
     std::function<void(const QString& path, const QString& program)> OpenClipInExternalProgram;
     std::function<void()> StopTempFileWatcher;
+    // Whether the graphics helper runs, and its start from the program folder; tests
+    // replace them.
+    std::function<bool()> GraphicsHelperRunning;
+    std::function<void(const QString& program)> StartGraphicsHelper;
 
     // Whether the preview waits for its picture to be decoded.
     bool PreviewLoading() const { return previewLoading_; }

@@ -231,6 +231,8 @@ TEST_F(EditorButtons, RemovingTheFirstOfThreeMovesTheOthersAndThePanelLeft)
     const int secondBefore = made[1]->x();
     const int thirdBefore = made[2]->x();
     EXPECT_EQ(made[1]->x() - made[0]->x(), ImageEditorButtonWidth + ImageEditorButtonGap);
+    for (const QToolButton* button : made)
+        EXPECT_EQ(button->y(), 3);
     EXPECT_EQ(panelBefore - made[2]->x(), ImageEditorButtonWidth + ImageEditorButtonGap);
 
     // Cancelled, nothing changes.
@@ -295,25 +297,56 @@ TEST_F(EditorButtons, TheDropPanelInvitesAClickWhileTheHelperDoesNotRun)
 {
     writeSettings("[Options]\r\nFirstTimeStart=0\r\n");
     auto form = startListed();
+    bool helperRuns = false;
+    QStringList started;
+    page->GraphicsHelperRunning = [&] { return helperRuns; };
+    page->StartGraphicsHelper = [&](const QString& program) { started.append(program); };
     QLabel* panel = page->pnlImageEditors;
     const QString caption = panel->text();
+    const QColor greyText = panel->palette().color(QPalette::WindowText);
     EXPECT_EQ(caption, "Drop Image Programs here...");
     EXPECT_EQ(panel->toolTip(),
               "Drag Image Editing programs from the Start Menu\r\nor from Windows Explorer and drop them here.\r\n\r\n"
               "Then select one Image Clip and click the button\r\nof the program to load the image in this program.");
+    EXPECT_FALSE(panel->font().bold());
+    const auto enter = [&] {
+        QEvent event(QEvent::Enter);
+        QCoreApplication::sendEvent(panel, &event);
+    };
+    const auto leave = [&] {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(panel, &event);
+    };
+    const auto click = [&] {
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, panel->rect().center());
+    };
 
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(panel, &enter);
+    enter();
     EXPECT_EQ(panel->text(), "Click me!");
     EXPECT_TRUE(panel->font().bold());
     EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
-
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(panel, &leave);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+    click();
+    EXPECT_EQ(started, QStringList{programFolder() + "pelk"});
+    leave();
     EXPECT_EQ(panel->text(), caption);
     EXPECT_FALSE(panel->font().bold());
+    EXPECT_EQ(panel->palette().color(QPalette::WindowText), greyText);
     EXPECT_EQ(panel->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(panel->frameShape(), QFrame::NoFrame);
+
+    // While the helper runs the panel keeps its caption, and a click starts nothing.
+    helperRuns = true;
+    enter();
+    EXPECT_EQ(panel->text(), caption);
+    EXPECT_TRUE(panel->font().bold());
+    EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    EXPECT_EQ(panel->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(panel->frameShape(), QFrame::NoFrame);
+    click();
+    EXPECT_EQ(started.size(), 1);
+    leave();
     terminate(*form);
 }
 

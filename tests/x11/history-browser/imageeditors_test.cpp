@@ -9,10 +9,13 @@
 #include "tests/x11/support/screenshot.h"
 
 #include "platform/ini/inifile.h"
+#include "platform/processes/processes.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +76,12 @@ protected:
     }
     void TearDown() override
     {
-        pelk_.reset();
+        // The pelk that the browser started.
+        const QString pelk = browser_.folder() + "pelk";
+        for (const platform::ProcessEntry& process : platform::processSnapshot()) {
+            if (process.executablePath == pelk)
+                ::kill(pid_t(process.pid), SIGTERM);
+        }
         browser_.stopBrowser();
         for (auto variable = saved_.cbegin(); variable != saved_.cend(); ++variable)
             qputenv(variable.key().toLatin1(), variable.value());
@@ -135,7 +143,6 @@ protected:
     ApplicationsTree tree_;
     BrowserSession browser_;
     QMap<QString, QByteArray> saved_;
-    std::unique_ptr<x11test::Program> pelk_;
 };
 
 TEST_F(ImageEditorToolbar, AnEntryDraggedFromPelkBecomesAButtonThatOpensACopyOfTheSelectedClip)
@@ -171,19 +178,22 @@ TEST_F(ImageEditorToolbar, AnEntryDraggedFromPelkBecomesAButtonThatOpensACopyOfT
     std::optional<QRect> thumbnail;
     ASSERT_TRUE(waitUntil([&] { return (thumbnail = findColour(shot(orbek), clipColour)).has_value(); }));
 
-    // pelk below the browser, its one program in the normal colour.
-    pelk_ = std::make_unique<x11test::Program>(browser_.server(), browser_.folder() + "pelk", QStringList());
-    ASSERT_TRUE(pelk_->started());
+    // A click on the drop panel, at the toolbar's right end, starts pelk from the
+    // browser's folder; it shows its one program in the normal colour. It goes below
+    // the browser.
+    std::optional<QRect> filter;
+    ASSERT_TRUE(waitUntil([&] { return (filter = findColour(shot(orbek), filterButtonColour)).has_value(); }));
+    const std::optional<QRect> orbekPlace = x11test::windowGeometry(browser_.server(), orbek);
+    ASSERT_TRUE(orbekPlace);
+    ASSERT_TRUE(click(onScreen(orbek, QRect(orbekPlace->width() - 60, filter->center().y(), 1, 1))));
     const std::optional<QString> pelk = windowNamed("Vostrel has found 1 known Graphics Programs on your system");
-    ASSERT_TRUE(pelk) << pelk_->output().constData();
+    ASSERT_TRUE(pelk);
     ASSERT_TRUE(xdotool({"windowmove", "--sync", *pelk, "0", "560"}));
     std::optional<QRect> pelkIcon;
     ASSERT_TRUE(waitUntil([&] { return (pelkIcon = findColour(shot(*pelk), iconColour)).has_value(); }));
     EXPECT_LT(captionDarkness(shot(*pelk), *pelkIcon), 60);
 
-    // Dragged onto the toolbar, next to its filter button.
-    std::optional<QRect> filter;
-    ASSERT_TRUE(waitUntil([&] { return (filter = findColour(shot(orbek), filterButtonColour)).has_value(); }));
+    // Dragged onto the toolbar, onto its filter button.
     const QPoint from = onScreen(*pelk, *pelkIcon);
     const QPoint to = onScreen(orbek, *filter);
     // Each step gives both programs time to answer, as a hand would.
