@@ -147,9 +147,15 @@ TEST_F(EditorButtons, StoredButtonsComeBackInOrderWithTheirToolTipsAndNames)
         EXPECT_TRUE(made[index]->text().isEmpty());
     }
     // Nothing was changed, so nothing is written.
-    terminate(*form);
     EXPECT_EQ(storedEditors(), (QStringList{"Count=4", "0=gimp|" + gimp, "1=Krita|" + entry, "2=Old|/opt/removed/editor",
                                             "3=" + gimp}));
+
+    // The next change keeps every stored value, whatever its program's name; the
+    // bare program is written as the others.
+    EXPECT_TRUE(drop({gimp}));
+    EXPECT_TRUE(waitForStored({"Count=5", "0=gimp|" + gimp, "1=Krita|" + entry, "2=Old|/opt/removed/editor",
+                               "3=gimp|" + gimp, "4=gimp|" + gimp}));
+    terminate(*form);
 }
 
 TEST_F(EditorButtons, AreEnabledForExactlyOneSelectedClipAndOpenItInTheirProgram)
