@@ -11,6 +11,7 @@
 class AboutPage;
 class ClipInsertion;
 class ClipFolderWatchers;
+class ExternalEditors;
 class QAbstractItemView;
 class FileClipsPage;
 class OptionsPage;
@@ -259,6 +260,10 @@ private:
     void FileClipsFSWatcherChange();
     void PurgeTimerTimer();
 
+    // Clips opened in other programs and the text scripts (externaleditorlink.cpp).
+    void BindExternalEditors();
+    void mOpenInDefEditorClick();
+
     // The global pop-up menu (textclippopupmenu.cpp).
     void CreateTextClipPopup();
     void PopupTextClipMenu(const QList<TextClipPopup::Clip>& clips, bool keystrokes, const QList<bool>& severalLines);
@@ -285,4 +290,5 @@ private:
     // newer one was asked for is not shown.
     int textClipPopupRequests_ = 0;
     ClipFolderWatchers* folderWatchers_ = nullptr;
+    ExternalEditors* externalEditors_ = nullptr;
 };

@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QHeaderView>
@@ -92,7 +91,7 @@ void TformOrbek::LoadSettings()
 
     for (const QString& editor : options.ImageEditors) {
         if (pagePicClips->AddImageEditorButton)
-            pagePicClips->AddImageEditorButton(editor, QFileInfo(editor).suffix().toLower());
+            pagePicClips->AddImageEditorButton(editor);
     }
     if (pagePicClips->BuildGreyImageList)
         pagePicClips->BuildGreyImageList();

@@ -11,6 +11,7 @@
 #include "history-browser/fileclipspage.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipeditor.h"
 #include "history-browser/textclipspage.h"
 #include "platform/app/namedmutex.h"
 #include "platform/dialogs/dialogs.h"
@@ -47,6 +48,7 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
     ParseCommandLine(parameters);
     ApplyEditorShortcuts();
     BindListEvents();
+    BindExternalEditors();
     S.ImageEditorsCaption = pagePicClips->pnlImageEditors->text();
 
     S.ProgramFolder = programFolder;
@@ -61,6 +63,7 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
         return;
     }
     S.ScriptsFolder = S.DataFolder + QStringLiteral("scripts/");
+    pageTextClips->textEditor->LoadTextScriptsMenu(S.ScriptsFolder);
 
     // Nobody tests it; it stays until the process ends.
     static const platform::NamedMutex mutex(QStringLiteral("OrbekOrbekOrbekMutex"));

@@ -111,6 +111,7 @@ void TextClipEditor::CreateMenus()
     btnTextEditorFormat = button(QStringLiteral("btnTextEditorFormat"), QStringLiteral("Format"));
     btnTextEditorInOut = button(QStringLiteral("btnTextEditorInOut"), QStringLiteral("In-Out"));
     advpmnTextScripts = new QMenu(this);
+    CreateScriptsMenu();
     pmTextEditorView = new QMenu(this);
     pmTextEditorFormat = new QMenu(this);
     pmTextEditorInOut = new QMenu(this);
@@ -232,6 +233,7 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path)
         return;
     shownTextClip_ = path;
     loadFailed_ = false;
+    ShownClipChanged();
     RVE->setUpdatesEnabled(false);
     ApplyZoom();
     RVE->clear();
@@ -275,10 +277,87 @@ void TextClipEditor::ClearTextEditor()
 {
     shownTextClip_.clear();
     loadFailed_ = false;
+    ShownClipChanged();
     SetTextClipModified(false);
     RVE->clear();
     RVE->deleteUnusedStyles();
     RVE->setEnabled(false);
+}
+
+void TextClipEditor::ShownClipChanged()
+{
+    ++showCount_;
+    emit shownClipChanged();
+}
+
+// ---- text from the scripts and the external editors ----
+
+bool TextClipEditor::HasSelection() const
+{
+    return RVE->textCursor().hasSelection();
+}
+
+QString TextClipEditor::SelectedText()
+{
+    return HasSelection() ? richtext::documentText(RVE->selectedDocument().items) : QString();
+}
+
+QString TextClipEditor::DocumentText()
+{
+    return richtext::documentText(RVE->richDocument().items);
+}
+
+int TextClipEditor::SelectionStart() const
+{
+    return RVE->textCursor().selectionStart();
+}
+
+int TextClipEditor::SelectionLength() const
+{
+    const QTextCursor cursor = RVE->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TextClipEditor::SelectText(int start, int length)
+{
+    QTextCursor cursor(RVE->document());
+    const int last = RVE->document()->characterCount() - 1;
+    cursor.setPosition(std::clamp(start, 0, last));
+    cursor.setPosition(std::clamp(start + length, 0, last), QTextCursor::KeepAnchor);
+    RVE->setTextCursor(cursor);
+}
+
+void TextClipEditor::ReplaceSelection(const QString& text)
+{
+    RVE->insertText(text);
+    SetTextClipModified(true);
+}
+
+void TextClipEditor::ReplaceWholeText(const QString& text)
+{
+    RVE->clear();
+    RVE->deleteUnusedStyles();
+    RVE->insertText(text);
+    RVE->format();
+    SetTextClipModified(true);
+}
+
+void TextClipEditor::FinishTakenText()
+{
+    richtext::Document& document = RVE->richDocument();
+    richtext::deleteUnusedStyles(document);
+    DetectHyperlinks(document);
+    RVE->format();
+    SetTextClipModified(true);
+}
+
+void TextClipEditor::TakeRichTextCopy(const QString& path)
+{
+    RVE->clear();
+    RVE->deleteUnusedStyles();
+    RVE->loadRtf(path);
+    RVE->format();
+    SetTextClipModified(true);
 }
 
 void TextClipEditor::SetTextClipModified(bool on)

@@ -11,6 +11,11 @@
 
 #include <functional>
 
+namespace TextScripts {
+struct RunOutcome;
+}
+
+class ProgramScriptRun;
 class QAction;
 class QTextBlockFormat;
 class QMenu;
@@ -50,6 +55,34 @@ public:
     void mFontMonospacedClick();
     void CopySelection(bool asRichText);
 
+    // ---- for the text scripts and the external editors ----
+    bool HasSelection() const;
+    // The selection's text, paragraphs ending with CR LF; empty without a selection.
+    QString SelectedText();
+    // The whole text of the clip on show, paragraphs ending with CR LF.
+    QString DocumentText();
+    // The selection as character positions of the whole text.
+    int SelectionStart() const;
+    int SelectionLength() const;
+    void SelectText(int start, int length);
+    // Puts plain text in place of the selection; Save becomes available.
+    void ReplaceSelection(const QString& text);
+    // Puts plain text in place of the whole text; Save becomes available.
+    void ReplaceWholeText(const QString& text);
+    // Shows an RTF file that another program wrote in place of the text; Save
+    // becomes available.
+    void TakeRichTextCopy(const QString& path);
+
+    // The Scripts menu: one item per script of the folder above its fixed items.
+    void LoadTextScriptsMenu(const QString& scriptsFolder);
+    // A batch script's input file has been written; assigned by the external editors.
+    std::function<void(const QString& path)> ScriptInputWritten;
+    // Whether a program script runs now: one at a time.
+    bool ScriptRunning() const;
+    // How programs are started and addresses opened; tests replace them.
+    std::function<bool(const QString& program, const QStringList& arguments)> StartScript;
+    std::function<bool(const QString& address)> OpenAddress;
+
     // ---- settings ----
     int TextEditorZoom() const { return zoom_; }
     // Lays the text out for the zoom again (after the settings were read).
@@ -66,6 +99,7 @@ public:
     QToolButton* btnTextEditorFormat;
     QToolButton* btnTextEditorInOut;
     QMenu* advpmnTextScripts;  // filled by the text scripts
+    QAction* mAddmoreTextScripts;
     QMenu* pmTextEditorView;
     QMenu* pmTextEditorFormat;
     QMenu* pmTextEditorInOut;
@@ -103,6 +137,10 @@ signals:
     // A clip was written: the list refreshes its row.
     void textClipSaved(const QString& path);
     void modifiedChanged(bool modified);
+    // Another clip is on show, or none.
+    void shownClipChanged();
+    // A program script's run has ended, its output taken or not.
+    void textScriptEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,6 +160,19 @@ private:
     void pmTextEditorInOutPopup();
     void pmRVEPopup(const QPoint& position);
     void ShowMenuBelow(QMenu* menu, QToolButton* button);
+    void ShownClipChanged();
+    // After text came in from outside: unused styles go, addresses become links
+    // again, the text is laid out anew and can be saved.
+    void FinishTakenText();
+
+    // text scripts (textclipscripts.cpp)
+    void CreateScriptsMenu();
+    void RunTextScript(QAction* item);
+    void RunFileScript(const QString& path, int kind, bool hasSelection);
+    void RunProgramScript(const QString& path, bool hasSelection);
+    void ProgramScriptEnded(const TextScripts::RunOutcome& outcome);
+    void mAddmoreTextScriptsClick();
+    void EnableScriptItems(bool enabled);
 
     // formatting commands
     void SelectAll();
@@ -159,4 +210,15 @@ private:
     bool editorMenuActionRunning_ = false;
     bool monospacedChosen_ = false;  // the font item that is checked
     QPointer<QWidget> previousFocus_;  // the control that had the focus before the current one
+    // Counts the clips put on show, so a script's answer finds out whether the clip
+    // it was run on is still there.
+    quint64 showCount_ = 0;
+    ProgramScriptRun* scriptRun_ = nullptr;
+    struct ScriptTarget {
+        QString fileName;
+        quint64 showCount = 0;
+        bool hasSelection = false;
+        int selectionStart = 0;
+        int selectionLength = 0;
+    } scriptTarget_;
 };

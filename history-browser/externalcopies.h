@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/desktopentry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The files through which clips and script input reach other programs, and what
+// comes back through them: their names, their content and how a changed copy is
+// read back.
+namespace ExternalCopies {
+
+// The subfolder of the user's temporary folder that holds the copies opened outside.
+inline const QString CopiesSubfolder = QStringLiteral("Vostrel/");
+
+// A new GUID in registry form ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper
+// case), or 38 random letters and digits when the GUID cannot be had as text.
+QString NewGuidText();
+// The name of the copy of a clip: a new GUID in registry form and the clip's
+// extension in lower case.
+QString CopyName(const QString& clipPath);
+// The name of a batch script's input file: "VostrelSelTextTemp", 32 hexadecimal
+// digits and ".txt".
+QString ScriptInputName();
+// Where a changed text file is copied before it is read: its own path, 32
+// hexadecimal digits and ".txt" or ".rtf" by its kind (".txt" for anything else).
+QString ReadBackPath(const QString& changedPath);
+
+// The copy of a plain-text clip: the editor's text in UTF-8 with byte-order mark.
+QByteArray PlainCopyContent(const QString& text);
+// A batch script's input: UTF-8 without byte-order mark.
+QByteArray ScriptInputContent(const QString& text);
+// Text read back from a file that another program wrote: a UTF-8, UTF-16
+// little-endian or big-endian byte-order mark selects the encoding and is skipped;
+// without one the bytes are in the ANSI code page.
+QString DecodeReadBackText(const QByteArray& bytes);
+
+enum class CopyBackOutcome {
+    Replaced,
+    NotAPicture,  // the copy is still being written, or the program wrote something else
+    ClipGone,     // the stored clip was deleted meanwhile: it stays deleted
+    Failed,
+};
+
+// Puts an edited copy in the place of its stored picture clip in one step, only
+// when the copy decodes as a picture and the clip still exists; the copy's bytes
+// are taken as they are. Reads and decodes the whole file: run it off the window's
+// thread.
+CopyBackOutcome CopyPictureBack(const QString& copyPath, const QString& clipPath);
+
+// The program starts that open a file in a program the user chose: a desktop entry
+// (".desktop") starts its Exec line with the field codes expanded, any other
+// program file is started with the file as its only argument. Nothing when the
+// program file does not exist, or the entry cannot be read or names no installed
+// program.
+std::optional<QList<DesktopEntries::LaunchCommand>> ProgramStarts(const QString& program, const QString& file);
+
+}  // namespace ExternalCopies

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class TextClipEditor;
+
+namespace platform {
+class FolderWatcher;
+struct FolderChange;
+}  // namespace platform
+
+namespace ExternalCopies {
+enum class CopyBackOutcome;
+}
+
+// Clips handed to other programs and what comes back: a text or picture clip opens
+// in its default program or in a given one through a copy in the private temporary
+// folder, and a batch script gets its input file there. While the option to
+// propagate external changes is on, that one file is watched and each save in it
+// is carried back: into the editor for text, over the stored clip for pictures.
+class ExternalEditors : public QObject {
+    Q_OBJECT
+public:
+    // How long the watched file must stay untouched after a write before the change
+    // is carried back: a program that saves in several writes is done by then.
+    static constexpr int QuietMs = 500;
+    // How often and how long the copy is waited for before a program gets it.
+    static constexpr int CopyWaits = 6;
+    static constexpr int CopyWaitMs = 500;
+
+    ExternalEditors(TextClipEditor& editor, QObject* parent = nullptr);
+    ~ExternalEditors() override;
+
+    // What the window gives: the option "Propagate changes from external editors",
+    // which page is in front, and the reload of the picture list.
+    std::function<bool()> PropagationOn;
+    std::function<bool()> TextPageActive;
+    std::function<bool()> PicturePageActive;
+    std::function<void()> ReloadPictureList;
+    // How programs are started and files opened; tests replace them.
+    std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
+    std::function<bool(const QString& file)> OpenWithDesktop;
+
+    // Opens a clip in its default program (program empty) or in the given program
+    // file or desktop entry. A plain-text clip is handed over as the editor shows it.
+    void OpenClipInExternalProgram(const QString& clipPath, const QString& program);
+    // A batch script's input file was written: the editor's selection is remembered
+    // and, while propagation is on, the file is followed for the script's answer.
+    void ScriptInputWritten(const QString& path);
+    void StopTempFileWatcher();
+    bool IsWatching() const;
+
+    // The copy last handed to a program, for tests.
+    const QString& LastCopy() const { return lastCopy_; }
+
+signals:
+    // A changed picture was put over its clip, or was not; for tests and the status.
+    void pictureCopyBackEnded(const QString& clipPath, ExternalCopies::CopyBackOutcome outcome);
+
+private:
+    void WatchFile(const QString& path);
+    void TempFileWatcherChange(const QList<platform::FolderChange>& changes);
+    void HandleQuietChange();
+    void PropagatePicture(const QString& changedPath);
+    void PropagateRichText(const QString& changedPath);
+    void PropagatePlainText(const QString& changedPath);
+    QString ReadBackCopy(const QString& changedPath);
+    void EditorSelectionChanged();
+    void ForgetPropagation();
+    bool WaitForCopy(const QString& path);
+    bool Propagating() const { return PropagationOn && PropagationOn(); }
+
+    TextClipEditor& editor_;
+    platform::FolderWatcher* TempFileWatcher;
+    QString watchedFile_;
+    QString watchedFolder_;
+    QTimer quietTimer_;
+    QString changedPath_;
+    QString lastCopy_;
+    // The stored clip last handed to a program, for pictures coming back.
+    QString storedClipPath_;
+    QString lastPropagatedText_;
+    int selectionStart_ = 0;
+    int selectionLength_ = 0;
+    // Set while propagation itself changes the editor's selection.
+    bool propagatingSelection_ = false;
+    QFutureWatcher<ExternalCopies::CopyBackOutcome>* copyBack_ = nullptr;
+};

@@ -1,0 +1,33 @@
+// A program text script as users write them: it reads the text from the shared
+// memory "TextMemMapFile" (UTF-16, zero-terminated) and writes it upper case to
+// its standard output.
+#include <QString>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int main()
+{
+    const int descriptor = ::shm_open("/TextMemMapFile", O_RDONLY, 0);
+    if (descriptor < 0) {
+        std::perror("TextMemMapFile");
+        return 2;
+    }
+    struct stat info{};
+    if (::fstat(descriptor, &info) != 0 || info.st_size < 2)
+        return 3;
+    const void* block = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, descriptor, 0);
+    if (block == MAP_FAILED)
+        return 4;
+    const auto* units = static_cast<const char16_t*>(block);
+    const size_t capacity = size_t(info.st_size) / sizeof(char16_t);
+    size_t length = 0;
+    while (length < capacity && units[length] != 0)
+        ++length;
+    const QByteArray upper = QString::fromUtf16(units, qsizetype(length)).toUpper().toUtf8();
+    std::fwrite(upper.constData(), 1, size_t(upper.size()), stdout);
+    return 0;
+}
