@@ -15,6 +15,18 @@ ClipInsertion::ClipInsertion(Desktop desktop, ClipboardWriter writeClipboard, QO
     pasteDelay_.setTimerType(Qt::PreciseTimer);
     pasteDelay_.setInterval(PasteDelayMs);
     connect(&pasteDelay_, &QTimer::timeout, this, &ClipInsertion::Paste);
+    nextTypingStep_.setSingleShot(true);
+    nextTypingStep_.setInterval(0);
+    connect(&nextTypingStep_, &QTimer::timeout, this, [this] {
+        // The user may have gone to another window meanwhile: the rest of the clip
+        // would land there.
+        if (!TargetInFront()) {
+            typingSteps_.clear();
+            Finish(Outcome::NotInFront);
+            return;
+        }
+        TypeStep();
+    });
 }
 
 bool ClipInsertion::Start(const Request& request)
@@ -76,13 +88,22 @@ void ClipInsertion::TypeClip()
     }
     if (request_.singleLine)
         lines = TextClipPopup::AsOneLine(lines);
-    if (lines.isEmpty()) {
+    typingSteps_ = TextClipPopup::KeystrokeSteps(lines, TypingStepRecords);
+    if (typingSteps_.isEmpty()) {
         Finish(Outcome::NothingToInsert);
         return;
     }
-    TextClipPopup::QueueLines(GlobalInputHelper, lines);
+    TypeStep();
+}
+
+void ClipInsertion::TypeStep()
+{
+    GlobalInputHelper.append(typingSteps_.takeFirst());
     GlobalInputHelper.Flush();
-    Finish(Outcome::Inserted);
+    if (typingSteps_.isEmpty())
+        Finish(Outcome::Inserted);
+    else
+        nextTypingStep_.start();
 }
 
 void ClipInsertion::PutClipOnClipboard()

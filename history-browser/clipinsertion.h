@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/keyboard/keyboardinput.h"
 #include "platform/x11/windows.h"
 
 #include <QElapsedTimer>
@@ -49,6 +50,9 @@ public:
     static constexpr int FrontPollMs = 5;
     // The time the target gets to see the new clipboard content before Ctrl+V.
     static constexpr int PasteDelayMs = 100;
+    // A long clip is typed in steps of about this many keyboard records, with the
+    // event loop running in between.
+    static constexpr int TypingStepRecords = 1000;
 
     ClipInsertion(Desktop desktop, ClipboardWriter writeClipboard, QObject* parent = nullptr);
 
@@ -68,6 +72,7 @@ private:
     void LookForTarget();
     void Insert();
     void TypeClip();
+    void TypeStep();
     void PutClipOnClipboard();
     void Paste();
     void Finish(Outcome outcome);
@@ -79,4 +84,6 @@ private:
     QElapsedTimer frontWait_;
     QTimer frontPoll_;
     QTimer pasteDelay_;
+    QList<QList<platform::InputRecord>> typingSteps_;
+    QTimer nextTypingStep_;
 };

@@ -215,4 +215,25 @@ void QueueLines(TSendInputHelper& helper, const QStringList& lines)
     }
 }
 
+QList<TInputArray> KeystrokeSteps(const QStringList& lines, qsizetype stepRecords)
+{
+    TSendInputHelper keystrokes;
+    QueueLines(keystrokes, lines);
+    QList<TInputArray> steps;
+    TInputArray step;
+    int held = 0;
+    for (const platform::InputRecord& record : std::as_const(keystrokes)) {
+        step.append(record);
+        held += record.flags & platform::InputRecord::KeyUp ? -1 : 1;
+        if (held <= 0 && step.size() >= stepRecords) {
+            steps.append(step);
+            step.clear();
+            held = 0;
+        }
+    }
+    if (!step.isEmpty())
+        steps.append(step);
+    return steps;
+}
+
 }  // namespace TextClipPopup

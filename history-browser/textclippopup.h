@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class TSendInputHelper;
+#include "common/sendinputhelper.h"
 
 // The global pop-up menu of the newest text clips: what it offers, and the lines a
 // chosen clip is typed as. Nothing here needs a window.
@@ -72,5 +72,10 @@ QStringList AsOneLine(const QStringList& lines);
 // Queues the lines: each line, then Enter and Home before the next one. The caller
 // flushes.
 void QueueLines(TSendInputHelper& helper, const QStringList& lines);
+
+// The keystrokes of the lines (as QueueLines queues them) in steps of at least
+// stepRecords records each, the last one excepted, cut only where no key is held
+// down, so that each step can be sent on its own.
+QList<TInputArray> KeystrokeSteps(const QStringList& lines, qsizetype stepRecords);
 
 }  // namespace TextClipPopup

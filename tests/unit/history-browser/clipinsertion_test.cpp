@@ -138,6 +138,25 @@ TEST_F(InsertingAClip, WaitsForTheWindowOnTheEventLoop)
     EXPECT_EQ(typed(), TypedAB);
 }
 
+TEST_F(InsertingAClip, TypesALongClipInStepsAndStopsWhenItsWindowLosesTheFront)
+{
+    desktop.front = Target;
+    const QString path = clip("long.txt", QByteArray(3000, 'a'));
+    EXPECT_EQ(run({Target, path, true, false}), Outcome::Inserted);
+    ASSERT_GT(sink.batches.size(), 1);
+    EXPECT_EQ(typed().size(), 6000);
+
+    sink.batches.clear();
+    ASSERT_TRUE(insertion().Start({Target, path, true, false}));
+    // The first step went out at once; the user went elsewhere before the next.
+    EXPECT_EQ(sink.batches.size(), 1);
+    desktop.front = Other;
+    QSignalSpy finished(&insertion(), &ClipInsertion::Finished);
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(finished.first().first().value<Outcome>(), Outcome::NotInFront);
+    EXPECT_EQ(sink.batches.size(), 1);
+}
+
 TEST_F(InsertingAClip, SendsNothingWhenTheWindowHasGone)
 {
     desktop.windows = {Other};

@@ -198,6 +198,35 @@ TEST(TypedClip, LinesBecomeTextEnterAndHome)
     EXPECT_EQ(helper.GetInputArray(), expected);
 }
 
+TEST(TypedClip, StepsAreCutWhereNoKeyIsHeld)
+{
+    using namespace records;
+    platform::FakeKeyboardSink sink;
+    TSendInputHelper whole;
+    const QStringList lines{"Ab", "cD"};
+    QueueLines(whole, lines);
+
+    const QList<TInputArray> single = KeystrokeSteps(lines, 1);
+    EXPECT_EQ(single.value(0), (TInputArray{down(platform::VK_SHIFT), down('A'), up('A'), up(platform::VK_SHIFT)}));
+    EXPECT_EQ(single.value(1), (TInputArray{down('B'), up('B')}));
+    for (const qsizetype size : {1, 3, 5, 1000}) {
+        TInputArray joined;
+        const QList<TInputArray> steps = KeystrokeSteps(lines, size);
+        for (qsizetype index = 0; index < steps.size(); ++index) {
+            joined += steps.at(index);
+            if (index + 1 < steps.size())
+                EXPECT_GE(steps.at(index).size(), size);
+            int held = 0;
+            for (const platform::InputRecord& record : steps.at(index))
+                held += record.flags & platform::InputRecord::KeyUp ? -1 : 1;
+            EXPECT_EQ(held, 0) << "step " << index << " of " << size;
+        }
+        EXPECT_EQ(joined, whole.GetInputArray()) << size;
+    }
+    EXPECT_EQ(KeystrokeSteps(lines, 1000).size(), 1);
+    EXPECT_TRUE(KeystrokeSteps({}, 10).isEmpty());
+}
+
 TEST(TypedClip, NonAsciiGoesAsUnicodeRecords)
 {
     using namespace records;
