@@ -35,13 +35,17 @@ bool ClipInsertion::Start(const Request& request)
         return false;
     running_ = true;
     request_ = request;
+    if (request_.target == 0) {
+        Finish(Outcome::NotInFront);
+        return true;
+    }
     // Asking a window that is in front already could move the focus from the
     // control inside it that has it to the window itself.
-    if (request_.target != 0 && TargetInFront()) {
+    if (TargetInFront()) {
         Insert();
         return true;
     }
-    if (request_.target == 0 || !desktop_.askWindowToFront(request_.target)) {
+    if (!desktop_.askWindowToFront(request_.target)) {
         Finish(Outcome::NotInFront);
         return true;
     }

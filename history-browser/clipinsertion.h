@@ -13,7 +13,7 @@
 // Inserts a text clip into the window that was in front when the pop-up menu was
 // asked for: the window is asked to come forward, and only once it is in front the
 // clip is typed, or put on the clipboard and pasted with Ctrl+V a moment later. The
-// waits run on the event loop.
+// waits run on the event loop, and a long clip is typed in steps.
 class ClipInsertion : public QObject {
     Q_OBJECT
 public:
