@@ -66,12 +66,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tree_.isValid() && browser_.server().running());
-        saved_ = {{"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME")},
-                  {"XDG_DATA_DIRS", qgetenv("XDG_DATA_DIRS")},
-                  {"PATH", qgetenv("PATH")}};
-        qputenv("XDG_DATA_HOME", tree_.dataHome().toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", tree_.dataDirs().toLocal8Bit());
-        qputenv("PATH", tree_.programFolder().toLocal8Bit() + ':' + saved_.value("PATH"));
+        environment_.enter(tree_);
         ASSERT_TRUE(QFile::copy(QStringLiteral(PELK_PATH), browser_.folder() + "pelk"));
     }
     void TearDown() override
@@ -83,8 +78,6 @@ protected:
                 ::kill(pid_t(process.pid), SIGTERM);
         }
         browser_.stopBrowser();
-        for (auto variable = saved_.cbegin(); variable != saved_.cend(); ++variable)
-            qputenv(variable.key().toLatin1(), variable.value());
     }
 
     // A stand-in editor that writes down its arguments and keeps a copy of the file
@@ -142,7 +135,7 @@ protected:
 
     ApplicationsTree tree_;
     BrowserSession browser_;
-    QMap<QString, QByteArray> saved_;
+    ApplicationsTreeEnvironment environment_;
 };
 
 TEST_F(ImageEditorToolbar, AnEntryDraggedFromPelkBecomesAButtonThatOpensACopyOfTheSelectedClip)
