@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/imageeditors.h"
 #include "common/versioncheck.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ namespace BrowserKeys {
 inline const QString& OptionsSection = VersionCheck::ScheduleSection;
 inline const QString GeneralSection = QStringLiteral("General");
 inline const QString SettingsSection = QStringLiteral("HistoryBrowserSettings");
-inline const QString ImageEditorsSection = QStringLiteral("ImageEditors");
+// The image-editor toolbar's section, shared with the graphics helper.
+inline const QString& ImageEditorsSection = ImageEditors::Section;
 
 inline const QString TextClipsListFontName = QStringLiteral("TextClipsListFontName");
 inline const QString TextClipsListFontSize = QStringLiteral("TextClipsListFontSize");

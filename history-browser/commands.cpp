@@ -125,8 +125,7 @@ void TformOrbek::btnActivateHotkeysClick()
 void TformOrbek::HotKeyManagerHotKeyPressed(quint16 hotkey)
 {
     if (hotkey == pageOptions->hkSendKeys->HotKey()) {
-        if (ShowTextClipPopup)
-            ShowTextClipPopup();
+        ShowTextClipPopup();
         return;
     }
     if (hotkey == pageOptions->hkGlobalHotkey->HotKey()) {

@@ -3,6 +3,7 @@
 
 #include "history-browser/aboutpage.h"
 #include "history-browser/boldtabbar.h"
+#include "history-browser/dummy.h"
 #include "history-browser/fileclipspage.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
@@ -79,7 +80,10 @@ TformOrbek::TformOrbek(platform::Clipboard& clipboard, const QString& programFol
     FormCreate(programFolder, parameters);
 }
 
-TformOrbek::~TformOrbek() = default;
+TformOrbek::~TformOrbek()
+{
+    delete formDummy;
+}
 
 void TformOrbek::CreateComponents()
 {
@@ -134,6 +138,7 @@ void TformOrbek::CreateComponents()
 
     HotKeyManager = new platform::GlobalHotkeys(this);
     connect(HotKeyManager, &platform::GlobalHotkeys::hotkeyPressed, this, &TformOrbek::HotKeyManagerHotKeyPressed);
+    CreateTextClipPopup();
 }
 
 void TformOrbek::CreateStatusBars()

@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class AboutPage;
+class ClipInsertion;
 class ClipFolderWatchers;
 class ExternalEditors;
 class QAbstractItemView;
@@ -30,7 +30,12 @@ class TPageControl;
 class TextClipModel;
 class TextClipReader;
 class TextClipsPage;
+class TformDummy;
 struct TextClipRow;
+
+namespace TextClipPopup {
+struct Clip;
+}
 
 namespace platform {
 class Clipboard;
@@ -47,6 +52,9 @@ struct WindowMessage;
 // start, its commands from outside and its end.
 class TformOrbek : public TMyForm {
     Q_OBJECT
+    // The pop-up menu's host sets the single-line flag of the menu's state.
+    friend class TformDummy;
+
 public:
     // The program folder is the running program's unless a test names another.
     TformOrbek(platform::Clipboard& clipboard, const QString& programFolder, const QStringList& parameters,
@@ -142,9 +150,15 @@ public:
     QAction* actTextSearchFilter = nullptr;
     QAction* actTextResetSearchFilter = nullptr;
 
-    // Pops up the menu of text clips at the mouse; unassigned, its hotkey does
-    // nothing.
-    std::function<void()> ShowTextClipPopup;
+    // The global pop-up menu of the newest text clips (textclippopupmenu.cpp): built
+    // at the mouse for the window in front, and the insertion of the chosen clip
+    // into that window.
+    void ShowTextClipPopup();
+    void PMSendKeysItemClick(QAction* item);
+    void rbGlobPupupKeyboardClick();
+    void rbGlobPupupClipboardClick();
+    TformDummy* formDummy = nullptr;
+    ClipInsertion* SendKeysInsertion = nullptr;
 
     // The control that has the focus now, and the one that had it before.
     QPointer<QWidget> wcActive;
@@ -250,6 +264,11 @@ private:
     void BindExternalEditors();
     void mOpenInDefEditorClick();
 
+    // The global pop-up menu (textclippopupmenu.cpp).
+    void CreateTextClipPopup();
+    void PopupTextClipMenu(const QList<TextClipPopup::Clip>& clips, bool keystrokes, const QList<bool>& severalLines);
+    bool KeystrokeInsertion() const;
+
     // Commands from outside (commands.cpp).
     qint64 WMCopyData(const platform::WindowMessage& message);
     void ShowTempFilesClip(const QString& path);
@@ -267,6 +286,9 @@ private:
     platform::MessageEndpoint* copyDataEndpoint_ = nullptr;
     TextClipModel* textClips_ = nullptr;
     TextClipReader* textClipReader_ = nullptr;
+    // Counts the pop-up menus asked for: a menu whose clips were looked at after a
+    // newer one was asked for is not shown.
+    int textClipPopupRequests_ = 0;
     ClipFolderWatchers* folderWatchers_ = nullptr;
     ExternalEditors* externalEditors_ = nullptr;
 };

@@ -42,6 +42,12 @@ struct OrbekState {
     bool TextListingDone = false;
     bool ImageClipsListed = false;
 
+    // The window in front when the global pop-up menu was last asked for, kept until
+    // a clip is inserted into it or the menu is cancelled (0: none); and whether the
+    // clip goes in as one single line.
+    quint32 PopupForegroundWindow = 0;
+    bool PopupSingleLine = false;
+
     // The column the text list is sorted by after each listing: "Modified".
     int TextSortColumn = 4;
     // The programs that made the listed image clips, sorted, each once.

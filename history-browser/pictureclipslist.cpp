@@ -9,6 +9,7 @@
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/picturethumbnails.h"
 #include "common/clipfiles.h"
+#include "common/imageeditors.h"
 #include "common/vostrelcommon.h"
 #include "platform/ini/inifile.h"
 #include "platform/processes/processes.h"
@@ -30,7 +31,6 @@
 namespace {
 
 const QString PelkAutoStart = QStringLiteral("PelkAutoStart");
-const QString PelkProgram = QStringLiteral("pelk.exe");
 
 // Rows reach the list in batches of about this many milliseconds of listing.
 constexpr int batchMs = 50;
@@ -371,9 +371,9 @@ void PictureClipsPage::StartPelkOnce()
         return;
     platform::IniFile settings(S->SettingsFile);
     if (settings.readBool(BrowserKeys::OptionsSection, PelkAutoStart, false)
-        || VostrelCommon::IsProcessRunning(PelkProgram))
+        || VostrelCommon::IsProcessRunning(ImageEditors::HelperProgram))
         return;
-    platform::startDetached(S->ProgramFolder + platform::programFileName(PelkProgram), {});
+    platform::startDetached(S->ProgramFolder + platform::programFileName(ImageEditors::HelperProgram), {});
     settings.writeBool(BrowserKeys::OptionsSection, PelkAutoStart, true);
 }
 

@@ -1,6 +1,8 @@
 // The image clip page as designed: its toolbar, list, menus and the preview's parts.
 #include "history-browser/pictureclipspage.h"
 
+#include "common/serialworker.h"
+#include "history-browser/imageeditortoolbar.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/orbekmain.h"
 #include "history-browser/pagemenuitem.h"
@@ -14,9 +16,11 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
@@ -182,16 +186,11 @@ PictureClipsPage::PictureClipsPage(QWidget* parent) : QWidget(parent)
     JamFileListImageClips->setObjectName(QStringLiteral("JamFileListImageClips"));
     JamFileListImageClips->setModel(ImageClips);
     CreateMenus();
+    CreateImageEditorMenu();
     CreatePreview();
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(2, 2, 2, 2);
-    for (QToolButton* button : {btnSortImageClipsByDate, btnSortImageClipsBySize, btnFilterImagsClipsByCreator})
-        toolbar->addWidget(button);
-    toolbar->addWidget(atbThumbnailSize);
-    toolbar->addWidget(pnlImageEditors, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(toolbar);
+    layout->addWidget(W7ToolBarImageClips);
     layout->addWidget(JamFileListImageClips);
     atbThumbnailSizeChange(atbThumbnailSize->value());
 }
@@ -226,6 +225,30 @@ void PictureClipsPage::CreateToolbar()
     atbThumbnailSize->setMaximumWidth(120);
     pnlImageEditors = new QLabel(QStringLiteral("Drop Image Programs here..."), this);
     pnlImageEditors->setObjectName(QStringLiteral("pnlImageEditors"));
+    pnlImageEditors->setToolTip(QStringLiteral(
+        "Drag Image Editing programs from the Start Menu\r\nor from Windows Explorer and drop them here.\r\n\r\n"
+        "Then select one Image Clip and click the button\r\nof the program to load the image in this program."));
+    pnlImageEditors->setAttribute(Qt::WA_Hover);
+    pnlImageEditors->installEventFilter(this);
+
+    W7ToolBarImageClips = new QWidget(this);
+    W7ToolBarImageClips->setObjectName(QStringLiteral("W7ToolBarImageClips"));
+    W7ToolBarImageClips->setAcceptDrops(true);
+    W7ToolBarImageClips->installEventFilter(this);
+    auto* toolbar = new QHBoxLayout(W7ToolBarImageClips);
+    toolbar->setContentsMargins(2, 2, 2, 2);
+    for (QWidget* tool : {static_cast<QWidget*>(btnSortImageClipsByDate), static_cast<QWidget*>(btnSortImageClipsBySize),
+                          static_cast<QWidget*>(btnFilterImagsClipsByCreator), static_cast<QWidget*>(atbThumbnailSize)}) {
+        tool->setParent(W7ToolBarImageClips);
+        toolbar->addWidget(tool);
+    }
+    imageEditorsLayout_ = new QHBoxLayout;
+    imageEditorsLayout_->setSpacing(ImageEditorButtonGap);
+    // The editor buttons stand 3 pixels below the toolbar's top.
+    imageEditorsLayout_->setContentsMargins(0, ImageEditorButtonTop - toolbar->contentsMargins().top(), 0, 0);
+    pnlImageEditors->setParent(W7ToolBarImageClips);
+    imageEditorsLayout_->addWidget(pnlImageEditors, 1);
+    toolbar->addLayout(imageEditorsLayout_, 1);
     SetSortButtonLooks(true, PictureSort::Date);
     SetFilterButtonLook(QStringLiteral("Filter by Creator: None"), 4);
 
@@ -350,6 +373,13 @@ void PictureClipsPage::Bind(TformOrbek* form, OrbekState* state, platform::Clipb
         if (UpdateImageEditorButtons)
             UpdateImageEditorButtons();
     });
+    // A clip that goes from the list takes its selection with it.
+    connect(ImageClips, &QAbstractItemModel::rowsRemoved, this, [this] { DoUpdateImageEditorButtons(); });
+    connect(ImageClips, &QAbstractItemModel::modelReset, this, [this] { DoUpdateImageEditorButtons(); });
+    AddImageEditorButton = [this](const QString& value) { DoAddImageEditorButton(value); };
+    BuildGreyImageList = [this] { DoBuildGreyImageList(); };
+    UpdateImageEditorButtons = [this] { DoUpdateImageEditorButtons(); };
+    advpmnPicturesPopup = [this] { DoAdvpmnPicturesPopup(); };
     JamFileListImageClips->installEventFilter(this);
     form_->installEventFilter(this);
 }
@@ -359,6 +389,33 @@ bool PictureClipsPage::eventFilter(QObject* watched, QEvent* event)
     // A move of the window, as a resize, ends with the frame dropped.
     if (watched == form_ && event->type() == QEvent::Move)
         QDBSelection->Initialize();
+    if (watched == W7ToolBarImageClips) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            DropFileTargetImageEditorsDragOver(static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::DragLeave:
+            DropFileTargetImageEditorsLeave();
+            return true;
+        case QEvent::Drop:
+            DropFileTargetImageEditorsDrop(static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            return QWidget::eventFilter(watched, event);
+        }
+    }
+    if (watched == pnlImageEditors) {
+        if (event->type() == QEvent::Enter)
+            pnlImageEditorsMouseEnter();
+        else if (event->type() == QEvent::Leave)
+            pnlImageEditorsMouseLeave();
+        else if (event->type() == QEvent::MouseButtonRelease
+                 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+                 && pnlImageEditors->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            pnlImageEditorsClick();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != JamFileListImageClips)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

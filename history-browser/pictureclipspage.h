@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QListView>
+#include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
 #include <QWidget>
@@ -13,7 +16,12 @@
 class PictureClipModel;
 class PictureControl;
 class PictureThumbnails;
+class SerialWorker;
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QSlider;
@@ -74,6 +82,8 @@ public:
     // the page's commands.
     void Bind(TformOrbek* form, OrbekState* state, platform::Clipboard* clipboard);
 
+    // The toolbar above the list; it is also the drop target of image programs.
+    QWidget* W7ToolBarImageClips = nullptr;
     QToolButton* btnSortImageClipsByDate = nullptr;
     QToolButton* btnSortImageClipsBySize = nullptr;
     QToolButton* btnFilterImagsClipsByCreator = nullptr;
@@ -90,11 +100,17 @@ public:
     QAction* mZoomPreviewHere = nullptr;
     QAction* mDeleteSelectedImageClips = nullptr;
     QAction* mClearImageClips = nullptr;
+    QMenu* advpmnImageEditorButtons = nullptr;
+    QAction* mRemoveThisImageEditorButton = nullptr;
     QMenu* advpmnImageClipsCreators = nullptr;
     QAction* mNone = nullptr;
     QTimer* SelActivationTimer = nullptr;
     PictureClipModel* ImageClips = nullptr;
     PictureThumbnails* Thumbnails = nullptr;
+    // The icons of the image-editor buttons, 16 by 16, and their grey looks, index
+    // for index; an icon stays for the whole run, also when its button goes.
+    QList<QPixmap> ilImageEditors;
+    QList<QPixmap> ilImageEditorsDisabled;
 
     // Commands of the page, assigned by Bind.
     // Whether the zoom preview is shown.
@@ -116,18 +132,21 @@ public:
     std::function<void()> DeleteSelectedImageClips;
     std::function<void()> ClearImageClips;
     // What the image-editor toolbar and the external editors give the page, when
-    // assigned: a button of the toolbar for a program (the settings' value and the
-    // lower-case extension of its program file), the grey pictures of all, the
-    // buttons' state after the selection changed, the menu's items before it opens,
-    // a clip opened through a copy in the program for ".png" files (program empty) or
-    // in the given program file or desktop entry, and the end of the watch over
-    // copies opened outside.
-    std::function<void(const QString& value, const QString& extension)> AddImageEditorButton;
+    // assigned: a button of the toolbar for a value of the settings file (a stored
+    // hint or a program file), the grey pictures of all, the buttons' state after the
+    // selection changed, the menu's items before it opens, a clip opened through a
+    // copy in the program for ".png" files (program empty) or in the given program
+    // file or desktop entry, and the end of the watch over copies opened outside.
+    std::function<void(const QString& value)> AddImageEditorButton;
     std::function<void()> BuildGreyImageList;
     std::function<void()> UpdateImageEditorButtons;
     std::function<void()> advpmnPicturesPopup;
     std::function<void(const QString& path, const QString& program)> OpenClipInExternalProgram;
     std::function<void()> StopTempFileWatcher;
+    // Whether the graphics helper runs, and its start from the program folder; tests
+    // replace them.
+    std::function<bool()> GraphicsHelperRunning;
+    std::function<void(const QString& program)> StartGraphicsHelper;
 
     // Whether the preview waits for its picture to be decoded.
     bool PreviewLoading() const { return previewLoading_; }
@@ -144,6 +163,7 @@ protected:
 private:
     void CreateToolbar();
     void CreateMenus();
+    void CreateImageEditorMenu();
     void CreatePreview();
 
     // The list (pictureclipslist.cpp).
@@ -168,6 +188,27 @@ private:
     void StartPelkOnce();
     int SelectedCount() const;
     QString SelectedPath() const;
+
+    // The image-editor toolbar (imageeditorbuttons.cpp).
+    void DoAddImageEditorButton(const QString& value);
+    void DoBuildGreyImageList();
+    void DoUpdateImageEditorButtons();
+    void DoAdvpmnPicturesPopup();
+    // The editor buttons in the toolbar's order, left to right.
+    QList<QToolButton*> ImageEditorButtons() const;
+    void SetImageEditorButtonIcon(QToolButton* button);
+    void SaveImageEditors();
+    void NotifyGraphicsHelper();
+    void ShowDropAreaHover(bool hover);
+    void DropFileTargetImageEditorsDragOver(QDragMoveEvent* event);
+    void DropFileTargetImageEditorsLeave();
+    void DropFileTargetImageEditorsDrop(QDropEvent* event);
+    void pnlImageEditorsMouseEnter();
+    void pnlImageEditorsMouseLeave();
+    void pnlImageEditorsClick();
+    void ImageEditorButtonClick(QToolButton* button);
+    void ImageEditorButtonContextPopup(QToolButton* button, const QPoint& position);
+    void mRemoveThisImageEditorButtonClick();
 
     // Copy and preview (picturepreview.cpp).
     void DoCopyImageClipToClipboard();
@@ -195,6 +236,15 @@ private:
     // The picture the preview waits for; a later request replaces an earlier one.
     int previewRequest_ = 0;
     bool previewLoading_ = false;
+    // The editor buttons and the drop panel, in this order, 10 pixels apart.
+    QHBoxLayout* imageEditorsLayout_ = nullptr;
+    // Run-wide number of the editor buttons made; none made yet while 0.
+    int imageEditorButtonCount_ = 0;
+    // The editor button whose menu was opened last.
+    QPointer<QToolButton> rememberedEditorButton_;
+    // Rewrites the toolbar's section and then tells the graphics helper, in order,
+    // beside the window.
+    std::unique_ptr<SerialWorker> imageEditorsWriter_;
     // Lists the folder and decodes the preview's pictures.
     QThreadPool workers_;
 };

@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QHeaderView>
@@ -92,7 +91,7 @@ void TformOrbek::LoadSettings()
 
     for (const QString& editor : options.ImageEditors) {
         if (pagePicClips->AddImageEditorButton)
-            pagePicClips->AddImageEditorButton(editor, QFileInfo(editor).suffix().toLower());
+            pagePicClips->AddImageEditorButton(editor);
     }
     if (pagePicClips->BuildGreyImageList)
         pagePicClips->BuildGreyImageList();
@@ -104,10 +103,11 @@ void TformOrbek::LoadSettings()
     page->chkMinimizeWithEsc->setChecked(options.MiniMizeWithEsc);
     page->chkCloseButtonAlwaysMinimizes->setChecked(options.CloseBtnMinimizes);
 
+    // Set, not clicked: a click stores both keys again.
     if (options.rbGlobPupupKeyboard)
-        page->rbGlobPupupKeyboard->click();
+        page->rbGlobPupupKeyboard->setChecked(true);
     if (options.rbGlobPupupClipboard)
-        page->rbGlobPupupClipboard->click();
+        page->rbGlobPupupClipboard->setChecked(true);
 
     S.TextEditorZoom = options.TextEditorZoom;
     pageTextClips->textEditor->ApplyZoom();
@@ -139,6 +139,8 @@ void TformOrbek::BindOptionsPage()
     connect(page->rbCheckNever, &QRadioButton::clicked, this, &TformOrbek::rbCheckNeverClick);
     connect(page->chkHideTaskbarIcon, &QCheckBox::clicked, this, &TformOrbek::chkHideTaskbarIconClick);
     connect(page->btnActivateHotkeys, &QPushButton::clicked, this, &TformOrbek::btnActivateHotkeysClick);
+    connect(page->rbGlobPupupKeyboard, &QRadioButton::clicked, this, &TformOrbek::rbGlobPupupKeyboardClick);
+    connect(page->rbGlobPupupClipboard, &QRadioButton::clicked, this, &TformOrbek::rbGlobPupupClipboardClick);
     TextClipEditor* const editor = pageTextClips->textEditor;
     editor->ProportionalFontSetting = [page] { return ClipFileText::TrimBlanksAndControls(page->TextEditorProportionalFont->currentText()); };
     editor->MonospaceFontSetting = [page] { return ClipFileText::TrimBlanksAndControls(page->TextEditorMonospaceFont->currentText()); };

@@ -1,6 +1,7 @@
 // The Scripts menu of the text clip editor and the runs of the user's text scripts.
 #include "history-browser/textclipeditor.h"
 
+#include "history-browser/buttonimages.h"
 #include "history-browser/externalcopies.h"
 #include "history-browser/textscriptrun.h"
 #include "history-browser/textscripts.h"
@@ -34,7 +35,8 @@ void TextClipEditor::CreateScriptsMenu()
     advpmnTextScripts->addSeparator();
     mAddmoreTextScripts = advpmnTextScripts->addAction(QStringLiteral("Add more Text Scripts..."));
     mAddmoreTextScripts->setObjectName(QStringLiteral("mAddmoreTextScripts"));
-    mAddmoreTextScripts->setProperty("ImageIndex", 67);
+    mAddmoreTextScripts->setIcon(ButtonImage(TextScripts::AddMoreScriptsImage));
+    mAddmoreTextScripts->setProperty("ImageIndex", TextScripts::AddMoreScriptsImage);
     connect(mAddmoreTextScripts, &QAction::triggered, this, &TextClipEditor::mAddmoreTextScriptsClick);
     scriptRun_ = new ProgramScriptRun(this);
     connect(scriptRun_, &ProgramScriptRun::finished, this, &TextClipEditor::ProgramScriptEnded);
@@ -53,6 +55,7 @@ void TextClipEditor::LoadTextScriptsMenu(const QString& scriptsFolder)
     for (const TextScripts::ScriptItem& script : TextScripts::MenuItems(TextScripts::ScriptFiles(scriptsFolder))) {
         auto* item = new QAction(script.caption, advpmnTextScripts);
         item->setData(int(script.kind));
+        item->setIcon(ButtonImage(script.imageIndex));
         item->setProperty("ImageIndex", script.imageIndex);
         item->setProperty("ScriptPath", script.path);
         SetHint(item, script.hint);

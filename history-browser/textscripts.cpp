@@ -40,11 +40,11 @@ ScriptKind KindOf(const QString& fileName)
 int ImageIndexOf(ScriptKind kind)
 {
     switch (kind) {
-    case ScriptKind::Batch: return 19;
-    case ScriptKind::VBScript: return 50;
+    case ScriptKind::Batch: return BatchScriptImage;
+    case ScriptKind::VBScript: return VBScriptImage;
     case ScriptKind::Program: break;
     }
-    return 18;
+    return ProgramScriptImage;
 }
 
 QString Caption(const QString& fileName)

@@ -16,6 +16,12 @@ namespace TextScripts {
 // The menu item's Tag.
 enum class ScriptKind { Program = 0, Batch = 1, VBScript = 2 };
 
+// The pictures of the Scripts menu in the main window's button image list.
+inline constexpr int ProgramScriptImage = 18;
+inline constexpr int BatchScriptImage = 19;
+inline constexpr int VBScriptImage = 50;
+inline constexpr int AddMoreScriptsImage = 67;
+
 inline const QString NamePrefix = QStringLiteral("TextScript_");
 inline const QString BatchExtension = QStringLiteral(".sh");
 inline const QString VBScriptExtension = QStringLiteral(".vbs");

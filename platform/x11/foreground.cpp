@@ -85,6 +85,16 @@ void raiseAndFocus(xcb_connection_t* c, xcb_window_t window)
         c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME)));
 }
 
+// Without a window manager nobody restores a minimized window: a window that is not
+// shown stays hidden and cannot take the focus.
+bool raiseAndFocusIfShown(xcb_connection_t* c, xcb_window_t window)
+{
+    if (!isShown(c, window))
+        return false;
+    raiseAndFocus(c, window);
+    return true;
+}
+
 }  // namespace
 
 bool bringWindowToFront(WindowId window)
@@ -92,14 +102,8 @@ bool bringWindowToFront(WindowId window)
     xcb_connection_t* const c = x11::connection();
     if (!c || window == 0)
         return false;
-    // Only a window manager restores a minimized window; a window that is not shown
-    // otherwise stays hidden and cannot take the focus.
-    if (!windowManagerRuns()) {
-        if (!isShown(c, window))
-            return false;
-        raiseAndFocus(c, window);
-        return foregroundWindow() == window;
-    }
+    if (!windowManagerRuns())
+        return raiseAndFocusIfShown(c, window) && foregroundWindow() == window;
     const bool minimized = isMinimized(window);
     if (!minimized && !holdsWithin(windowManagerMapMs, [&] { return isShown(c, window); }))
         return false;
@@ -107,6 +111,23 @@ bool bringWindowToFront(WindowId window)
         return true;
     askWindowManager(c, window);
     return holdsWithin(windowManagerAnswerMs, [&] { return foregroundWindow() == window; });
+}
+
+bool askWindowToFront(WindowId window)
+{
+    xcb_connection_t* const c = x11::connection();
+    if (!c || window == 0)
+        return false;
+    if (!windowManagerRuns())
+        return raiseAndFocusIfShown(c, window);
+    // A window that is gone has no attributes; a minimized one is not viewable but
+    // comes back when the manager is asked.
+    const x11::Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attributes)
+        return false;
+    askWindowManager(c, window);
+    return true;
 }
 
 }  // namespace platform

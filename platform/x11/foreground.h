@@ -11,4 +11,10 @@ namespace platform {
 // afterwards.
 bool bringWindowToFront(WindowId window);
 
+// The same request without waiting for its answer: asks the window manager, or
+// raises and focuses the window when none runs. False when the window is not there
+// to be brought forward (gone, or not shown while no window manager runs); whether
+// it came to the front, foregroundWindow() tells later.
+bool askWindowToFront(WindowId window);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -59,4 +60,31 @@ public:
 
 private:
     QTemporaryDir root_;
+};
+
+// Points $XDG_DATA_HOME and $XDG_DATA_DIRS at a throwaway desktop and puts its
+// stand-in programs first in $PATH, for the programs a test starts; the variables are
+// as they were again when this goes.
+class ApplicationsTreeEnvironment {
+public:
+    ApplicationsTreeEnvironment() = default;
+    ApplicationsTreeEnvironment(const ApplicationsTreeEnvironment&) = delete;
+    ApplicationsTreeEnvironment& operator=(const ApplicationsTreeEnvironment&) = delete;
+    ~ApplicationsTreeEnvironment()
+    {
+        for (auto variable = saved_.cbegin(); variable != saved_.cend(); ++variable)
+            qputenv(variable.key(), variable.value());
+    }
+
+    void enter(const ApplicationsTree& tree)
+    {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "PATH"})
+            saved_.insert(name, qgetenv(name));
+        qputenv("XDG_DATA_HOME", tree.dataHome().toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", tree.dataDirs().toLocal8Bit());
+        qputenv("PATH", tree.programFolder().toLocal8Bit() + ':' + saved_.value("PATH"));
+    }
+
+private:
+    QMap<QByteArray, QByteArray> saved_;
 };

@@ -100,6 +100,8 @@ TEST_F(ScriptsMenu, TheScriptsFoundLastStandOnTopAboveTheFixedItems)
     EXPECT_EQ(upper->data().toInt(), int(ScriptKind::Program));
     EXPECT_EQ(upper->property("ImageIndex").toInt(), 18);
     EXPECT_EQ(Item("Add more Text Scripts...")->property("ImageIndex").toInt(), 67);
+    for (const QAction* item : {sort, upper, static_cast<const QAction*>(Item("Add more Text Scripts..."))})
+        EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
 }
 
 TEST_F(ScriptsMenu, VBScriptsComeFirstThenBatchesThenProgramsAndOnlyScriptsCount)

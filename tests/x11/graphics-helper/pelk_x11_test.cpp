@@ -24,19 +24,12 @@ protected:
     {
         PrivateRuntimeFolder::SetUp();
         ASSERT_TRUE(server_.running() && tree_.isValid() && folder_.isValid());
-        saved_ = {{"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME")},
-                  {"XDG_DATA_DIRS", qgetenv("XDG_DATA_DIRS")},
-                  {"PATH", qgetenv("PATH")}};
-        qputenv("XDG_DATA_HOME", tree_.dataHome().toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", tree_.dataDirs().toLocal8Bit());
-        qputenv("PATH", tree_.programFolder().toLocal8Bit() + ':' + saved_.value("PATH"));
+        environment_.enter(tree_);
         ASSERT_TRUE(QFile::copy(QStringLiteral(PELK_PATH), folder_.filePath("pelk")));
     }
     void TearDown() override
     {
         pelk_.reset();
-        for (auto variable = saved_.cbegin(); variable != saved_.cend(); ++variable)
-            qputenv(variable.key().toLatin1(), variable.value());
         PrivateRuntimeFolder::TearDown();
     }
 
@@ -103,7 +96,7 @@ protected:
     XServer server_;
     ApplicationsTree tree_;
     QTemporaryDir folder_;
-    QMap<QString, QByteArray> saved_;
+    ApplicationsTreeEnvironment environment_;
     std::unique_ptr<Program> pelk_;
 };
 
