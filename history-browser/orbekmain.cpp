@@ -82,6 +82,13 @@ TformOrbek::TformOrbek(platform::Clipboard& clipboard, const QString& programFol
 
 TformOrbek::~TformOrbek()
 {
+    // The base class would close the window and delete its controls after this
+    // object's members went: the pages would hide and the focus move on to handlers
+    // that write into those members (the focus trackers' shared counts among them).
+    // Hidden here, the window hides while it is whole, and it hears no more of the
+    // focus while its controls go.
+    hide();
+    disconnect(qApp, nullptr, this, nullptr);
     delete formDummy;
 }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QSignalSpy>
 #include <QTest>
@@ -313,6 +314,27 @@ TEST_F(Closing, TerminateAsksOnceAndTheSessionEndAsksNothing)
     platform::setTerminating(false);
     EXPECT_EQ(secondClosed.count(), 1);
     EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
+// A window that goes while it is active loses the focus as its controls go, after
+// its own members went: the controls it remembered as focused must come out whole
+// (the sanitizer build sees the freed tracking data otherwise).
+TEST_F(Closing, AWindowDestroyedWhileActiveLeavesTheControlsItRememberedWhole)
+{
+    auto form = start();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QWidget* const list = form->pageTextClips->JamFileListTextClips;
+    list->setFocus();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> first = list;
+    form->pagerHistory->tabBar()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form->pagerHistory->tabBar());
+
+    form.reset();
+    EXPECT_TRUE(first.isNull());
 }
 
 TEST_F(Closing, AFolderThatCannotHoldTheHistoryEndsTheProgramWritingNothing)
