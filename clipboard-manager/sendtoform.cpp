@@ -90,6 +90,13 @@ TformSendTo::TformSendTo(const QString& sendToFile, const QString& helpFile, QWi
     FormCreate();
 }
 
+TformSendTo::~TformSendTo()
+{
+    // The base class deletes the controls after this object's members went, and the
+    // focus moves on as they go: the help text must not be looked up then.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 QWidget* TformSendTo::CreatePanel(const SendToPanel& panel)
 {
     auto* page = new QWidget(this);

@@ -21,6 +21,7 @@ class TformSendTo : public QDialog {
     Q_OBJECT
 public:
     TformSendTo(const QString& sendToFile, const QString& helpFile, QWidget* parent = nullptr);
+    ~TformSendTo() override;
 
     void LoadSendToItems();
 
