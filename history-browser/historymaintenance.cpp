@@ -3,6 +3,7 @@
 #include "history-browser/orbekmain.h"
 
 #include "common/clipfiles.h"
+#include "common/serialworker.h"
 #include "history-browser/clipfolderwatchers.h"
 #include "history-browser/fileclipspage.h"
 #include "history-browser/historypurge.h"
@@ -72,11 +73,15 @@ bool ClearFolder(const QString& kind, const QString& folder, const QString& last
 
 }  // namespace
 
-void TformOrbek::PurgeClipFolders()
+void TformOrbek::PurgeClipFoldersBeside(std::function<void()> done)
 {
-    PurgeTextClips();
-    PurgeImageClips();
-    PurgeFileClips();
+    const QList<HistoryPurge::FolderPurge> purges{
+        {S.TextClipFolder, TextClipMasks, pageOptions->spedtMaxTextClips->value()},
+        {S.ImageClipFolder, ImageClipMasks, pageOptions->spedtMaxImageClips->value()},
+        {S.FileClipFolder, FileClipMasks, pageOptions->spedtMaxFileClips->value()},
+    };
+    historyUpkeep_->run<int>(
+        this, [purges] { return HistoryPurge::PurgeFolders(purges); }, [done = std::move(done)](int) { done(); });
 }
 
 void TformOrbek::PurgeTextClips()

@@ -34,6 +34,14 @@ int PurgeFolder(const QString& folder, const QStringList& masks, int maximum)
     return deleted;
 }
 
+int PurgeFolders(const QList<FolderPurge>& purges)
+{
+    int deleted = 0;
+    for (const FolderPurge& purge : purges)
+        deleted += PurgeFolder(purge.folder, purge.masks, purge.maximum);
+    return deleted;
+}
+
 QString FolderSummary(const QString& folder)
 {
     const QDir directory(folder);

@@ -19,6 +19,17 @@ QStringList PurgeVictims(QList<DatedEntries::DatedEntry> entries, int maximum);
 // missing folder deletes nothing.
 int PurgeFolder(const QString& folder, const QStringList& masks, int maximum);
 
+// A kind's folder with its masks and its maximum.
+struct FolderPurge {
+    QString folder;
+    QStringList masks;
+    int maximum = 0;
+};
+
+// Purges the folders one after the other, as PurgeFolder does; how many clips were
+// deleted in all.
+int PurgeFolders(const QList<FolderPurge>& purges);
+
 // What the folder holds, for the question before a kind is cleared:
 // "<n> Subdirectories\r\n<n> Files (<n> File Extensions: .A, .B)"; the extensions
 // in upper case, sorted, each once (a file without one counts, but shows nothing).

@@ -1,6 +1,7 @@
 // The main window as designed: its pages, status bars, tray icon and actions.
 #include "history-browser/orbekmain.h"
 
+#include "common/serialworker.h"
 #include "history-browser/aboutpage.h"
 #include "history-browser/boldtabbar.h"
 #include "history-browser/dummy.h"
@@ -74,7 +75,7 @@ QProgressBar* progressBar(const char* name, QWidget* parent)
 
 TformOrbek::TformOrbek(platform::Clipboard& clipboard, const QString& programFolder, const QStringList& parameters,
                        QWidget* parent)
-    : TMyForm(parent), clipboard_(clipboard)
+    : TMyForm(parent), clipboard_(clipboard), historyUpkeep_(std::make_unique<SerialWorker>())
 {
     CreateComponents();
     FormCreate(programFolder, parameters);

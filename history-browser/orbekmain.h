@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AboutPage;
@@ -24,6 +25,7 @@ class QStatusBar;
 class QSystemTrayIcon;
 class QTimer;
 class QuickHelpPage;
+class SerialWorker;
 class QKeyEvent;
 class TJamFileList;
 class TPageControl;
@@ -184,6 +186,7 @@ private:
     // Start-up (startup.cpp).
     void FormCreate(const QString& programFolder, const QStringList& parameters);
     bool CreateClipFolders();
+    void StartClipListings();
     void ApplyEditorShortcuts();
     void BindListEvents();
     void ParseCommandLine(const QStringList& parameters);
@@ -251,7 +254,9 @@ private:
     QString SelectedTextClipPath() const;
 
     // Upkeep of the history folders (historymaintenance.cpp).
-    void PurgeClipFolders();
+    // Purges each kind to its maximum on the upkeep thread, then calls done on the
+    // window's thread (not when the window has gone by then).
+    void PurgeClipFoldersBeside(std::function<void()> done);
     void PurgeTextClips();
     void PurgeFileClips();
     void StartFolderWatchers();
@@ -290,5 +295,7 @@ private:
     // newer one was asked for is not shown.
     int textClipPopupRequests_ = 0;
     ClipFolderWatchers* folderWatchers_ = nullptr;
+    // Purges the history folders beside the window.
+    const std::unique_ptr<SerialWorker> historyUpkeep_;
     ExternalEditors* externalEditors_ = nullptr;
 };

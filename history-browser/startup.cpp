@@ -73,14 +73,8 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
     S.ProgramVersion = VostrelCommon::FileVersionText(QString());
     pageAbout->SetProgramVersion(S.ProgramVersion);
 
-    // The maximums are those just read; the lists start with no more clips.
-    PurgeClipFolders();
-
     actTextResetSearchFilter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
     actHideZoomedImage->setShortcut(QKeySequence(Qt::Key_Escape));
-
-    ResetProgressBars();
-    StartFolderWatchers();
 
     // Commands from the clipboard manager reach the window from now on, also while
     // it is hidden in the tray.
@@ -88,6 +82,16 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
         BrowserCommands::WindowClass, BrowserCommands::WindowCaption,
         [this](const platform::WindowMessage& message) { return WMCopyData(message); }, this);
 
+    // The maximums are those just read. A big history takes long to purge: the purge
+    // runs beside the window, and the folders are watched and listed only after it,
+    // so the lists start with no more clips and never show a purged one.
+    PurgeClipFoldersBeside([this] { StartClipListings(); });
+}
+
+void TformOrbek::StartClipListings()
+{
+    ResetProgressBars();
+    StartFolderWatchers();
     ReloadTextClipList();
     if (pagePicClips->ListImageClips)
         pagePicClips->ListImageClips();

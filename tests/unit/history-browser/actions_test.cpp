@@ -341,7 +341,7 @@ TEST_F(Closing, AFolderThatCannotHoldTheHistoryEndsTheProgramWritingNothing)
 {
     // A file where the history folder belongs cannot be made a folder, not even by root.
     writeTestFile(programFolder() + "history", "in the way");
-    auto form = start();
+    auto form = create();
     EXPECT_TRUE(form->CreationFailed());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);

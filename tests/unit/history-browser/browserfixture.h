@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -27,9 +28,19 @@ protected:
     void writeSettings(const QByteArray& text) const { writeTestFile(programFolder() + "Vostrel.ini", text); }
     platform::IniDocument settings() const { return platform::IniFile(programFolder() + "Vostrel.ini").read(); }
 
-    std::unique_ptr<TformOrbek> start(const QStringList& parameters = {})
+    // The window as its creation leaves it: the history's purge runs beside it, and
+    // the folders are watched and listed only after that.
+    std::unique_ptr<TformOrbek> create(const QStringList& parameters = {})
     {
         return std::make_unique<TformOrbek>(clipboard, programFolder(), parameters);
+    }
+
+    // The window once the purge has ended and its lists have started.
+    std::unique_ptr<TformOrbek> start(const QStringList& parameters = {})
+    {
+        auto form = create(parameters);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().StartupDone; }, 10000));
+        return form;
     }
 
     // Closes the window as the tray's terminate command does.

@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,57 @@ TEST_F(HistoryInTheWindow, StartPurgesEachKindToItsMaximumOldestFirst)
     EXPECT_EQ(clips("fileclips").size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
     EXPECT_EQ(form->TextClips().rowCount(), 10);
+}
+
+// Counts the rows a list ever took in: a clip listed and then purged counts too.
+int* CountInsertedRows(const QAbstractItemModel* model)
+{
+    auto* const inserted = new int(0);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                     [inserted](const QModelIndex&, int first, int last) { *inserted += last - first + 1; });
+    QObject::connect(model, &QObject::destroyed, [inserted] { delete inserted; });
+    return inserted;
+}
+
+TEST_F(HistoryInTheWindow, ThePurgeRunsBesideTheNewWindowAndEndsBeforeAnyListShowsAClip)
+{
+    writeSettings("[General]\r\nMaxTextClips=10\r\nMaxImageClips=10\r\nMaxFileClips=10\r\n");
+    for (int i = 0; i < 40; ++i) {
+        writeClip("textclips", QString("clip %1.txt").arg(i, 2, 10, QChar('0')), Day.addSecs(60 * i));
+        writeClip("imageclips", QString("P 1x1 %1.png").arg(i, 2, 10, QChar('0')), Day.addSecs(60 * i));
+        writeClip("fileclips", QString("1 Items (0 Folders, 1 Files)-1-5-%1abc.fcl").arg(i, 2, 10, QChar('0')),
+                  Day.addSecs(60 * i));
+    }
+    auto form = create();
+    // The creation leaves the purge to the upkeep thread: nothing is watched or
+    // listed yet.
+    EXPECT_FALSE(form->state().StartupDone);
+    EXPECT_EQ(form->TextClips().rowCount(), 0);
+    const int* const textRows = CountInsertedRows(&form->TextClips());
+    const int* const imageRows = CountInsertedRows(form->pagePicClips->JamFileListImageClips->model());
+    const int* const fileRows = CountInsertedRows(form->pageFileClips->lvFileClipsList->model());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return form->state().TextListingDone && form->state().ImageClipsListed && form->state().FileListComplete;
+        },
+        10000));
+    EXPECT_EQ(clips("textclips").size(), 10);
+    EXPECT_EQ(*textRows, 10);
+    EXPECT_EQ(*imageRows, 10);
+    EXPECT_EQ(*fileRows, 10);
+    for (int row = 0; row < form->TextClips().rowCount(); ++row)
+        EXPECT_GE(QFileInfo(form->TextClips().Row(row).path).fileName(), "clip 30.txt");
+}
+
+TEST_F(HistoryInTheWindow, AWindowClosedWhileThePurgeRunsStillLeavesThePurgedHistory)
+{
+    writeSettings("[General]\r\nMaxTextClips=10\r\n");
+    for (int i = 0; i < 40; ++i)
+        writeClip("textclips", QString("clip %1.txt").arg(i, 2, 10, QChar('0')), Day.addSecs(60 * i));
+    create().reset();
+    const QStringList left = clips("textclips");
+    ASSERT_EQ(left.size(), 10);
+    EXPECT_EQ(left.first(), "clip 30.txt");
 }
 
 TEST_F(HistoryInTheWindow, AnArrivingTextClipIsPurgedToTheMaximum)
