@@ -79,7 +79,10 @@ void TformMain::WriteClipBeside(bool temporary, const QString& historyFolder, st
 {
     ForgetLastClipFile();
     const quint64 serial = ClipWriteSerial;
-    const QString writtenBefore = writtenDigest ? *writtenDigest : QString();
+    // Writes run in the order they came, so the clip queued last is the one written
+    // last: the same clip coming again meanwhile is a repeat.
+    if (writtenDigest)
+        *writtenDigest = digest;
     // The repeat memories as this clip left them: a failure clears those that still
     // hold it, and leaves a newer clip's alone.
     QString* const repeatMemories[] = {&S.LastPastedTextDigest, &S.LastCompletedTextDigest, &S.LastPictureDigest,
@@ -92,14 +95,14 @@ void TformMain::WriteClipBeside(bool temporary, const QString& historyFolder, st
         [temporary, historyFolder, content = std::move(content), name = std::move(name)] {
             return WriteClip(historyFolder, temporary, content, name);
         },
-        [this, temporary, serial, writtenDigest, writtenBefore, digest, repeatMemories, remembered,
+        [this, temporary, serial, writtenDigest, digest, repeatMemories, remembered,
          then](const ClipWriteResult& result) {
             if (serial == ClipWriteSerial)
                 S.LastClipFile = result.path;
             // Only a clip that is really there counts as written: a failed one is
-            // written when it comes again.
-            if (!result.path.isEmpty() && writtenDigest && *writtenDigest == writtenBefore)
-                *writtenDigest = digest;
+            // written when it comes again, unless a newer clip took its place.
+            if (result.path.isEmpty() && writtenDigest && *writtenDigest == digest)
+                writtenDigest->clear();
             if (!result.failure.isEmpty() && !temporary) {
                 // A clip that did not reach the history is no repeat: copied again, it
                 // is taken in and written once the folder takes it.

@@ -124,6 +124,25 @@ TEST_F(ClipWriters, ClipsComingFasterThanTheDiskTakesThemAreAllWrittenInTheOrder
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+// Two texts come faster than the disk takes them; the first one copied again later is
+// no repeat of the clip written last, so it is written again.
+TEST_F(ClipWriters, ATextCopiedAgainAfterANewerOneThatWasOnItsWayTogetherIsWrittenAgain)
+{
+    const QString beginning(60, u'y');
+    start();
+    for (const char* ending : {"one", "two"}) {
+        now += 1500;
+        clipboard.setContent(text(beginning + u' ' + QString::fromLatin1(ending)));
+        QCoreApplication::processEvents();
+    }
+    settle();
+    copy(text(beginning + " one"));
+    settle();
+    EXPECT_EQ(everythingIn("textclips"),
+              (QStringList{beginning + ", Copy 1.txt", beginning + ", Copy 2.txt", beginning + ".txt"}));
+    EXPECT_TRUE(readTestFile(historyFolder("textclips") + beginning + ", Copy 2.txt").endsWith(" one"));
+}
+
 TEST_F(ClipWriters, AFailureThatComesAfterANewerClipIsShownAndLosesNeitherClip)
 {
     makeUnwritable("imageclips");
