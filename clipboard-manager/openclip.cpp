@@ -11,13 +11,10 @@
 #include "widgets/screencursor.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace {
 
-constexpr int fileWaitStep = 200;
-constexpr int fileWaitLimit = 3000;
 // The history browser handles a command before it answers; it is given this long.
 constexpr int copyDataTimeout = 5000;
 
@@ -40,7 +37,8 @@ void TformMain::OpenClipInDefaultApp(int kind)
     // happens once it is there, or once its writing failed.
     const auto whenWritten = [this](std::function<void(const QString& path)> open) {
         return [this, open = std::move(open)](const QString& path) {
-            if (WaitForFile(path, fileWaitStep, fileWaitLimit))
+            // The writer hands over a file only once it is whole on the disk.
+            if (!path.isEmpty())
                 open(path);
             else
                 platform::showError(QStringLiteral("Could not create temporary Clip file."));
@@ -63,18 +61,6 @@ void TformMain::OpenClipInDefaultApp(int kind)
     default:
         break;
     }
-}
-
-bool TformMain::WaitForFile(const QString& fileName, int step, int limit)
-{
-    int waited = 0;
-    while (!QFileInfo::exists(fileName)) {
-        VostrelCommon::Delay(step);
-        waited += step;
-        if (waited > limit)
-            return false;
-    }
-    return true;
 }
 
 void TformMain::ShowFilesInHistoryBrowser(const QString& parameters, const QString& command)

@@ -234,7 +234,6 @@ private:
     // Opening the clip on view in its default program (openclip.cpp).
     void OpenCurrentClip(int kind);
     void OpenClipInDefaultApp(int kind);
-    bool WaitForFile(const QString& fileName, int step, int limit);
     void ShowFilesInHistoryBrowser(const QString& parameters, const QString& command);
     platform::WindowEndpoint FindHistoryBrowserWindow() const;
     void SendCopyData(const QString& text, const platform::WindowEndpoint& window);

@@ -1,7 +1,6 @@
 #include "history-browser/externalcopies.h"
 
 #include "common/clipfiles.h"
-#include "common/vostrelcommon.h"
 #include "platform/codepage/codepage.h"
 
 #include <QBuffer>
@@ -35,8 +34,7 @@ QString DecodeUtf16(const QByteArray& bytes, QStringDecoder::Encoding encoding)
 
 QString NewGuidText()
 {
-    const QString text = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-    return text.size() == 38 ? text : VostrelCommon::RandomString(38, VostrelCommon::RandomAlphabet);
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
 QString CopyName(const QString& clipPath)

@@ -17,7 +17,7 @@ namespace ExternalCopies {
 inline const QString CopiesSubfolder = QStringLiteral("Vostrel/");
 
 // A new GUID in registry form ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper
-// case), or 38 random letters and digits when the GUID cannot be had as text.
+// case).
 QString NewGuidText();
 // The name of the copy of a clip: a new GUID in registry form and the clip's
 // extension in lower case.

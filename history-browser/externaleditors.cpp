@@ -121,9 +121,10 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
             platform::showError(CopyNotCreated);
             return;
         }
-    }
-    if (!WaitForCopy(copy))
+    } else {
+        // No clip of ours: there is nothing to copy.
         return;
+    }
 
     std::optional<QList<DesktopEntries::LaunchCommand>> starts;
     if (!program.isEmpty()) {
@@ -142,16 +143,6 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
         OpenWithDesktop(copy);
     }
     storedClipPath_ = clipPath;
-}
-
-bool ExternalEditors::WaitForCopy(const QString& path)
-{
-    for (int wait = 0; wait < CopyWaits; ++wait) {
-        if (QFileInfo::exists(path))
-            return true;
-        VostrelCommon::Delay(CopyWaitMs);
-    }
-    return QFileInfo::exists(path);
 }
 
 void ExternalEditors::ScriptInputWritten(const QString& path)
@@ -234,8 +225,9 @@ void ExternalEditors::PropagateRichText(const QString& changedPath)
     if (!TextPageActive || !TextPageActive() || !editor_.isVisible())
         return;
     const QString copy = ReadBackCopy(changedPath);
-    if (!copy.isEmpty() && QFileInfo::exists(copy))
-        editor_.TakeRichTextCopy(copy);
+    if (copy.isEmpty())
+        return;
+    editor_.TakeRichTextCopy(copy);
 }
 
 void ExternalEditors::PropagatePlainText(const QString& changedPath)
@@ -249,27 +241,27 @@ void ExternalEditors::PropagatePlainText(const QString& changedPath)
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QString text = ExternalCopies::DecodeReadBackText(file.readAll());
+    // The editor's selection moves while the text comes in: that is no move of the
+    // user's, so the watch goes on.
+    propagating_ = true;
     if (editor_.HasSelection()) {
-        if (text == lastPropagatedText_)
-            return;
-        lastPropagatedText_ = text;
-        propagatingSelection_ = true;
-        const int start = editor_.SelectionStart();
-        editor_.ReplaceSelection(text);
-        editor_.SelectText(start, int(text.size()));
-        propagatingSelection_ = false;
-        selectionStart_ = start;
-        selectionLength_ = int(text.size());
+        if (text != lastPropagatedText_) {
+            lastPropagatedText_ = text;
+            const int start = editor_.SelectionStart();
+            editor_.ReplaceSelection(text);
+            editor_.SelectText(start, int(text.size()));
+        }
     } else {
         editor_.ReplaceWholeText(text);
-        if (Propagating() && !TempFileWatcher->isWatching())
-            WatchFile(changedPath);
     }
+    propagating_ = false;
+    selectionStart_ = editor_.SelectionStart();
+    selectionLength_ = editor_.SelectionLength();
 }
 
 void ExternalEditors::EditorSelectionChanged()
 {
-    if (propagatingSelection_)
+    if (propagating_)
         return;
     if (editor_.SelectionStart() == selectionStart_ && editor_.SelectionLength() == selectionLength_)
         return;

@@ -30,9 +30,6 @@ public:
     // How long the watched file must stay untouched after a write before the change
     // is carried back: a program that saves in several writes is done by then.
     static constexpr int QuietMs = 500;
-    // How often and how long the copy is waited for before a program gets it.
-    static constexpr int CopyWaits = 6;
-    static constexpr int CopyWaitMs = 500;
 
     ExternalEditors(TextClipEditor& editor, QObject* parent = nullptr);
     ~ExternalEditors() override;
@@ -71,7 +68,6 @@ private:
     QString ReadBackCopy(const QString& changedPath);
     void EditorSelectionChanged();
     void ForgetPropagation();
-    bool WaitForCopy(const QString& path);
     bool Propagating() const { return PropagationOn && PropagationOn(); }
 
     TextClipEditor& editor_;
@@ -85,7 +81,7 @@ private:
     QString lastPropagatedText_;
     int selectionStart_ = 0;
     int selectionLength_ = 0;
-    // Set while propagation itself changes the editor's selection.
-    bool propagatingSelection_ = false;
+    // Set while propagation itself changes the editor's text and selection.
+    bool propagating_ = false;
     QFutureWatcher<ExternalCopies::CopyBackResult>* copyBack_ = nullptr;
 };

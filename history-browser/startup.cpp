@@ -93,10 +93,8 @@ void TformOrbek::StartClipListings()
     ResetProgressBars();
     StartFolderWatchers();
     ReloadTextClipList();
-    if (pagePicClips->ListImageClips)
-        pagePicClips->ListImageClips();
-    if (pageFileClips->LoadFileClipList)
-        pageFileClips->LoadFileClipList();
+    pagePicClips->ListImageClips();
+    pageFileClips->LoadFileClipList();
 
     S.StartupDone = true;
     TabTimer->start();

@@ -18,7 +18,6 @@ bool ProgramScriptRun::start(const QString& scriptPath, const QString& input)
 
     output_.clear();
     tooMuchOutput_ = false;
-    running_ = true;
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setInputChannelMode(QProcess::ManagedInputChannel);
@@ -42,7 +41,6 @@ void ProgramScriptRun::abandon()
         process_ = nullptr;
     }
     memory_.release();
-    running_ = false;
 }
 
 void ProgramScriptRun::collectOutput()
@@ -89,6 +87,5 @@ void ProgramScriptRun::end(TextScripts::RunOutcome outcome)
     process_->deleteLater();
     process_ = nullptr;
     memory_.release();
-    running_ = false;
     emit finished(outcome);
 }

@@ -21,7 +21,7 @@ public:
     // False when the shared memory cannot be had; nothing runs then. A script that
     // cannot be started still ends with finished().
     bool start(const QString& scriptPath, const QString& input);
-    bool isRunning() const { return running_; }
+    bool isRunning() const { return process_ != nullptr; }
 
 signals:
     void finished(const TextScripts::RunOutcome& outcome);
@@ -38,5 +38,4 @@ private:
     QProcess* process_ = nullptr;
     QByteArray output_;
     bool tooMuchOutput_ = false;
-    bool running_ = false;
 };
