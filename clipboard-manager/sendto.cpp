@@ -273,7 +273,7 @@ void TformMain::SaveTextIntoFolder(const QString& folder, const QString& stamp, 
     } else if (format == QLatin1String("RTF")) {
         const QString path = name + QStringLiteral(".rtf");
         if (MayWrite(path))
-            SaveFileBeside(path, [rtf = richtext::writeRtf(RichViewEdit->richDocument(), false)](const QString& file) {
+            SaveFileBeside(path, [rtf = ViewerRtf(false)](const QString& file) {
                 return WriteWhole(file, rtf);
             });
     }

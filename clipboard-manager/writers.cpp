@@ -186,12 +186,9 @@ void TformMain::SaveImageClip(bool temporary, const ClipWrittenHandler& then)
     try {
         digest = BitmapMd5Hex(picture);
     } catch (const PictureEncodingError& failure) {
-        ForgetLastClipFile();
         if (!temporary)
             platform::showError(QString::fromUtf8(failure.what()));
-        if (then)
-            then({});
-        return;
+        return NothingWritten(then);
     }
     if (!temporary && digest == S.LastWrittenPictureDigest)
         return;

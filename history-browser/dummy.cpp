@@ -15,17 +15,20 @@ TformDummy::TformDummy(TformOrbek& formOrbek) : formOrbek_(formOrbek)
     pmSendKeys->setObjectName(QStringLiteral("pmSendKeys"));
     connect(pmSendKeys, &TRCPopupMenu::OnPopup, this, &TformDummy::pmSendKeysPopup);
     connect(pmSendKeys, &TRCPopupMenu::OnMenuRightClick, this, &TformDummy::pmSendKeysMenuRightClick);
+    connect(pmSendKeys, &QMenu::triggered, this, &TformDummy::RunItemOnceClosed);
+}
+
+void TformDummy::RunItemOnceClosed(QAction* item)
+{
     // An item runs once the menu has closed and let go of the keyboard, so that the
     // keystrokes reach the window in front and not the menu.
-    connect(pmSendKeys, &QMenu::triggered, this, [this](QAction* item) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, item = QPointer<QAction>(item)] {
-                if (item)
-                    formOrbek_.PMSendKeysItemClick(item);
-            },
-            Qt::QueuedConnection);
-    });
+    QMetaObject::invokeMethod(
+        this,
+        [this, item = QPointer<QAction>(item)] {
+            if (item)
+                formOrbek_.PMSendKeysItemClick(item);
+        },
+        Qt::QueuedConnection);
 }
 
 void TformDummy::pmSendKeysPopup()
@@ -40,7 +43,6 @@ void TformDummy::pmSendKeysMenuRightClick(TRCPopupMenu* sender, QAction* item)
     if (item->data().toInt() == TextClipPopup::HintTag || formOrbek_.pageOptions->rbGlobPupupClipboard->isChecked())
         return;
     formOrbek_.S.PopupSingleLine = true;
-    // The keystrokes must not go to the open menu.
     sender->close();
-    formOrbek_.PMSendKeysItemClick(item);
+    RunItemOnceClosed(item);
 }

@@ -18,5 +18,7 @@ public:
     void pmSendKeysMenuRightClick(TRCPopupMenu* sender, QAction* item);
 
 private:
+    void RunItemOnceClosed(QAction* item);
+
     TformOrbek& formOrbek_;
 };
