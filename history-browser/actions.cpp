@@ -20,6 +20,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -95,11 +96,16 @@ void TformOrbek::CopyFilePaneSelection()
 
 void TformOrbek::SetFilesToClipboard(const QStringList& paths)
 {
-    OpenClipboardWithRetry();
     platform::ClipboardContent content;
     content.files = paths;
+    PutOnClipboard(content);
+}
+
+void TformOrbek::PutOnClipboard(const platform::ClipboardContent& content)
+{
+    OpenClipboardWithRetry();
+    const auto closed = qScopeGuard([this] { clipboard_.close(); });
     clipboard_.setContent(content);
-    clipboard_.close();
 }
 
 void TformOrbek::OpenClipboardWithRetry()

@@ -108,6 +108,8 @@ public:
 
     // Clipboard helpers of every copy of a stored clip.
     void OpenClipboardWithRetry();
+    // Opens the clipboard, puts the content on it and closes it again, also on failure.
+    void PutOnClipboard(const platform::ClipboardContent& content);
     static void PutOwnClipboardMarker(platform::ClipboardContent& content);
     void SetFilesToClipboard(const QStringList& paths);
 

@@ -331,10 +331,8 @@ void TformOrbek::CopyTextClipToClipboard()
         std::optional<platform::ClipboardContent> content = ReadTextClipClipboardContent(path);
         if (!content)
             return;
-        OpenClipboardWithRetry();
         PutOwnClipboardMarker(*content);
-        clipboard_.setContent(*content);
-        clipboard_.close();
+        PutOnClipboard(*content);
     });
 }
 

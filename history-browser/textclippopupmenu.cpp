@@ -33,10 +33,8 @@ void TformOrbek::CreateTextClipPopup()
     SendKeysInsertion = new ClipInsertion(
         {platform::foregroundWindow, platform::askWindowToFront},
         [this](platform::ClipboardContent content) {
-            OpenClipboardWithRetry();
             PutOwnClipboardMarker(content);
-            clipboard_.setContent(content);
-            clipboard_.close();
+            PutOnClipboard(content);
         },
         this);
 }
