@@ -5,8 +5,6 @@
 #include "common/clipfiletext.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
-#include "richtext/documenttext.h"
-#include "richtext/rtfreader.h"
 
 #include <QFile>
 #include <QPromise>
@@ -19,10 +17,8 @@ std::optional<QString> ClipText(const QString& path)
 {
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (ClipFiles::IsRichTextClip(path)) {
-        const std::optional<richtext::Document> document = richtext::readRtf(bytes);
-        return document ? ClipFileText::TrimBlanksAndControls(richtext::documentText(document->items)) : QString();
-    }
+    if (ClipFiles::IsRichTextClip(path))
+        return TextClipContent::RichClipText(bytes);
     if (bytes.isEmpty())
         return std::nullopt;
     return TextClipContent::PlainClipSearchText(bytes);

@@ -4,6 +4,8 @@
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 #include "platform/codepage/codepage.h"
+#include "richtext/documenttext.h"
+#include "richtext/rtfreader.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -82,6 +84,12 @@ QByteArray PlainClipSaveContent(const QStringList& headerLines, const QString& e
     for (const QString& line : SplitLines(text))
         content += line.toUtf8() + CrLf;
     return content;
+}
+
+QString RichClipText(const QByteArray& fileBytes)
+{
+    const std::optional<richtext::Document> document = richtext::readRtf(fileBytes);
+    return document ? ClipFileText::TrimBlanksAndControls(richtext::documentText(document->items)) : QString();
 }
 
 QString PlainClipSearchText(const QByteArray& fileBytes)

@@ -27,6 +27,10 @@ QStringList PlainClipHeaderLines(const QString& path);
 // editor's text trimmed, every line ended by CR LF.
 QByteArray PlainClipSaveContent(const QStringList& headerLines, const QString& editorText);
 
+// The text of a rich clip's file with blanks and control characters trimmed at both
+// ends; empty for a file that is no RTF.
+QString RichClipText(const QByteArray& fileBytes);
+
 // The clip text a search looks in: the decoded file (a byte-order mark stays as
 // U+FEFF) without the header lines among its first four lines, each line followed by
 // CR LF; a blank text as it is.

@@ -6,8 +6,6 @@
 #include "common/vostrelcommon.h"
 #include "history-browser/textclipcontent.h"
 #include "platform/codepage/codepage.h"
-#include "richtext/documenttext.h"
-#include "richtext/rtfreader.h"
 
 #include <QFile>
 
@@ -124,18 +122,12 @@ bool PlainClipHasSeveralLines(const QString& path)
     return counter.BodyLines() >= 2;
 }
 
-QString RichClipText(const QByteArray& fileBytes)
-{
-    const std::optional<richtext::Document> document = richtext::readRtf(fileBytes);
-    return document ? ClipFileText::TrimBlanksAndControls(richtext::documentText(document->items)) : QString();
-}
-
 bool RichClipHasSeveralLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return RichClipText(file.readAll()).contains(QStringLiteral("\r\n"));
+    return TextClipContent::RichClipText(file.readAll()).contains(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -194,7 +186,7 @@ QStringList TypedLinesOfPlainClip(const QByteArray& fileBytes)
 
 QStringList TypedLinesOfRichClip(const QByteArray& fileBytes)
 {
-    return RightTrimmedNonEmpty(TextClipContent::SplitLines(RichClipText(fileBytes)));
+    return RightTrimmedNonEmpty(TextClipContent::SplitLines(TextClipContent::RichClipText(fileBytes)));
 }
 
 QStringList AsOneLine(const QStringList& lines)
