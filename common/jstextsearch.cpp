@@ -1,6 +1,7 @@
 #include "common/jstextsearch.h"
 
 #include <QIODevice>
+#include <QStringView>
 #include <QtEndian>
 
 #include <algorithm>
@@ -14,6 +15,22 @@ constexpr qsizetype LongestShift = std::numeric_limits<quint16>::max();
 quint16 ShiftEntry(qsizetype distance)
 {
     return quint16(std::min(distance, LongestShift));
+}
+
+// Shifts that keep landing on windows without the text's last character at their end
+// step through runs such as "aaaa" one character at a time; after this many in a row,
+// the search leaps to the next place that character stands instead.
+constexpr int MissesBeforeALeap = 16;
+
+// The start of the first window from start on whose last character is last; when no
+// window in the buffer ends in it, the start of the first window that needs the next
+// block, so the characters it needs stay. Only such windows can match, and the vectorised character
+// search finds them far faster than shifting by one does.
+qsizetype NextWindowEndingIn(char16_t last, const char16_t* characters, qsizetype start, qsizetype length,
+                             qsizetype filled)
+{
+    const qsizetype end = QStringView(characters, filled).indexOf(QChar(last), start + length - 1);
+    return end < 0 ? std::max(start, filled - length + 1) : end - (length - 1);
 }
 
 }  // namespace
@@ -78,10 +95,20 @@ bool TJsTextSearch::SearchStream()
         filled += count;
 
         qsizetype start = 0;  // of the next window to test
+        int missesInARow = 0;
         while (start + length <= filled) {
             const char16_t* window = characters.data() + start;
             const char16_t windowLast = window[length - 1];
-            if (windowLast == last && std::equal(text, text + length - 1, window)) {
+            if (windowLast != last) {
+                start += FSkipTable.Shift(windowLast);
+                if (++missesInARow == MissesBeforeALeap) {
+                    start = NextWindowEndingIn(last, characters.data(), start, length, filled);
+                    missesInARow = 0;
+                }
+                continue;
+            }
+            missesInARow = 0;
+            if (std::equal(text, text + length - 1, window)) {
                 bool cancel = false;
                 NotifyFound(bufferStart + start, cancel);
                 if (cancel)

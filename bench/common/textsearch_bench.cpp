@@ -1,7 +1,8 @@
 // Megabytes per second that the stream text search gets through a 100 MB UTF-16
 // stream in memory: prose searched for a short word that occurs often, for a long
 // phrase that never occurs, and for a Cyrillic word; and a stream of one repeated
-// character searched for a text that almost matches everywhere.
+// character searched for texts that almost match everywhere, one failing at its end
+// and one at its start.
 #include "common/jstextsearch.h"
 
 #include <QBuffer>
@@ -73,6 +74,14 @@ void RepeatedCharacter(benchmark::State& state)
     Search(state, content, u"aaaaaaab"_qs);
 }
 
+// The repeated character ends the text too, so every window ends as the text does
+// and fails only at its first character.
+void RepeatedCharacterEndingTheText(benchmark::State& state)
+{
+    static const QByteArray content = Utf16(QString(StreamBytes / 2, QLatin1Char('a')));
+    Search(state, content, u"baaaaaaa"_qs);
+}
+
 void CyrillicWord(benchmark::State& state)
 {
     static const QByteArray content =
@@ -83,6 +92,7 @@ void CyrillicWord(benchmark::State& state)
 BENCHMARK(ShortWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(LongPhrase)->Unit(benchmark::kMillisecond);
 BENCHMARK(RepeatedCharacter)->Unit(benchmark::kMillisecond);
+BENCHMARK(RepeatedCharacterEndingTheText)->Unit(benchmark::kMillisecond);
 BENCHMARK(CyrillicWord)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -142,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                        Filler(BlockCharacters - 3) + u"abcabc"_qs + Filler(9), {BlockCharacters - 3, BlockCharacters}},
         OccurrenceCase{"not overlapping across a boundary", u"aa"_qs, Filler(BlockCharacters - 3) + u"aaaa"_qs,
                        {BlockCharacters - 3, BlockCharacters - 1}},
+        OccurrenceCase{"after a long near miss across a boundary", u"aaab"_qs,
+                       QString(BlockCharacters + 5, QLatin1Char('a')) + u"aaab"_qs + QString(40, QLatin1Char('a')),
+                       {BlockCharacters + 5}},
+        OccurrenceCase{"last character only in the next block", u"xyz"_qs,
+                       QString(BlockCharacters - 1, QLatin1Char('y')) + u"xyzxyz"_qs, {BlockCharacters - 1, BlockCharacters + 2}},
         OccurrenceCase{"text longer than a block", u"ab"_qs.repeated(BlockCharacters) + u"c"_qs,
                        Filler(100) + u"ab"_qs.repeated(BlockCharacters + 1) + u"c"_qs + Filler(BlockCharacters),
                        {102}}));
@@ -157,6 +162,24 @@ TEST(StreamTextSearch, FindsWhatAPlainScanFindsForRepeatingTexts)
         content += alphabet.at(random.bounded(int(alphabet.size())));
     for (const QString& text : {u"a"_qs, u"aab"_qs, u"abab"_qs, u"baa"_qs, u"\u0416a\u0416"_qs, u"aaaaaa"_qs,
                                 content.mid(BlockCharacters - 40, 90)}) {
+        SCOPED_TRACE(text.toStdString());
+        const std::vector<qint64> expected = NaiveOccurrences(text, content);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(Occurrences(text, content), expected);
+    }
+}
+
+// Long runs of one character, where the search leaps to the text's last character
+// instead of shifting through the run, with runs and occurrences across blocks.
+TEST(StreamTextSearch, FindsWhatAPlainScanFindsInLongRuns)
+{
+    QRandomGenerator random(11);
+    const QString alphabet = u"ab\u0416"_qs;
+    QString content;
+    while (content.size() < 3 * BlockCharacters + 17)
+        content += QString(random.bounded(1, 60), alphabet.at(random.bounded(int(alphabet.size()))));
+    for (const QString& text : {u"aaab"_qs, u"bbbbbbbbbbbbbbbbbbbbba"_qs, u"\u0416b"_qs, content.mid(BlockCharacters - 50, 70),
+                                content.mid(2 * BlockCharacters - 3, 5)}) {
         SCOPED_TRACE(text.toStdString());
         const std::vector<qint64> expected = NaiveOccurrences(text, content);
         EXPECT_FALSE(expected.empty());
