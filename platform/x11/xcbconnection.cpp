@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace platform::x11 {
 
@@ -25,9 +28,24 @@ xcb_atom_t atom(const char* name)
     xcb_connection_t* const c = connection();
     if (!c)
         return XCB_ATOM_NONE;
+    // An atom stands for its name as long as the server runs, so each name is asked
+    // for once per connection instead of in every lookup that needs it.
+    static std::mutex mutex;
+    static xcb_connection_t* knownFor = nullptr;
+    static std::unordered_map<std::string, xcb_atom_t> known;
+    const std::lock_guard lock(mutex);
+    if (knownFor != c) {
+        known.clear();
+        knownFor = c;
+    }
+    if (const auto found = known.find(name); found != known.end())
+        return found->second;
     const auto cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    known.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 bool hasExtension(xcb_extension_t* extension)
