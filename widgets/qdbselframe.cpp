@@ -88,7 +88,9 @@ void TQDBSelection::SelResize()
 
 bool TQDBSelection::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FTheImage && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    // The type first: while the picture control is destroyed it still sends events,
+    // and comparing it with FTheImage then would take it for a control it no longer is.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == FTheImage)
         SelResize();
     return QWidget::eventFilter(watched, event);
 }
