@@ -129,12 +129,12 @@ TEST_F(SingleInstance, LockFilesDoNotPileUp)
     Peer crashing(instance, program);
     ASSERT_EQ(crashing.nextLine(), u"primary");
     crashing.crash();
-    ASSERT_TRUE(QFile::exists(lock));
+    // Tests running beside this one start primaries in the same folder, so any of them
+    // may clear the abandoned lock from now on, and may hold it for the moment it takes
+    // to remove it; this test's next primary clears it at the latest.
     QTemporaryDir elsewhere;
     platform::SingleInstance other(elsewhere.filePath(QStringLiteral("another_program")));
     ASSERT_TRUE(other.isPrimary());
-    // Tests running beside this one clear the same folder: one of them may hold the
-    // abandoned lock for the moment it takes to remove it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(lock); }, 2000));
 }
 
