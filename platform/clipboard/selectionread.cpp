@@ -1,5 +1,7 @@
 #include "platform/clipboard/selectionread.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -17,8 +19,15 @@ void SelectionRead::start(bool hasOwner, qint64 now)
         finish();
         return;
     }
-    awaited_ = targetsTarget;
+    ask(targetsTarget, now);
+}
+
+void SelectionRead::ask(const QString& target, qint64 now)
+{
+    awaited_ = target;
     deadline_ = now + limits_.answerTimeoutMs;
+    askedAt_ = now;
+    askedAgain_ = 0;
     port_.convert(awaited_);
 }
 
@@ -67,8 +76,24 @@ void SelectionRead::propertyChanged(qint64 now)
 
 void SelectionRead::checkDeadline(qint64 now)
 {
-    if (!finished_ && now >= deadline_)
+    if (finished_)
+        return;
+    if (now >= deadline_) {
         fail();
+        return;
+    }
+    if (awaitingAnswer() && askedAgain_ < limits_.timesAskedAgain && now >= askedAt_ + limits_.askAgainAfterMs) {
+        ++askedAgain_;
+        askedAt_ = now;
+        port_.convert(awaited_);
+    }
+}
+
+qint64 SelectionRead::nextCheck() const
+{
+    if (awaitingAnswer() && askedAgain_ < limits_.timesAskedAgain)
+        return std::min(deadline_, askedAt_ + limits_.askAgainAfterMs);
+    return deadline_;
 }
 
 void SelectionRead::received(const QByteArray& data, qint64 now)
@@ -93,9 +118,7 @@ void SelectionRead::requestNext(qint64 now)
         finish();
         return;
     }
-    awaited_ = *next;
-    deadline_ = now + limits_.answerTimeoutMs;
-    port_.convert(awaited_);
+    ask(*next, now);
 }
 
 void SelectionRead::fail()

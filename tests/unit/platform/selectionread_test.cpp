@@ -168,6 +168,49 @@ TEST_F(Read, AnOwnerThatDoesNotAnswerInTimeFailsTheRead)
     EXPECT_TRUE(second.transfer().failed);
 }
 
+// Simple owners serve one incremental transfer at a time and drop what another program
+// asks meanwhile: a question is asked again after a while, a few times, and the
+// deadline still counts from the first asking.
+TEST(ReadAskingAgain, AnUnansweredQuestionIsAskedAgainAFewTimesUntilTheDeadline)
+{
+    ScriptedPort port;
+    SelectionRead read(port, {3000, 1 << 20, 500, 2});
+    const qint64 now = 5000;
+    read.start(true, now);
+    EXPECT_EQ(read.nextCheck(), now + 500);
+    read.checkDeadline(now + 499);
+    EXPECT_EQ(port.asked, QStringList{"TARGETS"});
+    read.checkDeadline(now + 500);
+    read.checkDeadline(now + 1000);
+    read.checkDeadline(now + 2999);
+    EXPECT_EQ(port.asked, (QStringList{"TARGETS", "TARGETS", "TARGETS"}));
+    EXPECT_EQ(read.nextCheck(), now + 3000);
+    EXPECT_FALSE(read.finished());
+    read.checkDeadline(now + 3000);
+    EXPECT_TRUE(read.transfer().failed);
+}
+
+TEST(ReadAskingAgain, AnAnswerAfterAskingAgainIsTakenAndTheNextQuestionStartsAfresh)
+{
+    ScriptedPort port;
+    SelectionRead read(port, {3000, 1 << 20, 500, 2});
+    const qint64 now = 5000;
+    read.start(true, now);
+    read.checkDeadline(now + 500);
+    port.properties.push_back({"ATOM", port.atomsOf({"UTF8_STRING"})});
+    read.selectionNotified(false, now + 700);
+    EXPECT_EQ(port.asked, (QStringList{"TARGETS", "TARGETS", "UTF8_STRING"}));
+    EXPECT_EQ(read.nextCheck(), now + 1200);
+    read.checkDeadline(now + 1200);
+    read.checkDeadline(now + 1700);
+    read.checkDeadline(now + 2200);
+    EXPECT_EQ(port.asked.count("UTF8_STRING"), 3);
+    port.properties.push_back({"UTF8_STRING", "late"});
+    read.selectionNotified(false, now + 2500);
+    ASSERT_TRUE(read.finished());
+    EXPECT_EQ(snapshotOf(read.transfer()).content.text, QString("late"));
+}
+
 TEST_F(Read, IncrementalTransfersAreJoinedAndEachPartRenewsTheDeadline)
 {
     startWithTargets({"UTF8_STRING"});
@@ -184,6 +227,8 @@ TEST_F(Read, IncrementalTransfersAreJoinedAndEachPartRenewsTheDeadline)
     read.propertyChanged(now);
     ASSERT_TRUE(read.finished());
     EXPECT_EQ(snapshotOf(read.transfer()).content.text, QString("first second third"));
+    // A transfer under way is never asked for again.
+    EXPECT_EQ(port.asked, (QStringList{"TARGETS", "UTF8_STRING"}));
 }
 
 TEST_F(Read, OddAnswersOfAnOwner)

@@ -53,8 +53,7 @@ protected:
     }
 
     // Puts the text on the clipboard through xclip and waits for the reader's snapshot
-    // of it (xclip drops requests that come while it sends a big text in parts, so
-    // nobody else asks it meanwhile).
+    // of it.
     std::optional<ClipboardSnapshot> copyAndRead(const QByteArray& text)
     {
         const QString file = folder.filePath(QStringLiteral("copy-%1").arg(owners.size()));
@@ -146,6 +145,29 @@ TEST_F(Reader, BigTextsComeInParts)
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->readFailed);
     EXPECT_EQ(read->content.text.value_or(QString()).toLatin1(), text);
+}
+
+// The history browser reads the clipboard beside the clipboard manager. xclip sends a
+// big text in parts to one of them and drops what the other asks meanwhile: that one
+// asks again and gets the text too.
+TEST_F(Reader, TwoReadersBothGetABigTextFromAnOwnerThatServesOneAtATime)
+{
+    startReader();
+    ASSERT_TRUE(nextSnapshot());
+    X11ClipboardReader beside;
+    ASSERT_TRUE(beside.connected());
+    QList<ClipboardSnapshot> besideSnapshots;
+    QObject::connect(&beside, &X11ClipboardReader::snapshotRead,
+                     [&](const ClipboardSnapshot& snapshot) { besideSnapshots.append(snapshot); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !besideSnapshots.isEmpty(); }, 10000));
+
+    const QByteArray text(3 << 20, 't');
+    const auto read = copyAndRead(text);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->readFailed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return besideSnapshots.size() > 1; }, 10000));
+    EXPECT_FALSE(besideSnapshots.last().readFailed);
+    EXPECT_EQ(besideSnapshots.last().content.text.value_or(QString()).size(), text.size());
 }
 
 }  // namespace
