@@ -127,8 +127,10 @@ TEST_F(VersionCheckAtStart, AnEqualVersionStartsWithoutAWord)
     LocalHttpServer server(QByteArray("1.0.0.0\nhttp://example.com/\n"));
     startWith(server);
     EXPECT_TRUE(mainWindowShows());
+    // The check runs beside the start and is recorded when its answer is in.
+    EXPECT_TRUE(x11test::waitUntil([&] { return lastCheck() != -1; }));
+    EXPECT_EQ(server.requests(), 1);
     EXPECT_FALSE(session.findWindow("^Information$").has_value());
-    EXPECT_NE(lastCheck(), -1);
 }
 
 TEST_F(VersionCheckAtStart, AGarbledAnswerAndASilentServerAreErrorsAndTheStartGoesOn)
