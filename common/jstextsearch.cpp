@@ -24,8 +24,8 @@ constexpr int MissesBeforeALeap = 16;
 
 // The start of the first window from start on whose last character is last; when no
 // window in the buffer ends in it, the start of the first window that needs the next
-// block, so the characters it needs stay. Only such windows can match, and the vectorised character
-// search finds them far faster than shifting by one does.
+// block, so the characters it needs stay. Only such windows can match, and the
+// vectorised character search finds them far faster than shifting by one does.
 qsizetype NextWindowEndingIn(char16_t last, const char16_t* characters, qsizetype start, qsizetype length,
                              qsizetype filled)
 {

@@ -35,8 +35,7 @@ public:
     QString addProgram(const QString& name) const
     {
         const QString path = programFolder() + u'/' + name;
-        writeTestFile(path, "#!/bin/sh\nexit 0\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeTestProgram(path, "#!/bin/sh\nexit 0\n");
         return path;
     }
 

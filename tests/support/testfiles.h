@@ -26,6 +26,14 @@ inline bool writeTestFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+// Writes a program (a script with its "#!" line) that its owner may run; false when
+// it could not be written.
+inline bool writeTestProgram(const QString& path, const QByteArray& content)
+{
+    return writeTestFile(path, content)
+           && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // Dates a file or folder: it was last modified (and read) at that time; false when
 // the time could not be set.
 inline bool setModificationTime(const QString& path, const QDateTime& time)

@@ -144,8 +144,7 @@ TEST(ExternalProgramStarts, ProgramsAndDesktopEntriesGetTheCopyAsOneArgument)
 {
     QTemporaryDir folder;
     const QString program = folder.filePath("paint program");
-    ASSERT_TRUE(writeTestFile(program, "#!/bin/sh\n"));
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(writeTestProgram(program, "#!/bin/sh\n"));
     const QString copy = "/run/x/{A B}.png";
 
     using Starts = QList<DesktopEntries::LaunchCommand>;

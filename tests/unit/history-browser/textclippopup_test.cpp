@@ -214,8 +214,9 @@ TEST(TypedClip, StepsAreCutWhereNoKeyIsHeld)
         const QList<TInputArray> steps = KeystrokeSteps(lines, size);
         for (qsizetype index = 0; index < steps.size(); ++index) {
             joined += steps.at(index);
-            if (index + 1 < steps.size())
+            if (index + 1 < steps.size()) {
                 EXPECT_GE(steps.at(index).size(), size);
+            }
             int held = 0;
             for (const platform::InputRecord& record : steps.at(index))
                 held += record.flags & platform::InputRecord::KeyUp ? -1 : 1;

@@ -27,12 +27,6 @@ namespace {
 
 using TextScripts::ScriptKind;
 
-bool WriteProgram(const QString& path, const QByteArray& content)
-{
-    return writeTestFile(path, content) &&
-           QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 // ---- the menu ----
 
 TEST(TextScriptNames, CaptionsLoseThePrefixAndTheExtensionAndShowBlanks)
@@ -85,7 +79,7 @@ protected:
 
 TEST_F(ScriptsMenu, TheScriptsFoundLastStandOnTopAboveTheFixedItems)
 {
-    ASSERT_TRUE(WriteProgram(folder_.filePath("TextScript_Upper_Case"), "#!/bin/sh\n"));
+    ASSERT_TRUE(writeTestProgram(folder_.filePath("TextScript_Upper_Case"), "#!/bin/sh\n"));
     ASSERT_TRUE(writeTestFile(folder_.filePath("TextScript_Sort_Lines.sh"), "sort\n"));
     editor_.LoadTextScriptsMenu(folder_.path() + u'/');
     EXPECT_EQ(Captions(), QStringList({"Sort Lines", "Upper Case", "-", "Add more Text Scripts..."}));
@@ -107,12 +101,12 @@ TEST_F(ScriptsMenu, TheScriptsFoundLastStandOnTopAboveTheFixedItems)
 TEST_F(ScriptsMenu, VBScriptsComeFirstThenBatchesThenProgramsAndOnlyScriptsCount)
 {
     for (const char* program : {"TextScript_Upper_Case.exe", "textscript_low.exe", "TextScript_B"})
-        ASSERT_TRUE(WriteProgram(folder_.filePath(program), "#!/bin/sh\n"));
+        ASSERT_TRUE(writeTestProgram(folder_.filePath(program), "#!/bin/sh\n"));
     ASSERT_TRUE(writeTestFile(folder_.filePath("TextScript_Not_Executable.txt"), "data"));
     ASSERT_TRUE(writeTestFile(folder_.filePath("TextScript_A.sh"), ""));
     ASSERT_TRUE(writeTestFile(folder_.filePath("TextScript_Z.sh"), ""));
     ASSERT_TRUE(writeTestFile(folder_.filePath("TextScript_Old.vbs"), ""));
-    ASSERT_TRUE(WriteProgram(folder_.filePath("Other_Program"), "#!/bin/sh\n"));
+    ASSERT_TRUE(writeTestProgram(folder_.filePath("Other_Program"), "#!/bin/sh\n"));
     ASSERT_TRUE(QDir(folder_.path()).mkdir("TextScript_Folder"));
     editor_.LoadTextScriptsMenu(folder_.path() + u'/');
     EXPECT_EQ(Captions(), QStringList({"Old", "Z", "A", "Upper Case", "textscript low", "B", "-",
@@ -221,7 +215,7 @@ protected:
 
     bool AddProgram(const QString& name, const QByteArray& script)
     {
-        return WriteProgram(folder_.filePath(name), script);
+        return writeTestProgram(folder_.filePath(name), script);
     }
 
     platform::ScriptedDialogs dialogs_;

@@ -293,9 +293,9 @@ TEST_F(MenuCommands, AMailTargetHandsTheClipToXdgEmail)
 {
     QTemporaryDir bin;
     const QString recorded = bin.filePath("arguments");
-    ASSERT_TRUE(writeTestFile(bin.filePath("xdg-email"),
-                              ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + recorded + "'\n").toUtf8()));
-    QFile::setPermissions(bin.filePath("xdg-email"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeTestProgram(bin.filePath("xdg-email"),
+                                 ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + recorded + "'\n")
+                                     .toUtf8()));
     qputenv("PATH", (bin.path() + ':' + qEnvironmentVariable("PATH")).toLocal8Bit());
     start("[Mail]\nSendToType=Mail\nSubject=Look\nRecipient Name=Ann\nRecipient Email=ann@example.com\n"
           "CC Email=cc@example.com\nBCC Name=Bob\nSend directly=1\n");

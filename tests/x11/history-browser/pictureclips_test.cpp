@@ -295,8 +295,7 @@ TEST(PictureClipsInAnExternalEditor, ASlowSaveInSeveralWritesComesBackWhole)
         "  done\n"
         "  touch '" + QFile::encodeName(tools.filePath("saved")) + "'\n"
         ") &\n";
-    ASSERT_TRUE(writeTestFile(tools.filePath("xdg-open"), opener));
-    ASSERT_TRUE(QFile::setPermissions(tools.filePath("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(writeTestProgram(tools.filePath("xdg-open"), opener));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
     const bool started = browser.startBrowser();

@@ -185,9 +185,8 @@ TEST_F(TextEditorOfTheBrowser, CtrlClickOpensWebLinksWithTheDesktopAndNeverFileL
     QTemporaryDir tools;
     ASSERT_TRUE(tools.isValid());
     const QString record = tools.filePath("opened");
-    ASSERT_TRUE(writeTestFile(tools.filePath("xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" +
-                                                              QFile::encodeName(record) + "'\n"));
-    ASSERT_TRUE(QFile::setPermissions(tools.filePath("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(writeTestProgram(tools.filePath("xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" +
+                                                                 QFile::encodeName(record) + "'\n"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
 
@@ -287,10 +286,8 @@ protected:
         ASSERT_TRUE(QFile::copy(TEXT_SCRIPT_UPPER_PATH, scripts + "TextScript_Upper_Case"));
         ASSERT_TRUE(writeTestFile(scripts + "TextScript_Sort_Lines.sh",
                                   "sort \"$1\" > \"$1.sorted\" && mv \"$1.sorted\" \"$1\"\n"));
-        ASSERT_TRUE(writeTestFile(scripts + "TextScript_Fail",
-                                  "#!/bin/sh\necho 'the script could not work' >&2\nexit 1\n"));
-        ASSERT_TRUE(QFile::setPermissions(scripts + "TextScript_Fail",
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(writeTestProgram(scripts + "TextScript_Fail",
+                                     "#!/bin/sh\necho 'the script could not work' >&2\nexit 1\n"));
     }
 
     // Runs the script that stands so many items down the Scripts menu ("Sort Lines",
