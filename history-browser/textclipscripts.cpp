@@ -119,8 +119,8 @@ void TextClipEditor::RunProgramScript(const QString& path, bool hasSelection)
         return;
     const QString input = TextScripts::ProgramInput(hasSelection, SelectedText(), DocumentText());
     if (!scriptRun_->start(path, input)) {
-        platform::showError(TextScripts::SharedMemoryMessage(QFileInfo(path).fileName(), u'/' + TextScripts::SharedMemoryName(),
-                                                             scriptRun_->memoryFailure()));
+        platform::showError(TextScripts::SharedMemoryMessage(
+            QFileInfo(path).fileName(), u'/' + TextScripts::SharedMemoryName(), scriptRun_->memoryFailure()));
         return;
     }
     scriptTarget_ = {QFileInfo(path).fileName(), showCount_, hasSelection, SelectionStart(), SelectionLength()};

@@ -45,9 +45,10 @@ struct WindowEndpoint {
 };
 
 // The receiving side of a top-level window: registered under the window's class and
-// caption, for the running program's partners only, while the object lives. Messages are handed to the handler on the thread
-// this object lives in (the main thread in our programs), one at a time from the
-// event loop; the handler's result is the answer.
+// caption, for the running program's partners only, while the object lives.
+// Messages are handed to the handler on the thread this object lives in (the main
+// thread in our programs), one at a time from the event loop; the handler's result
+// is the answer.
 //
 // A window cannot answer a message sent from its own thread: the sender blocks that
 // thread until its time-out.

@@ -106,8 +106,9 @@ SingleInstance::SingleInstance(QObject* parent) : SingleInstance(QCoreApplicatio
 SingleInstance::SingleInstance(const QString& programFile, QObject* parent) : QObject(parent)
 {
     // Every start of the file on this display must meet in the same place, whatever
-    // else its environment holds: the user's own folder and the file's canonical path. Without a private folder
-    // or a lock nobody can be told: run rather than refuse.
+    // else its environment holds: the user's own folder and the file's canonical
+    // path. Without a private folder or a lock nobody can be told: run rather than
+    // refuse.
     const QString folder = privateFolder(userTempFolder() + QStringLiteral("instances"));
     if (folder.isEmpty())
         return;

@@ -241,7 +241,8 @@ TEST_F(ScriptRuns, AProgramScriptReplacesOnlyTheSelection)
     EXPECT_TRUE(editor_.mSaveTextClip->isEnabled());
     EXPECT_TRUE(editor_.RVE->isEnabled());
     EXPECT_TRUE(dialogs_.shown.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists("/dev/shm/" + TextScripts::SharedMemoryName())) << "the shared memory is gone after the run";
+    EXPECT_FALSE(QFileInfo::exists("/dev/shm/" + TextScripts::SharedMemoryName()))
+        << "the shared memory is gone after the run";
 }
 
 TEST_F(ScriptRuns, WithoutASelectionTheWholeTextIsReplacedAndAddressesAreLinksAgain)
@@ -256,8 +257,8 @@ TEST_F(ScriptRuns, WithoutASelectionTheWholeTextIsReplacedAndAddressesAreLinksAg
 
 TEST_F(ScriptRuns, TheScriptFindsAMemoryOfThisUserAndRunInItsEnvironment)
 {
-    ASSERT_TRUE(AddProgram("TextScript_Mode",
-                           "#!/bin/sh\nprintf '%s ' \"$VOSTREL_TEXT_MEMORY\"\nstat -c %a \"/dev/shm$VOSTREL_TEXT_MEMORY\"\n"));
+    ASSERT_TRUE(AddProgram("TextScript_Mode", "#!/bin/sh\nprintf '%s ' \"$VOSTREL_TEXT_MEMORY\"\n"
+                                              "stat -c %a \"/dev/shm$VOSTREL_TEXT_MEMORY\"\n"));
     Show("a.txt", "text");
     ASSERT_TRUE(Run("Mode"));
     EXPECT_EQ(editor_.DocumentText(),

@@ -85,10 +85,11 @@ TEST_F(Messaging, OnlyTheWindowsOfPartnersAreFound)
 
     const QString peerFolder = QFileInfo(QStringLiteral(MESSAGING_PEER)).path();
     QTemporaryDir elsewhere;
-    EXPECT_FALSE(platform::findWindow(orbekClass, orbekCaption, platform::PartnerScope::of(peerFolder, ":4711")).isNull());
-    EXPECT_TRUE(
-        platform::findWindow(orbekClass, orbekCaption, platform::PartnerScope::of(elsewhere.path(), ":4711")).isNull())
-        << "a window of programs in another folder";
+    const auto found = [&](const QString& folder) {
+        return !platform::findWindow(orbekClass, orbekCaption, platform::PartnerScope::of(folder, ":4711")).isNull();
+    };
+    EXPECT_TRUE(found(peerFolder));
+    EXPECT_FALSE(found(elsewhere.path())) << "a window of programs in another folder";
 }
 
 TEST_F(Messaging, AReceiverThatAnswersLateTimesOutAndStaysUsable)
