@@ -3,6 +3,7 @@
 #include "platform/app/terminating.h"
 #include "platform/clock/tickcount.h"
 #include "platform/folders/folders.h"
+#include "platform/processes/partners.h"
 #include "platform/processes/processes.h"
 
 #include <QCoreApplication>
@@ -104,13 +105,7 @@ QString DataDir(const QString& programFolder)
 
 bool IsProcessRunning(const QString& exeName)
 {
-    const QString wanted = platform::programFileName(exeName).toUpper();
-    const auto processes = platform::processSnapshot();
-    for (const platform::ProcessEntry& process : processes) {
-        if (process.executableName.toUpper() == wanted)
-            return true;
-    }
-    return false;
+    return platform::partnerRunning(platform::programFileName(exeName));
 }
 
 QString FilesClipName()

@@ -39,8 +39,9 @@ QString IniPath(const QString& dataFolder);
 QString ExeDir();
 QString DataDir(const QString& programFolder);
 
-// Whether a program of that name runs, for any user. Names are the system's
-// ("Orbek.exe"), compared without regard to case.
+// Whether one of our program's partners runs a program of that name: the same
+// user's, on the same display, from the same program folder, and alive. Names are
+// the system's ("Orbek.exe"), compared without regard to case.
 bool IsProcessRunning(const QString& exeName);
 
 QString FilesClipName();

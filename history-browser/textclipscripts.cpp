@@ -118,8 +118,11 @@ void TextClipEditor::RunProgramScript(const QString& path, bool hasSelection)
     if (scriptRun_->isRunning())
         return;
     const QString input = TextScripts::ProgramInput(hasSelection, SelectedText(), DocumentText());
-    if (!scriptRun_->start(path, input))
+    if (!scriptRun_->start(path, input)) {
+        platform::showError(TextScripts::SharedMemoryMessage(
+            QFileInfo(path).fileName(), u'/' + TextScripts::SharedMemoryName(), scriptRun_->memoryFailure()));
         return;
+    }
     scriptTarget_ = {QFileInfo(path).fileName(), showCount_, hasSelection, SelectionStart(), SelectionLength()};
     EnableScriptItems(false);
     RVE->setEnabled(false);

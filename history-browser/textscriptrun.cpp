@@ -1,5 +1,10 @@
 #include "history-browser/textscriptrun.h"
 
+#include <QProcessEnvironment>
+
+#include <cerrno>
+#include <cstring>
+
 ProgramScriptRun::ProgramScriptRun(QObject* parent) : QObject(parent)
 {
 }
@@ -12,8 +17,11 @@ ProgramScriptRun::~ProgramScriptRun()
 bool ProgramScriptRun::start(const QString& scriptPath, const QString& input)
 {
     abandon();
-    if (!memory_.create(TextScripts::SharedMemoryName, TextScripts::SharedMemorySize))
+    memoryFailure_.clear();
+    if (!memory_.create(TextScripts::SharedMemoryName(), TextScripts::SharedMemorySize)) {
+        memoryFailure_ = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
     TextScripts::FillSharedText(memory_.data(), input);
 
     output_.clear();
@@ -21,6 +29,9 @@ bool ProgramScriptRun::start(const QString& scriptPath, const QString& input)
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setInputChannelMode(QProcess::ManagedInputChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(TextScripts::SharedMemoryVariable, memory_.name());
+    process_->setProcessEnvironment(environment);
     connect(process_, &QProcess::readyReadStandardOutput, this, &ProgramScriptRun::collectOutput);
     connect(process_, &QProcess::finished, this, &ProgramScriptRun::processFinished);
     // Queued: a start that fails may report it before start() has returned.

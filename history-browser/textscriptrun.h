@@ -18,9 +18,10 @@ public:
     explicit ProgramScriptRun(QObject* parent = nullptr);
     ~ProgramScriptRun() override;
 
-    // False when the shared memory cannot be had; nothing runs then. A script that
-    // cannot be started still ends with finished().
+    // False when the shared memory cannot be had (memoryFailure() tells why); nothing
+    // runs then. A script that cannot be started still ends with finished().
     bool start(const QString& scriptPath, const QString& input);
+    QString memoryFailure() const { return memoryFailure_; }
     bool isRunning() const { return process_ != nullptr; }
 
 signals:
@@ -37,5 +38,6 @@ private:
     platform::SharedMemory memory_;
     QProcess* process_ = nullptr;
     QByteArray output_;
+    QString memoryFailure_;
     bool tooMuchOutput_ = false;
 };

@@ -2,10 +2,13 @@
 
 #include "platform/codepage/codepage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace TextScripts {
 
@@ -141,6 +144,18 @@ QString FailureMessage(const QString& scriptFileName, const RunOutcome& outcome)
     else
         message += QStringLiteral("\r\n\r\nThe script wrote:\r\n\r\n") + ShownOutput(outcome.output);
     return message;
+}
+
+QString SharedMemoryName()
+{
+    return QStringLiteral("TextMemMapFile-%1-%2").arg(::getuid()).arg(QCoreApplication::applicationPid());
+}
+
+QString SharedMemoryMessage(const QString& scriptFileName, const QString& memoryName, const QString& reason)
+{
+    return QStringLiteral("The Text Script \"%1\" was not run: the shared memory \"%2\" for its text could not be "
+                          "created (%3).\r\n\r\nThe text was not changed.")
+        .arg(scriptFileName, memoryName, reason);
 }
 
 QString DiscardedMessage(const QString& scriptFileName)

@@ -28,8 +28,11 @@ inline const QString VBScriptExtension = QStringLiteral(".vbs");
 inline const QString BatchInterpreter = QStringLiteral("/bin/sh");
 
 // The shared memory of program scripts: UTF-16 code units, the input text at the
-// start, zero-terminated.
-inline const QString SharedMemoryName = QStringLiteral("TextMemMapFile");
+// start, zero-terminated. Each run of the browser has one of its own, named after
+// the user and the process, so that other users and other runs never meet it; the
+// script finds the name (for shm_open, with its leading "/") in its environment.
+QString SharedMemoryName();
+inline const QString SharedMemoryVariable = QStringLiteral("VOSTREL_TEXT_MEMORY");
 inline constexpr qint64 SharedMemorySize = 200'000'000;
 inline constexpr qsizetype MaximumInputCharacters = 99'999'999;
 
@@ -93,5 +96,7 @@ struct RunOutcome {
 QString FailureMessage(const QString& scriptFileName, const RunOutcome& outcome);
 // The output arrived after another clip was put on show.
 QString DiscardedMessage(const QString& scriptFileName);
+// The shared memory for the script's text could not be had, for the reason given.
+QString SharedMemoryMessage(const QString& scriptFileName, const QString& memoryName, const QString& reason);
 
 }  // namespace TextScripts

@@ -30,31 +30,32 @@ QString windowsFolder()
 QString nameDigest(const QString& text)
 {
     const QByteArray digest = QCryptographicHash::hash(text.toCaseFolded().toUtf8(), QCryptographicHash::Sha1);
-    return QString::fromLatin1(digest.left(8).toHex());
+    return QString::fromLatin1(digest.left(4).toHex());
 }
 
-// Class and caption digests, then the process and a serial number, so that every
-// endpoint has a name of its own and a finder can tell whose it was.
-QString endpointName(const QString& windowClass, const QString& caption)
+// The partners' scope first, so that a search sees only the endpoints of its own
+// partners; then class and caption digests, the process and a serial number, so that
+// every endpoint has a name of its own and a finder can tell whose it was.
+QString endpointName(const PartnerScope& scope, const QString& windowClass, const QString& caption)
 {
     static std::atomic<int> serial = 0;
-    return nameDigest(windowClass) + u'-' + nameDigest(caption) + u'-'
+    return scope.key() + u'-' + nameDigest(windowClass) + u'-' + nameDigest(caption) + u'-'
            + QString::number(QCoreApplication::applicationPid()) + u'-' + QString::number(serial++);
 }
 
 // The start of the names of the endpoints a search matches; no caption matches any.
-QString searchPrefix(const QString& windowClass, const QString& caption)
+QString searchPrefix(const PartnerScope& scope, const QString& windowClass, const QString& caption)
 {
-    QString prefix = nameDigest(windowClass) + u'-';
+    QString prefix = scope.key() + u'-' + nameDigest(windowClass) + u'-';
     if (!caption.isEmpty())
         prefix += nameDigest(caption) + u'-';
     return prefix;
 }
 
-// The process that registered an endpoint, from the name's third part.
+// The process that registered an endpoint, from the name's fourth part.
 qint64 endpointProcess(const QString& name)
 {
-    return name.section(u'-', 2, 2).toLongLong();
+    return name.section(u'-', 3, 3).toLongLong();
 }
 
 bool processEnded(qint64 pid)
@@ -99,7 +100,7 @@ MessageEndpoint::MessageEndpoint(const QString& windowClass, const QString& capt
 {
     const QString folder = windowsFolder();
     if (!folder.isEmpty())
-        server_->listen(folder + endpointName(windowClass, caption));
+        server_->listen(folder + endpointName(PartnerScope::ours(), windowClass, caption));
 }
 
 MessageEndpoint::~MessageEndpoint() = default;
@@ -114,12 +115,12 @@ WindowEndpoint MessageEndpoint::address() const
     return {server_->isListening() ? server_->socketPath() : QString()};
 }
 
-WindowEndpoint findWindow(const QString& windowClass, const QString& caption)
+WindowEndpoint findWindow(const QString& windowClass, const QString& caption, const PartnerScope& scope)
 {
     const QString folder = windowsFolder();
     if (folder.isEmpty())
         return {};
-    const QStringList names = QDir(folder).entryList({searchPrefix(windowClass, caption) + u'*'},
+    const QStringList names = QDir(folder).entryList({searchPrefix(scope, windowClass, caption) + u'*'},
                                                      QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         const QString path = folder + name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/processes/partners.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -43,9 +45,10 @@ struct WindowEndpoint {
 };
 
 // The receiving side of a top-level window: registered under the window's class and
-// caption while the object lives. Messages are handed to the handler on the thread
-// this object lives in (the main thread in our programs), one at a time from the
-// event loop; the handler's result is the answer.
+// caption, for the running program's partners only, while the object lives.
+// Messages are handed to the handler on the thread this object lives in (the main
+// thread in our programs), one at a time from the event loop; the handler's result
+// is the answer.
 //
 // A window cannot answer a message sent from its own thread: the sender blocks that
 // thread until its time-out.
@@ -67,10 +70,12 @@ private:
     MessageServer* server_;
 };
 
-// A live window of that class and caption (both compared without regard to case); an
-// empty caption matches any caption. Endpoints left behind by ended programs are
-// skipped and cleared away.
-WindowEndpoint findWindow(const QString& windowClass, const QString& caption = {});
+// A live window of that class and caption (both compared without regard to case) of
+// a program of the scope, by default of the running program's partners; an empty
+// caption matches any caption. Endpoints left behind by ended programs are skipped
+// and cleared away.
+WindowEndpoint findWindow(const QString& windowClass, const QString& caption = {},
+                          const PartnerScope& scope = PartnerScope::ours());
 
 // Sends the message and waits for its answer; nothing when the window is gone, the
 // message is refused (too large) or the answer does not come within the time-out.

@@ -2,6 +2,7 @@
 
 #include "platform/folders/folders.h"
 #include "platform/messaging/messageserver.h"
+#include "platform/processes/partners.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -32,11 +33,15 @@ constexpr int handOverTimeoutMs = 5000;
 constexpr int answerTimeoutMs = 1000;
 constexpr int retryIntervalMs = 50;
 
+// The program file's partners' scope (this user, this display, its folder) and its
+// canonical path: a start on another display is an instance of its own.
 QString instanceKey(const QString& programFile)
 {
     const QFileInfo file(programFile);
     const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
-    return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(32));
+    const PartnerScope scope = PartnerScope::of(QFileInfo(path).path(), qEnvironmentVariable("DISPLAY"));
+    const QByteArray identity = scope.key().toUtf8() + '\n' + path.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(32));
 }
 
 const QString lockSuffix = QStringLiteral(".lock");
@@ -100,9 +105,10 @@ SingleInstance::SingleInstance(QObject* parent) : SingleInstance(QCoreApplicatio
 
 SingleInstance::SingleInstance(const QString& programFile, QObject* parent) : QObject(parent)
 {
-    // Every start of the file must meet in the same place, whatever its environment:
-    // the user's own folder and the file's canonical path. Without a private folder
-    // or a lock nobody can be told: run rather than refuse.
+    // Every start of the file on this display must meet in the same place, whatever
+    // else its environment holds: the user's own folder and the file's canonical
+    // path. Without a private folder or a lock nobody can be told: run rather than
+    // refuse.
     const QString folder = privateFolder(userTempFolder() + QStringLiteral("instances"));
     if (folder.isEmpty())
         return;

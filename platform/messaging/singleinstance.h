@@ -9,10 +9,11 @@ namespace platform {
 
 class MessageServer;
 
-// One running instance per program file. The first start becomes the primary
-// instance; a later start from the same file tells the primary and is not primary
-// itself, so it ends without acting on anything. The file is known by its canonical
-// path, letter case included; a copy in another folder is an instance of its own.
+// One running instance per program file and X display. The first start becomes the
+// primary instance; a later start from the same file on the same display tells the
+// primary and is not primary itself, so it ends without acting on anything. The file
+// is known by its canonical path, letter case included; a copy in another folder, or
+// a start on another display, is an instance of its own.
 //
 // The primary is the holder of a lock the system releases when a process ends, so
 // two starts at the same moment leave exactly one primary, and a crashed primary

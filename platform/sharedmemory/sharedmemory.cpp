@@ -44,9 +44,13 @@ bool SharedMemory::create(const QString& name, qint64 size)
     release();
     const QByteArray fullName = '/' + QFile::encodeName(name);
     int descriptor = createExclusive(fullName);
-    if (descriptor < 0 && errno == EEXIST && ownStaleBlock(fullName)) {
-        ::shm_unlink(fullName.constData());
-        descriptor = createExclusive(fullName);
+    if (descriptor < 0 && errno == EEXIST) {
+        if (ownStaleBlock(fullName)) {
+            ::shm_unlink(fullName.constData());
+            descriptor = createExclusive(fullName);
+        } else {
+            errno = EEXIST;  // the cause, not what the look at the holder met
+        }
     }
     if (descriptor < 0)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 namespace platform {
@@ -25,6 +26,8 @@ public:
     void release();
 
     bool isCreated() const { return data_ != nullptr; }
+    // The name as shm_open takes it ("/" and the name); empty when none is held.
+    QString name() const { return QFile::decodeName(name_); }
     void* data() const { return data_; }
     qint64 size() const { return size_; }
 

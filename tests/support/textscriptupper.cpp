@@ -1,9 +1,10 @@
 // A program text script as users write them: it reads the text from the shared
-// memory "TextMemMapFile" (UTF-16, zero-terminated) and writes it upper case to
-// its standard output.
+// memory named in VOSTREL_TEXT_MEMORY (UTF-16, zero-terminated) and writes it upper
+// case to its standard output.
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -11,9 +12,14 @@
 
 int main()
 {
-    const int descriptor = ::shm_open("/TextMemMapFile", O_RDONLY, 0);
+    const char* name = std::getenv("VOSTREL_TEXT_MEMORY");
+    if (!name) {
+        std::fputs("VOSTREL_TEXT_MEMORY is not set\n", stderr);
+        return 2;
+    }
+    const int descriptor = ::shm_open(name, O_RDONLY, 0);
     if (descriptor < 0) {
-        std::perror("TextMemMapFile");
+        std::perror(name);
         return 2;
     }
     struct stat info{};

@@ -15,9 +15,15 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace VostrelCommon;
 
@@ -222,22 +228,80 @@ TEST(ReadMatchingLines, UnreadableFileThrows)
     EXPECT_THROW(ReadMatchingLines("/no/such/file", lines, 4, {"x"}), FileIoError);
 }
 
-TEST(IsProcessRunning, FindsAChildByNameInAnyLetterCase)
-{
-    // A name of its own, so that programs of tests running at the same time do not count.
+// A sleeping program of a name of its own (so that programs of tests running at the
+// same time do not count), in this test program's folder and in another one.
+class IsProcessRunningProbe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy("/bin/sleep", ours));
+        ASSERT_TRUE(QFile::copy("/bin/sleep", elsewhere.filePath(name)));
+        savedDisplay = qgetenv("DISPLAY");
+        qputenv("DISPLAY", ":4242.0");
+    }
+    void TearDown() override
+    {
+        qputenv("DISPLAY", savedDisplay);
+        QFile::remove(ours);
+    }
+
     const QString name = QString("VOSTRELPROBE%1").arg(QCoreApplication::applicationPid());
-    QTemporaryDir dir;
-    const QString program = dir.filePath(name);
-    ASSERT_TRUE(QFile::copy("/bin/sleep", program));
-    QProcess child;
-    child.start(program, {"30"});
-    ASSERT_TRUE(child.waitForStarted());
-    EXPECT_TRUE(IsProcessRunning(QString("VostrelProbe%1.exe").arg(QCoreApplication::applicationPid())));
-    EXPECT_TRUE(IsProcessRunning(name.toLower()));
-    child.kill();
-    child.waitForFinished();
-    EXPECT_FALSE(IsProcessRunning(name + ".exe"));
-    EXPECT_FALSE(IsProcessRunning(name.chopped(1) + ".exe"));
+    const QString ours = QCoreApplication::applicationDirPath() + "/" + name;
+    QTemporaryDir elsewhere;
+    QByteArray savedDisplay;
+};
+
+TEST_F(IsProcessRunningProbe, CountsOnlyLiveProgramsOfThisUserDisplayAndFolderInAnyLetterCase)
+{
+    const struct {
+        const char* what;
+        QString program;
+        QString display;
+        bool running;
+    } cases[] = {
+        {"ours, on our display written another way", ours, ":4242", true},
+        {"ours, on another display", ours, ":4243", false},
+        {"ours, without a display", ours, QString(), false},
+        {"from another folder, on our display", elsewhere.filePath(name), ":4242.0", false},
+    };
+    for (const auto& example : cases) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        if (!example.display.isNull())
+            environment.insert("DISPLAY", example.display);
+        child.setProcessEnvironment(environment);
+        child.start(example.program, {"30"});
+        ASSERT_TRUE(child.waitForStarted()) << example.what;
+        EXPECT_EQ(IsProcessRunning(QString("VostrelProbe%1.exe").arg(QCoreApplication::applicationPid())),
+                  example.running)
+            << example.what;
+        EXPECT_EQ(IsProcessRunning(name.toLower()), example.running) << example.what;
+        EXPECT_FALSE(IsProcessRunning(name.chopped(1) + ".exe")) << example.what;
+        child.kill();
+        child.waitForFinished();
+        EXPECT_FALSE(IsProcessRunning(name + ".exe")) << example.what;
+    }
+}
+
+TEST_F(IsProcessRunningProbe, AnEndedProgramNotYetReapedDoesNotRun)
+{
+    // Not through QProcess, which reaps its children at once.
+    const QByteArray program = QFile::encodeName(ours);
+    char display[] = "DISPLAY=:4242";
+    char* const environment[] = {display, nullptr};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execle(program.constData(), program.constData(), "30", static_cast<char*>(nullptr), environment);
+        ::_exit(127);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsProcessRunning(name); }, 10000));
+    ::kill(child, SIGKILL);
+    const QString stat = QString("/proc/%1/stat").arg(child);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readTestFile(stat).contains(") Z "); }, 10000)) << "a zombie";
+    EXPECT_FALSE(IsProcessRunning(name));
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST(Delay, ZeroReturnsAtOnceWithoutRunningEvents)

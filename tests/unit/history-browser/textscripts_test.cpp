@@ -8,6 +8,7 @@
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/folders/folders.h"
+#include "platform/sharedmemory/sharedmemory.h"
 #include "richtext/richviewedit.h"
 #include "tests/support/privateruntimefolder.h"
 #include "tests/support/testfiles.h"
@@ -21,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -236,7 +241,8 @@ TEST_F(ScriptRuns, AProgramScriptReplacesOnlyTheSelection)
     EXPECT_TRUE(editor_.mSaveTextClip->isEnabled());
     EXPECT_TRUE(editor_.RVE->isEnabled());
     EXPECT_TRUE(dialogs_.shown.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists("/dev/shm/TextMemMapFile")) << "the shared memory is gone after the run";
+    EXPECT_FALSE(QFileInfo::exists("/dev/shm/" + TextScripts::SharedMemoryName()))
+        << "the shared memory is gone after the run";
 }
 
 TEST_F(ScriptRuns, WithoutASelectionTheWholeTextIsReplacedAndAddressesAreLinksAgain)
@@ -249,12 +255,44 @@ TEST_F(ScriptRuns, WithoutASelectionTheWholeTextIsReplacedAndAddressesAreLinksAg
     EXPECT_TRUE(editor_.RVE->itemAt(link + QPoint(40, 0)).isHyperlink);
 }
 
-TEST_F(ScriptRuns, TheScriptSeesAPrivateSharedMemory)
+TEST_F(ScriptRuns, TheScriptFindsAMemoryOfThisUserAndRunInItsEnvironment)
 {
-    ASSERT_TRUE(AddProgram("TextScript_Mode", "#!/bin/sh\nstat -c %a /dev/shm/TextMemMapFile\n"));
+    ASSERT_TRUE(AddProgram("TextScript_Mode", "#!/bin/sh\nprintf '%s ' \"$VOSTREL_TEXT_MEMORY\"\n"
+                                              "stat -c %a \"/dev/shm$VOSTREL_TEXT_MEMORY\"\n"));
     Show("a.txt", "text");
     ASSERT_TRUE(Run("Mode"));
-    EXPECT_EQ(editor_.DocumentText(), "600");
+    EXPECT_EQ(editor_.DocumentText(),
+              QString("/TextMemMapFile-%1-%2 600").arg(::getuid()).arg(QCoreApplication::applicationPid()));
+}
+
+TEST_F(ScriptRuns, AMemoryUnderTheOldFixedNameHeldByAnotherRunDoesNotStopTheScript)
+{
+    platform::SharedMemory othersMemory;
+    othersMemory.create("TextMemMapFile", 4096);
+    ASSERT_TRUE(QFileInfo::exists("/dev/shm/TextMemMapFile"));
+    Show("a.txt", "text");
+    ASSERT_TRUE(Run("Upper Case"));
+    EXPECT_EQ(editor_.DocumentText(), "TEXT");
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
+TEST_F(ScriptRuns, AMemoryThatCannotBeCreatedIsReportedWithItsCause)
+{
+    // A live holder of the very name: the block is never taken from it.
+    platform::SharedMemory holder;
+    ASSERT_TRUE(holder.create(TextScripts::SharedMemoryName(), 4096));
+    Show("a.txt", "unchanged text");
+    QAction* item = Script("Upper Case");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+    const QString text = dialogs_.shown[0].text;
+    EXPECT_TRUE(text.contains("TextScript_Upper_Case")) << text.toStdString();
+    EXPECT_TRUE(text.contains("/" + TextScripts::SharedMemoryName())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EEXIST)))) << text.toStdString();
+    EXPECT_EQ(editor_.DocumentText(), "unchanged text");
+    EXPECT_TRUE(editor_.RVE->isEnabled());
 }
 
 TEST_F(ScriptRuns, AScriptThatFailsLeavesTheTextAndTellsWhatItWrote)

@@ -73,6 +73,25 @@ TEST_F(Messaging, FindWindowMatchesClassAndCaptionWithoutRegardToCase)
     }
 }
 
+TEST_F(Messaging, OnlyTheWindowsOfPartnersAreFound)
+{
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":4711.0");
+    const bool listening = !startPeerWindow().isNull();
+    qputenv("DISPLAY", ":4712");
+    EXPECT_TRUE(platform::findWindow(orbekClass, orbekCaption).isNull()) << "a window on another display";
+    qputenv("DISPLAY", savedDisplay);
+    ASSERT_TRUE(listening);
+
+    const QString peerFolder = QFileInfo(QStringLiteral(MESSAGING_PEER)).path();
+    QTemporaryDir elsewhere;
+    const auto found = [&](const QString& folder) {
+        return !platform::findWindow(orbekClass, orbekCaption, platform::PartnerScope::of(folder, ":4711")).isNull();
+    };
+    EXPECT_TRUE(found(peerFolder));
+    EXPECT_FALSE(found(elsewhere.path())) << "a window of programs in another folder";
+}
+
 TEST_F(Messaging, AReceiverThatAnswersLateTimesOutAndStaysUsable)
 {
     const platform::WindowEndpoint window = startPeerWindow();

@@ -65,6 +65,21 @@ TEST_F(SingleInstance, ACopyInAnotherFolderIsAnInstanceOfItsOwn)
     EXPECT_EQ(second.nextLine(), u"primary");
 }
 
+TEST_F(SingleInstance, AStartOnAnotherDisplayIsAnInstanceOfItsOwn)
+{
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":4711");
+    Peer first(instance, program);
+    ASSERT_EQ(first.nextLine(), u"primary");
+    qputenv("DISPLAY", ":4712.0");
+    Peer second(instance, program);
+    EXPECT_EQ(second.nextLine(), u"primary");
+    qputenv("DISPLAY", ":4711.0");
+    Peer third(instance, program);
+    EXPECT_EQ(third.nextLine(), u"secondary") << "the same display, written another way";
+    qputenv("DISPLAY", savedDisplay);
+}
+
 TEST_F(SingleInstance, StartsAtTheSameMomentLeaveExactlyOnePrimary)
 {
     constexpr int starts = 6;

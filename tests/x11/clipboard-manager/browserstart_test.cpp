@@ -1,6 +1,6 @@
-// The clipboard manager's first start and its start of the history browser. These
-// tests run one at a time: whether the history browser runs is a question about
-// every process of the machine.
+// The clipboard manager's first start and its start of the history browser, which
+// it leaves out only while its own partner browser runs: the same user's, on the
+// same display, from the same folder.
 #include "tests/support/testfiles.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -91,17 +92,53 @@ TEST(HistoryBrowserStart, NotWhenSwitchedOffOrAlreadyRunning)
         EXPECT_FALSE(session.historyBrowserArguments().has_value());
     }
     {
+        // Its own browser runs: a sleeping program of the name, started from the
+        // folder on the session's display, whose file the stand-in has replaced since.
         VostrelSession session;
+        ASSERT_TRUE(QFile::copy("/bin/sleep", session.folder() + "Orbek"));
+        x11test::Program browser(session.server(), session.folder() + "Orbek", {"30"});
+        ASSERT_TRUE(browser.started());
         ASSERT_TRUE(session.installHistoryBrowserStandIn());
-        QTemporaryDir elsewhere;
-        const QString running = elsewhere.filePath("Orbek");
-        ASSERT_TRUE(QFile::copy("/bin/sleep", running));
-        QProcess browser;
-        browser.start(running, {"30"});
-        ASSERT_TRUE(browser.waitForStarted());
         ASSERT_TRUE(session.start());
         VostrelSession::waitPastDampingWindow();
         EXPECT_FALSE(session.historyBrowserArguments().has_value());
+    }
+}
+
+// A program named Orbek elsewhere on the machine is a stranger's: the first start
+// still starts its own browser hidden.
+TEST(HistoryBrowserStart, AStrangersBrowserDoesNotKeepItsOwnFromStarting)
+{
+    enum class Folder { Another, Same };
+    enum class Display { Another, Same };
+    const struct {
+        const char* what;
+        Folder folder;
+        Display display;
+    } cases[] = {
+        {"another folder on another display", Folder::Another, Display::Another},
+        {"another folder on the same display", Folder::Another, Display::Same},
+        {"the same folder on another display", Folder::Same, Display::Another},
+    };
+    for (const auto& example : cases) {
+        VostrelSession session;
+        ASSERT_TRUE(session.server().running()) << example.what;
+        session.writeFile("Welcome.rtf", welcomeText());
+        QTemporaryDir elsewhere;
+        const QString stranger =
+            (example.folder == Folder::Same ? session.folder() : elsewhere.path() + u'/') + QStringLiteral("Orbek");
+        ASSERT_TRUE(QFile::copy("/bin/sleep", stranger)) << example.what;
+        QProcess browser;
+        QProcessEnvironment environment = session.server().environment();
+        if (example.display == Display::Another)
+            environment.insert("DISPLAY", session.server().display() + "7.0");
+        browser.setProcessEnvironment(environment);
+        browser.start(stranger, {"30"});
+        ASSERT_TRUE(browser.waitForStarted()) << example.what;
+        ASSERT_TRUE(session.installHistoryBrowserStandIn()) << example.what;
+        ASSERT_TRUE(session.start()) << example.what;
+        EXPECT_TRUE(x11test::waitUntil([&] { return session.historyBrowserArguments().has_value(); })) << example.what;
+        EXPECT_EQ(session.historyBrowserArguments(), QString("-hide")) << example.what;
         browser.kill();
         browser.waitForFinished();
     }

@@ -1,6 +1,5 @@
 // The history-browser link with the real programs: "Open Vostrel History Browser"
-// and the double click on a file list. These tests run one at a time: whether the
-// history browser runs is a question about every process of the machine.
+// and the double click on a file list.
 #include "tests/support/testfiles.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
@@ -17,12 +16,7 @@ namespace {
 
 class HistoryBrowserLink : public ::testing::Test {
 protected:
-    // The programs' endpoints live in a runtime folder of the test's own, so that no
-    // other history browser on the machine is found.
-    HistoryBrowserLink() { qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit()); }
-
-    // A browser that Vostrel started outlives it: it is ended by its pid, so that
-    // the next test finds no history browser running.
+    // A browser that Vostrel started outlives it: it is ended by its pid.
     void TearDown() override
     {
         const auto browsers = [this] {
@@ -77,7 +71,6 @@ protected:
         return found && !found->trimmed().isEmpty();
     }
 
-    QTemporaryDir runtime;
     VostrelSession session;
     QTemporaryDir listed;
 };

@@ -3,13 +3,11 @@
 #include "tests/support/testfiles.h"
 
 #include "platform/ini/inifile.h"
-#include "platform/processes/processes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
-#include <algorithm>
 #include <csignal>
 
 VostrelSession::VostrelSession()
@@ -196,22 +194,10 @@ bool VostrelSession::drag(const QPoint& from, const QPoint& to) const
 
 bool VostrelSession::installHistoryBrowserStandIn() const
 {
-    const QString path = folder() + QStringLiteral("Orbek");
-    writeFile(QStringLiteral("Orbek"), "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/orbek-arguments\"\n");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return waitUntilNoHistoryBrowserRuns();
-}
-
-bool VostrelSession::waitUntilNoHistoryBrowserRuns()
-{
-    return x11test::waitUntil(
-        [] {
-            const auto processes = platform::processSnapshot();
-            return std::none_of(processes.begin(), processes.end(), [](const platform::ProcessEntry& process) {
-                return process.executableName.compare(QStringLiteral("Orbek"), Qt::CaseInsensitive) == 0;
-            });
-        },
-        15000);
+    // Removed first: a running program's file cannot be written over.
+    QFile::remove(folder() + QStringLiteral("Orbek"));
+    return writeTestProgram(folder() + QStringLiteral("Orbek"),
+                            "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/orbek-arguments\"\n");
 }
 
 std::optional<QString> VostrelSession::historyBrowserArguments() const

@@ -63,11 +63,9 @@ public:
     bool drag(const QPoint& from, const QPoint& to) const;
 
     // A stand-in for the history browser that records the arguments it was started
-    // with in "orbek-arguments"; false when another history browser still runs.
+    // with in "orbek-arguments"; it takes the place of any "Orbek" file there, also
+    // of one that runs. False when it could not be written.
     [[nodiscard]] bool installHistoryBrowserStandIn() const;
-    // Vostrel starts no history browser while one runs anywhere on the machine, so a
-    // browser of an earlier test that is still closing must be gone first.
-    [[nodiscard]] static bool waitUntilNoHistoryBrowserRuns();
     std::optional<QString> historyBrowserArguments() const;
 
 private:

@@ -85,9 +85,10 @@ protected:
                                .arg(programsFound));
     }
 
-    static std::optional<qint64> notify()
+    std::optional<qint64> notify() const
     {
-        const platform::WindowEndpoint window = platform::findWindow(ImageEditors::HelperWindowClass);
+        const platform::WindowEndpoint window = platform::findWindow(
+            ImageEditors::HelperWindowClass, {}, platform::PartnerScope::of(folder_.path(), server_.display()));
         return platform::sendMessage(
             window, {ImageEditors::WM_IMAGEEDITORSCHANGED, ImageEditors::NoticeParameter, ImageEditors::NoticeParameter, {}},
             5000);

@@ -1,7 +1,6 @@
 // The history browser as the user meets it: started by Vostrel, brought forward by
-// its commands, a second start and its hotkey, hidden into the tray and ended. These
-// tests run one at a time: whether the history browser runs is a question about
-// every process of the machine.
+// its commands, a second start and its hotkey, hidden into the tray and ended; and
+// copies of it on other displays, which are none of its business.
 #include "tests/x11/history-browser/browsersession.h"
 
 #include "common/browsercommands.h"
@@ -42,7 +41,6 @@ protected:
 TEST_F(Browser, VostrelStartsItHiddenAndItsCommandShowsIt)
 {
     session.vostrel().writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\n");
-    ASSERT_TRUE(VostrelSession::waitUntilNoHistoryBrowserRuns());
     ASSERT_TRUE(session.vostrel().start());
     ASSERT_TRUE(x11test::waitUntil([&] { return session.browserPid() != 0; }));
     ASSERT_TRUE(waitForHiddenStart());
@@ -144,6 +142,50 @@ TEST_F(Browser, SigtermEndsItHiddenWithExitCodeZero)
     ASSERT_TRUE(waitForHiddenStart());
     EXPECT_EQ(session.terminateStartedBrowser(), 0);
     EXPECT_TRUE(platform::IniFile(session.folder() + "Vostrel.ini").read().hasSection("HistoryBrowserOptions"));
+}
+
+// Two portable copies, each on a display of its own: the second's command starts its
+// own browser and leaves the first's hidden.
+TEST(TwoDisplays, EachCopyStartsAndShowsItsOwnBrowser)
+{
+    BrowserSession first;
+    BrowserSession second;
+    ASSERT_TRUE(first.server().running() && second.server().running());
+    ASSERT_TRUE(first.startBrowser({"-hide"}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return first.browserWindow().has_value(); }, 15000));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !first.browserWindowMapped(); }, 15000));
+
+    second.vostrel().writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n");
+    ASSERT_TRUE(second.vostrel().start());
+    ASSERT_TRUE(second.vostrel().pressIn(*second.vostrel().windowId(), {"h"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return second.browserWindowMapped(); }, 15000));
+    EXPECT_FALSE(first.browserWindowMapped());
+}
+
+// One copy started on two displays: the start on the second display is an instance
+// of its own, while a second start on the same display still hands over.
+TEST(TwoDisplays, TheSameCopyStartsOnEachDisplay)
+{
+    BrowserSession session;
+    x11test::XServer other;
+    ASSERT_TRUE(session.server().running() && other.running());
+    const auto shownOn = [](const x11test::XServer& server, qint64 pid) {
+        const auto found = server.run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
+                                                  "^" + Caption + "$"});
+        return found && !found->trimmed().isEmpty();
+    };
+    ASSERT_TRUE(session.startBrowser({"-hide"}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindow().has_value(); }, 15000));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !session.browserWindowMapped(); }, 15000));
+    const qint64 firstPid = session.browserPid();
+
+    x11test::Program elsewhere(other, session.folder() + "Orbek", {});
+    ASSERT_TRUE(elsewhere.started());
+    EXPECT_TRUE(x11test::waitUntil([&] { return shownOn(other, elsewhere.pid()); }, 15000));
+    EXPECT_FALSE(shownOn(session.server(), firstPid)) << "the first was told of the start elsewhere";
+
+    EXPECT_EQ(session.startAnotherBrowser(10000), 0);
+    EXPECT_TRUE(x11test::waitUntil([&] { return shownOn(session.server(), firstPid); }, 15000));
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ std::optional<QString> BrowserSession::browserWindowNamed(const QString& caption
 std::optional<qint64> BrowserSession::sendCommand(const QString& text) const
 {
     const platform::WindowEndpoint window =
-        platform::findWindow(BrowserCommands::WindowClass, BrowserCommands::WindowCaption);
+        platform::findWindow(BrowserCommands::WindowClass, BrowserCommands::WindowCaption,
+                             platform::PartnerScope::of(folder(), server().display()));
     if (window.isNull())
         return std::nullopt;
     return platform::sendMessage(window, {platform::copyDataMessage, 0, 0, platform::copyDataFromText(text)}, 5000);

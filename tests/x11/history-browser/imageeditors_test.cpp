@@ -69,9 +69,6 @@ protected:
         ASSERT_TRUE(tree_.isValid() && browser_.server().running());
         environment_.enter(tree_);
         ASSERT_TRUE(QFile::copy(QStringLiteral(PELK_PATH), browser_.folder() + "pelk"));
-        // The drop panel starts the helper only when no process of the machine has its
-        // name: one that a test before this one started may still be ending.
-        ASSERT_TRUE(x11test::waitUntil([] { return !graphicsHelperRuns(QString()); }));
     }
     void TearDown() override
     {
@@ -85,13 +82,12 @@ protected:
         browser_.stopBrowser();
     }
 
-    // Whether a graphics helper runs: the one at the path, or any when it is empty.
+    // Whether the graphics helper at the path runs.
     static bool graphicsHelperRuns(const QString& path)
     {
         const auto processes = platform::processSnapshot();
-        return std::any_of(processes.cbegin(), processes.cend(), [&](const platform::ProcessEntry& process) {
-            return path.isEmpty() ? process.executableName == QStringLiteral("pelk") : process.executablePath == path;
-        });
+        return std::any_of(processes.cbegin(), processes.cend(),
+                           [&](const platform::ProcessEntry& process) { return process.executablePath == path; });
     }
 
     // A stand-in editor that writes down its arguments and keeps a copy of the file
