@@ -87,7 +87,7 @@ TEST_F(OptionsTest, GarbledValuesGiveDefaultsAndOutOfRangeValuesTheNearestBound)
 {
     writeSettings("[HistoryBrowserOptions]\r\n"
                   "ImageClipsThumbnailSize=big\r\nHideTaskbarIcon=\r\nMiniMizeWithEsc=0\r\nCloseBtnMinimizes=7\r\n"
-                  "GlobalHotkeyShowHB=74565\r\nGlobalHotkeyShowPopup=x\r\nTextEditorZoom=1.5\r\n"
+                  "GlobalHotkeyShowHB=115525\r\nGlobalHotkeyShowPopup=x\r\nTextEditorZoom=1.5\r\n"
                   "TextEditorFontType=monospaced\r\nAutoCheckVersion=7\r\nAutoCheckVDays=9\r\nAutoCheckLastDate=5\r\n"
                   "PropExtChanges=no\r\n\x01\xff junk\r\n"
                   "[General]\r\nMaxTextClips=5\r\nMaxImageClips=5000\r\nMaxFileClips=abc\r\n");
@@ -97,8 +97,8 @@ TEST_F(OptionsTest, GarbledValuesGiveDefaultsAndOutOfRangeValuesTheNearestBound)
     EXPECT_TRUE(page.chkHideTaskbarIcon->isChecked());
     EXPECT_FALSE(page.chkMinimizeWithEsc->isChecked());
     EXPECT_TRUE(page.chkCloseButtonAlwaysMinimizes->isChecked());
-    // A hotkey keeps its low 16 bits.
-    EXPECT_EQ(page.hkGlobalHotkey->HotKey(), 74565 & 0xFFFF);
+    // A hotkey keeps its low 16 bits: Ctrl+Alt+E and two bits the field does not show.
+    EXPECT_EQ(page.hkGlobalHotkey->HotKey(), 115525 & 0xFFFF);
     EXPECT_EQ(page.hkSendKeys->HotKey(), 0);
     EXPECT_TRUE(form->pageTextClips->mFontProportional->isChecked());
     EXPECT_TRUE(page.rbCheckProgramStart->isChecked());
@@ -113,11 +113,24 @@ TEST_F(OptionsTest, GarbledValuesGiveDefaultsAndOutOfRangeValuesTheNearestBound)
     const platform::IniDocument saved = settings();
     EXPECT_EQ(saved.readString("General", "MaxTextClips", ""), "10");
     EXPECT_EQ(saved.readString("General", "MaxImageClips", ""), "1000");
-    EXPECT_EQ(saved.readString("HistoryBrowserOptions", "GlobalHotkeyShowHB", ""), "9029");
+    EXPECT_EQ(saved.readString("HistoryBrowserOptions", "GlobalHotkeyShowHB", ""), "49989");
     EXPECT_EQ(saved.readString("HistoryBrowserOptions", "AutoCheckVersion", ""), "1");
     // Outside mode 2 the day count is neither read nor written.
     EXPECT_EQ(saved.readString("HistoryBrowserOptions", "AutoCheckVDays", ""), "9");
     EXPECT_EQ(saved.readString("HistoryBrowserOptions", "HideTaskbarIcon", "missing"), "");
+}
+
+TEST_F(OptionsTest, AStoredKeyWithoutCtrlOrAltIsNoHotkeyAndIsNotSavedAgain)
+{
+    // Backspace alone, and F1 alone, which a desktop takes as a hotkey.
+    writeSettings("[HistoryBrowserOptions]\r\nGlobalHotkeyShowHB=8\r\nGlobalHotkeyShowPopup=112\r\n");
+    auto form = start();
+    EXPECT_EQ(form->pageOptions->hkGlobalHotkey->HotKey(), 0);
+    EXPECT_TRUE(form->pageOptions->hkGlobalHotkey->keySequence().isEmpty());
+    EXPECT_EQ(form->pageOptions->hkSendKeys->HotKey(), 112);
+    terminate(*form);
+    EXPECT_EQ(settings().readString("HistoryBrowserOptions", "GlobalHotkeyShowHB", ""), "0");
+    EXPECT_EQ(settings().readString("HistoryBrowserOptions", "GlobalHotkeyShowPopup", ""), "112");
 }
 
 TEST_F(OptionsTest, TheDayCountBelongsToModeTwo)
