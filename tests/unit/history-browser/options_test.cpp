@@ -1,6 +1,8 @@
 #include "tests/unit/history-browser/browserfixture.h"
 
+#include "history-browser/boldtabbar.h"
 #include "history-browser/browseroptions.h"
+#include "history-browser/fileclipspage.h"
 #include "history-browser/hotkeyedit.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
@@ -14,6 +16,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardItemModel>
 
 #include <gtest/gtest.h>
@@ -190,6 +193,74 @@ TEST_F(OptionsTest, ColumnWidthsAreAppliedOnceTheWindowHasItsSize)
     EXPECT_EQ(list->columnWidth(4), 77);
     terminate(*form);
     list->setModel(nullptr);
+}
+
+// The panel widths come back exactly at each start, whichever page is in front and
+// whatever size the window is restored to, so they do not creep from start to start.
+TEST_F(OptionsTest, PanelWidthsSurviveStartAfterStart)
+{
+    struct Layout {
+        const char* name;
+        QSize window;
+        int fileClipsWidth;
+        int textClipsWidth;
+        bool fits;  // whether the panels can be shown at those widths
+    };
+    const Layout layouts[] = {
+        {"a large window", {1100, 700}, 333, 311, true},
+        {"odd sizes", {977, 613}, 487, 489, true},
+        // Narrower than the panels' least widths: shown wider, saved as they were.
+        {"a small window", {640, 480}, 201, 250, false},
+    };
+    for (const Layout& layout : layouts) {
+        writeSettings(QStringLiteral("[HistoryBrowserWdwState]\nLeft=10\nTop=10\nWidth=%1\nHeight=%2\nState=0\n"
+                                     "[HistoryBrowserSettings]\nFileClipsWidth=%3\nTextClipsWidth=%4\n")
+                          .arg(layout.window.width())
+                          .arg(layout.window.height())
+                          .arg(layout.fileClipsWidth)
+                          .arg(layout.textClipsWidth)
+                          .toUtf8());
+        for (int run = 0; run < 3; ++run) {
+            auto form = start();
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get())) << layout.name;
+            // Every other run shows each page once, the way a user looks around.
+            if (run % 2 == 1) {
+                for (int page = 0; page < form->pagerHistory->count(); ++page) {
+                    form->pagerHistory->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                }
+                if (layout.fits) {
+                    EXPECT_EQ(form->pageFileClips->pnlFileClipsLeft->width(), layout.fileClipsWidth) << layout.name;
+                    EXPECT_EQ(form->pageTextClips->pnlRVE->width(), layout.textClipsWidth) << layout.name;
+                }
+            }
+            terminate(*form);
+            const platform::IniDocument saved = settings();
+            EXPECT_EQ(saved.readInteger("HistoryBrowserSettings", "FileClipsWidth", -1), layout.fileClipsWidth)
+                << layout.name << ", start " << run + 1;
+            EXPECT_EQ(saved.readInteger("HistoryBrowserSettings", "TextClipsWidth", -1), layout.textClipsWidth)
+                << layout.name << ", start " << run + 1;
+        }
+    }
+
+    // A width the user drags the splitter to is the one saved, also in a small window.
+    auto form = start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->pagerHistory->setCurrentWidget(form->pageFileClips);
+    QCoreApplication::processEvents();
+    auto* splitter = qobject_cast<QSplitter*>(form->pageFileClips->pnlFileClipsLeft->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle* const handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(40, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(40, 0));
+    const int dragged = form->pageFileClips->pnlFileClipsLeft->width();
+    EXPECT_NE(dragged, 201);
+    terminate(*form);
+    EXPECT_EQ(settings().readInteger("HistoryBrowserSettings", "FileClipsWidth", -1), dragged);
 }
 
 TEST(BrowserOptions, ImageEditorsLoseTheFirstLineOfTheirSection)
