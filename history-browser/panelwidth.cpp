@@ -33,13 +33,8 @@ bool SplitterPanelWidth::eventFilter(QObject* watched, QEvent* event)
 
 void SplitterPanelWidth::Apply()
 {
-    if (!restored_)
+    if (!restored_ || !splitter_)
         return;
-    if (!splitter_) {
-        panel_->resize(*restored_, panel_->height());
-        restored_.reset();
-        return;
-    }
     QList<int> sizes = splitter_->sizes();
     int total = 0;
     for (const int size : sizes)

@@ -12,6 +12,6 @@
 QSize ReducedPictureSize(QSize picture, QSize control);
 
 // Where a centred picture starts, given the pixels left over beside it along one
-// side: half of them before it, rounded down, so that the odd pixel of an odd spare
-// lies after it.
+// side (fewer than none when it is larger and not reduced): half of them before it,
+// the odd pixel of an odd spare after it.
 int CentringOffset(int spare);
