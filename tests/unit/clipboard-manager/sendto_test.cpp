@@ -3,6 +3,7 @@
 #include "clipboard-manager/queryclipfilename.h"
 #include "clipboard-manager/sendtoactions.h"
 #include "clipboard-manager/sendtoform.h"
+#include "clipboard-manager/sendtoitems.h"
 #include "clipboard-manager/vostrelmain.h"
 
 #include "platform/dialogs/dialogs.h"
@@ -80,6 +81,10 @@ TEST(SendToFolders, ATildeAtTheStartIsTheHomeFolder)
     EXPECT_EQ(ExpandHomeFolder("~/", home), "/home/ann/");
     for (const char* kept : {"/data/~/x", "~ann/Clips", "~Clips", "relative/~", ""})
         EXPECT_EQ(ExpandHomeFolder(kept, home), kept) << kept;
+    // The field's help says so.
+    const SendToField& targetDirectory = SendToPanels()[1].fields[0];
+    ASSERT_EQ(targetDirectory.key, "Target Directory");
+    EXPECT_TRUE(targetDirectory.help.endsWith("\r\n\"~/\" at the start stands for your home folder, e.g. \"~/Clips\"."));
 }
 
 TEST(SendToFilters, TheProposedNameEndsWithTheExtensionOfAListedFormat)
