@@ -43,7 +43,10 @@ void ComposeMail(platform::MailMessage mail, const QString& clipText)
     mail.body = clipText.isEmpty() ? QStringLiteral("Sent from Vostrel ;-)") : clipText;
     // Without a desktop mail program that sends by itself, "Send directly" opens the
     // composition window like any other mail.
-    platform::reportErrors([&] { platform::mailService().compose(mail); });
+    platform::reportErrors([&] {
+        if (!platform::mailService().compose(mail))
+            platform::showError(QStringLiteral("The mail program could not be started."));
+    });
 }
 
 bool WriteWhole(const QString& path, const QByteArray& content)
@@ -78,8 +81,9 @@ std::optional<ChosenName> AskForName(QWidget* parent, const QString& title, cons
     const int initialIndex = FilterIndexOfFormat(filter, format);
     QString selectedFilter = descriptions.value(initialIndex - 1);
     const QString initialFilter = selectedFilter;
-    const QString path = QFileDialog::getSaveFileName(parent, title, folder + fileName, qtFilter, &selectedFilter,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(parent, title,
+                                                      folder + ProposedSaveName(filter, fileName, format), qtFilter,
+                                                      &selectedFilter, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     ChosenName chosen{path, format};
@@ -179,9 +183,27 @@ void TformMain::SendByMail(const QString& section)
                 mail.attachments.append(path);
         }
         break;
-    case 2:
-        ComposeMail(mail, richtext::documentText(RichViewEdit->richDocument().items));
+    case 2: {
+        const QString text = richtext::documentText(RichViewEdit->richDocument().items);
+        if (platform::fitsMailBody(text)) {
+            ComposeMail(mail, text);
+            return;
+        }
+        // Too long for the mail program's command line: the text goes along as a file.
+        const QString folder = platform::privateTempFolder();
+        const QString file = folder + QStringLiteral("Vostrel.txt");
+        SendToWorker.run<bool>(
+            this, [folder, file, text] { return !folder.isEmpty() && WriteWhole(file, text.toUtf8()); },
+            [mail, file](bool written) mutable {
+                if (!written) {
+                    platform::showError(QStringLiteral("The text of the clip could not be attached to the mail."));
+                    return;
+                }
+                mail.attachments.append(file);
+                ComposeMail(mail, {});
+            });
         return;
+    }
     default:
         break;
     }
@@ -191,7 +213,8 @@ void TformMain::SendByMail(const QString& section)
 void TformMain::SaveIntoFolder(const QString& section)
 {
     const platform::IniDocument target = platform::IniFile(S.SendToFile).read();
-    QString folder = target.readString(section, QStringLiteral("Target Directory"), S.DataFolder).trimmed();
+    QString folder = ExpandHomeFolder(
+        target.readString(section, QStringLiteral("Target Directory"), S.DataFolder).trimmed(), QDir::homePath());
     if (folder.isEmpty()) {
         folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder"), platform::documentsFolder());
         if (folder.isEmpty())
@@ -239,7 +262,7 @@ void TformMain::SaveFilesIntoFolder(const QString& folder, const QString& stamp,
         this, [paths = ShownFilePaths(), subFolder] { return CopyFileListInto(paths, subFolder); },
         [](const QStringList& failed) {
             if (!failed.isEmpty())
-                platform::showError(QStringLiteral("Cannot copy ") + failed.first() + u'.');
+                platform::showError(CopyFailureMessage(failed));
         });
 }
 

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
+#include <unistd.h>
+
 int FilterIndexOfFormat(const QString& filter, const QString& format)
 {
     const QStringList entries = filter.split(u'|');
@@ -51,7 +55,56 @@ QString QtFileDialogFilter(const QString& filter)
     return descriptions.join(QStringLiteral(";;"));
 }
 
+QString ProposedSaveName(const QString& filter, const QString& name, const QString& format)
+{
+    const QString pattern = FormatOfFilterIndex(filter, FilterIndexOfFormat(filter, format));
+    if (format.isEmpty() || pattern.compare(QStringLiteral("*.") + format, Qt::CaseInsensitive) != 0)
+        return name;
+    return name + pattern.mid(1);
+}
+
+QString ExpandHomeFolder(const QString& folder, const QString& home)
+{
+    if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+        return home + folder.mid(1);
+    return folder;
+}
+
+QString CopyFailureMessage(const QStringList& failed)
+{
+    if (failed.size() == 1)
+        return QStringLiteral("Cannot copy ") + failed.first() + u'.';
+    // A message box no higher than the screen.
+    constexpr qsizetype listed = 10;
+    QString text = QStringLiteral("Cannot copy these %1 files and folders:").arg(failed.size());
+    for (qsizetype i = 0; i < std::min(listed, failed.size()); ++i)
+        text += u'\n' + failed[i];
+    if (failed.size() > listed)
+        text += QStringLiteral("\n... and %1 more.").arg(failed.size() - listed);
+    return text;
+}
+
 namespace {
+
+// A link made at the destination with the same text as the source link, so a
+// relative link stays relative; what held the destination's name goes first.
+bool CopyLink(const QString& link, const QString& destination)
+{
+    const QByteArray source = QFile::encodeName(link);
+    QByteArray target(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlink(source.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return false;
+        if (length < target.size()) {
+            target.truncate(length);
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    QFile::remove(destination);
+    return ::symlink(target.constData(), QFile::encodeName(destination).constData()) == 0;
+}
 
 bool IsInside(const QString& path, const QString& folder)
 {
@@ -69,10 +122,13 @@ void CopyFolder(const QString& source, const QString& target, const QString& ski
         QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString path = entry.absoluteFilePath();
-        if (entry.isSymLink() || IsInside(path, skipped))
+        if (IsInside(path, skipped))
             continue;
         const QString destination = target + u'/' + entry.fileName();
-        if (entry.isDir()) {
+        if (entry.isSymLink()) {
+            if (!CopyLink(path, destination))
+                failed.append(path);
+        } else if (entry.isDir()) {
             CopyFolder(path, destination, skipped, failed);
         } else if (entry.isFile()) {
             QFile::remove(destination);
@@ -90,10 +146,16 @@ QStringList CopyFileListInto(const QStringList& paths, const QString& targetFold
     const QString target = QFileInfo(targetFolder).canonicalFilePath();
     for (const QString& path : paths) {
         const QFileInfo source(path);
-        if (source.isSymLink() || !source.exists())
+        const QString destination = target + u'/' + source.fileName();
+        if (source.isSymLink()) {
+            // A link listed from the target folder itself is its own copy.
+            if (QFileInfo(source.absolutePath()).canonicalFilePath() != target && !CopyLink(path, destination))
+                failed.append(path);
+            continue;
+        }
+        if (!source.exists())
             continue;
         const QString real = source.canonicalFilePath();
-        const QString destination = target + u'/' + source.fileName();
         if (source.isFile()) {
             // The same file as source and target would be deleted before it is read.
             if (QFileInfo(destination).canonicalFilePath() == real)

@@ -54,7 +54,8 @@ const QList<SendToPanel>& SendToPanels()
         {QStringLiteral("File"), QStringLiteral("Menu-Item Caption*"),
          {text("Target Directory", true,
                "Directory where the file will be saved. If it does not exist it will be created when executing the "
-               "Send-To File action.\r\nIf left empty, the file/directory name will be requested at run-time."),
+               "Send-To File action.\r\nIf left empty, the file/directory name will be requested at run-time.\r\n"
+               "\"~/\" at the start stands for your home folder, e.g. \"~/Clips\"."),
           {QStringLiteral("Picture File Format"), SendToFieldKind::Choice, true, QStringLiteral("PNG"), QString(),
            {QStringLiteral("PNG"), QStringLiteral("BMP"), QStringLiteral("GIF")}},
           {QStringLiteral("Text File Format"), SendToFieldKind::Choice, true, QStringLiteral("Automatic"),

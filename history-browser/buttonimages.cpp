@@ -21,6 +21,24 @@ void DrawNote(QPainter& painter, const QColor& paper, const QColor& ink, int lin
         painter.drawLine(4, 4 + 3 * line, 11, 4 + 3 * line);
 }
 
+// A waste bin; crossed out in red for emptying a whole list.
+void DrawBin(QPainter& painter, bool crossed)
+{
+    painter.setPen(QColor(70, 70, 70));
+    painter.setBrush(QColor(200, 205, 210));
+    painter.drawRect(4, 4, 8, 10);
+    painter.drawLine(2, 3, 13, 3);
+    painter.drawLine(6, 1, 9, 1);
+    for (const int x : {6, 8, 10})
+        painter.drawLine(x, 6, x, 12);
+    if (crossed) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(200, 30, 30), 2));
+        painter.drawLine(QPointF(2, 6), QPointF(14, 14));
+        painter.drawLine(QPointF(14, 6), QPointF(2, 14));
+    }
+}
+
 }  // namespace
 
 QIcon ButtonImage(int index)
@@ -74,6 +92,44 @@ QIcon ButtonImage(int index)
         painter.setPen(QPen(QColor(30, 140, 30), 3));
         painter.drawLine(8, 3, 8, 13);
         painter.drawLine(3, 8, 13, 8);
+        break;
+    case ButtonImages::CopyClip:
+        // Two sheets, the copy in front.
+        painter.setPen(QColor(90, 90, 90));
+        painter.setBrush(QColor(225, 225, 225));
+        painter.drawRect(1, 1, 9, 10);
+        painter.setBrush(Qt::white);
+        painter.drawRect(5, 4, 9, 10);
+        painter.setPen(QColor(0, 0, 160));
+        for (int line = 0; line < 3; ++line)
+            painter.drawLine(7, 7 + 2 * line, 12, 7 + 2 * line);
+        break;
+    case ButtonImages::OpenInEditor:
+        // A picture with a pen over it.
+        painter.setPen(QColor(90, 90, 90));
+        painter.setBrush(QColor(150, 200, 245));
+        painter.drawRect(1, 3, 11, 10);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(60, 160, 60));
+        painter.drawRect(2, 9, 10, 4);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(200, 120, 20), 2.5));
+        painter.drawLine(QPointF(8, 10), QPointF(14, 2));
+        break;
+    case ButtonImages::DeleteClip:
+        DrawBin(painter, false);
+        break;
+    case ButtonImages::ClearClips:
+        DrawBin(painter, true);
+        break;
+    case ButtonImages::ZoomPreview:
+        // A magnifying glass.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+        painter.setBrush(QColor(210, 235, 255));
+        painter.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+        painter.setPen(QPen(QColor(120, 70, 30), 3));
+        painter.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
         break;
     default:
         return {};

@@ -6,3 +6,12 @@
 // image list. A disabled item shows the picture greyed. An index without a picture
 // gives an empty icon.
 QIcon ButtonImage(int index);
+
+// Pictures that several pages' menus share.
+namespace ButtonImages {
+inline constexpr int CopyClip = 21;
+inline constexpr int OpenInEditor = 27;
+inline constexpr int DeleteClip = 31;
+inline constexpr int ClearClips = 33;
+inline constexpr int ZoomPreview = 56;
+}  // namespace ButtonImages

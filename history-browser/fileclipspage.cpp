@@ -81,6 +81,10 @@ FileClipsPage::FileClipsPage(QWidget* parent) : QWidget(parent)
     CreateFileClipsMenu();
     CreateFileClipEditMenu();
 
+    // The clip list keeps its width when the window is sized: the file pane takes
+    // the difference, and the list's saved width comes back as it was.
+    splitter->setStretchFactor(1, 1);
+
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);

@@ -3,6 +3,10 @@
 #include "platform/hotkeys/globalhotkeys.h"
 
 #include <QHash>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -31,6 +35,13 @@ constexpr KeyPair namedKeys[] = {
 constexpr quint16 keypadZero = 0x60;
 constexpr quint16 functionKeyOne = 0x70;
 constexpr int functionKeyCount = 24;
+
+// The keys besides F1 to F24 that may be a hotkey alone: no program types them or
+// edits with them. Insert is left out: editors switch their mode with it and paste
+// and copy with it and Shift or Ctrl.
+constexpr quint16 pauseKey = 0x13;
+constexpr quint16 printKey = 0x2C;
+constexpr quint16 keysTakenAlone[] = {pauseKey, printKey};
 
 std::optional<quint16> virtualKeyOf(Qt::Key key, bool keypad)
 {
@@ -98,14 +109,46 @@ std::optional<QKeyCombination> KeyCombinationOfHotkey(quint16 hotkey)
     return QKeyCombination(modifiers, key->key());
 }
 
+bool IsAcceptedHotkey(quint16 hotkey)
+{
+    const quint16 virtualKey = hotkey & 0xFF;
+    if (virtualKey == 0)
+        return false;
+    if (hotkey & (platform::HotkeyCtrl | platform::HotkeyAlt))
+        return true;
+    if (virtualKey >= functionKeyOne && virtualKey < functionKeyOne + functionKeyCount)
+        return true;
+    return std::find(std::begin(keysTakenAlone), std::end(keysTakenAlone), virtualKey) != std::end(keysTakenAlone);
+}
+
 THotKey::THotKey(QWidget* parent) : QKeySequenceEdit(parent)
 {
     connect(this, &QKeySequenceEdit::keySequenceChanged, this, &THotKey::TakeFirstChord);
 }
 
+void THotKey::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && modifiers == Qt::NoModifier) {
+        clear();
+        return;
+    }
+    // A modifier alone is no combination yet: the field would otherwise start a new
+    // one and forget what it holds before the key decides.
+    const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+                              || key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_unknown;
+    const auto hotkey = modifierOnly ? std::nullopt : HotkeyOfKeyCombination(event->keyCombination());
+    if (!hotkey || !IsAcceptedHotkey(*hotkey)) {
+        event->accept();
+        return;
+    }
+    QKeySequenceEdit::keyPressEvent(event);
+}
+
 void THotKey::SetHotKey(quint16 hotkey)
 {
-    const auto combination = KeyCombinationOfHotkey(hotkey);
+    const auto combination = IsAcceptedHotkey(hotkey) ? KeyCombinationOfHotkey(hotkey) : std::nullopt;
     hotKey_ = combination ? hotkey : 0;
     // The value stays as it was given, bits the field does not show included.
     const QSignalBlocker quiet(this);
@@ -120,7 +163,11 @@ void THotKey::TakeFirstChord()
         return;
     }
     const auto hotkey = HotkeyOfKeyCombination(sequence[0]);
-    hotKey_ = hotkey.value_or(0);
+    if (!hotkey || !IsAcceptedHotkey(*hotkey)) {
+        clear();
+        return;
+    }
+    hotKey_ = *hotkey;
     // The field holds one combination, as the system's hotkey field does.
     if (sequence.count() > 1) {
         const QSignalBlocker quiet(this);

@@ -261,6 +261,11 @@ void PictureClipsPage::pnlImageEditorsClick()
     if (GraphicsHelperRunning())
         return;
     // Whether it started is not looked at.
+    StartGraphicsHelperProgram();
+}
+
+void PictureClipsPage::StartGraphicsHelperProgram()
+{
     StartGraphicsHelper(S->ProgramFolder + platform::programFileName(ImageEditors::HelperProgram));
 }
 

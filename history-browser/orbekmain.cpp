@@ -7,6 +7,7 @@
 #include "history-browser/dummy.h"
 #include "history-browser/fileclipspage.h"
 #include "history-browser/optionspage.h"
+#include "history-browser/panelwidth.h"
 #include "history-browser/pictureclipspage.h"
 #include "history-browser/quickhelppage.h"
 #include "history-browser/textclipspage.h"
@@ -116,6 +117,8 @@ void TformOrbek::CreateComponents()
     pagerHistory->addTab(pageHelp, QStringLiteral("QuickHelp"));
     pagerHistory->addTab(pageAbout, QStringLiteral("About"));
     pagerHistory->setCurrentWidget(pageOptions);
+    textClipsWidth_ = new SplitterPanelWidth(pageTextClips->pnlRVE);
+    fileClipsWidth_ = new SplitterPanelWidth(pageFileClips->pnlFileClipsLeft);
 
     CreateStatusBars();
     auto* layout = new QVBoxLayout(this);

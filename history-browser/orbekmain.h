@@ -28,6 +28,7 @@ class QuickHelpPage;
 class SerialWorker;
 class QKeyEvent;
 class TJamFileList;
+class SplitterPanelWidth;
 class TPageControl;
 class TextClipModel;
 class TextClipReader;
@@ -289,6 +290,9 @@ private:
     bool creationFailed_ = false;
     bool shownOnce_ = false;
     std::unique_ptr<platform::WindowStateKeeper> WdwStateOrbek;
+    // The widths of the text editor's panel and of the file clip list, kept by their panels.
+    SplitterPanelWidth* textClipsWidth_ = nullptr;
+    SplitterPanelWidth* fileClipsWidth_ = nullptr;
     platform::GlobalHotkeys* HotKeyManager = nullptr;
     platform::MessageEndpoint* copyDataEndpoint_ = nullptr;
     TextClipModel* textClips_ = nullptr;

@@ -9,10 +9,7 @@
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/picturethumbnails.h"
 #include "common/clipfiles.h"
-#include "common/imageeditors.h"
-#include "common/vostrelcommon.h"
 #include "platform/ini/inifile.h"
-#include "platform/processes/processes.h"
 #include "platform/watch/folderwatcher.h"
 #include "widgets/picturecontrol.h"
 #include "widgets/qdbselframe.h"
@@ -370,10 +367,9 @@ void PictureClipsPage::StartPelkOnce()
     if (ImageClips->rowCount() != 1)
         return;
     platform::IniFile settings(S->SettingsFile);
-    if (settings.readBool(BrowserKeys::OptionsSection, PelkAutoStart, false)
-        || VostrelCommon::IsProcessRunning(ImageEditors::HelperProgram))
+    if (settings.readBool(BrowserKeys::OptionsSection, PelkAutoStart, false) || GraphicsHelperRunning())
         return;
-    platform::startDetached(S->ProgramFolder + platform::programFileName(ImageEditors::HelperProgram), {});
+    StartGraphicsHelperProgram();
     settings.writeBool(BrowserKeys::OptionsSection, PelkAutoStart, true);
 }
 

@@ -2,6 +2,7 @@
 #include "history-browser/pictureclipspage.h"
 
 #include "common/serialworker.h"
+#include "history-browser/buttonimages.h"
 #include "history-browser/imageeditortoolbar.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/orbekmain.h"
@@ -284,6 +285,14 @@ void PictureClipsPage::CreateMenus()
     mClearImageClips =
         AddPageMenuItem(advpmnPictures, "mClearImageClips", QStringLiteral("CLEAR the whole Image Clips list!"),
                         QStringLiteral("Delete all Image Clips from the list (this cannot be undone!)"));
+    // A disabled item shows its picture greyed.
+    const std::pair<QAction*, int> pictures[] = {
+        {mCopyPictureClip, ButtonImages::CopyClip},        {mCopyPictureClipMinimize, ButtonImages::CopyClip},
+        {mOpenindefImageEditor, ButtonImages::OpenInEditor}, {mZoomPreviewHere, ButtonImages::ZoomPreview},
+        {mDeleteSelectedImageClips, ButtonImages::DeleteClip}, {mClearImageClips, ButtonImages::ClearClips},
+    };
+    for (const auto& [item, picture] : pictures)
+        item->setIcon(ButtonImage(picture));
     mCopyPictureClip->setEnabled(false);
     mCopyPictureClipMinimize->setEnabled(false);
 

@@ -206,6 +206,7 @@ private:
     void pnlImageEditorsMouseEnter();
     void pnlImageEditorsMouseLeave();
     void pnlImageEditorsClick();
+    void StartGraphicsHelperProgram();
     void ImageEditorButtonClick(QToolButton* button);
     void ImageEditorButtonContextPopup(QToolButton* button, const QPoint& position);
     void mRemoveThisImageEditorButtonClick();

@@ -11,6 +11,7 @@
 #include "history-browser/hotkeyedit.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
+#include "history-browser/panelwidth.h"
 #include "history-browser/pictureclipspage.h"
 #include "history-browser/textclipeditor.h"
 #include "history-browser/textclipspage.h"
@@ -30,7 +31,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTreeView>
 
 namespace {
@@ -43,28 +43,6 @@ constexpr int designListFontSize = 9;
 void setColumnWidth(QTreeView* list, int column, int width)
 {
     list->header()->resizeSection(column, width);
-}
-
-// A panel beside another in a splitter gets its width from the splitter.
-void setPanelWidth(QWidget* panel, int width)
-{
-    auto* splitter = qobject_cast<QSplitter*>(panel->parentWidget());
-    if (!splitter) {
-        panel->resize(width, panel->height());
-        return;
-    }
-    QList<int> sizes = splitter->sizes();
-    const int index = splitter->indexOf(panel);
-    int total = 0;
-    for (const int size : sizes)
-        total += size;
-    if (sizes.size() != 2 || total <= 0) {
-        panel->resize(width, panel->height());
-        return;
-    }
-    sizes[index] = width;
-    sizes[1 - index] = qMax(0, total - width);
-    splitter->setSizes(sizes);
 }
 
 }  // namespace
@@ -152,11 +130,11 @@ void TformOrbek::SaveSettings()
     const OptionsPage* const page = pageOptions;
     QTreeView* const textList = pageTextClips->JamFileListTextClips;
     platform::IniFile(S.SettingsFile).update([&](platform::IniDocument& settings) {
-        settings.setInteger(SettingsSection, TextClipsWidth, pageTextClips->pnlRVE->width());
+        settings.setInteger(SettingsSection, TextClipsWidth, textClipsWidth_->Width());
         settings.setInteger(SettingsSection, TextClipsColumnWidthName, textList->columnWidth(0));
         for (int column = 2; column <= 5; ++column)
             settings.setInteger(SettingsSection, TextClipsColumnWidthCol(column), textList->columnWidth(column - 1));
-        settings.setInteger(SettingsSection, FileClipsWidth, pageFileClips->pnlFileClipsLeft->width());
+        settings.setInteger(SettingsSection, FileClipsWidth, fileClipsWidth_->Width());
         settings.setInteger(SettingsSection, FileClipsColumnWidthName, pageFileClips->lvFileClipsList->columnWidth(0));
 
         settings.setInteger(OptionsSection, ImageClipsThumbnailSize, pagePicClips->atbThumbnailSize->value());
@@ -276,13 +254,13 @@ void TformOrbek::WdwStateOrbekAfterWindowSized()
 {
     using namespace BrowserKeys;
     const BrowserLayout layout = BrowserLayout::read(platform::IniFile(S.SettingsFile).read(), width());
-    setPanelWidth(pageTextClips->pnlRVE, layout.TextClipsWidth);
+    textClipsWidth_->Restore(layout.TextClipsWidth);
     QTreeView* const textList = pageTextClips->JamFileListTextClips;
     setColumnWidth(textList, 0, layout.TextClipsColumnWidthName);
     for (int column = 2; column <= 5; ++column) {
         if (const auto width = layout.TextClipsColumnWidthCol[column - 2])
             setColumnWidth(textList, column - 1, *width);
     }
-    setPanelWidth(pageFileClips->pnlFileClipsLeft, layout.FileClipsWidth);
+    fileClipsWidth_->Restore(layout.FileClipsWidth);
     setColumnWidth(pageFileClips->lvFileClipsList, 0, layout.FileClipsColumnWidthName);
 }

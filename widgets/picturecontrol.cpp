@@ -1,5 +1,7 @@
 #include "widgets/picturecontrol.h"
 
+#include "widgets/pictureplacement.h"
+
 #include <QPainter>
 
 PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {}
@@ -30,12 +32,10 @@ bool PictureControl::pictureFits() const
 
 QRect PictureControl::shownRect() const
 {
-    QSize shown = picture_.size();
-    if (scaleDown_ && (shown.width() > width() || shown.height() > height()))
-        shown.scale(size(), Qt::KeepAspectRatio);
+    const QSize shown = scaleDown_ ? ReducedPictureSize(picture_.size(), size()) : picture_.size();
     QPoint topLeft(0, 0);
     if (center_)
-        topLeft = QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2);
+        topLeft = QPoint(CentringOffset(width() - shown.width()), CentringOffset(height() - shown.height()));
     return QRect(topLeft, shown);
 }
 

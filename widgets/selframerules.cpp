@@ -1,5 +1,7 @@
 #include "widgets/selframerules.h"
 
+#include "widgets/pictureplacement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -145,28 +147,21 @@ FrameArea ApplyMarginRule(QSize picture, QSize pictureControl, PictureScale& sca
         return {QMargins(0, 0, int(std::max<qint64>(cw, 0)), int(std::max<qint64>(ch, 0))), QSize()};
     }
     scale.ImgReduced = ph > ch || pw > cw;
-    if (!scale.ImgReduced) {
-        const int vertical = int((ch - ph) / 2);
-        const int horizontal = int((cw - pw) / 2);
-        return {QMargins(horizontal, vertical, horizontal, vertical), picture};
+    if (scale.ImgReduced) {
+        // Compared as integers, so that no rounding of a ratio decides the case.
+        scale.HMargins = cw * ph > pw * ch;
+        if (scale.HMargins)
+            scale.FactorV = static_cast<long double>(ph) / static_cast<long double>(ch);
+        else
+            scale.FactorH = static_cast<long double>(pw) / static_cast<long double>(cw);
     }
-    // Compared and divided as fractions of integers, so that no rounding of a factor
-    // moves a margin by a pixel.
-    scale.HMargins = cw * ph > pw * ch;
-    if (scale.HMargins) {
-        scale.FactorV = static_cast<long double>(ph) / static_cast<long double>(ch);
-        // Ceil((cw - pw * ch / ph) / 2), of a positive number.
-        const qint64 excess = cw * ph - pw * ch;
-        const int horizontal = int((excess + 2 * ph - 1) / (2 * ph));
-        return {QMargins(horizontal, 0, horizontal, 0), QSize(int(std::max<qint64>(cw - 2 * horizontal, 0)), int(ch))};
-    }
-    scale.FactorH = static_cast<long double>(pw) / static_cast<long double>(cw);
-    // Round((ch - ph * cw / pw) / 2).
-    const int vertical = int(RoundHalfEven(ch * pw - ph * cw, 2 * pw));
-    // Rounding the margins down leaves the control a pixel higher than the picture.
-    const qint64 shownHeight = ph * cw / pw;
-    const qint64 boundsHeight = std::clamp<qint64>(ch - 2 * vertical, 0, shownHeight);
-    return {QMargins(0, vertical, 0, vertical), QSize(int(cw), int(boundsHeight))};
+    // The margins centre the control as the picture control centres the picture, so
+    // the frame's (0, 0) is the shown picture's top-left pixel. With an odd spare the
+    // equal margins leave the control a pixel larger than the picture.
+    const QSize shown = ReducedPictureSize(picture, pictureControl);
+    const int horizontal = CentringOffset(int(cw) - shown.width());
+    const int vertical = CentringOffset(int(ch) - shown.height());
+    return {QMargins(horizontal, vertical, horizontal, vertical), shown};
 }
 
 QRect FramePictureRect(const SelEdges& frame, const PictureScale& scale, QSize picture)

@@ -4,6 +4,9 @@
 
 #include <gif_lib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -42,10 +45,18 @@ bool writeGif(const QImage& picture, const QString& path)
         const QRgb colour = i < colours.size() ? colours[i] : 0;
         map->Colors[i] = GifColorType{GifByteType(qRed(colour)), GifByteType(qGreen(colour)), GifByteType(qBlue(colour))};
     }
-    int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileName(QFile::encodeName(path).constData(), false, &error));
-    if (!gif)
+    // Opened here rather than by the library, which makes the file readable by its
+    // owner alone: a picture saved by the user follows the umask like any other file.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0)
         return false;
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileHandle(descriptor, &error));
+    if (!gif) {
+        ::close(descriptor);
+        return false;
+    }
     if (EGifPutScreenDesc(gif.get(), indexed.width(), indexed.height(), 8, 0, map.get()) == GIF_ERROR
         || EGifPutImageDesc(gif.get(), 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_ERROR)
         return false;

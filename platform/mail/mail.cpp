@@ -19,6 +19,17 @@ QStringList xdgEmailArguments(const MailMessage& mail)
     return arguments;
 }
 
+bool fitsMailBody(const QString& body)
+{
+    // The kernel's limit of one argument (MAX_ARG_STRLEN), its terminating zero byte
+    // included. A UTF-16 unit becomes at most three UTF-8 bytes, so a short text is
+    // decided without encoding it.
+    constexpr qsizetype longestArgument = 128 * 1024;
+    if (body.size() * 3 < longestArgument)
+        return true;
+    return body.toUtf8().size() < longestArgument;
+}
+
 namespace {
 
 class XdgEmail : public MailService {

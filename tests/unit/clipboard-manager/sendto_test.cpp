@@ -3,6 +3,7 @@
 #include "clipboard-manager/queryclipfilename.h"
 #include "clipboard-manager/sendtoactions.h"
 #include "clipboard-manager/sendtoform.h"
+#include "clipboard-manager/sendtoitems.h"
 #include "clipboard-manager/vostrelmain.h"
 
 #include "platform/dialogs/dialogs.h"
@@ -13,15 +14,21 @@
 #include "tests/unit/clipboard-manager/vostreltest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +61,41 @@ TEST(SendToMail, AddressTextsAndArguments)
                            "--attach", "/f2", "Ann <a@example.com>"}));
     mail.recipient.clear();
     EXPECT_FALSE(platform::xdgEmailArguments(mail).contains(""));
+}
+
+TEST(SendToMail, BodiesUnder128KiBOfUtf8FitTheMailProgram)
+{
+    EXPECT_TRUE(platform::fitsMailBody(""));
+    EXPECT_TRUE(platform::fitsMailBody(QString(128 * 1024 - 1, u'a')));
+    EXPECT_FALSE(platform::fitsMailBody(QString(128 * 1024, u'a')));
+    // Three bytes each in UTF-8.
+    EXPECT_TRUE(platform::fitsMailBody(QString(43690, QChar(0x20AC))));
+    EXPECT_FALSE(platform::fitsMailBody(QString(43691, QChar(0x20AC))));
+}
+
+TEST(SendToFolders, ATildeAtTheStartIsTheHomeFolder)
+{
+    const QString home = "/home/ann";
+    EXPECT_EQ(ExpandHomeFolder("~", home), "/home/ann");
+    EXPECT_EQ(ExpandHomeFolder("~/Clips", home), "/home/ann/Clips");
+    EXPECT_EQ(ExpandHomeFolder("~/", home), "/home/ann/");
+    for (const char* kept : {"/data/~/x", "~ann/Clips", "~Clips", "relative/~", ""})
+        EXPECT_EQ(ExpandHomeFolder(kept, home), kept) << kept;
+    // The field's help says so.
+    const SendToField& targetDirectory = SendToPanels()[1].fields[0];
+    ASSERT_EQ(targetDirectory.key, "Target Directory");
+    EXPECT_TRUE(targetDirectory.help.endsWith("\r\n\"~/\" at the start stands for your home folder, e.g. \"~/Clips\"."));
+}
+
+TEST(SendToFilters, TheProposedNameEndsWithTheExtensionOfAListedFormat)
+{
+    EXPECT_EQ(ProposedSaveName(TextFileFilter, "Vostrel (Hello...)", "TXT"), "Vostrel (Hello...).txt");
+    EXPECT_EQ(ProposedSaveName(TextFileFilter, "Vostrel", "RTF"), "Vostrel.rtf");
+    EXPECT_EQ(ProposedSaveName(PictureFileFilter, "Vostrel 2026-03-04-05-06-07", "GIF"),
+              "Vostrel 2026-03-04-05-06-07.gif");
+    // An unlisted or empty format proposes the name alone.
+    EXPECT_EQ(ProposedSaveName(PictureFileFilter, "Vostrel", ""), "Vostrel");
+    EXPECT_EQ(ProposedSaveName(PictureFileFilter, "Vostrel", "JPG"), "Vostrel");
 }
 
 TEST(ClipFileName, ValidFolderNames)
@@ -98,11 +140,56 @@ TEST(CopyFileList, NeverIntoItselfNorOntoItselfNorThroughLinks)
     EXPECT_EQ(readTestFile(target + "/tree/a.txt"), "a");
     EXPECT_EQ(readTestFile(target + "/tree/sub/b.txt"), "b");
     EXPECT_FALSE(QFileInfo::exists(target + "/tree/Vostrel"));
-    EXPECT_FALSE(QFileInfo::exists(target + "/tree/link"));
+    // The link is copied as a link, not followed.
+    EXPECT_TRUE(QFileInfo(target + "/tree/link").isSymLink());
+    EXPECT_EQ(QFileInfo(target + "/tree/link").symLinkTarget(), base + "/outside");
+    EXPECT_FALSE(QFileInfo::exists(target + "/tree/secret.txt"));
     // Replaced by the list's a.txt, which is not the file itself.
     EXPECT_EQ(readTestFile(target + "/a.txt"), "a");
     // The target's own a.txt listed again is the same file: it stays.
     EXPECT_EQ(readTestFile(base + "/tree/a.txt"), "a");
+}
+
+TEST(CopyFileList, LinksAreCopiedAsLinksAndWhatFailsIsReported)
+{
+    QTemporaryDir root;
+    const QString base = root.path();
+    ASSERT_TRUE(writeTestFile(base + "/files/a.txt", "a"));
+    ASSERT_TRUE(writeTestFile(base + "/files/folder/inner.txt", "i"));
+    ASSERT_TRUE(QFile::link("a.txt", base + "/files/relative"));
+    ASSERT_TRUE(QFile::link(base + "/files/folder", base + "/files/to folder"));
+    ASSERT_TRUE(QFile::link(base + "/files/gone.txt", base + "/files/dangling"));
+    ASSERT_TRUE(QFile::link("../a.txt", base + "/files/folder/up"));
+    const QString target = base + "/target";
+    // A folder of the link's name cannot be replaced by the link.
+    ASSERT_TRUE(writeTestFile(target + "/blocked/x", "x"));
+    ASSERT_TRUE(QFile::link("a.txt", base + "/files/blocked"));
+
+    const QStringList failed =
+        CopyFileListInto({base + "/files/relative", base + "/files/to folder", base + "/files/dangling",
+                          base + "/files/folder", base + "/files/blocked"},
+                         target);
+    EXPECT_EQ(failed, QStringList{base + "/files/blocked"});
+    const auto linkText = [](const QString& path) {
+        QByteArray text(4096, 0);
+        const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text.data(), size_t(text.size()));
+        return length < 0 ? QString() : QFile::decodeName(text.left(length));
+    };
+    for (const char* link : {"relative", "to folder", "dangling", "folder/up"})
+        EXPECT_TRUE(QFileInfo(target + '/' + link).isSymLink()) << link;
+    EXPECT_EQ(linkText(target + "/relative"), "a.txt");
+    EXPECT_EQ(linkText(target + "/to folder"), base + "/files/folder");
+    EXPECT_EQ(linkText(target + "/dangling"), base + "/files/gone.txt");
+    EXPECT_EQ(linkText(target + "/folder/up"), "../a.txt");
+    EXPECT_EQ(readTestFile(target + "/folder/inner.txt"), "i");
+    EXPECT_FALSE(QFileInfo(target + "/blocked").isSymLink());
+
+    EXPECT_EQ(CopyFailureMessage({"/a"}), "Cannot copy /a.");
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many.append(QStringLiteral("/f%1").arg(i));
+    EXPECT_EQ(CopyFailureMessage(many), "Cannot copy these 12 files and folders:\n/f0\n/f1\n/f2\n/f3\n/f4\n/f5\n/f6\n"
+                                        "/f7\n/f8\n/f9\n... and 2 more.");
 }
 
 class SendToDialog : public ::testing::Test {
@@ -229,6 +316,15 @@ protected:
         VostrelTest::start();
         form->CreateForms();
     }
+    // A big text is taken in beside the window: it is on view once its clip is stored.
+    void copyBigText(const QString& text)
+    {
+        platform::ClipboardContent content;
+        content.text = text;
+        copy(content);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(folder.filePath("history/textclips")).isEmpty(); }, 20000));
+        settle();
+    }
     QList<QAction*> targets() const
     {
         QList<QAction*> items = form->findChild<QMenu*>("mSendthisClipto")->actions();
@@ -326,6 +422,144 @@ TEST_F(SendToActions, MailTargetsComposeTheirMailForEachKind)
     EXPECT_EQ(mail.composed[1].blindCopyRecipient, "B <b@example.com>");
     EXPECT_EQ(mail.composed[1].body, "the text");
     EXPECT_TRUE(mail.composed[1].attachments.isEmpty());
+}
+
+TEST_F(SendToActions, SavedPicturesFollowTheUmask)
+{
+    const mode_t saved = ::umask(027);
+    start(("[PNG]\nSendToType=File\nTarget Directory=" + target.path() + "\n"
+           "[BMP]\nSendToType=File\nTarget Directory=" + target.path() + "\nPicture File Format=BMP\n"
+           "[GIF]\nSendToType=File\nTarget Directory=" + target.path() + "\nPicture File Format=GIF\n")
+              .toUtf8());
+    platform::ClipboardContent content;
+    content.image = QImage(20, 10, QImage::Format_RGB32);
+    content.image->fill(Qt::red);
+    copy(content);
+    for (QAction* item : targets())
+        item->trigger();
+    settle();
+    ::umask(saved);
+    const QFile::Permissions readWriteOwnerReadGroup =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    for (const char* name : {"Vostrel.png", "Vostrel.bmp", "Vostrel.gif"})
+        EXPECT_EQ(QFile::permissions(target.filePath(name)), readWriteOwnerReadGroup) << name;
+}
+
+TEST_F(SendToActions, ATargetFolderStartingWithATildeLiesInTheHomeFolder)
+{
+    QTemporaryDir home;
+    QTemporaryDir working;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString savedWorking = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QDir::setCurrent(working.path());
+    start("[Home]\nSendToType=File\nTarget Directory=~/sent clips\n");
+    platform::ClipboardContent content;
+    content.text = QStringLiteral("to the home folder");
+    copy(content);
+    targets()[0]->trigger();
+    settle();
+    qputenv("HOME", savedHome);
+    QDir::setCurrent(savedWorking);
+    EXPECT_EQ(readTestFile(home.filePath("sent clips/Vostrel.txt")), "to the home folder");
+    EXPECT_TRUE(QDir(working.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST_F(SendToActions, TheProposedTextNameKeepsItsClosingBracket)
+{
+    start(("[Ask]\nSendToType=File\nTarget Directory=" + target.path() + "\nSave with Time-Stamp=0\n"
+           "Append first chars=10\nText File Format=TXT\nRequest Target Name=1\n")
+              .toUtf8());
+    platform::ClipboardContent content;
+    content.text = QStringLiteral("Hello wonderful world");
+    copy(content);
+    QString proposed;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(10);
+    targets()[0]->trigger();
+    settle();
+    EXPECT_EQ(proposed, "Vostrel (Hello wond...).txt");
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{"Vostrel (Hello wond...).txt"});
+}
+
+TEST_F(SendToActions, FileTargetCopiesLinksAsLinksAndReportsWhatItCouldNotCopy)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(writeTestFile(source.filePath("a.txt"), "a"));
+    ASSERT_TRUE(QFile::link("a.txt", source.filePath("b link")));
+    ASSERT_TRUE(QFile::link("a.txt", source.filePath("c link")));
+    // The sub-folder holds a folder of the second link's name, which no link replaces.
+    ASSERT_TRUE(writeTestFile(target.filePath("Vostrel/c link/kept.txt"), "kept"));
+    start(("[Files]\nSendToType=File\nTarget Directory=" + target.path() + "\nSave with Time-Stamp=0\n").toUtf8());
+    platform::ClipboardContent content;
+    content.files = QStringList{source.filePath("a.txt"), source.filePath("b link"), source.filePath("c link")};
+    copy(content);
+    targets()[0]->trigger();
+    settle();
+    EXPECT_EQ(readTestFile(target.filePath("Vostrel/a.txt")), "a");
+    EXPECT_TRUE(QFileInfo(target.filePath("Vostrel/b link")).isSymLink());
+    EXPECT_EQ(readTestFile(target.filePath("Vostrel/b link")), "a");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Cannot copy " + source.filePath("c link") + '.');
+}
+
+TEST_F(SendToActions, ALongTextGoesToTheMailAsAnAttachment)
+{
+    platform::FakeMail mail;
+    start("[Mail]\nSendToType=Mail\nRecipient Email=a@example.com\n");
+    const QString text = QString(200 * 1024, u'x') + QStringLiteral(" \u20ac end");
+    copyBigText(text);
+    targets()[0]->trigger();
+    settle();
+    ASSERT_EQ(mail.composed.size(), 1);
+    EXPECT_EQ(mail.composed[0].body, "Sent from Vostrel ;-)");
+    ASSERT_EQ(mail.composed[0].attachments, QStringList{platform::privateTempFolder() + "Vostrel.txt"});
+    EXPECT_EQ(readTestFile(mail.composed[0].attachments[0]), text.toUtf8());
+}
+
+TEST_F(SendToActions, AMailProgramThatCannotBeStartedIsReported)
+{
+    platform::FakeMail mail;
+    mail.starts = false;
+    start("[Mail]\nSendToType=Mail\nRecipient Email=a@example.com\n");
+    platform::ClipboardContent content;
+    content.text = QStringLiteral("short");
+    copy(content);
+    targets()[0]->trigger();
+    settle();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "The mail program could not be started.");
+}
+
+// The desktop's mail program gets a long text as a file: a body of that size would
+// keep it from starting at all.
+TEST_F(SendToActions, TheMailProgramStartsWithALongText)
+{
+    QTemporaryDir programs;
+    const QString record = programs.filePath("arguments");
+    ASSERT_TRUE(writeTestProgram(programs.filePath("xdg-email"),
+                                 "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + ".part'\n"
+                                 "mv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n"));
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(programs.path()) + ':' + savedPath);
+    start("[Mail]\nSendToType=Mail\nRecipient Email=a@example.com\n");
+    copyBigText(QString(300 * 1024, u'y'));
+    targets()[0]->trigger();
+    settle();
+    qputenv("PATH", savedPath);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    const QStringList arguments = QString::fromUtf8(readTestFile(record)).split(u'\n');
+    EXPECT_TRUE(arguments.contains(platform::privateTempFolder() + "Vostrel.txt"));
+    EXPECT_TRUE(arguments.contains("a@example.com"));
 }
 
 TEST_F(SendToActions, FileTargetSavesTextWithItsFirstChars)

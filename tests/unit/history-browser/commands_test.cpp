@@ -7,6 +7,7 @@
 #include "history-browser/hotkeyedit.h"
 #include "platform/messaging/messaging.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTest>
@@ -218,6 +219,76 @@ TEST(HotkeyField, KeyCombinationsAndHotkeyValuesCorrespond)
     EXPECT_EQ(field.keySequence().count(), 1);
     field.clear();
     EXPECT_EQ(field.HotKey(), 0);
+}
+
+TEST(HotkeyField, BackspaceAndDeleteEmptyItAndAKeyAloneIsRefused)
+{
+    constexpr quint16 ctrlAltV = 0xC056;
+    THotKey field;
+    // The field takes what was typed when the user moves on.
+    const auto type = [&](QKeyCombination keys) {
+        QTest::keyClick(&field, keys.key(), keys.keyboardModifiers());
+        QFocusEvent leave(QEvent::FocusOut);
+        QCoreApplication::sendEvent(&field, &leave);
+    };
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        field.SetHotKey(ctrlAltV);
+        type(QKeyCombination(key));
+        EXPECT_EQ(field.HotKey(), 0) << key;
+        EXPECT_TRUE(field.keySequence().isEmpty()) << key;
+    }
+
+    // Keys that programs type or edit with, alone or with Shift (or with a modifier
+    // that a hotkey cannot hold), leave the field as it was.
+    const QKeyCombination refused[] = {
+        QKeyCombination(Qt::NoModifier, Qt::Key_Escape),
+        QKeyCombination(Qt::NoModifier, Qt::Key_A),
+        QKeyCombination(Qt::NoModifier, Qt::Key_Space),
+        QKeyCombination(Qt::NoModifier, Qt::Key_Return),
+        QKeyCombination(Qt::NoModifier, Qt::Key_Insert),
+        QKeyCombination(Qt::NoModifier, Qt::Key_Home),
+        QKeyCombination(Qt::ShiftModifier, Qt::Key_A),
+        QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete),
+        QKeyCombination(Qt::MetaModifier, Qt::Key_A),
+        QKeyCombination(Qt::KeypadModifier, Qt::Key_5),
+        QKeyCombination(Qt::NoModifier, Qt::Key_Shift),
+    };
+    for (const QKeyCombination keys : refused) {
+        field.SetHotKey(ctrlAltV);
+        type(keys);
+        EXPECT_EQ(field.HotKey(), ctrlAltV) << keys.toCombined();
+        EXPECT_EQ(field.keySequence(), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_V)))
+            << keys.toCombined();
+    }
+
+    // With Ctrl or Alt any key is taken; alone only the function keys, Pause and Print.
+    const HotkeyCase taken[] = {
+        {QKeyCombination(Qt::NoModifier, Qt::Key_F1), 0x0070},
+        {QKeyCombination(Qt::NoModifier, Qt::Key_F24), 0x0087},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_F12), 0x207B},
+        {QKeyCombination(Qt::NoModifier, Qt::Key_Pause), 0x0013},
+        {QKeyCombination(Qt::NoModifier, Qt::Key_Print), 0x002C},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_A), 0x4041},
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Backspace), 0x8008},
+        {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Escape), 0x601B},
+    };
+    for (const HotkeyCase& c : taken) {
+        field.clear();
+        type(c.keys);
+        EXPECT_EQ(field.HotKey(), c.hotkey) << c.hotkey;
+        EXPECT_EQ(field.keySequence(), QKeySequence(c.keys)) << c.hotkey;
+    }
+
+    // A refused value given to the field, or set as its sequence, leaves it empty.
+    for (const quint16 hotkey : {0x0041, 0x0008, 0x201B, 0x002D}) {
+        field.SetHotKey(ctrlAltV);
+        field.SetHotKey(hotkey);
+        EXPECT_EQ(field.HotKey(), 0) << hotkey;
+        EXPECT_TRUE(field.keySequence().isEmpty()) << hotkey;
+    }
+    field.setKeySequence(QKeySequence(QKeyCombination(Qt::Key_Escape)));
+    EXPECT_EQ(field.HotKey(), 0);
+    EXPECT_TRUE(field.keySequence().isEmpty());
 }
 
 }  // namespace

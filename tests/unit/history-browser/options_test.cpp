@@ -1,6 +1,8 @@
 #include "tests/unit/history-browser/browserfixture.h"
 
+#include "history-browser/boldtabbar.h"
 #include "history-browser/browseroptions.h"
+#include "history-browser/fileclipspage.h"
 #include "history-browser/hotkeyedit.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
@@ -14,6 +16,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardItemModel>
 
 #include <gtest/gtest.h>
@@ -87,7 +90,7 @@ TEST_F(OptionsTest, GarbledValuesGiveDefaultsAndOutOfRangeValuesTheNearestBound)
 {
     writeSettings("[HistoryBrowserOptions]\r\n"
                   "ImageClipsThumbnailSize=big\r\nHideTaskbarIcon=\r\nMiniMizeWithEsc=0\r\nCloseBtnMinimizes=7\r\n"
-                  "GlobalHotkeyShowHB=74565\r\nGlobalHotkeyShowPopup=x\r\nTextEditorZoom=1.5\r\n"
+                  "GlobalHotkeyShowHB=115525\r\nGlobalHotkeyShowPopup=x\r\nTextEditorZoom=1.5\r\n"
                   "TextEditorFontType=monospaced\r\nAutoCheckVersion=7\r\nAutoCheckVDays=9\r\nAutoCheckLastDate=5\r\n"
                   "PropExtChanges=no\r\n\x01\xff junk\r\n"
                   "[General]\r\nMaxTextClips=5\r\nMaxImageClips=5000\r\nMaxFileClips=abc\r\n");
@@ -97,8 +100,8 @@ TEST_F(OptionsTest, GarbledValuesGiveDefaultsAndOutOfRangeValuesTheNearestBound)
     EXPECT_TRUE(page.chkHideTaskbarIcon->isChecked());
     EXPECT_FALSE(page.chkMinimizeWithEsc->isChecked());
     EXPECT_TRUE(page.chkCloseButtonAlwaysMinimizes->isChecked());
-    // A hotkey keeps its low 16 bits.
-    EXPECT_EQ(page.hkGlobalHotkey->HotKey(), 74565 & 0xFFFF);
+    // A hotkey keeps its low 16 bits: Ctrl+Alt+E and two bits the field does not show.
+    EXPECT_EQ(page.hkGlobalHotkey->HotKey(), 115525 & 0xFFFF);
     EXPECT_EQ(page.hkSendKeys->HotKey(), 0);
     EXPECT_TRUE(form->pageTextClips->mFontProportional->isChecked());
     EXPECT_TRUE(page.rbCheckProgramStart->isChecked());
@@ -113,11 +116,24 @@ TEST_F(OptionsTest, GarbledValuesGiveDefaultsAndOutOfRangeValuesTheNearestBound)
     const platform::IniDocument saved = settings();
     EXPECT_EQ(saved.readString("General", "MaxTextClips", ""), "10");
     EXPECT_EQ(saved.readString("General", "MaxImageClips", ""), "1000");
-    EXPECT_EQ(saved.readString("HistoryBrowserOptions", "GlobalHotkeyShowHB", ""), "9029");
+    EXPECT_EQ(saved.readString("HistoryBrowserOptions", "GlobalHotkeyShowHB", ""), "49989");
     EXPECT_EQ(saved.readString("HistoryBrowserOptions", "AutoCheckVersion", ""), "1");
     // Outside mode 2 the day count is neither read nor written.
     EXPECT_EQ(saved.readString("HistoryBrowserOptions", "AutoCheckVDays", ""), "9");
     EXPECT_EQ(saved.readString("HistoryBrowserOptions", "HideTaskbarIcon", "missing"), "");
+}
+
+TEST_F(OptionsTest, AStoredKeyWithoutCtrlOrAltIsNoHotkeyAndIsNotSavedAgain)
+{
+    // Backspace alone, and F1 alone, which a desktop takes as a hotkey.
+    writeSettings("[HistoryBrowserOptions]\r\nGlobalHotkeyShowHB=8\r\nGlobalHotkeyShowPopup=112\r\n");
+    auto form = start();
+    EXPECT_EQ(form->pageOptions->hkGlobalHotkey->HotKey(), 0);
+    EXPECT_TRUE(form->pageOptions->hkGlobalHotkey->keySequence().isEmpty());
+    EXPECT_EQ(form->pageOptions->hkSendKeys->HotKey(), 112);
+    terminate(*form);
+    EXPECT_EQ(settings().readString("HistoryBrowserOptions", "GlobalHotkeyShowHB", ""), "0");
+    EXPECT_EQ(settings().readString("HistoryBrowserOptions", "GlobalHotkeyShowPopup", ""), "112");
 }
 
 TEST_F(OptionsTest, TheDayCountBelongsToModeTwo)
@@ -177,6 +193,74 @@ TEST_F(OptionsTest, ColumnWidthsAreAppliedOnceTheWindowHasItsSize)
     EXPECT_EQ(list->columnWidth(4), 77);
     terminate(*form);
     list->setModel(nullptr);
+}
+
+// The panel widths come back exactly at each start, whichever page is in front and
+// whatever size the window is restored to, so they do not creep from start to start.
+TEST_F(OptionsTest, PanelWidthsSurviveStartAfterStart)
+{
+    struct Layout {
+        const char* name;
+        QSize window;
+        int fileClipsWidth;
+        int textClipsWidth;
+        bool fits;  // whether the panels can be shown at those widths
+    };
+    const Layout layouts[] = {
+        {"a large window", {1100, 700}, 333, 311, true},
+        {"odd sizes", {977, 613}, 487, 489, true},
+        // Narrower than the panels' least widths: shown wider, saved as they were.
+        {"a small window", {640, 480}, 201, 250, false},
+    };
+    for (const Layout& layout : layouts) {
+        writeSettings(QStringLiteral("[HistoryBrowserWdwState]\nLeft=10\nTop=10\nWidth=%1\nHeight=%2\nState=0\n"
+                                     "[HistoryBrowserSettings]\nFileClipsWidth=%3\nTextClipsWidth=%4\n")
+                          .arg(layout.window.width())
+                          .arg(layout.window.height())
+                          .arg(layout.fileClipsWidth)
+                          .arg(layout.textClipsWidth)
+                          .toUtf8());
+        for (int run = 0; run < 3; ++run) {
+            auto form = start();
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get())) << layout.name;
+            // Every other run shows each page once, the way a user looks around.
+            if (run % 2 == 1) {
+                for (int page = 0; page < form->pagerHistory->count(); ++page) {
+                    form->pagerHistory->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                }
+                if (layout.fits) {
+                    EXPECT_EQ(form->pageFileClips->pnlFileClipsLeft->width(), layout.fileClipsWidth) << layout.name;
+                    EXPECT_EQ(form->pageTextClips->pnlRVE->width(), layout.textClipsWidth) << layout.name;
+                }
+            }
+            terminate(*form);
+            const platform::IniDocument saved = settings();
+            EXPECT_EQ(saved.readInteger("HistoryBrowserSettings", "FileClipsWidth", -1), layout.fileClipsWidth)
+                << layout.name << ", start " << run + 1;
+            EXPECT_EQ(saved.readInteger("HistoryBrowserSettings", "TextClipsWidth", -1), layout.textClipsWidth)
+                << layout.name << ", start " << run + 1;
+        }
+    }
+
+    // A width the user drags the splitter to is the one saved, also in a small window.
+    auto form = start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->pagerHistory->setCurrentWidget(form->pageFileClips);
+    QCoreApplication::processEvents();
+    auto* splitter = qobject_cast<QSplitter*>(form->pageFileClips->pnlFileClipsLeft->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle* const handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(40, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(40, 0));
+    const int dragged = form->pageFileClips->pnlFileClipsLeft->width();
+    EXPECT_NE(dragged, 201);
+    terminate(*form);
+    EXPECT_EQ(settings().readInteger("HistoryBrowserSettings", "FileClipsWidth", -1), dragged);
 }
 
 TEST(BrowserOptions, ImageEditorsLoseTheFirstLineOfTheirSection)

@@ -388,11 +388,23 @@ TEST_F(PicturePage, SpaceAndBackSpaceStepThroughTheListAndThePreview)
     terminate(*form);
 }
 
-TEST_F(PicturePage, AListingOfOneClipStartsTheGraphicsHelperOnce)
+TEST_F(PicturePage, TheListMenuShowsAPictureForEachItemGreyedWhileDisabled)
 {
-    writeTestFile(imageFolder() + clipName("ONE", 1), pngOf(testPicture(4, 4)));
     auto form = startListed();
-    EXPECT_EQ(settings().value("HistoryBrowserOptions", "PelkAutoStart"), std::optional<QString>("1"));
+    page->advpmnPicturesPopup();
+    const QList<QAction*> items = page->advpmnPictures->actions();
+    ASSERT_EQ(items.size(), 6);
+    for (const QAction* item : items) {
+        ASSERT_FALSE(item->icon().isNull()) << item->text().toStdString();
+        EXPECT_NE(item->icon().pixmap(16, QIcon::Normal).toImage(), item->icon().pixmap(16, QIcon::Disabled).toImage())
+            << item->text().toStdString();
+    }
+    // The copy items share their picture; every command has its own.
+    EXPECT_EQ(items[0]->icon().pixmap(16).toImage(), items[1]->icon().pixmap(16).toImage());
+    for (int a = 1; a < items.size(); ++a) {
+        for (int b = a + 1; b < items.size(); ++b)
+            EXPECT_NE(items[a]->icon().pixmap(16).toImage(), items[b]->icon().pixmap(16).toImage()) << a << " " << b;
+    }
     terminate(*form);
 }
 

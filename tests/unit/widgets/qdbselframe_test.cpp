@@ -129,6 +129,56 @@ TEST_F(SelectionFrame, LiesOverThePictureAsShownAndReadsItsPixels)
     }
 }
 
+// The frame's (0, 0) is the first pixel of the picture on screen, and its bounds end
+// with the picture's last, whether the pixels left over around the picture are odd or
+// even.
+TEST_F(SelectionFrame, StartsAndEndsWithThePictureOnScreenWhateverTheSpare)
+{
+    struct Case {
+        const char* name;
+        QSize picture;
+        QSize pictureControl;
+    };
+    const std::vector<Case> cases{
+        {"reduced, odd spare left and right", {1000, 2000}, {1001, 800}},
+        {"reduced, odd spare left and right, width rounded down", {1000, 3000}, {701, 900}},
+        {"reduced, odd spare above and below", {2000, 994}, {1000, 800}},
+        {"reduced, another odd spare above and below", {2000, 998}, {1000, 800}},
+        {"full size, odd spares both ways", {400, 300}, {1001, 453}},
+        {"reduced, even spares", {1000, 2000}, {1000, 800}},
+    };
+    const QColor background(40, 40, 40);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, background);
+    window.setPalette(palette);
+    for (const Case& c : cases) {
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        Show(picture, c.pictureControl);
+        const QRect shown = image->shownRect();
+        EXPECT_EQ(selection->pos(), image->mapTo(&window, shown.topLeft())) << c.name;
+        Draw({0, 0}, {5000, 5000});
+        ASSERT_TRUE(selection->SelFrameVisible()) << c.name;
+        const SelEdges frame = selection->SelFrameRect();
+        EXPECT_EQ(QSize(frame.Width(), frame.Height()), shown.size()) << c.name;
+        selection->SetSelFrameVisible(false);
+        const QImage screen = Screen();
+        const QPoint first = OnScreen({0, 0});
+        const QPoint last = OnScreen({frame.Right - 1, frame.Bottom - 1});
+        EXPECT_EQ(QColor(screen.pixel(first)), QColor(Qt::red)) << c.name;
+        EXPECT_EQ(QColor(screen.pixel(last)), QColor(Qt::red)) << c.name;
+        // The pixels just outside the frame's reach are no longer the picture.
+        const QPoint before = first - QPoint(shown.left() > 0 ? 1 : 0, shown.top() > 0 ? 1 : 0);
+        if (before != first) {
+            EXPECT_EQ(QColor(screen.pixel(before)), background) << c.name;
+        }
+        const QPoint after = last + QPoint(shown.left() > 0 ? 1 : 0, shown.top() > 0 ? 1 : 0);
+        if (after != last) {
+            EXPECT_EQ(QColor(screen.pixel(after)), background) << c.name;
+        }
+    }
+}
+
 TEST_F(SelectionFrame, FollowsThePictureControlAndKeepsTheFrame)
 {
     Show(Pattern(1000, 2000));

@@ -31,19 +31,24 @@ TEST(SelFrameMargins, FollowTheShownPicture)
         {"wide picture: margins top and bottom", {2000, 1000}, {1000, 800}, true, false, 2.0L, {0, 150, 0, 150},
          {1000, 500}},
         {"same proportions count as wide", {2000, 1600}, {1000, 800}, true, false, 2.0L, {0, 0, 0, 0}, {1000, 800}},
-        {"horizontal margin rounds up", {1000, 2000}, {1001, 800}, true, true, 2.5L, {301, 0, 301, 0}, {399, 800}},
+        // An odd spare leaves its odd pixel after the picture, reduced or not, as the
+        // picture control centres it: the control is then a pixel larger than the picture.
+        {"odd spare beside a reduced picture", {1000, 2000}, {1001, 800}, true, true, 2.5L, {300, 0, 300, 0},
+         {400, 800}},
         {"a whole shown width with a factor that is no binary fraction", {1000, 3000}, {700, 900}, true, true,
          3000.0L / 900.0L, {200, 0, 200, 0}, {300, 900}},
-        // (800 - 499) / 2 = 150.5 rounds to 150; the control is 500 high, the picture 499.
-        {"half a pixel of vertical margin rounds to even, down", {2000, 998}, {1000, 800}, true, false, 2.0L,
+        {"odd spare beside a reduced picture, its width rounded down", {1000, 3000}, {701, 900}, true, true,
+         3000.0L / 900.0L, {200, 0, 200, 0}, {300, 900}},
+        {"odd spare above and below a reduced picture", {2000, 998}, {1000, 800}, true, false, 2.0L,
          {0, 150, 0, 150}, {1000, 499}},
-        // (800 - 497) / 2 = 151.5 rounds to 152.
-        {"half a pixel of vertical margin rounds to even, up", {2000, 994}, {1000, 800}, true, false, 2.0L,
-         {0, 152, 0, 152}, {1000, 496}},
+        {"another odd spare above and below", {2000, 994}, {1000, 800}, true, false, 2.0L, {0, 151, 0, 151},
+         {1000, 497}},
         {"shown height not whole", {1200, 100}, {1000, 800}, true, false, 1.2L, {0, 358, 0, 358}, {1000, 83}},
         {"smaller picture at full size", {400, 300}, {1001, 452}, false, false, 0, {300, 76, 300, 76}, {400, 300}},
+        {"smaller picture, odd spares both ways", {400, 300}, {1001, 453}, false, false, 0, {300, 76, 300, 76},
+         {400, 300}},
         {"picture exactly the control's size", {1000, 800}, {1000, 800}, false, false, 0, {0, 0, 0, 0}, {1000, 800}},
-        {"a sliver leaves no room", {1, 10000}, {1, 100}, true, true, 100.0L, {1, 0, 1, 0}, {0, 100}},
+        {"a sliver leaves no room", {1, 10000}, {1, 100}, true, true, 100.0L, {0, 0, 0, 0}, {0, 100}},
     };
     for (const MarginCase& c : cases) {
         PictureScale scale;
