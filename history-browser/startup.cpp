@@ -127,12 +127,11 @@ void TformOrbek::ApplyEditorShortcuts()
         {pageTextClips->mTextEditStrikeout, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {pageTextClips->mPrintTextclipPreview, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)},
     };
+    // The editor holds the commands: their keys act only where it has the focus, so
+    // they never change a clip while the list or a search box takes the keys.
     for (const auto& [action, keys] : shortcuts) {
         action->setShortcut(keys);
-        // The commands sit in menus that are shown only now and then; on the window
-        // their keys work all the time.
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
+        action->setShortcutContext(Qt::WidgetShortcut);
     }
 }
 

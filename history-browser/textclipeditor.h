@@ -152,6 +152,10 @@ private:
     void UseFont(bool monospaced);
     // The editing actions run only in the editor, or from their menu.
     bool EditorActionAllowed() const;
+    using Command = void (TextClipEditor::*)();
+    // What Ctrl with a key of the numeric pad does: zoom or choose the font; nothing
+    // for other keys.
+    static Command ZoomOrFontCommand(const QKeyEvent& key);
     bool RVEKeyDown(const QKeyEvent& key);
     void RVEMouseMove(const QPoint& position, Qt::KeyboardModifiers modifiers);
     void RVERVMouseDown(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

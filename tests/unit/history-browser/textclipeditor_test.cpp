@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QMenu>
 #include <QTimer>
 #include <QDesktopServices>
 #include <QSignalSpy>
@@ -234,6 +235,18 @@ TEST_F(TextClipEditorTest, AConfiguredFontThatIsMissingIsNamedAndTheFontStays)
     EXPECT_FALSE(editor_.mFontMonospaced->isChecked());
     EXPECT_TRUE(editor_.mFontProportional->isChecked());
     EXPECT_EQ(editor_.RVE->richDocument().styles.textStyle(0).fontName, "Arial");
+}
+
+TEST_F(TextClipEditorTest, F4CopiesAgainAfterTheInOutMenuWasOpenedWithoutASelection)
+{
+    editor_.ShowTextClip(Clip("clip.txt", "some text"));
+    editor_.pmTextEditorInOut->popup(editor_.mapToGlobal(QPoint(0, 0)));
+    EXPECT_FALSE(editor_.mCopySelectionAsText->isEnabled());
+    editor_.pmTextEditorInOut->hide();
+    editor_.RVE->setFocus();
+    editor_.RVE->selectAll();
+    QTest::keyClick(editor_.RVE, Qt::Key_F4);
+    EXPECT_EQ(clipboard_.text(), "some text");
 }
 
 TEST_F(TextClipEditorTest, CopyAsPlainTextNeedsASelectionAndCarriesOnlyText)
