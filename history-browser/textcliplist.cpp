@@ -233,6 +233,8 @@ void TformOrbek::JamFileListTextClipsEndSearch()
         emit pageTextClips->CurrentTextClipChanged(QString());
     SortTextClipsNewestFirst();
     S.TextListingDone = true;
+    // The row that the sort selected was not shown while the listing ran.
+    JamFileListTextClipsChange();
 }
 
 void TformOrbek::JamFileListTextClipsReadError(const QString& message)

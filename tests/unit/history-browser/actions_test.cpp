@@ -298,6 +298,25 @@ TEST_F(WindowKeys, TheEditorsKeysActOnlyInTheEditorAndCtrlWithTheKeypadMinusZoom
     EXPECT_EQ(editor->TextEditorZoom(), 100);
 }
 
+TEST_F(WindowKeys, TheListOfTheClipPageInFrontTakesTheKeyboard)
+{
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageTextClips->JamFileListTextClips);
+    form->pagerHistory->setCurrentWidget(form->pageFileClips);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageFileClips->lvFileClipsList);
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageTextClips->JamFileListTextClips);
+
+    // Shown again from the tray, the window gives its keys to the list, not to the
+    // control that had them before.
+    form->pageTextClips->edtSearchInClips->setFocus();
+    form->hide();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->pageTextClips->JamFileListTextClips);
+}
+
 using Closing = BrowserTest;
 
 TEST_F(Closing, TheCloseButtonAsksUnlessItMinimizes)

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,19 @@ TEST_F(TextClipListInTheWindow, ListsTheFolderNewestFirstWithTheFirstRowSelected
     EXPECT_TRUE(form->state().TextListComplete);
     EXPECT_EQ(form->JvSpecialProgressTextClips->value(), 3);
     EXPECT_EQ(form->JvSpecialProgressTextClips->format(), "3 Text-Clips");
+}
+
+TEST_F(TextClipListInTheWindow, TheNewestClipIsShownWhenTheListingEndsAndCopyIsReady)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("old.txt", TextClipContent({"Old", "D", "P", ""}, "old text"), Day);
+    writeClip("new.txt", TextClipContent({"New", "D", "P", ""}, "new text"), Day.addSecs(60));
+    auto form = startListed();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "new.txt");
+    EXPECT_EQ(editor->RVE->toPlainText(), "new text");
+    EXPECT_TRUE(editor->RVE->isEnabled());
+    EXPECT_TRUE(form->pageTextClips->btnCopy->isEnabled());
 }
 
 TEST_F(TextClipListInTheWindow, AnEmptyFolderListsNothing)
