@@ -282,6 +282,18 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path)
     RVE->setEnabled(true);
 }
 
+std::optional<platform::ClipboardContent> TextClipEditor::ShownClipClipboardContent()
+{
+    const richtext::Document& document = RVE->richDocument();
+    const bool empty = std::all_of(document.items.cbegin(), document.items.cend(), [](const richtext::Item& item) {
+        const richtext::TextItem* text = item.text();
+        return text && text->text.isEmpty();
+    });
+    if (empty)
+        return std::nullopt;
+    return richtext::clipboardContentOf(document, ClipFiles::IsRichTextClip(shownTextClip_));
+}
+
 void TextClipEditor::ClearTextEditor()
 {
     shownTextClip_.clear();

@@ -45,6 +45,10 @@ public:
     TextEditorLogic::StatisticsTexts Statistics();
     // The next copy from the editor carries the marker format (a copy-back of a clip).
     bool MarkNextEditorCopy = false;
+    // What a copy-back of the clip on show puts on the clipboard: the document as the
+    // editor holds it, unsaved edits included; a rich-text clip in all the editor's
+    // formats, a plain one as text. Nothing when the document holds nothing.
+    std::optional<platform::ClipboardContent> ShownClipClipboardContent();
 
     // ---- the commands ----
     void SetTextClipModified(bool on);
