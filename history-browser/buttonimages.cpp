@@ -75,6 +75,14 @@ QIcon ButtonImage(int index)
         painter.drawLine(8, 3, 8, 13);
         painter.drawLine(3, 8, 13, 8);
         break;
+    case TextChangedImage:
+        // A sheet with a red dot: there is more than its file holds.
+        DrawNote(painter, Qt::white, QColor(0, 0, 160), 3);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(140, 0, 0));
+        painter.setBrush(QColor(230, 30, 30));
+        painter.drawEllipse(QRectF(8.5, 8.5, 7, 7));
+        break;
     default:
         return {};
     }

@@ -6,3 +6,7 @@
 // image list. A disabled item shows the picture greyed. An index without a picture
 // gives an empty icon.
 QIcon ButtonImage(int index);
+
+// The "changed" picture of the text editor's "In-Out" button: its clip holds edits
+// that are not saved.
+inline constexpr int TextChangedImage = 68;

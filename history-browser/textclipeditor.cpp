@@ -1,5 +1,6 @@
 #include "history-browser/textclipeditor.h"
 
+#include "history-browser/buttonimages.h"
 #include "history-browser/paragraphdialogs.h"
 #include "history-browser/textclipexport.h"
 #include "history-browser/textclipcontent.h"
@@ -29,7 +30,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStyle>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
@@ -385,7 +385,9 @@ void TextClipEditor::SetTextClipModified(bool on)
 {
     const bool saveable = on && !loadFailed_ && !shownTextClip_.isEmpty();
     mSaveTextClip->setEnabled(saveable);
-    btnTextEditorInOut->setIcon(on ? style()->standardIcon(QStyle::SP_DialogSaveButton) : QIcon());
+    // The caption alone while nothing is changed; the picture beside it says so.
+    btnTextEditorInOut->setIcon(on ? ButtonImage(TextChangedImage) : QIcon());
+    btnTextEditorInOut->setToolButtonStyle(on ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
     if (modified_ != on) {
         modified_ = on;
         emit modifiedChanged(on);

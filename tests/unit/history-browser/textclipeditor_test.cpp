@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,21 @@ TEST_F(TextClipEditorTest, APlainClipShowsWithoutHeaderAndSavesWithItByteForByte
     EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + Header + "Hello world!\r\n");
     EXPECT_FALSE(editor_.IsModified());
     EXPECT_EQ(saved.size(), 1);
+}
+
+TEST_F(TextClipEditorTest, TheInOutButtonLooksChangedWhileEditsAreUnsavedAndSaveIsOffered)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    const QImage unchanged = editor_.btnTextEditorInOut->grab().toImage();
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
+    Type("x");
+    EXPECT_NE(editor_.btnTextEditorInOut->grab().toImage(), unchanged);
+    EXPECT_EQ(editor_.btnTextEditorInOut->text(), "In-Out");
+    EXPECT_TRUE(editor_.mSaveTextClip->isEnabled());
+    Save();
+    EXPECT_EQ(editor_.btnTextEditorInOut->grab().toImage(), unchanged);
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
 }
 
 TEST_F(TextClipEditorTest, ReselectingTheShownClipKeepsItsEdits)
