@@ -58,7 +58,10 @@ QString DecodeLines(QByteArrayView bytes, bool cutOff)
         if (end < bytes.size())
             end += bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
         const QByteArrayView line = bytes.sliced(start, end - start);
-        text += Utf8Of(line, cutOff && end == bytes.size()).value_or(platform::decodeWindows1252(line.toByteArray()));
+        if (const std::optional<QString> utf8 = Utf8Of(line, cutOff && end == bytes.size()))
+            text += *utf8;
+        else
+            text += platform::decodeWindows1252(line.toByteArray());
         start = end;
     }
     return text;
