@@ -85,6 +85,22 @@ std::optional<QString> openCaptionDialog(const BrowserSession& session)
     return dialog;
 }
 
+std::optional<QString> clipboard(const BrowserSession& session, const QString& target);
+
+// Copies the selected clip from the list (which has the keys) until the clipboard
+// holds the text: the clip is then listed, selected and shown in the editor.
+bool waitForSelectedClip(const BrowserSession& session, const QString& text)
+{
+    const auto window = session.browserWindow();
+    return window && x11test::waitUntil(
+                         [&] {
+                             return xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})
+                                    && key(session, QStringLiteral("ctrl+c"))
+                                    && clipboard(session, QStringLiteral("UTF8_STRING")).value_or("").contains(text);
+                         },
+                         10000, 300);
+}
+
 // What the clipboard offers now in a target.
 std::optional<QString> clipboard(const BrowserSession& session, const QString& target)
 {
@@ -213,7 +229,7 @@ TEST(TextClipsBesideTheClipboardManager, F5WorksAtOnceAndCopyTakesTheUnsavedEdit
     ASSERT_TRUE(session.copyText("typo tekst"));
     ASSERT_TRUE(session.waitForClips(textClips, 2));
     ASSERT_TRUE(showBrowserAgain(browser));
-    QThread::msleep(1000);
+    ASSERT_TRUE(waitForSelectedClip(browser, "typo tekst"));
     ASSERT_TRUE(clickEditor(browser));
     ASSERT_TRUE(key(browser, "ctrl+End"));
     ASSERT_TRUE(type(browser, " fixed"));
@@ -254,7 +270,7 @@ TEST(TextClipsBesideTheClipboardManager, AnOldCodePageClipKeepsAReadableCaptionW
     session.writeFile("history/textclips/old.txt", header + "caf\xE9");
     ASSERT_TRUE(session.start());
     ASSERT_TRUE(startBrowser(browser));
-    QThread::msleep(1000);
+    ASSERT_TRUE(waitForSelectedClip(browser, QString::fromUtf8("caf\xC3\xA9")));
 
     ASSERT_TRUE(clickEditor(browser));
     ASSERT_TRUE(key(browser, "ctrl+End"));
