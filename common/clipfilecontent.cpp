@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 
 namespace ClipFiles {
 
@@ -23,6 +24,48 @@ namespace {
 
 const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 const QString LineEnd = QStringLiteral("\r\n");
+
+// The bytes as UTF-8, nothing when they are not. Bytes cut off at their end may
+// end inside a character, which is then left out rather than shown broken.
+std::optional<QString> Utf8Of(QByteArrayView bytes, bool cutOff)
+{
+    const QStringDecoder::Flags flags = QStringDecoder::Flag::ConvertInitialBom
+                                        | (cutOff ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8, flags);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// DecodeTextClipLines of bytes whose end may have been cut off.
+QString DecodeLines(QByteArrayView bytes, bool cutOff)
+{
+    QString text;
+    if (bytes.startsWith(Utf8Bom)) {
+        text += QChar::ByteOrderMark;
+        bytes = bytes.sliced(Utf8Bom.size());
+    }
+    // Most clips are UTF-8 throughout.
+    if (const std::optional<QString> whole = Utf8Of(bytes, cutOff))
+        return text + *whole;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        // A line with its line end (CR LF, CR or LF), which both encodings write alike.
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        if (end < bytes.size())
+            end += bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (const std::optional<QString> utf8 = Utf8Of(line, cutOff && end == bytes.size()))
+            text += *utf8;
+        else
+            text += platform::decodeWindows1252(line.toByteArray());
+        start = end;
+    }
+    return text;
+}
 
 ClipSource UnknownSource()
 {
@@ -82,6 +125,11 @@ QByteArray TemporaryTextClipContent(const QString& text)
     return text.toUtf8();
 }
 
+QString DecodeTextClipLines(const QByteArray& bytes)
+{
+    return DecodeLines(bytes, false);
+}
+
 bool IsHeaderLine(const QString& line)
 {
     return std::any_of(HeaderMarkers.cbegin(), HeaderMarkers.cend(),
@@ -106,10 +154,11 @@ ClipSource ReadPlainTextClipSource(const QString& path)
     QString* const fields[] = {&source.caption, &source.document, &source.program, &source.address};
     bool cut = false;
     for (int lineNumber = 0; lineNumber < 4 && !cut && !file.atEnd(); ++lineNumber) {
-        // A byte-order mark stays in front of the first line; values are taken
-        // after their marker, so it does no harm. The next line would lie beyond
-        // the rest of a cut one, which is not read.
-        const QString line = QString::fromUtf8(ReadLineBytes(file, HeaderLineLimit, cut));
+        // Each line as the code page reads it. A byte-order mark stays in front of
+        // the first line; values are taken after their marker, so it does no harm.
+        // The next line would lie beyond the rest of a cut one, which is not read.
+        const QByteArray bytes = ReadLineBytes(file, HeaderLineLimit, cut);
+        const QString line = DecodeLines(bytes, cut);
         qsizetype field = 0;
         while (field < HeaderMarkers.size() && !line.contains(HeaderMarkers.at(field)))
             ++field;
@@ -128,10 +177,8 @@ QString CaptionFromFileStart(const QByteArray& start)
     QByteArrayView bytes(start);
     if (bytes.startsWith(Utf8Bom))
         bytes = bytes.sliced(Utf8Bom.size());
-    // A character that the 256 bytes cut in two is left out rather than shown broken:
-    // the decoder holds back an unfinished sequence.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    QString caption = utf8.decode(bytes.first(qMin<qsizetype>(bytes.size(), 256)));
+    // A character that the 256 bytes cut in two is left out rather than shown broken.
+    QString caption = DecodeLines(bytes.first(qMin<qsizetype>(bytes.size(), 256)), bytes.size() > 256);
     caption.replace(LineEnd, QStringLiteral(" "));
     while (caption.contains(QLatin1String("  ")))
         caption.replace(QLatin1String("  "), QLatin1String(" "));

@@ -100,6 +100,13 @@ QByteArray TextClipContent(const ClipSource& source, const QString& text);
 // A temporary text clip holds the text alone.
 QByteArray TemporaryTextClipContent(const QString& text);
 
+// The text of a ".txt" clip's bytes, each line decoded by itself as the ANSI code
+// page reads files: valid UTF-8 as UTF-8, anything else as the single-byte code
+// page. Older clips hold their text in the code page, below header lines that may
+// have been rewritten in UTF-8 since. Line ends stay as they are; a byte-order mark
+// at the start stays as U+FEFF.
+QString DecodeTextClipLines(const QByteArray& bytes);
+
 // Whether a line is a header line: it holds one of the markers.
 bool IsHeaderLine(const QString& line);
 // The lines without the header lines among the first four.

@@ -43,7 +43,11 @@ QString IntendedPath(const QDir& folder, const std::function<QString()>& freeNam
 
 [[noreturn]] void Fail(QFile& part, const QString& path, const QString& reason)
 {
-    part.remove();
+    // Closing flushes what a failed write left in the buffer and fails once more,
+    // which would keep QFile::remove from removing: the file goes by its name.
+    const QString name = part.fileName();
+    part.close();
+    QFile::remove(name);
     throw ClipFileError(FileCreationErrorText(path, reason).toStdString());
 }
 

@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 
@@ -135,7 +134,7 @@ QString RandomString(int count, const QString& alphabet)
     return result;
 }
 
-void ReadMatchingLines(const QString& fileName, QStringList& lines, int maxLines, const QStringList& markers)
+void ReadMatchingLines(const QString& fileName, QList<QByteArray>& lines, int maxLines, const QStringList& markers)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -157,12 +156,9 @@ void ReadMatchingLines(const QString& fileName, QStringList& lines, int maxLines
             line.append(byte);
         }
         ++read;
-        // A byte-order mark stays in the text as U+FEFF.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        const QString text = utf8.decode(line);
         for (const QString& marker : markers) {
-            if (text.contains(marker)) {
-                lines.append(text);
+            if (line.contains(marker.toLatin1())) {
+                lines.append(line);
                 break;
             }
         }

@@ -48,9 +48,11 @@ QString FilesClipName();
 qint64 FileSize64(const QString& path);
 QString RandomString(int count, const QString& alphabet);
 
-// Of the first maxLines lines of a UTF-8 text file, those holding one of the markers.
-// Throws FileIoError when the file cannot be read.
-void ReadMatchingLines(const QString& fileName, QStringList& lines, int maxLines, const QStringList& markers);
+// Of the first maxLines lines of a text file, those holding one of the (ASCII)
+// markers, as their bytes stand, without their line ends: a line in a single-byte
+// code page is written back unchanged. Throws FileIoError when the file cannot be
+// read.
+void ReadMatchingLines(const QString& fileName, QList<QByteArray>& lines, int maxLines, const QStringList& markers);
 
 void FileListStatistics(const QStringList& paths, qint32& count);
 QString FormatSize(qint64 bytes);

@@ -131,6 +131,14 @@ QIcon ButtonImage(int index)
         painter.setPen(QPen(QColor(120, 70, 30), 3));
         painter.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
         break;
+    case TextChangedImage:
+        // A sheet with a red dot: there is more than its file holds.
+        DrawNote(painter, Qt::white, QColor(0, 0, 160), 3);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(140, 0, 0));
+        painter.setBrush(QColor(230, 30, 30));
+        painter.drawEllipse(QRectF(8.5, 8.5, 7, 7));
+        break;
     default:
         return {};
     }

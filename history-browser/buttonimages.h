@@ -15,3 +15,7 @@ inline constexpr int DeleteClip = 31;
 inline constexpr int ClearClips = 33;
 inline constexpr int ZoomPreview = 56;
 }  // namespace ButtonImages
+
+// The "changed" picture of the text editor's "In-Out" button: its clip holds edits
+// that are not saved.
+inline constexpr int TextChangedImage = 68;

@@ -195,6 +195,8 @@ private:
     void ParseCommandLine(const QStringList& parameters);
     void AfterFirstShow();
     void FormShow();
+    // The list of the clip page in front takes the keyboard.
+    void FocusActivePageList();
     void ActiveControlChanged(QWidget* now);
     static int CountFiles(const QString& folder, const QString& mask);
 

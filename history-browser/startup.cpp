@@ -26,6 +26,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -45,6 +46,8 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
     connect(this, &TMyForm::OnAfterShow, this, &TformOrbek::AfterFirstShow);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { ActiveControlChanged(now); });
 
+    // The keys of a clip page (F5, Enter, Delete, the arrows) work without a click first.
+    connect(pagerHistory, &QTabWidget::currentChanged, this, &TformOrbek::FocusActivePageList);
     ParseCommandLine(parameters);
     ApplyEditorShortcuts();
     BindListEvents();
@@ -127,12 +130,11 @@ void TformOrbek::ApplyEditorShortcuts()
         {pageTextClips->mTextEditStrikeout, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {pageTextClips->mPrintTextclipPreview, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)},
     };
+    // The editor holds the commands: their keys act only where it has the focus, so
+    // they never change a clip while the list or a search box takes the keys.
     for (const auto& [action, keys] : shortcuts) {
         action->setShortcut(keys);
-        // The commands sit in menus that are shown only now and then; on the window
-        // their keys work all the time.
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
+        action->setShortcutContext(Qt::WidgetShortcut);
     }
 }
 
@@ -179,6 +181,18 @@ void TformOrbek::showEvent(QShowEvent* event)
 void TformOrbek::FormShow()
 {
     ApplyTaskbarButton();
+    FocusActivePageList();
+}
+
+void TformOrbek::FocusActivePageList()
+{
+    // The picture page focuses its last sort button itself.
+    QWidget* const page = pagerHistory->currentWidget();
+    QWidget* const list = page == pageTextClips   ? static_cast<QWidget*>(pageTextClips->JamFileListTextClips)
+                          : page == pageFileClips ? static_cast<QWidget*>(pageFileClips->lvFileClipsList)
+                                                  : nullptr;
+    if (list && list->isVisible() && list->isEnabled())
+        list->setFocus();
 }
 
 void TformOrbek::ActiveControlChanged(QWidget* now)

@@ -3,12 +3,12 @@
 #include "common/clipfiletext.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
-#include "platform/codepage/codepage.h"
 #include "richtext/documenttext.h"
 #include "richtext/rtfreader.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
+
+#include <limits>
 
 namespace TextClipContent {
 
@@ -57,32 +57,47 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+namespace {
+
+// The lines of bytes at CR LF, CR or LF, as SplitLines.
+QList<QByteArray> SplitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    for (const LineSpan& line : FirstLines(bytes, 0, std::numeric_limits<int>::max()))
+        lines.append(bytes.mid(line.start, line.end - line.start));
+    return lines;
+}
+
+}  // namespace
+
 QStringList PlainClipBodyLines(const QByteArray& fileBytes)
 {
-    QString text = platform::decodeAnsi(fileBytes);
+    QString text = ClipFiles::DecodeTextClipLines(fileBytes);
     if (text.startsWith(QChar::ByteOrderMark))
         text.remove(0, 1);
     return ClipFiles::WithoutHeaderLines(SplitLines(text));
 }
 
-QStringList PlainClipHeaderLines(const QString& path)
+QList<QByteArray> PlainClipHeaderLines(const QString& path)
 {
-    QStringList lines;
+    QList<QByteArray> lines;
     VostrelCommon::ReadMatchingLines(path, lines, HeaderLineCount, ClipFiles::HeaderMarkers);
-    if (!lines.isEmpty() && lines.first().startsWith(QChar::ByteOrderMark))
-        lines.first().remove(0, 1);
+    if (!lines.isEmpty() && lines.first().startsWith(Utf8Bom))
+        lines.first().remove(0, Utf8Bom.size());
     return lines;
 }
 
-QByteArray PlainClipSaveContent(const QStringList& headerLines, const QString& editorText)
+QByteArray PlainClipSaveContent(const QList<QByteArray>& headerLines, const QString& editorText)
 {
-    QString text;
-    for (const QString& line : headerLines)
-        text += line + QStringLiteral("\r\n");
-    text = ClipFileText::TrimBlanksAndControls(text + ClipFileText::TrimBlanksAndControls(editorText));
+    // Line ends and the trimmed blanks and control characters are ASCII, alike in
+    // UTF-8 and in the single-byte code page of older header lines.
+    QByteArray text;
+    for (const QByteArray& line : headerLines)
+        text += line + CrLf;
+    text = ClipFileText::TrimBlanksAndControls(text + ClipFileText::TrimBlanksAndControls(editorText).toUtf8());
     QByteArray content = Utf8Bom;
-    for (const QString& line : SplitLines(text))
-        content += line.toUtf8() + CrLf;
+    for (const QByteArray& line : SplitLines(text))
+        content += line + CrLf;
     return content;
 }
 
@@ -95,9 +110,7 @@ QString RichClipText(const QByteArray& fileBytes)
 QString PlainClipSearchText(const QByteArray& fileBytes)
 {
     // A byte-order mark stays in the text as U+FEFF.
-    const QString decoded = platform::isValidUtf8(fileBytes)
-                                ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(fileBytes)
-                                : platform::decodeWindows1252(fileBytes);
+    const QString decoded = ClipFiles::DecodeTextClipLines(fileBytes);
     if (ClipFileText::TrimBlanksAndControls(decoded).isEmpty())
         return decoded;
     QString text;

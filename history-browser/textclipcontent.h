@@ -15,24 +15,26 @@ namespace TextClipContent {
 QStringList SplitLines(const QString& text);
 
 // The lines a plain clip shows in the editor: the file's text (a byte-order mark
-// dropped) without the header lines among its first four lines.
+// dropped; see ClipFiles::DecodeTextClipLines) without the header lines among its
+// first four lines.
 QStringList PlainClipBodyLines(const QByteArray& fileBytes);
 
 // The header lines to keep when an edited plain clip is saved: those of its first
-// four lines that hold a marker, as they stand, a byte-order mark in front of the
-// first one removed. Throws VostrelCommon::FileIoError when the file cannot be read.
-QStringList PlainClipHeaderLines(const QString& path);
+// four lines that hold a marker, byte for byte as they stand (in whatever encoding),
+// a byte-order mark in front of the first one removed. Throws
+// VostrelCommon::FileIoError when the file cannot be read.
+QList<QByteArray> PlainClipHeaderLines(const QString& path);
 
-// The bytes of a saved plain clip: a byte-order mark, the header lines, then the
-// editor's text trimmed, every line ended by CR LF.
-QByteArray PlainClipSaveContent(const QStringList& headerLines, const QString& editorText);
+// The bytes of a saved plain clip: a byte-order mark, the header lines unchanged,
+// then the editor's text trimmed in UTF-8, every line ended by CR LF.
+QByteArray PlainClipSaveContent(const QList<QByteArray>& headerLines, const QString& editorText);
 
 // The text of a rich clip's file with blanks and control characters trimmed at both
 // ends; empty for a file that is no RTF.
 QString RichClipText(const QByteArray& fileBytes);
 
-// The clip text a search looks in: the decoded file (a byte-order mark stays as
-// U+FEFF) without the header lines among its first four lines, each line followed by
+// The clip text a search looks in: the file decoded line by line (a byte-order mark
+// stays as U+FEFF) without the header lines among its first four lines, each line followed by
 // CR LF; a blank text as it is.
 QString PlainClipSearchText(const QByteArray& fileBytes);
 

@@ -1,5 +1,6 @@
 #include "history-browser/textclipeditor.h"
 
+#include "history-browser/buttonimages.h"
 #include "history-browser/paragraphdialogs.h"
 #include "history-browser/textclipexport.h"
 #include "history-browser/textclipcontent.h"
@@ -29,11 +30,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStyle>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -166,6 +168,12 @@ void TextClipEditor::CreateMenus()
 
     connect(pmTextEditorView, &QMenu::aboutToShow, this, &TextClipEditor::pmTextEditorViewPopup);
     connect(pmTextEditorInOut, &QMenu::aboutToShow, this, &TextClipEditor::pmTextEditorInOutPopup);
+    // A disabled item takes no keys: once the menu is gone, F4 and Ctrl+C copy again
+    // (without a selection they copy nothing).
+    connect(pmTextEditorInOut, &QMenu::aboutToHide, this, [this] {
+        mCopySelectionAsRTF->setEnabled(true);
+        mCopySelectionAsText->setEnabled(true);
+    });
     connect(btnTextScripts, &QToolButton::clicked, this, [this] { ShowMenuBelow(advpmnTextScripts, btnTextScripts); });
     connect(btnTextEditorView, &QToolButton::clicked, this, [this] { ShowMenuBelow(pmTextEditorView, btnTextEditorView); });
     connect(btnTextEditorFormat, &QToolButton::clicked, this, [this] { ShowMenuBelow(pmTextEditorFormat, btnTextEditorFormat); });
@@ -276,6 +284,18 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path)
     RVE->setEnabled(true);
 }
 
+std::optional<platform::ClipboardContent> TextClipEditor::ShownClipClipboardContent()
+{
+    const richtext::Document& document = RVE->richDocument();
+    const bool empty = std::all_of(document.items.cbegin(), document.items.cend(), [](const richtext::Item& item) {
+        const richtext::TextItem* text = item.text();
+        return text && text->text.isEmpty();
+    });
+    if (empty)
+        return std::nullopt;
+    return richtext::clipboardContentOf(document, ClipFiles::IsRichTextClip(shownTextClip_));
+}
+
 void TextClipEditor::ClearTextEditor()
 {
     shownTextClip_.clear();
@@ -367,7 +387,9 @@ void TextClipEditor::SetTextClipModified(bool on)
 {
     const bool saveable = on && !loadFailed_ && !shownTextClip_.isEmpty();
     mSaveTextClip->setEnabled(saveable);
-    btnTextEditorInOut->setIcon(on ? style()->standardIcon(QStyle::SP_DialogSaveButton) : QIcon());
+    // The caption alone while nothing is changed; the picture beside it says so.
+    btnTextEditorInOut->setIcon(on ? ButtonImage(TextChangedImage) : QIcon());
+    btnTextEditorInOut->setToolButtonStyle(on ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
     if (modified_ != on) {
         modified_ = on;
         emit modifiedChanged(on);
@@ -435,29 +457,41 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
             const auto* mouse = static_cast<QMouseEvent*>(event);
             RVERVMouseDown(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
         }
+    } else if (watched == RVE && event->type() == QEvent::ShortcutOverride) {
+        // The keypad's keys with Ctrl are the editor's own: a shortcut of the main
+        // keyboard's key of the same name (Ctrl+- strikes out) must not take them.
+        if (ZoomOrFontCommand(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
     } else if (watched == RVE && event->type() == QEvent::KeyPress) {
         return RVEKeyDown(*static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool TextClipEditor::RVEKeyDown(const QKeyEvent& key)
+TextClipEditor::Command TextClipEditor::ZoomOrFontCommand(const QKeyEvent& key)
 {
     // The numeric pad's keys arrive with the keypad modifier, which no shortcut of a
     // menu item can be relied on to match.
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    const bool keypad = key.modifiers() & Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier && keypad) {
-        switch (key.key()) {
-        case Qt::Key_Plus: ZoomTextEditor(true); return true;
-        case Qt::Key_Minus: ZoomTextEditor(false); return true;
-        case Qt::Key_0: case Qt::Key_Insert: ZoomTextEditorDefault(); return true;
-        case Qt::Key_1: case Qt::Key_End: mFontProportionalClick(); return true;
-        case Qt::Key_2: case Qt::Key_Down: mFontMonospacedClick(); return true;
-        default: return false;
-        }
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier || !(key.modifiers() & Qt::KeypadModifier))
+        return nullptr;
+    switch (key.key()) {
+    case Qt::Key_Plus: return &TextClipEditor::ZoomIn;
+    case Qt::Key_Minus: return &TextClipEditor::ZoomOut;
+    case Qt::Key_0: case Qt::Key_Insert: return &TextClipEditor::ZoomTextEditorDefault;
+    case Qt::Key_1: case Qt::Key_End: return &TextClipEditor::mFontProportionalClick;
+    case Qt::Key_2: case Qt::Key_Down: return &TextClipEditor::mFontMonospacedClick;
+    default: return nullptr;
     }
-    return false;
+}
+
+bool TextClipEditor::RVEKeyDown(const QKeyEvent& key)
+{
+    const Command command = ZoomOrFontCommand(key);
+    if (command)
+        (this->*command)();
+    return command != nullptr;
 }
 
 // ---- view ----

@@ -45,6 +45,10 @@ public:
     TextEditorLogic::StatisticsTexts Statistics();
     // The next copy from the editor carries the marker format (a copy-back of a clip).
     bool MarkNextEditorCopy = false;
+    // What a copy-back of the clip on show puts on the clipboard: the document as the
+    // editor holds it, unsaved edits included; a rich-text clip in all the editor's
+    // formats, a plain one as text. Nothing when the document holds nothing.
+    std::optional<platform::ClipboardContent> ShownClipClipboardContent();
 
     // ---- the commands ----
     void SetTextClipModified(bool on);
@@ -152,6 +156,10 @@ private:
     void UseFont(bool monospaced);
     // The editing actions run only in the editor, or from their menu.
     bool EditorActionAllowed() const;
+    using Command = void (TextClipEditor::*)();
+    // What Ctrl with a key of the numeric pad does: zoom or choose the font; nothing
+    // for other keys.
+    static Command ZoomOrFontCommand(const QKeyEvent& key);
     bool RVEKeyDown(const QKeyEvent& key);
     void RVEMouseMove(const QPoint& position, Qt::KeyboardModifiers modifiers);
     void RVERVMouseDown(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

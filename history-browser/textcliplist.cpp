@@ -233,6 +233,8 @@ void TformOrbek::JamFileListTextClipsEndSearch()
         emit pageTextClips->CurrentTextClipChanged(QString());
     SortTextClipsNewestFirst();
     S.TextListingDone = true;
+    // The row that the sort selected was not shown while the listing ran.
+    JamFileListTextClipsChange();
 }
 
 void TformOrbek::JamFileListTextClipsReadError(const QString& message)
@@ -253,6 +255,13 @@ void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& chang
         switch (change.kind) {
         case platform::FolderChange::Kind::Deleted:
         case platform::FolderChange::Kind::MovedOut:
+            // A rewrite of a clip (a new caption, a save) puts the new file in the old
+            // one's place: the clip stays listed, selected and shown as it is.
+            if (QFileInfo::exists(path)) {
+                if (!arrived.contains(path))
+                    arrived.append(path);
+                break;
+            }
             arrived.removeAll(path);
             textClips_->RemovePath(path);
             break;
@@ -327,8 +336,12 @@ void TformOrbek::CopyTextClipToClipboard()
     if (SelectedTextClipCount() != 1)
         return;
     const QString path = SelectedTextClipPath();
+    TextClipEditor* const editor = pageTextClips->textEditor;
     platform::reportErrors([&] {
-        std::optional<platform::ClipboardContent> content = ReadTextClipClipboardContent(path);
+        // What the user sees, edits not yet saved included; a clip that the editor
+        // does not show yet has no edits, and its file says the same.
+        std::optional<platform::ClipboardContent> content =
+            editor->ShownTextClip() == path ? editor->ShownClipClipboardContent() : ReadTextClipClipboardContent(path);
         if (!content)
             return;
         PutOwnClipboardMarker(*content);

@@ -114,6 +114,16 @@ QVariant TextClipModel::data(const QModelIndex& index, int role) const
     }
 }
 
+bool TextClipModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= rows_.size() || index.column() != CaptionColumn
+        || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    rows_[index.row()].caption = value.toString();
+    emit dataChanged(index, index);
+    return true;
+}
+
 QVariant TextClipModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= TextClipColumnCount)

@@ -17,6 +17,14 @@ bool holdsNothing(const Clipboard& clipboard)
     return true;
 }
 
+QString x11PlainText(QString text)
+{
+    // A lone CR ends a line in our texts as well.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 QStringList targetsOf(ClipboardFormat format)
 {
     switch (format) {

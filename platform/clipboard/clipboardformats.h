@@ -16,6 +16,10 @@ QStringList targetsOf(ClipboardFormat format);
 // The MIME name of our rich-text component's own document form on the clipboard.
 inline constexpr char nativeRichTextTarget[] = "application/x-vostrel-richtext";
 
+// Plain text as X11 programs take it: every line ends with LF alone. Our stored
+// clips and documents end lines with CR LF, which would paste as stray CRs.
+QString x11PlainText(QString text);
+
 // The raster picture targets among the offered ones, in reading order: PNG, BMP,
 // JPEG first, then any other raster format Qt decodes (not GIF, TIFF or vector).
 QStringList rasterTargets(const QStringList& offered);

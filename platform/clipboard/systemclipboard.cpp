@@ -78,7 +78,7 @@ void SystemClipboard::setContent(const ClipboardContent& content)
 {
     auto* data = new QMimeData;
     if (content.text)
-        data->setText(*content.text);
+        data->setText(x11PlainText(*content.text));
     if (content.richText) {
         data->setData(QStringLiteral("text/rtf"), *content.richText);
         data->setData(QStringLiteral("application/rtf"), *content.richText);

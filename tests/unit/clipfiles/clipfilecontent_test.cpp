@@ -159,8 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"an empty address value stays empty", C + "c\r\n" + A + "\r\n", {"c", "Unknown", "Unknown", ""}},
         HeaderCase{"empty file", "", {"", "Unknown", "Unknown", "UnknownURL"}},
         HeaderCase{"marker cut short", "{04F5CF95-A80A-438E-BC15", {"{04F5CF95-A80A-438E-BC15", "Unknown", "Unknown", "UnknownURL"}},
-        HeaderCase{"not UTF-8", C + "caf\xE9\r\n" + D + "\xFF\xFE\r\n",
-                   {QString("caf") + QChar(0xFFFD), QString(QChar(0xFFFD)) + QChar(0xFFFD), "Unknown", "UnknownURL"}},
+        HeaderCase{"not UTF-8: the single-byte code page", C + "Caf\xE9 cr\xE8me\r\n" + D + "\xFF\xFE\x80\r\n",
+                   {QString::fromUtf8("Café crème"), QString::fromUtf8("ÿþ€"), "Unknown", "UnknownURL"}},
+        HeaderCase{"each line in its own encoding", C + "Cr\xC3\xA8me\r\n" + D + "caf\xE9\r\n" + P + "\xC3\xA9",
+                   {QString::fromUtf8("Crème"), QString::fromUtf8("café"), QString::fromUtf8("é"), "UnknownURL"}},
+        HeaderCase{"a byte-order mark before a code-page line", "\xEF\xBB\xBF" + C + "caf\xE9",
+                   {QString::fromUtf8("café"), "Unknown", "Unknown", "UnknownURL"}},
         HeaderCase{"a zero byte in a value", C + QByteArray("a\0b", 3), {QString("a") + QChar(0) + "b", "Unknown", "Unknown", "UnknownURL"}}));
 
 TEST(PlainTextClipHeader, ReadsAHugeLineOnlyUpToTheLimit)
@@ -223,8 +227,41 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"byte-order mark skipped", "\xEF\xBB\xBFhello", "hello"},
         CaptionCase{"a character cut at byte 256 is left out", QByteArray(254, ' ') + "a\xC3\xA4", " a"},
         CaptionCase{"256 bytes after the mark", "\xEF\xBB\xBF" + QByteArray(254, ' ') + "xyz", " xy"},
+        CaptionCase{"the single-byte code page", "Caf\xE9 cr\xE8me", QString::fromUtf8("Café crème")},
+        CaptionCase{"each line in its own encoding", "Cr\xC3\xA8me\r\ncaf\xE9", QString::fromUtf8("Crème café")},
+        CaptionCase{"a code-page line cut at byte 256 stays whole", QByteArray(254, ' ') + "\xE9\xE8",
+                    QString::fromUtf8(" éè")},
         CaptionCase{"a pair at the cut stays whole", QByteArray(76, 'p') + "\xF0\x9F\x98\x80" + QByteArray(10, 'q'),
                     QString(76, u'p') + "..."}));
+
+struct DecodeCase {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DecodeTextClipLinesTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTextClipLinesTest, TakesEachLineAsTheCodePageReadsIt)
+{
+    EXPECT_EQ(DecodeTextClipLines(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeTextClipLinesTest,
+    ::testing::Values(
+        DecodeCase{"UTF-8", "Cr\xC3\xA8me\r\nbr\xC3\xBBl\xC3\xA9" "e", QString::fromUtf8("Crème\r\nbrûlée")},
+        DecodeCase{"the single-byte code page", "Cr\xE8me\r\n\x80 5", QString::fromUtf8("Crème\r\n€ 5")},
+        DecodeCase{"each line by itself, its line end kept", "\xC3\xA9\r\xE9\n\xC3\xA9\r\n\xE9",
+                   QString::fromUtf8("é\ré\né\r\né")},
+        DecodeCase{"a byte-order mark stays", "\xEF\xBB\xBF\xE9\r\n\xC3\xA9", QChar::ByteOrderMark + QString::fromUtf8("é\r\né")},
+        DecodeCase{"an unfinished character is the code page", "ok\r\nend\xC3", QString::fromUtf8("ok\r\nendÃ")},
+        DecodeCase{"nothing", "", ""}));
 
 // ---- ".rtf" ----
 

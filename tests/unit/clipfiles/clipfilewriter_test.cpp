@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -248,6 +250,45 @@ TEST_F(ReplaceClipFileTest, AClipDeletedMeanwhileIsNotBroughtBack)
     const QString path = Folder() + "gone.txt";
     EXPECT_THROW(ReplaceClipFile(path, "new"), ClipFileError);
     EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
+}
+
+// Files of this process can grow no further while it lives, as on a full disk.
+class NoRoomForMore {
+public:
+    NoRoomForMore()
+    {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        struct rlimit none = previous_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomForMore()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+private:
+    struct rlimit previous_{};
+    void (*previousSignal_)(int) = nullptr;
+};
+
+TEST_F(ReplaceClipFileTest, AWriteThatFailsKeepsTheOldClipAndLeavesNoHiddenFile)
+{
+    const QString path = Folder() + "clip.txt";
+    ASSERT_TRUE(writeTestFile(path, "old content"));
+    // Small contents wait in a buffer until they are flushed, large ones are written at once.
+    for (const QByteArray& content : {QByteArray("new"), QByteArray(300000, 'n')}) {
+        {
+            const NoRoomForMore full;
+            EXPECT_THROW(ReplaceClipFile(path, content), ClipFileError) << content.size();
+            EXPECT_THROW(WriteClipFile(Folder(), content, [] { return QStringLiteral("other.txt"); }), ClipFileError)
+                << content.size();
+        }
+        EXPECT_EQ(readTestFile(path), "old content");
+        EXPECT_EQ(EverythingIn(Folder()), QStringList{"clip.txt"}) << content.size();
+    }
 }
 
 }  // namespace

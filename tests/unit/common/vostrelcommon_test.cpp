@@ -216,15 +216,15 @@ TEST(ReadMatchingLines, TestsEveryLineUpToTheMaximum)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("clip.txt");
-    ASSERT_TRUE(writeTestFile(path, "\xEF\xBB\xBF{A}first\r\nno marker\r\n{B}third\n{A}{B}fourth\r{A}fifth\r\n"));
-    QStringList lines{"stale"};
+    ASSERT_TRUE(writeTestFile(path, "\xEF\xBB\xBF{A}first\r\nno marker\r\n{B}caf\xE9\n{A}{B}fourth\r{A}fifth\r\n"));
+    QList<QByteArray> lines{"stale"};
     ReadMatchingLines(path, lines, 4, {"{A}", "{B}"});
-    EXPECT_EQ(lines, (QStringList{QString(QChar(0xFEFF)) + "{A}first", "{B}third", "{A}{B}fourth"}));
+    EXPECT_EQ(lines, (QList<QByteArray>{"\xEF\xBB\xBF{A}first", "{B}caf\xE9", "{A}{B}fourth"}));
 }
 
 TEST(ReadMatchingLines, UnreadableFileThrows)
 {
-    QStringList lines;
+    QList<QByteArray> lines;
     EXPECT_THROW(ReadMatchingLines("/no/such/file", lines, 4, {"x"}), FileIoError);
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/filelistview.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipeditor.h"
 #include "history-browser/textclipsearch.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/aboutpage.h"
@@ -234,9 +235,10 @@ TEST_F(WindowKeys, CtrlNAndCtrlHomeReachTheNameFilterCommandsWhichChangeNothing)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(WindowKeys, TheEditorsKeysWorkWhereverTheFocusIsEvenOnTheKeypad)
+TEST_F(WindowKeys, TheEditorsKeysActOnlyInTheEditorAndCtrlWithTheKeypadMinusZoomsOut)
 {
     TextClipsPage* const page = form->pageTextClips;
+    TextClipEditor* const editor = page->textEditor;
     const struct {
         QAction* action;
         Qt::Key key;
@@ -253,14 +255,66 @@ TEST_F(WindowKeys, TheEditorsKeysWorkWhereverTheFocusIsEvenOnTheKeypad)
         {page->mTextEditStrikeout, Qt::Key_Minus, Qt::ControlModifier},
         {page->mPrintTextclipPreview, Qt::Key_P, Qt::ShiftModifier | Qt::ControlModifier},
     };
+    for (const auto& each : presses)
+        EXPECT_EQ(each.action->shortcut(), QKeySequence(QKeyCombination(each.modifiers, each.key)))
+            << each.action->objectName().toStdString();
     QMap<QAction*, int> triggered;
     for (const auto& each : presses)
         QObject::connect(each.action, &QAction::triggered, [&triggered, action = each.action] { ++triggered[action]; });
+    const QString clip = programFolder() + "history/textclips/clip.txt";
+    ASSERT_TRUE(writeTestFile(clip, "some words"));
+    editor->ShowTextClip(clip);
+    const int zoom = editor->TextEditorZoom();
+
+    // From the list none of them acts (a dialog that one opens all the same is closed).
+    QTimer closeDialogs;
+    QObject::connect(&closeDialogs, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    closeDialogs.start(50);
     onPage(form->pageTextClips, page->JamFileListTextClips);
     for (const auto& each : presses) {
         press(each.key, each.modifiers);
-        EXPECT_EQ(triggered.value(each.action), 1) << each.action->objectName().toStdString();
+        EXPECT_EQ(triggered.value(each.action), 0) << each.action->objectName().toStdString();
     }
+    EXPECT_EQ(editor->TextEditorZoom(), zoom);
+    EXPECT_FALSE(editor->IsModified());
+    closeDialogs.stop();
+
+    // In the editor Ctrl with the keypad's minus zooms out and strikes nothing out;
+    // the main keyboard's minus strikes out.
+    onPage(form->pageTextClips, editor->RVE);
+    editor->RVE->selectAll();
+    press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor->TextEditorZoom(), 105);
+    press(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor->TextEditorZoom(), 100);
+    EXPECT_FALSE(editor->RVE->textCursor().charFormat().fontStrikeOut());
+    EXPECT_FALSE(editor->IsModified());
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(triggered.value(page->mTextEditStrikeout), 1);
+    EXPECT_TRUE(editor->RVE->textCursor().charFormat().fontStrikeOut());
+    EXPECT_EQ(editor->TextEditorZoom(), 100);
+}
+
+TEST_F(WindowKeys, TheListOfTheClipPageInFrontTakesTheKeyboard)
+{
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageTextClips->JamFileListTextClips);
+    form->pagerHistory->setCurrentWidget(form->pageFileClips);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageFileClips->lvFileClipsList);
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    EXPECT_EQ(QApplication::focusWidget(), form->pageTextClips->JamFileListTextClips);
+
+    // Shown again from the tray, the window gives its keys to the list, not to the
+    // control that had them before.
+    form->pageTextClips->edtSearchInClips->setFocus();
+    form->hide();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->pageTextClips->JamFileListTextClips);
 }
 
 using Closing = BrowserTest;

@@ -198,6 +198,7 @@ TEST_F(FileClipsPageTest, CopiesTheExistingPathsWholeWithTheMarker)
 
     // The menu's second item copies and minimizes; both copy only from the list.
     clipboard.clear();
+    page->edtSearchFileClips->setFocus();
     page->mCopyFileClipMinimize->trigger();
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
     page->lvFileClipsList->setFocus();

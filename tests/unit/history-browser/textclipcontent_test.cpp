@@ -46,12 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ByteOrderMarkGoes", Bom + "no header\nsecond", {"no header", "second"}},
         LoadCase{"LoneCrAndLfSplitLines", "a\rb\nc\r\n", {"a", "b", "c"}},
         LoadCase{"EmptyFile", "", {}},
-        LoadCase{"NotUtf8IsWindows1252", "caf\xE9", {QString::fromUtf8("café")}}),
+        LoadCase{"NotUtf8IsWindows1252", "caf\xE9", {QString::fromUtf8("café")}},
+        LoadCase{"EachLineInItsOwnEncoding", "\xEF\xBB\xBF" + ClipFiles::CaptionMarker.toLatin1() + "Cr\xC3\xA8me\r\ncaf\xE9\r\nna\xC3\xAFve",
+                 {QString::fromUtf8("café"), QString::fromUtf8("naïve")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlainClipSaveContent, OneByteOrderMarkHeaderLinesAsTheyStandTextTrimmedEveryLineEndedByCrLf)
 {
-    const QStringList header{QString::fromUtf8(Caption), QString::fromUtf8(Program)};
+    const QList<QByteArray> header{Caption, Program};
     const QByteArray saved = PlainClipSaveContent(header, "\r\n  first\r\n\tsecond  \r\n\r\n");
     EXPECT_EQ(saved, Bom + Caption + "\r\n" + Program + "\r\n" + "first\r\n\tsecond\r\n");
 }
@@ -76,6 +78,23 @@ TEST_F(TextClipFileTest, SavingAPlainClipTwiceKeepsItsHeaderByteForByteAndOneByt
     TextClipSave::SavePlainClip(path, "new text\nline two");
     TextClipSave::SavePlainClip(path, "new text\nline two");
     EXPECT_EQ(readTestFile(path), Bom + header + "new text\r\nline two\r\n");
+}
+
+TEST_F(TextClipFileTest, SavingAnOldCodePageClipKeepsItsHeaderBytesAndItsCaptionReadable)
+{
+    const QString path = Path("clip.txt");
+    const QByteArray header = ClipFiles::CaptionMarker.toLatin1() + "Caf\xE9 cr\xE8me\r\n"
+                              + ClipFiles::DocumentMarker.toLatin1() + "Men\xFC.doc\r\n" + Program + "\r\n" + Address
+                              + "\r\n";
+    ASSERT_TRUE(writeTestFile(path, header + "caf\xE9 au lait"));
+    ASSERT_EQ(PlainClipBodyLines(readTestFile(path)), QStringList{QString::fromUtf8("café au lait")});
+    TextClipSave::SavePlainClip(path, QString::fromUtf8("café au lait, très chaud"));
+    EXPECT_EQ(readTestFile(path), Bom + header + "caf\xC3\xA9 au lait, tr\xC3\xA8s chaud\r\n");
+    const ClipFiles::ClipSource source = ClipFiles::ReadPlainTextClipSource(path);
+    EXPECT_EQ(source.caption, QString::fromUtf8("Café crème"));
+    EXPECT_EQ(source.document, QString::fromUtf8("Menü.doc"));
+    EXPECT_EQ(PlainClipBodyLines(readTestFile(path)), QStringList{QString::fromUtf8("café au lait, très chaud")});
+    EXPECT_EQ(PlainClipSearchText(readTestFile(path)), QString::fromUtf8("café au lait, très chaud\r\n"));
 }
 
 TEST_F(TextClipFileTest, ACaptionChangeAltersOnlyTheCaptionBytes)

@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QMenu>
 #include <QTimer>
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,21 @@ TEST_F(TextClipEditorTest, APlainClipShowsWithoutHeaderAndSavesWithItByteForByte
     EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + Header + "Hello world!\r\n");
     EXPECT_FALSE(editor_.IsModified());
     EXPECT_EQ(saved.size(), 1);
+}
+
+TEST_F(TextClipEditorTest, TheInOutButtonLooksChangedWhileEditsAreUnsavedAndSaveIsOffered)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    const QImage unchanged = editor_.btnTextEditorInOut->grab().toImage();
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
+    Type("x");
+    EXPECT_NE(editor_.btnTextEditorInOut->grab().toImage(), unchanged);
+    EXPECT_EQ(editor_.btnTextEditorInOut->text(), "In-Out");
+    EXPECT_TRUE(editor_.mSaveTextClip->isEnabled());
+    Save();
+    EXPECT_EQ(editor_.btnTextEditorInOut->grab().toImage(), unchanged);
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
 }
 
 TEST_F(TextClipEditorTest, ReselectingTheShownClipKeepsItsEdits)
@@ -234,6 +251,18 @@ TEST_F(TextClipEditorTest, AConfiguredFontThatIsMissingIsNamedAndTheFontStays)
     EXPECT_FALSE(editor_.mFontMonospaced->isChecked());
     EXPECT_TRUE(editor_.mFontProportional->isChecked());
     EXPECT_EQ(editor_.RVE->richDocument().styles.textStyle(0).fontName, "Arial");
+}
+
+TEST_F(TextClipEditorTest, F4CopiesAgainAfterTheInOutMenuWasOpenedWithoutASelection)
+{
+    editor_.ShowTextClip(Clip("clip.txt", "some text"));
+    editor_.pmTextEditorInOut->popup(editor_.mapToGlobal(QPoint(0, 0)));
+    EXPECT_FALSE(editor_.mCopySelectionAsText->isEnabled());
+    editor_.pmTextEditorInOut->hide();
+    editor_.RVE->setFocus();
+    editor_.RVE->selectAll();
+    QTest::keyClick(editor_.RVE, Qt::Key_F4);
+    EXPECT_EQ(clipboard_.text(), "some text");
 }
 
 TEST_F(TextClipEditorTest, CopyAsPlainTextNeedsASelectionAndCarriesOnlyText)

@@ -7,6 +7,7 @@
 #include "history-browser/boldtabbar.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
+#include "history-browser/textclipcaptioninputdialog.h"
 #include "history-browser/textclipcopy.h"
 #include "history-browser/textclipeditor.h"
 #include "history-browser/textclipmodel.h"
@@ -15,6 +16,7 @@
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,9 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +351,19 @@ TEST_F(TextClipListInTheWindow, ListsTheFolderNewestFirstWithTheFirstRowSelected
     EXPECT_EQ(form->JvSpecialProgressTextClips->format(), "3 Text-Clips");
 }
 
+TEST_F(TextClipListInTheWindow, TheNewestClipIsShownWhenTheListingEndsAndCopyIsReady)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("old.txt", TextClipContent({"Old", "D", "P", ""}, "old text"), Day);
+    writeClip("new.txt", TextClipContent({"New", "D", "P", ""}, "new text"), Day.addSecs(60));
+    auto form = startListed();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "new.txt");
+    EXPECT_EQ(editor->RVE->toPlainText(), "new text");
+    EXPECT_TRUE(editor->RVE->isEnabled());
+    EXPECT_TRUE(form->pageTextClips->btnCopy->isEnabled());
+}
+
 TEST_F(TextClipListInTheWindow, AnEmptyFolderListsNothing)
 {
     auto form = startListed();
@@ -492,6 +510,87 @@ TEST_F(TextClipListInTheWindow, TheSelectedClipIsShownAndUnsavedEditsKeepItSelec
     EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "older.txt");
     EXPECT_TRUE(editor->IsModified());
     EXPECT_TRUE(editor->RVE->toPlainText().contains("older text edited"));
+}
+
+TEST_F(TextClipListInTheWindow, CopyF5AndCtrlCTakeTheUnsavedEditsOfTheClipOnShow)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("plain.txt", TextClipContent({"P", "D", "P", ""}, "typo tekst"), Day);
+    writeClip("rich.rtf", "{\\rtf1 {\\b rich} tekst}", Day.addSecs(60));
+    auto form = startListed();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    const auto edit = [&] {
+        editor->RVE->setFocus();
+        QTest::keyClick(editor->RVE, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor->RVE, " fixed");
+        ASSERT_TRUE(editor->IsModified());
+        list(*form)->setFocus();
+    };
+
+    ASSERT_EQ(editor->ShownTextClip(), clipFolder() + "rich.rtf");
+    edit();
+    form->pageTextClips->btnCopy->click();
+    EXPECT_EQ(clipboard.text(), "rich tekst fixed");
+    EXPECT_TRUE(clipboard.richText().contains("fixed"));
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    EXPECT_TRUE(editor->IsModified());
+
+    clipboard.clear();
+    list(*form)->selectionModel()->setCurrentIndex(form->TextClips().index(1, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(editor->ShownTextClip(), clipFolder() + "plain.txt");
+    edit();
+    QTest::keyClick(list(*form), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.text(), "typo tekst fixed");
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    clipboard.clear();
+    QTest::keyClick(list(*form), Qt::Key_F5);
+    EXPECT_EQ(clipboard.text(), "typo tekst fixed");
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    // Nothing was saved.
+    EXPECT_TRUE(readTestFile(clipFolder() + "plain.txt").endsWith("typo tekst"));
+}
+
+TEST_F(TextClipListInTheWindow, ANewCaptionKeepsTheUnsavedEditsOnShowAndTheCopyTakesThem)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    const QString path = clipFolder() + "clip.txt";
+    writeClip("clip.txt", TextClipContent({"Old caption", "D", "P", ""}, "typo tekst"), Day);
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    ASSERT_EQ(editor->ShownTextClip(), path);
+    editor->RVE->setFocus();
+    QTest::keyClick(editor->RVE, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor->RVE, " fixed");
+    ASSERT_TRUE(editor->IsModified());
+
+    QTimer::singleShot(0, form.get(), [&] {
+        TformTextClipCaptionInputDialog* const dialog = form->pageTextClips->formTextClipCaptionInputDialog;
+        dialog->edtCaption->setText("A new caption");
+        dialog->btnOK->click();
+    });
+    form->pageTextClips->EditTextClipCaption();
+    ASSERT_TRUE(readTestFile(path).contains("A new caption"));
+    EXPECT_EQ(form->TextClips().Row(0).caption, "A new caption");
+    // The folder watcher has seen the rewrite once the row holds the new file's size.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form->TextClips().rowCount() == 1 && form->TextClips().Row(0).size == QFileInfo(path).size(); },
+        3000));
+    EXPECT_EQ(form->TextClips().Row(0).caption, "A new caption");
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{path});
+    EXPECT_EQ(editor->ShownTextClip(), path);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(editor->RVE->toPlainText(), "typo tekst fixed");
+
+    form->CopyTextClipToClipboard();
+    EXPECT_EQ(clipboard.text(), "typo tekst fixed");
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
 }
 
 TEST_F(TextClipListInTheWindow, ListingAgainWhileListingGivesEachClipOnce)

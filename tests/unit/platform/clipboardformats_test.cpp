@@ -1,5 +1,10 @@
 #include "platform/clipboard/clipboardformats.h"
 #include "platform/clipboard/fakeclipboard.h"
+#include "platform/clipboard/systemclipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +61,18 @@ TEST(FakeClipboard, FailsTheGivenNumberOfOpens)
     EXPECT_FALSE(clipboard.open());
     EXPECT_TRUE(clipboard.open());
     EXPECT_EQ(clipboard.openCount(), 3);
+}
+
+TEST(SystemClipboardText, EndsEveryLineWithLfAloneAsX11ProgramsPasteIt)
+{
+    SystemClipboard clipboard;
+    ClipboardContent content;
+    content.text = QStringLiteral("one\r\ntwo\rthree\nfour\r\n");
+    content.richText = QByteArray("{\\rtf1 one\\par\r\ntwo}");
+    clipboard.setContent(content);
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->text(), "one\ntwo\nthree\nfour\n");
+    // The rich text is a document of its own format, which keeps its line ends.
+    EXPECT_EQ(offered->data("text/rtf"), "{\\rtf1 one\\par\r\ntwo}");
 }

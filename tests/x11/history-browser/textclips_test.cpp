@@ -47,6 +47,60 @@ bool key(const BrowserSession& session, const QString& keys)
     return xdotool(session, {QStringLiteral("key"), keys});
 }
 
+// Clicks a point of the browser's window, from its top left corner.
+bool clickInWindow(const BrowserSession& session, const QPoint& offset, int clicks = 1)
+{
+    const auto id = session.browserWindow();
+    const auto place = id ? x11test::windowGeometry(session.server(), *id) : std::nullopt;
+    if (!place)
+        return false;
+    const QPoint point = place->topLeft() + offset;
+    return xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *id, QStringLiteral("mousemove"),
+                             QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                             QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("1")});
+}
+
+// The middle of the editor, the right part of the page.
+bool clickEditor(const BrowserSession& session)
+{
+    const auto id = session.browserWindow();
+    const auto place = id ? x11test::windowGeometry(session.server(), *id) : std::nullopt;
+    return place && clickInWindow(session, QPoint(place->width() * 3 / 4, place->height() * 55 / 100));
+}
+
+bool type(const BrowserSession& session, const QString& text)
+{
+    return xdotool(session, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+// Opens the caption dialog of the first row with a double click and focuses it.
+std::optional<QString> openCaptionDialog(const BrowserSession& session)
+{
+    if (!clickInWindow(session, QPoint(60, 84), 2))
+        return std::nullopt;
+    std::optional<QString> dialog;
+    if (!x11test::waitUntil([&] { return (dialog = session.browserWindowNamed("Vostrel - Edit TextClip Caption")).has_value(); })
+        || !xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *dialog}))
+        return std::nullopt;
+    return dialog;
+}
+
+std::optional<QString> clipboard(const BrowserSession& session, const QString& target);
+
+// Copies the selected clip from the list (which has the keys) until the clipboard
+// holds the text: the clip is then listed, selected and shown in the editor.
+bool waitForSelectedClip(const BrowserSession& session, const QString& text)
+{
+    const auto window = session.browserWindow();
+    return window && x11test::waitUntil(
+                         [&] {
+                             return xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})
+                                    && key(session, QStringLiteral("ctrl+c"))
+                                    && clipboard(session, QStringLiteral("UTF8_STRING")).value_or("").contains(text);
+                         },
+                         10000, 300);
+}
+
 // What the clipboard offers now in a target.
 std::optional<QString> clipboard(const BrowserSession& session, const QString& target)
 {
@@ -135,6 +189,106 @@ TEST(TextClipsBesideTheClipboardManager, AreKeptAtTheMaximum)
     ASSERT_TRUE(session.copyText("one more"));
     EXPECT_TRUE(x11test::waitUntil([&] { return !session.clips(textClips).contains("clip 003.txt"); }, 5000));
     EXPECT_EQ(session.clips(textClips).size(), 100);
+}
+
+// The keys work as soon as the window is there, the copy back is what the editor
+// shows, and its plain text has the line ends of X11.
+TEST(TextClipsBesideTheClipboardManager, F5WorksAtOnceAndCopyTakesTheUnsavedEditAlsoAfterANewCaption)
+{
+    BrowserSession browser;
+    VostrelSession& session = browser.vostrel();
+    ASSERT_TRUE(session.server().running());
+    session.writeFile("Vostrel.ini", settings);
+    session.writeFile("history/textclips/rich.rtf", "{\\rtf1\\ansi first line\\par second line\\par}");
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(startBrowser(browser));
+
+    // No click: the window takes the keys, its list of the newest clips too. The
+    // listing may still run when the first F5 comes.
+    const auto window = browser.browserWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *window}));
+    EXPECT_TRUE(x11test::waitUntil(
+        [&] {
+            if (clipboard(browser, "UTF8_STRING").value_or("").contains("first line"))
+                return true;
+            if (browser.browserWindowMapped())
+                key(browser, "F5");
+            return false;
+        },
+        10000, 500));
+    const QString copied = clipboard(browser, "UTF8_STRING").value_or("");
+    EXPECT_TRUE(copied.startsWith("first line\nsecond line")) << copied.toStdString();
+    EXPECT_FALSE(copied.contains(u'\r')) << copied.toStdString();
+    EXPECT_FALSE(clipboard(browser, "text/plain").value_or("").contains(u'\r'));
+    EXPECT_TRUE(clipboard(browser, "TARGETS").value_or("").contains("Vostrel Message"));
+
+    // A clip that arrives is shown; an edit that is not saved is what Copy takes,
+    // also after the clip got a new caption.
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(session.copyText("typo tekst"));
+    ASSERT_TRUE(session.waitForClips(textClips, 2));
+    ASSERT_TRUE(showBrowserAgain(browser));
+    ASSERT_TRUE(waitForSelectedClip(browser, "typo tekst"));
+    ASSERT_TRUE(clickEditor(browser));
+    ASSERT_TRUE(key(browser, "ctrl+End"));
+    ASSERT_TRUE(type(browser, " fixed"));
+    const auto dialog = openCaptionDialog(browser);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(key(browser, "ctrl+a"));
+    ASSERT_TRUE(type(browser, "New caption"));
+    ASSERT_TRUE(key(browser, "Return"));
+    QString clipName;
+    ASSERT_TRUE(x11test::waitUntil([&] {
+        for (const QString& name : session.clips(textClips)) {
+            if (session.readClip(textClips, name).contains("New caption"))
+                clipName = name;
+        }
+        return !clipName.isEmpty();
+    }));
+    // The folder watcher has seen the rewrite. The list kept the keys.
+    QThread::msleep(1000);
+    ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *window}));
+    ASSERT_TRUE(key(browser, "ctrl+c"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return clipboard(browser, "UTF8_STRING") == QString("typo tekst fixed"); }, 5000))
+        << clipboard(browser, "UTF8_STRING").value_or("(none)").toStdString();
+    EXPECT_FALSE(session.readClip(textClips, clipName).contains("fixed"));
+}
+
+// A clip of an older history, in the single-byte code page, keeps its caption when
+// its text is edited and saved.
+TEST(TextClipsBesideTheClipboardManager, AnOldCodePageClipKeepsAReadableCaptionWhenItsTextIsSaved)
+{
+    BrowserSession browser;
+    VostrelSession& session = browser.vostrel();
+    ASSERT_TRUE(session.server().running());
+    session.writeFile("Vostrel.ini", settings);
+    const QByteArray header = "{04F5CF95-A80A-438E-BC15-72B6513180D5}Caf\xE9 cr\xE8me\r\n"
+                              "{CE57F8C0-A247-4DA7-9A59-43D76FF2D904}Men\xFC.txt\r\n"
+                              "{250D56A2-FBA3-4584-AF1B-58098A5F9C91}EDITOR\r\n"
+                              "{DD767098-C05D-4726-A981-0818E39634CD}UnknownURL\r\n";
+    session.writeFile("history/textclips/old.txt", header + "caf\xE9");
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(startBrowser(browser));
+    ASSERT_TRUE(waitForSelectedClip(browser, QString::fromUtf8("caf\xC3\xA9")));
+
+    ASSERT_TRUE(clickEditor(browser));
+    ASSERT_TRUE(key(browser, "ctrl+End"));
+    ASSERT_TRUE(type(browser, " au lait"));
+    ASSERT_TRUE(key(browser, "ctrl+s"));
+    QByteArray saved;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (saved = session.readClip(textClips, "old.txt")).contains("au lait"); }))
+        << saved.toStdString();
+    EXPECT_EQ(saved, "\xEF\xBB\xBF" + header + "caf\xC3\xA9 au lait\r\n");
+
+    // The caption dialog shows the caption as it was.
+    ASSERT_TRUE(openCaptionDialog(browser));
+    ASSERT_TRUE(key(browser, "ctrl+a"));
+    ASSERT_TRUE(key(browser, "ctrl+c"));
+    EXPECT_TRUE(x11test::waitUntil(
+        [&] { return clipboard(browser, "UTF8_STRING") == QString::fromUtf8("Caf\xC3\xA9 cr\xC3\xA8me"); }, 5000))
+        << clipboard(browser, "UTF8_STRING").value_or("(none)").toStdString();
+    ASSERT_TRUE(key(browser, "Escape"));
 }
 
 }  // namespace
