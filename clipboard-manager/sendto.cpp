@@ -23,7 +23,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 namespace {
 
@@ -44,12 +43,6 @@ void ComposeMail(platform::MailMessage mail, const QString& clipText)
     // Without a desktop mail program that sends by itself, "Send directly" opens the
     // composition window like any other mail.
     platform::reportErrors([&] { platform::mailService().compose(mail); });
-}
-
-bool WriteWhole(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 // The folder with a trailing "/", made with its parents; empty when it cannot be.
@@ -269,12 +262,12 @@ void TformMain::SaveTextIntoFolder(const QString& folder, const QString& stamp, 
     if (format == QLatin1String("TXT")) {
         const QString path = name + QStringLiteral(".txt");
         if (MayWrite(path))
-            SaveFileBeside(path, [text = plainText.toUtf8()](const QString& file) { return WriteWhole(file, text); });
+            SaveFileBeside(path, [text = plainText.toUtf8()](const QString& file) { return platform::writeWholeFile(file, text); });
     } else if (format == QLatin1String("RTF")) {
         const QString path = name + QStringLiteral(".rtf");
         if (MayWrite(path))
             SaveFileBeside(path, [rtf = ViewerRtf(false)](const QString& file) {
-                return WriteWhole(file, rtf);
+                return platform::writeWholeFile(file, rtf);
             });
     }
 }

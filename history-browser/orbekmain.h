@@ -41,6 +41,7 @@ struct Clip;
 
 namespace platform {
 class Clipboard;
+class DebouncedWriter;
 class GlobalHotkeys;
 class MessageEndpoint;
 class WindowStateKeeper;
@@ -175,6 +176,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -206,6 +209,10 @@ private:
     void BindOptionsPage();
     void LoadSettings();
     void SaveSettings();
+    // Writes what SaveSettings and the window state keep soon after the user changes
+    // it, from the window's first showing on.
+    void WatchSettingChanges();
+    void SettingChanged();
     void ApplyListFont();
     void SetLastCheckedHint(const QString& text);
     int GetUpdateCheckMode() const;
@@ -289,6 +296,8 @@ private:
     bool creationFailed_ = false;
     bool shownOnce_ = false;
     std::unique_ptr<platform::WindowStateKeeper> WdwStateOrbek;
+    platform::DebouncedWriter* settingsWriter_ = nullptr;
+    bool watchingSettings_ = false;
     platform::GlobalHotkeys* HotKeyManager = nullptr;
     platform::MessageEndpoint* copyDataEndpoint_ = nullptr;
     TextClipModel* textClips_ = nullptr;
