@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <csignal>
 
-VostrelSession::VostrelSession()
+VostrelSession::VostrelSession() : VostrelSession(QStringLiteral(VOSTREL_PATH)) {}
+
+VostrelSession::VostrelSession(const QString& program)
 {
-    QFile::copy(QStringLiteral(VOSTREL_PATH), folder() + QStringLiteral("Vostrel"));
+    QFile::copy(program, folder() + QStringLiteral("Vostrel"));
 }
 
 VostrelSession::~VostrelSession()
