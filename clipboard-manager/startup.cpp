@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
@@ -46,6 +47,9 @@ void TformMain::FormCreate(const QString& programFolder)
     S.DataFolder = VostrelCommon::DataDir(S.ProgramFolder);
     S.SettingsFile = VostrelCommon::IniPath(S.DataFolder);
     S.SendToFile = S.DataFolder + QStringLiteral("SendTo.ini");
+    // The settings are written there from the start: an installed copy's folder in the
+    // documents folder may not be there yet.
+    QDir().mkpath(S.DataFolder);
     WdwState = std::make_unique<platform::WindowStateKeeper>(this, S.SettingsFile, WdwStateSection);
     WdwStateWriter = new platform::DebouncedWriter([this] { WdwState->save(); }, WdwStateWriteDelay, this);
     S.HelpFile = HelpFile::PathIn(S.ProgramFolder);

@@ -201,33 +201,54 @@ TEST_F(Menu, SoundSubmenuListsTheDevicesAndStoresTheChoice)
     EXPECT_TRUE(sound.played.isEmpty());
 }
 
-TEST_F(Menu, TheSoundIsTheDataFoldersOwnElseTheOneBesideThePrograms)
-{
-    // An installed copy, whose data folder lies in the documents folder and starts
-    // without a sound of its own.
+// An installed copy: the marker beside the program puts its data folder into the
+// documents folder, which the desktop's user folders name.
+class InstalledCopy : public Menu {
+protected:
+    void SetUp() override
+    {
+        Menu::SetUp();
+        ASSERT_TRUE(writeTestFile(config.filePath("user-dirs.dirs"),
+                                  "XDG_DOCUMENTS_DIR=\"" + documents.path().toUtf8() + "\"\n"));
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        ASSERT_TRUE(writeTestFile(programFolder() + "{72A67C62-779A-4E64-B442-4B274B928908}", {}));
+    }
+    void TearDown() override
+    {
+        Menu::TearDown();
+        if (savedConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+    QString dataFolder() const { return documents.path() + "/Vostrel/"; }
+
     QTemporaryDir config;
     QTemporaryDir documents;
-    ASSERT_TRUE(writeTestFile(config.filePath("user-dirs.dirs"),
-                              "XDG_DOCUMENTS_DIR=\"" + documents.path().toUtf8() + "\"\n"));
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    ASSERT_TRUE(writeTestFile(programFolder() + "{72A67C62-779A-4E64-B442-4B274B928908}", {}));
-    const QString dataFolder = documents.path() + "/Vostrel/";
-    ASSERT_TRUE(writeTestFile(dataFolder + "Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n"));
+    QByteArray savedConfig;
+};
+
+TEST_F(InstalledCopy, ItsFirstSettingsGoIntoADataFolderThatWasNotThereYet)
+{
+    ASSERT_FALSE(QFileInfo::exists(dataFolder()));
+    start();
+    item("mAlwasyontop")->trigger();
+    EXPECT_EQ(platform::IniFile(dataFolder() + "Vostrel.ini").readString("Options", "AlwaysOnTop", "missing"), "0");
+}
+
+TEST_F(InstalledCopy, TheSoundIsTheDataFoldersOwnElseTheOneBesideThePrograms)
+{
+    ASSERT_TRUE(writeTestFile(dataFolder() + "Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n"));
     sound.devices = {"Speakers"};
     start();
     copyText("a clip");
     ASSERT_FALSE(sound.played.isEmpty());
     EXPECT_EQ(sound.played.last().first, programFolder() + "Vostrel.wav");
 
-    ASSERT_TRUE(writeTestFile(dataFolder + "Vostrel.wav", "RIFF"));
+    ASSERT_TRUE(writeTestFile(dataFolder() + "Vostrel.wav", "RIFF"));
     copyText("another clip");
-    EXPECT_EQ(sound.played.last().first, dataFolder + "Vostrel.wav");
-    form.reset();
-    if (savedConfig.isEmpty())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", savedConfig);
+    EXPECT_EQ(sound.played.last().first, dataFolder() + "Vostrel.wav");
 }
 
 TEST_F(Menu, WithoutDevicesSoundIsOffAndNothingPlays)

@@ -111,7 +111,7 @@ TEST_F(VersionCheckAtStart, ACheckStillWaitingForTheServerDoesNotHoldUpTheEnd)
     ending.start();
     EXPECT_EQ(session.stop(), 0);
     std::printf("[ figures ] end of Vostrel with its version check waiting: %lld ms\n", ending.elapsed());
-    EXPECT_LT(ending.elapsed(), 1000);
+    EXPECT_LT(ending.elapsed(), 500);
     EXPECT_FALSE(session.findWindow("^Error$").has_value());
 }
 
@@ -170,6 +170,20 @@ TEST_F(MenuCommands, ClearEmptiesTheClipboard)
     ASSERT_TRUE(answer("Information", "Return"));
     const auto left = session.server().run("xclip", {"-o", "-selection", "clipboard"}, 3000);
     EXPECT_TRUE(!left || left->isEmpty()) << left->toStdString();
+}
+
+TEST_F(MenuCommands, SigtermWhileAMessageIsOpenEndsItWithinASecondWithItsWindowWritten)
+{
+    start();
+    ASSERT_TRUE(menu({"Down", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.findWindow("^Information$").has_value(); }));
+    QElapsedTimer ending;
+    ending.start();
+    EXPECT_EQ(session.stop(), 0);
+    std::printf("[ figures ] end of Vostrel after SIGTERM with a message open: %lld ms\n", ending.elapsed());
+    EXPECT_LT(ending.elapsed(), 1000);
+    EXPECT_EQ(platform::IniFile(session.folder() + "Vostrel.ini").keys("WdwState"),
+              (QStringList{"Left", "Top", "Width", "Height", "State"}));
 }
 
 TEST_F(MenuCommands, AFileTargetSavesAPictureWithItsStampAndAFileListAsCopies)
