@@ -262,7 +262,9 @@ void TformMain::SaveTextIntoFolder(const QString& folder, const QString& stamp, 
     if (format == QLatin1String("TXT")) {
         const QString path = name + QStringLiteral(".txt");
         if (MayWrite(path))
-            SaveFileBeside(path, [text = plainText.toUtf8()](const QString& file) { return platform::writeWholeFile(file, text); });
+            SaveFileBeside(path, [text = plainText.toUtf8()](const QString& file) {
+                return platform::writeWholeFile(file, text);
+            });
     } else if (format == QLatin1String("RTF")) {
         const QString path = name + QStringLiteral(".rtf");
         if (MayWrite(path))

@@ -239,7 +239,8 @@ TEST_F(InstalledCopy, ItsFirstSettingsGoIntoADataFolderThatWasNotThereYet)
 
 TEST_F(InstalledCopy, TheSoundIsTheDataFoldersOwnElseTheOneBesideThePrograms)
 {
-    ASSERT_TRUE(writeTestFile(dataFolder() + "Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n"));
+    ASSERT_TRUE(
+        writeTestFile(dataFolder() + "Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n"));
     sound.devices = {"Speakers"};
     start();
     copyText("a clip");

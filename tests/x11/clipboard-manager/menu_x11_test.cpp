@@ -31,9 +31,7 @@ protected:
     // Starts Vostrel with the check due and its requests going to the server.
     void startWith(const LocalHttpServer& server)
     {
-        qputenv("http_proxy", server.address().toLatin1());
-        qunsetenv("no_proxy");
-        qunsetenv("NO_PROXY");
+        proxy.emplace(server);
         session.writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n"
                                          "[HistoryBrowserOptions]\nAutoCheckVersion=1\n");
         ASSERT_TRUE(session.launch());
@@ -51,6 +49,7 @@ protected:
         return platform::IniFile(session.folder() + "Vostrel.ini").readInteger("HistoryBrowserOptions", "AutoCheckLastDate", -1);
     }
 
+    std::optional<x11test::ProxyThrough> proxy;
     VostrelSession session{QStringLiteral(VOSTREL_CHECKING_VERSION_PATH)};
 };
 
