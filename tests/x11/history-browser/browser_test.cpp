@@ -182,26 +182,38 @@ TEST_F(Browser, AFreshFolderStartsWithoutAWordAndSigtermEndsVostrelWithinASecond
     EXPECT_EQ(server.requests(), 0);
 }
 
-TEST_F(Browser, SigtermWhileItsCloseQuestionIsOpenEndsItWithinASecondWithItsWindowWritten)
+TEST_F(Browser, ATerminationSignalWhileItsCloseQuestionIsOpenEndsItWithinASecondWithItsWindowWritten)
 {
-    ASSERT_TRUE(session.startBrowser());
-    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
-    // The question shows beside the window: two windows of the program.
-    ASSERT_TRUE(session.closeWindow(*session.browserWindow()));
-    ASSERT_TRUE(x11test::waitUntil([&] { return session.visibleBrowserWindows() == 2; }))
-        << session.visibleBrowserWindows() << " windows";
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        QFile::remove(session.folder() + "Vostrel.ini");
+        ASSERT_TRUE(session.startBrowser());
+        ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); })) << signal;
+        // The question shows beside the window: two windows of the program. Without a
+        // window manager a close request can go unanswered while the program settles;
+        // the user would click once more.
+        const QString window = *session.browserWindow();
+        ASSERT_TRUE(x11test::waitUntil(
+            [&] {
+                return session.closeWindow(window)
+                       && x11test::waitUntil([&] { return session.visibleBrowserWindows() == 2; }, 1000);
+            },
+            10000, 0))
+            << session.visibleBrowserWindows() << " windows, signal " << signal;
 
-    QElapsedTimer ending;
-    ending.start();
-    const qint64 pid = session.browserPid();
-    ASSERT_NE(pid, 0);
-    ::kill(pid_t(pid), SIGTERM);
-    EXPECT_TRUE(session.waitForBrowserEnd(5000));
-    std::printf("[ figures ] end of Orbek after SIGTERM with its close question open: %lld ms\n", ending.elapsed());
-    EXPECT_LT(ending.elapsed(), 1000);
-    EXPECT_EQ(settings().keys("HistoryBrowserWdwState"), (QStringList{"Left", "Top", "Width", "Height", "State"}));
-    EXPECT_EQ(settings().readString("General", "MaxTextClips", ""), "100");
-    // Its lock is gone with it: the next start is a first one again.
+        QElapsedTimer ending;
+        ending.start();
+        const qint64 pid = session.browserPid();
+        ASSERT_NE(pid, 0);
+        ::kill(pid_t(pid), signal);
+        EXPECT_TRUE(session.waitForBrowserEnd(5000)) << signal;
+        std::printf("[ figures ] end of Orbek after signal %d with its close question open: %lld ms\n", signal,
+                    ending.elapsed());
+        EXPECT_LT(ending.elapsed(), 1000) << signal;
+        EXPECT_EQ(settings().keys("HistoryBrowserWdwState"), (QStringList{"Left", "Top", "Width", "Height", "State"}))
+            << signal;
+        EXPECT_EQ(settings().readString("General", "MaxTextClips", ""), "100") << signal;
+    }
+    // Its lock went with it: the next start is a first one again.
     ASSERT_TRUE(session.startBrowser({"-hide"}));
     EXPECT_TRUE(waitForHiddenStart());
 }
