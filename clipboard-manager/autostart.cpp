@@ -1,8 +1,9 @@
 #include "clipboard-manager/autostart.h"
 
+#include "platform/folders/folders.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString DesktopEntryExecArgument(const QString& argument)
 {
@@ -50,9 +51,5 @@ bool WriteAutostartEntry(const QString& entryPath, const QString& programPath)
 {
     if (!QDir().mkpath(QFileInfo(entryPath).absolutePath()))
         return false;
-    QSaveFile file(entryPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(AutostartEntryText(programPath).toUtf8());
-    return file.commit();
+    return platform::writeWholeFile(entryPath, AutostartEntryText(programPath).toUtf8());
 }

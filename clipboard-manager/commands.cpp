@@ -102,7 +102,14 @@ void TformMain::PlayFeedbackSound()
     platform::SoundOutput& output = platform::soundOutput();
     const QStringList devices = output.deviceNames();
     if (!devices.isEmpty())
-        output.play(S.WaveFile, SoundDeviceNumber(devices, S.SoundDeviceName));
+        output.play(FeedbackSoundFile(), SoundDeviceNumber(devices, S.SoundDeviceName));
+}
+
+QString TformMain::FeedbackSoundFile() const
+{
+    if (QFileInfo::exists(S.WaveFile))
+        return S.WaveFile;
+    return S.ProgramFolder + FeedbackSoundFileName;
 }
 
 void TformMain::ClipChangedFeedback()

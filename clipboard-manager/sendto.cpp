@@ -23,7 +23,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 namespace {
 
@@ -47,12 +46,6 @@ void ComposeMail(platform::MailMessage mail, const QString& clipText)
         if (!platform::mailService().compose(mail))
             platform::showError(QStringLiteral("The mail program could not be started."));
     });
-}
-
-bool WriteWhole(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 // The folder with a trailing "/", made with its parents; empty when it cannot be.
@@ -292,12 +285,14 @@ void TformMain::SaveTextIntoFolder(const QString& folder, const QString& stamp, 
     if (format == QLatin1String("TXT")) {
         const QString path = name + QStringLiteral(".txt");
         if (MayWrite(path))
-            SaveFileBeside(path, [text = plainText.toUtf8()](const QString& file) { return WriteWhole(file, text); });
+            SaveFileBeside(path, [text = plainText.toUtf8()](const QString& file) {
+                return platform::writeWholeFile(file, text);
+            });
     } else if (format == QLatin1String("RTF")) {
         const QString path = name + QStringLiteral(".rtf");
         if (MayWrite(path))
             SaveFileBeside(path, [rtf = ViewerRtf(false)](const QString& file) {
-                return WriteWhole(file, rtf);
+                return platform::writeWholeFile(file, rtf);
             });
     }
 }

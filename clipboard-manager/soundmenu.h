@@ -6,6 +6,8 @@
 
 // The sound submenu's view of the machine's output devices.
 inline const QString SoundOffName = QStringLiteral("*** Sound Off ***");
+// The feedback sound's wave file; the build puts one beside the programs.
+inline const QString FeedbackSoundFileName = QStringLiteral("Vostrel.wav");
 
 struct SoundDeviceItem {
     QString name;  // the device name as the menu shows and stores it

@@ -8,11 +8,13 @@
 #include "clipboard-manager/sendtoform.h"
 #include "clipboard-manager/soundmenu.h"
 #include "common/clipfiles.h"
+#include "common/helpfile.h"
 #include "common/vostrelcommon.h"
 #include "platform/app/namedmutex.h"
 #include "platform/app/terminating.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/debouncedwriter.h"
 #include "platform/ini/inifile.h"
 #include "platform/processes/processes.h"
 #include "platform/windowstate/windowstate.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
@@ -33,6 +36,8 @@ namespace {
 
 const QString WdwStateSection = QStringLiteral("WdwState");
 constexpr int firstStartHeight = 300;
+// How long a change of the window's rectangle may wait to be written.
+constexpr std::chrono::milliseconds WdwStateWriteDelay{1000};
 
 }  // namespace
 
@@ -42,8 +47,12 @@ void TformMain::FormCreate(const QString& programFolder)
     S.DataFolder = VostrelCommon::DataDir(S.ProgramFolder);
     S.SettingsFile = VostrelCommon::IniPath(S.DataFolder);
     S.SendToFile = S.DataFolder + QStringLiteral("SendTo.ini");
+    // The settings are written there from the start: an installed copy's folder in the
+    // documents folder may not be there yet.
+    QDir().mkpath(S.DataFolder);
     WdwState = std::make_unique<platform::WindowStateKeeper>(this, S.SettingsFile, WdwStateSection);
-    S.HelpFile = S.ProgramFolder + QStringLiteral("Vostrel.chm");
+    WdwStateWriter = new platform::DebouncedWriter([this] { WdwState->save(); }, WdwStateWriteDelay, this);
+    S.HelpFile = HelpFile::PathIn(S.ProgramFolder);
     mSoundOff->setStatusTip(SoundOffName);
 
     LoadSettings();
@@ -70,7 +79,7 @@ void TformMain::FormCreate(const QString& programFolder)
     mESCDummy->setShortcut(QKeySequence(Qt::Key_Escape));
     mClipInfo->setShortcut(QKeySequence(Qt::Key_I));
     mOpenClipboardHistoryBrowser->setShortcut(QKeySequence(Qt::Key_H));
-    S.WaveFile = S.DataFolder + QStringLiteral("Vostrel.wav");
+    S.WaveFile = S.DataFolder + FeedbackSoundFileName;
 
     LayoutContent();
     // The first start shows the window centred at once; the welcome text itself waits
@@ -190,7 +199,7 @@ void TformMain::FormDestroy()
     ClipWriter.waitUntilDone();
     QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
     StoreFirstStartDone();
-    WdwState->save();
+    WdwStateWriter->writeNow();
     JvClipboardMonitor->setEnabled(false);
 }
 

@@ -6,6 +6,7 @@
 #include "clipboard-manager/sidebarmenu.h"
 #include "widgets/sizegripthemed.h"
 #include "clipboard-manager/windowmover.h"
+#include "platform/ini/debouncedwriter.h"
 #include "platform/windowstate/windowstate.h"
 #include "platform/x11/taskbar.h"
 #include "richtext/richviewedit.h"
@@ -378,6 +379,15 @@ void TformMain::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutContent();
+    if (Shown)
+        WdwStateWriter->changed();
+}
+
+void TformMain::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (Shown)
+        WdwStateWriter->changed();
 }
 
 void TformMain::setVisible(bool visible)

@@ -33,6 +33,7 @@ class WindowMover;
 
 namespace platform {
 class Clipboard;
+class DebouncedWriter;
 class WindowStateKeeper;
 struct WindowEndpoint;
 }  // namespace platform
@@ -80,6 +81,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void setVisible(bool visible) override;
@@ -244,6 +246,9 @@ private:
     void SoundDeviceClick(QAction* item);
     void mSoundOffClick();
     void PlayFeedbackSound();
+    // The sound in the data folder, the user's own when there is one; else the one
+    // that ships beside the programs, which a data folder elsewhere starts without.
+    QString FeedbackSoundFile() const;
     void ClipChangedFeedback();
     void ToggleClipInfoBalloon();
     void HideClipInfoBalloon();
@@ -341,6 +346,9 @@ private:
     QPointer<FileListView> FileList;
     QSystemTrayIcon* JvTrayIcon = nullptr;
     std::unique_ptr<platform::WindowStateKeeper> WdwState;
+    // Writes the window's rectangle soon after it changes, once the window has been
+    // shown and given the stored one.
+    platform::DebouncedWriter* WdwStateWriter = nullptr;
     WindowMover* Mover = nullptr;
 
     ClipInfoBalloon* BalloonHintWindow = nullptr;

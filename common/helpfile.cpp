@@ -5,11 +5,13 @@
 
 #include <QFileInfo>
 
+QString HelpFile::PathIn(const QString& programFolder)
+{
+    return programFolder + FileName;
+}
+
 void OpenHelpFile(const QString& helpFile)
 {
-    if (!QFileInfo(helpFile).isFile()) {
+    if (!QFileInfo(helpFile).isFile() || !platform::openWithDesktop(helpFile))
         platform::showError(QStringLiteral("Cannot open the file: ") + helpFile + u'.');
-        return;
-    }
-    platform::openWithDesktop(helpFile);
 }

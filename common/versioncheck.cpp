@@ -1,6 +1,7 @@
 #include "common/versioncheck.h"
 
 #include "common/vostrelcommon.h"
+#include "platform/app/terminating.h"
 #include "platform/clock/dosdatetime.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/http/http.h"
@@ -13,7 +14,11 @@
 #include <QThreadPool>
 #include <QUrl>
 
+extern "C" const char vostrelVersionFileAddress[];
+
 namespace VersionCheck {
+
+QString VersionFileAddress = QString::fromUtf8(vostrelVersionFileAddress);
 
 std::optional<QString> DownloadPage(const QString& line)
 {
@@ -43,10 +48,21 @@ bool IsOtherVersion(const QString& currentVersion, const QString& offeredVersion
 
 void CheckForNewVersion(const QString& currentVersion, bool showNoNews, std::function<void(bool found)> done)
 {
-    // The global pool outlives every window and is waited for when the program ends,
-    // so a request still running then ends with its time-out, not with a crash.
-    QThreadPool::globalInstance()->start([currentVersion, showNoNews, done = std::move(done)] {
-        const platform::HttpResponse response = platform::httpService().get(VersionFileAddress);
+    if (VersionFileAddress.isEmpty()) {
+        if (showNoNews)
+            platform::showInformation(NoAddressMessage);
+        if (done)
+            done(false);
+        return;
+    }
+    // The global pool outlives every window and is waited for when the program ends;
+    // the request gives up at once then (see platform::HttpService), and its answer
+    // goes to nobody.
+    QThreadPool::globalInstance()->start([address = VersionFileAddress, currentVersion, showNoNews,
+                                          done = std::move(done)] {
+        const platform::HttpResponse response = platform::httpService().get(address);
+        if (platform::isTerminating())
+            return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [response, currentVersion, showNoNews, done] {

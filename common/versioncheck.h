@@ -25,13 +25,19 @@ inline const QString AutoCheckVersion = QStringLiteral("AutoCheckVersion");
 inline const QString AutoCheckVDays = QStringLiteral("AutoCheckVDays");
 inline const QString AutoCheckLastDate = QStringLiteral("AutoCheckLastDate");
 
-inline const QString VersionFileAddress = QStringLiteral("http://www.hexdune.example/wu/vostrel_version.txt");
+// The whole address of the version file on the maker's web server, which the build
+// names (empty when it names none; tests set their own). Without one, no check asks
+// anybody: an automatic one does nothing, and one the user asked for says why.
+extern QString VersionFileAddress;
 
 inline const QString RequestFailedMessage =
     QStringLiteral("Error 404 while checking for new version online.\r\n\r\nOperation aborted.");
 inline const QString GarbledMessage = QStringLiteral(
     "Error in online information or transmission while checking for new version online.\r\n\r\nOperation aborted.");
 inline const QString NoNewVersionMessage = QStringLiteral("There is no new version of Vostrel available.");
+inline const QString NoAddressMessage = QStringLiteral(
+    "This copy of Vostrel cannot check online for a new version: no update address was configured when it was "
+    "built.");
 
 // The version file's lines (CR LF, CR or LF end a line); nothing when it holds fewer
 // than two.
@@ -50,7 +56,10 @@ bool HandleVersionFile(const platform::HttpResponse& response, const QString& cu
 
 // The whole check. The request goes out beside the window, which goes on answering
 // while the server takes its time; the answer is handled on the application's main
-// thread, and done learns whether a usable version file arrived.
+// thread, and done learns whether a usable version file arrived. The check that
+// reports "no news" is the one the user asked for: without an address it is told
+// that none is configured, while the automatic one stays silent. A check still
+// running when the program ends is abandoned, never waited for.
 void CheckForNewVersion(const QString& currentVersion, bool showNoNews, std::function<void(bool found)> done = {});
 
 }  // namespace VersionCheck

@@ -2,6 +2,7 @@
 // clipboard helpers of every copy of a stored clip.
 #include "history-browser/orbekmain.h"
 
+#include "common/helpfile.h"
 #include "common/sendinputhelper.h"
 #include "history-browser/boldtabbar.h"
 #include "history-browser/fileclipspage.h"
@@ -12,7 +13,6 @@
 #include "history-browser/textclipspage.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/processes/processes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,9 +136,7 @@ void TformOrbek::actHideZoomedImageExecute()
 
 void TformOrbek::actShowHelpExecute()
 {
-    const QString helpFile = S.ProgramFolder + QStringLiteral("Vostrel.chm");
-    if (!QFileInfo::exists(helpFile) || !platform::openWithDesktop(helpFile))
-        platform::showError(QStringLiteral("Cannot open the file: ") + helpFile);
+    OpenHelpFile(HelpFile::PathIn(S.ProgramFolder));
 }
 
 void TformOrbek::actTextFindExecute()

@@ -42,6 +42,7 @@ struct Clip;
 
 namespace platform {
 class Clipboard;
+class DebouncedWriter;
 class GlobalHotkeys;
 class MessageEndpoint;
 class WindowStateKeeper;
@@ -176,6 +177,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -209,6 +212,10 @@ private:
     void BindOptionsPage();
     void LoadSettings();
     void SaveSettings();
+    // Writes what SaveSettings and the window state keep soon after the user changes
+    // it, from the window's first showing on.
+    void WatchSettingChanges();
+    void SettingChanged();
     void ApplyListFont();
     void SetLastCheckedHint(const QString& text);
     int GetUpdateCheckMode() const;
@@ -295,6 +302,8 @@ private:
     // The widths of the text editor's panel and of the file clip list, kept by their panels.
     SplitterPanelWidth* textClipsWidth_ = nullptr;
     SplitterPanelWidth* fileClipsWidth_ = nullptr;
+    platform::DebouncedWriter* settingsWriter_ = nullptr;
+    bool watchingSettings_ = false;
     platform::GlobalHotkeys* HotKeyManager = nullptr;
     platform::MessageEndpoint* copyDataEndpoint_ = nullptr;
     TextClipModel* textClips_ = nullptr;

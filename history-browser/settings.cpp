@@ -16,10 +16,13 @@
 #include "history-browser/textclipeditor.h"
 #include "history-browser/textclipspage.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/debouncedwriter.h"
 #include "platform/ini/inifile.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFontComboBox>
 #include <QFontDialog>
@@ -159,6 +162,39 @@ void TformOrbek::SaveSettings()
             settings.setInteger(OptionsSection, AutoCheckVDays, page->spCheckDays->value());
         settings.setBool(OptionsSection, PropExtChanges, page->chkPropagateExternalChanges->isChecked());
     });
+}
+
+void TformOrbek::WatchSettingChanges()
+{
+    const auto changed = [this] { SettingChanged(); };
+    // Every control of the options page: those written at once by their own handlers
+    // cost one more write of what is already there.
+    for (QAbstractButton* button : pageOptions->findChildren<QAbstractButton*>())
+        connect(button, &QAbstractButton::toggled, this, changed);
+    for (QSpinBox* spin : pageOptions->findChildren<QSpinBox*>())
+        connect(spin, &QSpinBox::valueChanged, this, changed);
+    for (QComboBox* fonts : pageOptions->findChildren<QComboBox*>())
+        connect(fonts, &QComboBox::editTextChanged, this, changed);
+    for (THotKey* hotkey : pageOptions->findChildren<THotKey*>())
+        connect(hotkey, &THotKey::keySequenceChanged, this, changed);
+    connect(pagePicClips->atbThumbnailSize, &QSlider::valueChanged, this, changed);
+    for (QWidget* panel : {pageTextClips->pnlRVE, pageFileClips->pnlFileClipsLeft}) {
+        if (auto* splitter = qobject_cast<QSplitter*>(panel->parentWidget()))
+            connect(splitter, &QSplitter::splitterMoved, this, changed);
+    }
+    for (QTreeView* list : {static_cast<QTreeView*>(pageTextClips->JamFileListTextClips),
+                            static_cast<QTreeView*>(pageFileClips->lvFileClipsList)})
+        connect(list->header(), &QHeaderView::sectionResized, this, changed);
+    for (QAction* view : {pageTextClips->mTextZoomIn, pageTextClips->mTextZoomDefault, pageTextClips->mTextZoomOut,
+                          pageTextClips->mFontProportional, pageTextClips->mFontMonospaced})
+        connect(view, &QAction::triggered, this, changed);
+    watchingSettings_ = true;
+}
+
+void TformOrbek::SettingChanged()
+{
+    if (watchingSettings_)
+        settingsWriter_->changed();
 }
 
 void TformOrbek::ApplyListFont()

@@ -15,6 +15,7 @@
 #include "history-browser/textclipspage.h"
 #include "platform/app/namedmutex.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/debouncedwriter.h"
 #include "platform/messaging/messaging.h"
 #include "platform/windowstate/windowstate.h"
 
@@ -38,6 +39,8 @@ const QString DataFoldersNotCreated = QStringLiteral(
     "directory where you put the Portable Version of Vostrel!\r\n\r\nThe program will now close.");
 
 constexpr int htmlStatusBarHeight = 20;
+// How long a change of the settings or of the window may wait to be written.
+constexpr std::chrono::milliseconds SettingsWriteDelay{1000};
 
 }  // namespace
 
@@ -59,6 +62,12 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
     S.HistoryFolder = S.DataFolder + QStringLiteral("history/");
     S.SettingsFile = VostrelCommon::IniPath(S.DataFolder);
     WdwStateOrbek = std::make_unique<platform::WindowStateKeeper>(this, S.SettingsFile, WdwStateSection);
+    settingsWriter_ = new platform::DebouncedWriter(
+        [this] {
+            SaveSettings();
+            WdwStateOrbek->save();
+        },
+        SettingsWriteDelay, this);
 
     if (!CreateClipFolders()) {
         platform::showError(DataFoldersNotCreated);
@@ -174,6 +183,9 @@ void TformOrbek::showEvent(QShowEvent* event)
         shownOnce_ = true;
         WdwStateOrbek->restore(true);
         WdwStateOrbekAfterWindowSized();
+        // Only now do the panels and columns hold what is stored, or what the user
+        // sees: written earlier, they would replace the stored widths.
+        WatchSettingChanges();
     }
     FormShow();
 }

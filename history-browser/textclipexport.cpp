@@ -5,12 +5,12 @@
 #include "richtext/textdocumentbridge.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/folders/folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,12 +21,6 @@ namespace TextClipExport {
 namespace {
 
 const QString PictureFilePrefix = QStringLiteral("vostrel_");
-
-bool WriteWhole(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-}
 
 // The document as a QTextDocument, with the pictures the store holds for it.
 std::unique_ptr<QTextDocument> LaidOut(const richtext::Document& document, richtext::PictureStore& pictures)
@@ -97,7 +91,7 @@ bool SaveHtml(const richtext::Document& document, const QString& path, const QSt
             const QString name = PictureFilePrefix + QString::number(++pictureNumber)
                                  + (picture->format == richtext::PictureFormat::Jpeg ? QStringLiteral(".jpg")
                                                                                       : QStringLiteral(".png"));
-            if (!WriteWhole(folder.filePath(name), picture->data))
+            if (!platform::writeWholeFile(folder.filePath(name), picture->data))
                 return false;
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             format.setName(name);
@@ -107,17 +101,17 @@ bool SaveHtml(const richtext::Document& document, const QString& path, const QSt
             cursor.setCharFormat(format);
         }
     }
-    return WriteWhole(path, laidOut->toHtml().toUtf8());
+    return platform::writeWholeFile(path, laidOut->toHtml().toUtf8());
 }
 
 bool SaveDocument(const richtext::Document& document, const QString& path, SaveFormat format)
 {
     switch (format) {
     case SaveFormat::Rtf:
-        return WriteWhole(path, richtext::writeRtf(document));
+        return platform::writeWholeFile(path, richtext::writeRtf(document));
     case SaveFormat::AnsiText:
     case SaveFormat::UnicodeText:
-        return WriteWhole(path, TextFileContent(document, format));
+        return platform::writeWholeFile(path, TextFileContent(document, format));
     case SaveFormat::Html:
         return SaveHtml(document, path, HtmlTitle(QDateTime::currentDateTime()));
     }

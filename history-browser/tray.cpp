@@ -6,6 +6,7 @@
 #include "platform/app/terminating.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/hotkeys/globalhotkeys.h"
+#include "platform/ini/debouncedwriter.h"
 #include "platform/ini/inifile.h"
 #include "platform/keyboard/keyboardinput.h"
 #include "platform/windowstate/windowstate.h"
@@ -54,11 +55,25 @@ void TformOrbek::HideMainWindowIntoTray()
 void TformOrbek::changeEvent(QEvent* event)
 {
     TMyForm::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        SettingChanged();
     if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && trayAvailable()) {
         // Minimizing puts the window into the tray; it comes back restored.
         setWindowState(windowState() & ~Qt::WindowMinimized);
         HideMainWindowIntoTray();
     }
+}
+
+void TformOrbek::moveEvent(QMoveEvent* event)
+{
+    TMyForm::moveEvent(event);
+    SettingChanged();
+}
+
+void TformOrbek::resizeEvent(QResizeEvent* event)
+{
+    TMyForm::resizeEvent(event);
+    SettingChanged();
 }
 
 void TformOrbek::ApplyTaskbarButton()
@@ -132,7 +147,6 @@ void TformOrbek::closeEvent(QCloseEvent* event)
 
 void TformOrbek::FormDestroy()
 {
-    SaveSettings();
-    WdwStateOrbek->save();
+    settingsWriter_->writeNow();
     HotKeyManager->unregisterAll();
 }

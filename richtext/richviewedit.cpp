@@ -6,13 +6,13 @@
 
 #include "platform/clipboard/clipboardformats.h"
 #include "platform/codepage/codepage.h"
+#include "platform/folders/folders.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -345,11 +345,7 @@ bool RichViewEdit::loadRtf(const QString& path)
 
 bool RichViewEdit::saveRtf(const QString& path, bool withInformation)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(writeRtf(richDocument(), withInformation));
-    return file.commit();
+    return platform::writeWholeFile(path, writeRtf(richDocument(), withInformation));
 }
 
 bool RichViewEdit::loadText(const QString& path)

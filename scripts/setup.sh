@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing) and builds it
-# in build/. Run by ./run.sh and ./test.sh.
+# in build/: the targets given, or everything. Run by ./run.sh, ./test.sh and
+# ./bench.sh.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,4 +36,8 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build"
+if (($#)); then
+  cmake --build "$root/build" --target "$@"
+else
+  cmake --build "$root/build"
+fi

@@ -2,10 +2,13 @@
 
 #include "platform/app/terminating.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -26,6 +29,43 @@ void onSignal(int)
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
+// How soon the window is asked again while a question is still winding down or the
+// window refused to close.
+constexpr int retryMs = 20;
+
+// Ends every open question the way its close button would: menus are closed and
+// dialogs rejected, so that the event loops they run return.
+void closeOpenQuestions()
+{
+    // A menu may hold a submenu open; each close leaves its parent active.
+    for (int menus = 0; menus < 16 && QApplication::activePopupWidget(); ++menus)
+        QApplication::activePopupWidget()->close();
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+// Whether the program still runs inside a question: an event loop above the main
+// one, or a modal window or menu that has not gone yet.
+bool insideAQuestion()
+{
+    return QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()
+           || QApplication::activePopupWidget();
+}
+
+void closeWhenFree(const QPointer<QWidget>& target)
+{
+    if (!target)
+        return;
+    closeOpenQuestions();
+    // Closed from inside a question, the window would take the request for a repeat
+    // of the close that asked it and do nothing.
+    if (insideAQuestion() || !target->close())
+        QTimer::singleShot(retryMs, target, [target] { closeWhenFree(target); });
+}
+
 }  // namespace
 
 void closeOnTermination(QWidget* window)
@@ -33,8 +73,7 @@ void closeOnTermination(QWidget* window)
     QPointer<QWidget> target(window);
     const auto closeWindow = [target] {
         setTerminating(true);
-        if (target)
-            target->close();
+        closeWhenFree(target);
     };
 
     if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
@@ -56,6 +95,7 @@ void closeOnTermination(QWidget* window)
     }
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,
                      [closeWindow](QSessionManager&) { closeWindow(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { setTerminating(true); });
 }
 
 }  // namespace platform

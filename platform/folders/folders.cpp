@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -122,6 +123,23 @@ bool removeUnlessBeingWritten(const QString& path)
                          && ::unlink(name.constData()) == 0;
     ::close(descriptor);
     return removed;
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& content, bool ownerOnly)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (ownerOnly)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // What the file buffers reaches the disk only when it is committed, and a failure
+    // there would still put the part written in the old file's place: it is flushed
+    // first, and a failure throws the new file away.
+    if (file.write(content) != content.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 ReplaceResult replaceExistingFile(const QString& from, const QString& to)

@@ -49,6 +49,12 @@ bool markBeingWritten(int descriptor);
 // link is never followed. True when the file was removed.
 bool removeUnlessBeingWritten(const QString& path);
 
+// Gives the file the bytes as its whole new content in one step: a reader sees the
+// old file or the new one, and never a part of the new one, also when the disk fills
+// up on the way. An owner-only file is readable and writable by its owner alone.
+// False when the file was left as it was.
+bool writeWholeFile(const QString& path, const QByteArray& content, bool ownerOnly = false);
+
 enum class ReplaceResult {
     Replaced,
     TargetMissing,  // nothing changed: no file holds the name any more

@@ -1,5 +1,7 @@
 #include "platform/http/http.h"
 
+#include "platform/app/terminating.h"
+
 #include <curl/curl.h>
 
 #include <QUrl>
@@ -12,6 +14,37 @@ struct Download {
     QByteArray body;
     bool tooLarge = false;
 };
+
+// How often a running request looks whether the program is on its way out.
+constexpr int terminationPollMs = 50;
+
+// Runs the transfer to its end, or until the program terminates; the transfer's
+// result, CURLE_ABORTED_BY_CALLBACK when it was given up.
+CURLcode perform(CURL* curl)
+{
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+        int running = 1;
+        while (running && !isTerminating()) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK
+                || (running && curl_multi_poll(multi, nullptr, 0, terminationPollMs, nullptr) != CURLM_OK)) {
+                result = CURLE_RECV_ERROR;
+                break;
+            }
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE)
+                result = message->data.result;
+        }
+        curl_multi_remove_handle(multi, curl);
+    }
+    curl_multi_cleanup(multi);
+    return result;
+}
 
 size_t collect(char* data, size_t size, size_t count, void* target)
 {
@@ -55,7 +88,7 @@ public:
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maximumHttpBody));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
-        const CURLcode result = curl_easy_perform(curl);
+        const CURLcode result = perform(curl);
         curl_easy_cleanup(curl);
         if (download.tooLarge) {
             response.error = QStringLiteral("the answer is too large");

@@ -20,7 +20,9 @@ inline constexpr int httpTotalTimeoutMs = 10000;
 // One blocking GET of an http or https address. The caller waits, without its event
 // loop running, until the answer is there or a time-out ends the request: both are
 // short, so a server that never answers holds the caller for seconds, not for ever.
-// The desktop's proxy settings (http_proxy, https_proxy, no_proxy) apply.
+// The desktop's proxy settings (http_proxy, https_proxy, no_proxy) apply. A request
+// still running when the program terminates (platform::isTerminating) gives up
+// within a few hundredths of a second, so that nobody waits for it at the end.
 class HttpService {
 public:
     virtual ~HttpService() = default;

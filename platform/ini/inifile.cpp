@@ -1,8 +1,9 @@
 #include "platform/ini/inifile.h"
 
+#include "platform/folders/folders.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -116,13 +117,7 @@ bool IniFile::update(const std::function<void(IniDocument&)>& change)
     const QByteArray after = document.serialize();
     if (after == before && QFileInfo::exists(path_))
         return true;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (ownerOnly_)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(after);
-    return file.commit();
+    return writeWholeFile(path_, after, ownerOnly_);
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)

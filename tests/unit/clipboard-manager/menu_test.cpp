@@ -5,6 +5,7 @@
 #include "clipboard-manager/soundmenu.h"
 #include "clipboard-manager/vostrelmain.h"
 
+#include "common/versioncheck.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/http/fakehttp.h"
 #include "platform/ini/inifile.h"
@@ -75,16 +76,21 @@ TEST(AutostartEntry, ExecIsQuotedAsDesktopEntriesRequire)
     EXPECT_TRUE(AutostartEntryText("/a/Vostrel").startsWith("[Desktop Entry]\nType=Application\n"));
 }
 
-TEST(AboutBox, ShowsTheVersionAndChecksOnlyWhenDue)
+TEST(AboutBox, ShowsTheVersionAndChecksOnlyWhenDueAndAnAddressIsKnown)
 {
     platform::FakeHttp http;
     platform::ScriptedDialogs dialogs;
     http.response = {true, "1.0.0.0\nhttp://example.com/\n", {}};
+    const QString builtAddress = VersionCheck::VersionFileAddress;
+    VersionCheck::VersionFileAddress.clear();
+    TformAbout withoutAddress(true);
+    VersionCheck::VersionFileAddress = "http://vostrel.test/wu/vostrel_version.txt";
     TformAbout quiet(false);
     EXPECT_TRUE(http.requested.isEmpty());
     EXPECT_EQ(quiet.findChild<QLabel*>("lblVersion")->text(), "VERSION: " + quiet.ownVersion());
     EXPECT_EQ(quiet.ownVersion(), "1.0.0.0");
     TformAbout checking(true);
+    VersionCheck::VersionFileAddress = builtAddress;
     // The check runs beside the window; its answer, the running version, says nothing.
     EXPECT_TRUE(QTest::qWaitFor([&] { return http.requested.size() == 1; }, 5000));
     QTest::qWait(50);
@@ -195,6 +201,57 @@ TEST_F(Menu, SoundSubmenuListsTheDevicesAndStoresTheChoice)
     EXPECT_TRUE(sound.played.isEmpty());
 }
 
+// An installed copy: the marker beside the program puts its data folder into the
+// documents folder, which the desktop's user folders name.
+class InstalledCopy : public Menu {
+protected:
+    void SetUp() override
+    {
+        Menu::SetUp();
+        ASSERT_TRUE(writeTestFile(config.filePath("user-dirs.dirs"),
+                                  "XDG_DOCUMENTS_DIR=\"" + documents.path().toUtf8() + "\"\n"));
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        ASSERT_TRUE(writeTestFile(programFolder() + "{72A67C62-779A-4E64-B442-4B274B928908}", {}));
+    }
+    void TearDown() override
+    {
+        Menu::TearDown();
+        if (savedConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+    QString dataFolder() const { return documents.path() + "/Vostrel/"; }
+
+    QTemporaryDir config;
+    QTemporaryDir documents;
+    QByteArray savedConfig;
+};
+
+TEST_F(InstalledCopy, ItsFirstSettingsGoIntoADataFolderThatWasNotThereYet)
+{
+    ASSERT_FALSE(QFileInfo::exists(dataFolder()));
+    start();
+    item("mAlwasyontop")->trigger();
+    EXPECT_EQ(platform::IniFile(dataFolder() + "Vostrel.ini").readString("Options", "AlwaysOnTop", "missing"), "0");
+}
+
+TEST_F(InstalledCopy, TheSoundIsTheDataFoldersOwnElseTheOneBesideThePrograms)
+{
+    ASSERT_TRUE(
+        writeTestFile(dataFolder() + "Vostrel.ini", "[Options]\nStartHBAutomWithVostrel=0\nFirstTimeStart=0\n"));
+    sound.devices = {"Speakers"};
+    start();
+    copyText("a clip");
+    ASSERT_FALSE(sound.played.isEmpty());
+    EXPECT_EQ(sound.played.last().first, programFolder() + "Vostrel.wav");
+
+    ASSERT_TRUE(writeTestFile(dataFolder() + "Vostrel.wav", "RIFF"));
+    copyText("another clip");
+    EXPECT_EQ(sound.played.last().first, dataFolder() + "Vostrel.wav");
+}
+
 TEST_F(Menu, WithoutDevicesSoundIsOffAndNothingPlays)
 {
     start("FeedBackSoundDeviceName=Speakers\n");
@@ -225,7 +282,7 @@ TEST_F(Menu, HistoryBrowserMissingAndHelpFileMissingAreReported)
     EXPECT_EQ(dialogs.shown[0].text, "The Vostrel History Browse program file does not exist.\r\n\r\n"
                                      "Please re-download or re-install Vostrel.");
     EXPECT_EQ(dialogs.shown[1].kind, platform::DialogKind::Error);
-    EXPECT_TRUE(dialogs.shown[1].text.contains("Vostrel.chm"));
+    EXPECT_EQ(dialogs.shown[1].text, "Cannot open the file: " + programFolder() + "Vostrel.html.");
 }
 
 TEST_F(Menu, ClipInfoBalloonTogglesAndEscHidesIt)

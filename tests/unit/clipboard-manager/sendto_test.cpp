@@ -200,7 +200,7 @@ protected:
 
     QTemporaryDir folder;
     platform::ScriptedDialogs dialogs;
-    TformSendTo form{folder.filePath("SendTo.ini"), folder.filePath("Vostrel.chm")};
+    TformSendTo form{folder.filePath("SendTo.ini"), folder.filePath("Vostrel.html")};
 };
 
 TEST_F(SendToDialog, CreateSaveRenameAndDeleteWriteTheExactFile)

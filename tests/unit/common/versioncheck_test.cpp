@@ -45,9 +45,15 @@ protected:
     void SetUp() override
     {
         saved_ = VostrelCommon::IniFileName;
+        savedAddress_ = VersionCheck::VersionFileAddress;
         VostrelCommon::IniFileName = folder.filePath("Vostrel.ini");
+        VersionCheck::VersionFileAddress = "http://vostrel.test/wu/vostrel_version.txt";
     }
-    void TearDown() override { VostrelCommon::IniFileName = saved_; }
+    void TearDown() override
+    {
+        VostrelCommon::IniFileName = saved_;
+        VersionCheck::VersionFileAddress = savedAddress_;
+    }
 
     bool check(const QByteArray& answer, bool ok = true, bool showNoNews = false)
     {
@@ -66,6 +72,7 @@ protected:
     platform::FakeHttp http;
     platform::ScriptedDialogs dialogs;
     QString saved_;
+    QString savedAddress_;
 };
 
 TEST_F(Check, FailuresShowTheirMessageAndRecordNothing)
@@ -78,7 +85,23 @@ TEST_F(Check, FailuresShowTheirMessageAndRecordNothing)
                                      "online.\r\n\r\nOperation aborted.");
     EXPECT_EQ(dialogs.shown[1].kind, platform::DialogKind::Error);
     EXPECT_EQ(lastDate(), -1);
-    EXPECT_EQ(http.requested.first(), "http://www.hexdune.example/wu/vostrel_version.txt");
+    EXPECT_EQ(http.requested.first(), "http://vostrel.test/wu/vostrel_version.txt");
+}
+
+TEST_F(Check, WithoutAnAddressNobodyIsAskedAndOnlyTheUsersOwnCheckSaysWhy)
+{
+    VersionCheck::VersionFileAddress.clear();
+    // The automatic check: no request, no word.
+    EXPECT_FALSE(check("1.1.0.0\nhttp://example.com/\n"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    // "Check now!": our own message, not the failed request's.
+    EXPECT_FALSE(check("1.1.0.0\nhttp://example.com/\n", true, true));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Information);
+    EXPECT_EQ(dialogs.shown[0].text, "This copy of Vostrel cannot check online for a new version: no update address "
+                                     "was configured when it was built.");
+    EXPECT_TRUE(http.requested.isEmpty());
+    EXPECT_EQ(lastDate(), -1);
 }
 
 TEST_F(Check, ANewVersionIsOfferedAndTheCheckRecordedWhateverTheAnswer)

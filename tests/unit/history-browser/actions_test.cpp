@@ -162,7 +162,7 @@ TEST_F(WindowKeys, F1ShowsTheHelpFileOrSaysItCannot)
 {
     press(Qt::Key_F1);
     ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown[0].text, "Cannot open the file: " + programFolder() + "Vostrel.chm");
+    EXPECT_EQ(dialogs.shown[0].text, "Cannot open the file: " + programFolder() + "Vostrel.html.");
 }
 
 TEST_F(WindowKeys, CtrlFGoesToTheSearchBoxOfThePage)

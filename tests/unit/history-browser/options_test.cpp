@@ -86,6 +86,18 @@ TEST_F(OptionsTest, AnEmptyIniGivesTheDefaultsAndTheCloseWritesThem)
     EXPECT_TRUE(saved.hasSection("HistoryBrowserWdwState"));
 }
 
+TEST_F(OptionsTest, AChangeIsWrittenSoonAfterWhileTheWindowStaysOpen)
+{
+    auto form = start();
+    form->show();
+    form->pageOptions->spedtMaxTextClips->setValue(500);
+    form->pageOptions->chkCloseButtonAlwaysMinimizes->setChecked(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings().readString("General", "MaxTextClips", "") == "500"; }, 5000));
+    EXPECT_EQ(settings().readString("HistoryBrowserOptions", "CloseBtnMinimizes", ""), "1");
+    EXPECT_TRUE(settings().hasSection("HistoryBrowserWdwState"));
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(OptionsTest, GarbledValuesGiveDefaultsAndOutOfRangeValuesTheNearestBound)
 {
     writeSettings("[HistoryBrowserOptions]\r\n"

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,30 @@ bool runsAsRoot()
     return ::geteuid() == 0;
 }
 
+// While it lives, no file of this process may grow beyond the size, as on a disk that
+// has filled up: a write past it fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
 TEST(IniFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt)
 {
     QTemporaryDir folder;
@@ -29,6 +55,23 @@ TEST(IniFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt)
     EXPECT_EQ(ini.readInteger("Options", "AlphaBlendValue", 180), 180);
     ASSERT_TRUE(ini.writeInteger("Options", "AlphaBlendValue", 44));
     EXPECT_EQ(platform::IniFile(ini.path()).readInteger("options", "alphablendvalue", 0), 44);
+}
+
+TEST(IniFile, AWriteThatFailsOnTheWayLeavesTheOldFileWhole)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Vostrel.ini");
+    const QByteArray before = "[Options]\nAlwaysOnTop=1\n";
+    ASSERT_TRUE(writeTestFile(path, before));
+    {
+        const FileSizeLimit fullDisk(64);
+        EXPECT_FALSE(platform::IniFile(path).writeString("Options", "Long", QString(500, u'x')));
+    }
+    EXPECT_EQ(readTestFile(path), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vostrel.ini"});
+    // With room again, the same write goes through whole.
+    EXPECT_TRUE(platform::IniFile(path).writeString("Options", "Long", QString(500, u'x')));
+    EXPECT_EQ(platform::IniFile(path).readString("Options", "Long", ""), QString(500, u'x'));
 }
 
 TEST(IniFile, WriteIntoAMissingFolderFails)

@@ -1,14 +1,17 @@
 // The menu's commands with the real Vostrel: the version check at start against a
-// local server, the autostart entry, Clear, and the send-to targets.
+// local server (in a build that names a version file), the autostart entry, Clear,
+// and the send-to targets.
 #include "tests/support/pngbytes.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
+#include "tests/x11/support/localhttpserver.h"
 #include "tests/x11/support/responsiveness.h"
 
 #include "platform/clock/dosdatetime.h"
 #include "platform/ini/inifile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -17,81 +20,18 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
-// A web server on 127.0.0.1 that answers every request with one prepared answer, or,
-// when silent, takes connections and never answers. Programs reach it as their
-// proxy, whatever host they ask for.
-class LocalHttpServer {
-public:
-    explicit LocalHttpServer(std::optional<QByteArray> body) : body_(std::move(body))
-    {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 8) != 0
-            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        if (body_)
-            thread_ = std::thread([this] { serve(); });
-    }
-    ~LocalHttpServer()
-    {
-        stopping_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        if (thread_.joinable())
-            thread_.join();
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-    int requests() const { return requests_; }
-
-private:
-    void serve()
-    {
-        while (!stopping_) {
-            const int connection = ::accept(listener_, nullptr, nullptr);
-            if (connection < 0)
-                return;
-            char request[4096];
-            (void)::read(connection, request, sizeof request);
-            ++requests_;
-            const QByteArray answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
-                                      + QByteArray::number(body_->size()) + "\r\n\r\n" + *body_;
-            // The client may hang up early; that must not end the test.
-            (void)::send(connection, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
-            ::close(connection);
-        }
-    }
-
-    std::optional<QByteArray> body_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> requests_{0};
-};
+using x11test::LocalHttpServer;
 
 class VersionCheckAtStart : public ::testing::Test {
 protected:
     // Starts Vostrel with the check due and its requests going to the server.
     void startWith(const LocalHttpServer& server)
     {
-        qputenv("http_proxy", server.address().toLatin1());
-        qunsetenv("no_proxy");
-        qunsetenv("NO_PROXY");
+        proxy.emplace(server);
         session.writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n"
                                          "[HistoryBrowserOptions]\nAutoCheckVersion=1\n");
         ASSERT_TRUE(session.launch());
@@ -109,7 +49,8 @@ protected:
         return platform::IniFile(session.folder() + "Vostrel.ini").readInteger("HistoryBrowserOptions", "AutoCheckLastDate", -1);
     }
 
-    VostrelSession session;
+    std::optional<x11test::ProxyThrough> proxy;
+    VostrelSession session{QStringLiteral(VOSTREL_CHECKING_VERSION_PATH)};
 };
 
 TEST_F(VersionCheckAtStart, ANewerVersionIsOfferedAndRecorded)
@@ -158,6 +99,19 @@ TEST_F(VersionCheckAtStart, AGarbledAnswerAndASilentServerAreErrorsAndTheStartGo
     ASSERT_TRUE(answer("Error", "Return", 20000));
     EXPECT_TRUE(mainWindowShows());
     EXPECT_EQ(lastCheck(), -1);
+}
+
+TEST_F(VersionCheckAtStart, ACheckStillWaitingForTheServerDoesNotHoldUpTheEnd)
+{
+    LocalHttpServer silent(std::nullopt);
+    startWith(silent);
+    ASSERT_TRUE(mainWindowShows());
+    QElapsedTimer ending;
+    ending.start();
+    EXPECT_EQ(session.stop(), 0);
+    std::printf("[ figures ] end of Vostrel with its version check waiting: %lld ms\n", ending.elapsed());
+    EXPECT_LT(ending.elapsed(), 500);
+    EXPECT_FALSE(session.findWindow("^Error$").has_value());
 }
 
 class MenuCommands : public ::testing::Test {
@@ -215,6 +169,20 @@ TEST_F(MenuCommands, ClearEmptiesTheClipboard)
     ASSERT_TRUE(answer("Information", "Return"));
     const auto left = session.server().run("xclip", {"-o", "-selection", "clipboard"}, 3000);
     EXPECT_TRUE(!left || left->isEmpty()) << left->toStdString();
+}
+
+TEST_F(MenuCommands, SigtermWhileAMessageIsOpenEndsItWithinASecondWithItsWindowWritten)
+{
+    start();
+    ASSERT_TRUE(menu({"Down", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.findWindow("^Information$").has_value(); }));
+    QElapsedTimer ending;
+    ending.start();
+    EXPECT_EQ(session.stop(), 0);
+    std::printf("[ figures ] end of Vostrel after SIGTERM with a message open: %lld ms\n", ending.elapsed());
+    EXPECT_LT(ending.elapsed(), 1000);
+    EXPECT_EQ(platform::IniFile(session.folder() + "Vostrel.ini").keys("WdwState"),
+              (QStringList{"Left", "Top", "Width", "Height", "State"}));
 }
 
 TEST_F(MenuCommands, AFileTargetSavesAPictureWithItsStampAndAFileListAsCopies)

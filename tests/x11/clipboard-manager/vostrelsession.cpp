@@ -10,9 +10,11 @@
 
 #include <csignal>
 
-VostrelSession::VostrelSession()
+VostrelSession::VostrelSession() : VostrelSession(QStringLiteral(VOSTREL_PATH)) {}
+
+VostrelSession::VostrelSession(const QString& program)
 {
-    QFile::copy(QStringLiteral(VOSTREL_PATH), folder() + QStringLiteral("Vostrel"));
+    QFile::copy(program, folder() + QStringLiteral("Vostrel"));
 }
 
 VostrelSession::~VostrelSession()

@@ -14,7 +14,9 @@
 // folder (the data folder is the program's folder).
 class VostrelSession {
 public:
+    // The shipped Vostrel, or another build of it, copied into the folder as "Vostrel".
     VostrelSession();
+    explicit VostrelSession(const QString& program);
     ~VostrelSession();
 
     const x11test::XServer& server() const { return server_; }

@@ -4,6 +4,7 @@
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 #include "tests/x11/support/responsiveness.h"
 
+#include "platform/ini/inifile.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -265,6 +266,17 @@ TEST_F(Viewer, DraggingMovesTheWindowAndTheGripSizesItWithoutAWindowManager)
     ASSERT_TRUE(x11test::waitUntil([&] { return session.windowGeometry()->size() == moved.size() + QSize(60, 40); }, 3000))
         << session.windowGeometry()->width() << "x" << session.windowGeometry()->height();
     EXPECT_EQ(session.windowGeometry()->topLeft(), moved.topLeft());
+
+    // Both reach the settings file while the window stays, so that a kill loses neither.
+    const QRect last = *session.windowGeometry();
+    EXPECT_TRUE(x11test::waitUntil([&] {
+        const platform::IniDocument settings = platform::IniFile(session.folder() + "Vostrel.ini").read();
+        return QRect(settings.readInteger("WdwState", "Left", 0), settings.readInteger("WdwState", "Top", 0),
+                     settings.readInteger("WdwState", "Width", 0), settings.readInteger("WdwState", "Height", 0))
+               == last;
+    })) << platform::IniFile(session.folder() + "Vostrel.ini").read().serialize().toStdString();
+    session.kill();
+    EXPECT_EQ(platform::IniFile(session.folder() + "Vostrel.ini").readInteger("WdwState", "Width", 0), last.width());
 }
 
 }  // namespace

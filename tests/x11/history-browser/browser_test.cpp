@@ -6,19 +6,25 @@
 #include "common/browsercommands.h"
 #include "platform/ini/inifile.h"
 #include "tests/support/privateruntimefolder.h"
+#include "tests/support/testfiles.h"
+#include "tests/x11/support/localhttpserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString Caption = QStringLiteral("Vostrel History Browser");
+// The captions of the programs' messages and questions.
+const QString AnyMessage = QStringLiteral("(Error|Information|Warning|Confirm)");
 
 class Browser : public PrivateRuntimeFolder {
 protected:
@@ -34,6 +40,14 @@ protected:
         return x11test::waitUntil([&] { return session.browserWindow().has_value(); })
                && x11test::waitUntil([&] { return !session.browserWindowMapped(); });
     }
+
+    // A message or question of either program that shows now.
+    bool aMessageShows()
+    {
+        return session.vostrel().findWindow(u'^' + AnyMessage + u'$').has_value()
+               || session.browserWindowNamed(AnyMessage).has_value();
+    }
+    platform::IniDocument settings() const { return platform::IniFile(session.folder() + "Vostrel.ini").read(); }
 
     BrowserSession session;
 };
@@ -186,6 +200,106 @@ TEST(TwoDisplays, TheSameCopyStartsOnEachDisplay)
 
     EXPECT_EQ(session.startAnotherBrowser(10000), 0);
     EXPECT_TRUE(x11test::waitUntil([&] { return shownOn(session.server(), firstPid); }, 15000));
+}
+
+TEST_F(Browser, AFreshFolderStartsWithoutAWordAndSigtermEndsVostrelWithinASecond)
+{
+    // Whatever web request either program made would reach this server.
+    x11test::LocalHttpServer server(QByteArray("9.9.9.9\r\nhttp://example.com/download\r\n"));
+    const x11test::ProxyThrough proxy(server);
+    ASSERT_FALSE(QFile::exists(session.folder() + "Vostrel.ini"));
+    ASSERT_TRUE(session.vostrel().launch());
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.vostrel().windowId().has_value(); }));
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserPid() != 0; }));
+    ASSERT_TRUE(waitForHiddenStart());
+    EXPECT_FALSE(aMessageShows());
+    EXPECT_EQ(server.requests(), 0);
+
+    QElapsedTimer ending;
+    ending.start();
+    EXPECT_EQ(session.vostrel().stop(), 0);
+    std::printf("[ figures ] end of Vostrel after SIGTERM: %lld ms\n", ending.elapsed());
+    EXPECT_LT(ending.elapsed(), 1000);
+    EXPECT_EQ(server.requests(), 0);
+}
+
+TEST_F(Browser, ATerminationSignalWhileItsCloseQuestionIsOpenEndsItWithinASecondWithItsWindowWritten)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        QFile::remove(session.folder() + "Vostrel.ini");
+        ASSERT_TRUE(session.startBrowser());
+        ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); })) << signal;
+        // The question shows beside the window: two windows of the program. Without a
+        // window manager a close request can go unanswered while the program settles;
+        // the user would click once more.
+        const QString window = *session.browserWindow();
+        ASSERT_TRUE(x11test::waitUntil(
+            [&] {
+                return session.closeWindow(window)
+                       && x11test::waitUntil([&] { return session.visibleBrowserWindows() == 2; }, 1000);
+            },
+            10000, 0))
+            << session.visibleBrowserWindows() << " windows, signal " << signal;
+
+        QElapsedTimer ending;
+        ending.start();
+        const qint64 pid = session.browserPid();
+        ASSERT_NE(pid, 0);
+        ::kill(pid_t(pid), signal);
+        EXPECT_TRUE(session.waitForBrowserEnd(5000)) << signal;
+        std::printf("[ figures ] end of Orbek after signal %d with its close question open: %lld ms\n", signal,
+                    ending.elapsed());
+        EXPECT_LT(ending.elapsed(), 1000) << signal;
+        EXPECT_EQ(settings().keys("HistoryBrowserWdwState"), (QStringList{"Left", "Top", "Width", "Height", "State"}))
+            << signal;
+        EXPECT_EQ(settings().readString("General", "MaxTextClips", ""), "100") << signal;
+    }
+    // Its lock went with it: the next start is a first one again.
+    ASSERT_TRUE(session.startBrowser({"-hide"}));
+    EXPECT_TRUE(waitForHiddenStart());
+}
+
+TEST_F(Browser, ItsChangedWindowReachesTheSettingsWhileItStaysOpen)
+{
+    ASSERT_TRUE(session.startBrowser());
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
+    const QString window = *session.browserWindow();
+    ASSERT_TRUE(session.server().run("xdotool", {"windowsize", window, "1013", "707"}).has_value());
+    EXPECT_TRUE(x11test::waitUntil([&] {
+        const platform::IniDocument written = settings();
+        return written.readInteger("HistoryBrowserWdwState", "Width", 0) == 1013
+               && written.readInteger("HistoryBrowserWdwState", "Height", 0) == 707;
+    }));
+    EXPECT_TRUE(session.browserWindowMapped());
+    // The panels it lays out anew are written with it.
+    EXPECT_TRUE(settings().hasSection("HistoryBrowserSettings"));
+}
+
+TEST_F(Browser, HelpOpensTheShippedUserGuideInBothPrograms)
+{
+    // A desktop opener of the test's own, first in the path, that records what it is asked.
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString record = tools.filePath("opened");
+    ASSERT_TRUE(writeTestProgram(tools.filePath("xdg-open"),
+                                 "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + QFile::encodeName(record) + "'\n"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VOSTREL_BIN") + "/Vostrel.html", session.folder() + "Vostrel.html"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    session.vostrel().writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n");
+    const bool started = session.vostrel().start() && session.startBrowser();
+    qputenv("PATH", path);
+    ASSERT_TRUE(started);
+    const QString guide = "file://" + session.folder() + "Vostrel.html\n";
+
+    ASSERT_TRUE(session.vostrel().pressIn(*session.vostrel().windowId(), {"F1"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == guide.toUtf8(); }))
+        << readTestFile(record).toStdString();
+    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
+    ASSERT_TRUE(session.vostrel().pressIn(*session.browserWindow(), {"F1"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == (guide + guide).toUtf8(); }))
+        << readTestFile(record).toStdString();
+    EXPECT_FALSE(aMessageShows());
 }
 
 }  // namespace
