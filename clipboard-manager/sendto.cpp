@@ -186,7 +186,7 @@ void TformMain::SendByMail(const QString& section)
         const QString folder = platform::privateTempFolder();
         const QString file = folder + QStringLiteral("Vostrel.txt");
         SendToWorker.run<bool>(
-            this, [folder, file, text] { return !folder.isEmpty() && WriteWhole(file, text.toUtf8()); },
+            this, [folder, file, text] { return !folder.isEmpty() && platform::writeWholeFile(file, text.toUtf8()); },
             [mail, file](bool written) mutable {
                 if (!written) {
                     platform::showError(QStringLiteral("The text of the clip could not be attached to the mail."));

@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTreeView>
 
 namespace {
