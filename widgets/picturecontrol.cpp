@@ -4,9 +4,10 @@
 
 PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {}
 
-void PictureControl::setPicture(const QImage& picture)
+void PictureControl::setPicture(const QImage& picture, QSize pictureSize)
 {
     picture_ = picture;
+    pictureSize_ = pictureSize.isValid() ? pictureSize : picture.size();
     reduced_ = QImage();
     update();
 }
@@ -25,12 +26,12 @@ void PictureControl::setCenter(bool on)
 
 bool PictureControl::pictureFits() const
 {
-    return scaleDown_ || (picture_.width() <= width() && picture_.height() <= height());
+    return scaleDown_ || (pictureSize_.width() <= width() && pictureSize_.height() <= height());
 }
 
 QRect PictureControl::shownRect() const
 {
-    QSize shown = picture_.size();
+    QSize shown = pictureSize_;
     if (scaleDown_ && (shown.width() > width() || shown.height() > height()))
         shown.scale(size(), Qt::KeepAspectRatio);
     QPoint topLeft(0, 0);

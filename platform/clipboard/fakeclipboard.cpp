@@ -29,7 +29,7 @@ bool FakeClipboard::hasFormat(ClipboardFormat format) const
     case ClipboardFormat::Text: return content_.text.has_value();
     case ClipboardFormat::RichText: return content_.richText.has_value();
     case ClipboardFormat::NativeRichText: return content_.nativeRichText.has_value();
-    case ClipboardFormat::Bitmap: return content_.image.has_value();
+    case ClipboardFormat::Bitmap: return content_.image.has_value() || content_.png.has_value();
     case ClipboardFormat::FileDrop: return content_.files.has_value() && !content_.files->isEmpty();
     case ClipboardFormat::Marker: return content_.marker;
     case ClipboardFormat::Metafile:
@@ -45,7 +45,14 @@ QByteArray FakeClipboard::richText() const { return content_.richText.value_or(Q
 
 QByteArray FakeClipboard::nativeRichText() const { return content_.nativeRichText.value_or(QByteArray()); }
 
-QImage FakeClipboard::image() const { return content_.image.value_or(QImage()); }
+QImage FakeClipboard::image() const
+{
+    if (content_.png)
+        return QImage::fromData(*content_.png, "PNG");
+    return content_.image.value_or(QImage());
+}
+
+QByteArray FakeClipboard::png() const { return content_.png.value_or(QByteArray()); }
 
 std::optional<int> FakeClipboard::declaredBitDepth() const { return bitDepth_; }
 

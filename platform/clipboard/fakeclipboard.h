@@ -41,6 +41,8 @@ public:
         successesBeforeFailing_ = successesFirst;
     }
 
+    // The PNG file image put on the clipboard as it is; empty when none was.
+    QByteArray png() const;
     int openCount() const { return openCount_; }
     int openSessions() const { return openSessions_; }
 

@@ -92,6 +92,8 @@ void SystemClipboard::setContent(const ClipboardContent& content)
         content.image->save(&buffer, "PNG");
         data->setData(QStringLiteral("image/png"), png);
     }
+    if (content.png)
+        data->setData(QStringLiteral("image/png"), *content.png);
     if (content.files) {
         const QByteArray uris = uriListOf(*content.files);
         data->setData(QStringLiteral("text/uri-list"), uris);
