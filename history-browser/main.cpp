@@ -18,7 +18,9 @@ int main(int argc, char** argv)
     if (!instance.isPrimary())
         return 0;
 
-    platform::SystemClipboard clipboard;
+    // The browser only pastes now and then: every clip the clipboard manager takes in
+    // would otherwise cross the X server a second time, into this program.
+    platform::SystemClipboard clipboard(nullptr, platform::SystemClipboard::Reading::OnDemand);
     TformOrbek formOrbek(clipboard, VostrelCommon::ExeDir(), QApplication::arguments().mid(1));
     if (formOrbek.CreationFailed())
         return 1;

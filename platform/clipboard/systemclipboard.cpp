@@ -10,7 +10,8 @@
 
 namespace platform {
 
-SystemClipboard::SystemClipboard(QObject* parent) : Clipboard(parent), reader_(new X11ClipboardReader({}, this))
+SystemClipboard::SystemClipboard(QObject* parent, Reading reading)
+    : Clipboard(parent), reader_(new X11ClipboardReader({}, this, reading)), reading_(reading)
 {
     // The snapshot arrives queued, so a change never runs inside the code that caused it.
     connect(reader_, &X11ClipboardReader::snapshotRead, this, [this](const ClipboardSnapshot& snapshot) {
@@ -18,9 +19,43 @@ SystemClipboard::SystemClipboard(QObject* parent) : Clipboard(parent), reader_(n
         contentKnown_ = true;
         emit changed();
     });
+    // The content read last is of no use any more: its memory goes at once.
+    connect(reader_, &X11ClipboardReader::ownerChanged, this, [this] {
+        snapshot_ = {};
+        stale_ = true;
+        emit changed();
+    });
 }
 
 SystemClipboard::~SystemClipboard() = default;
+
+int SystemClipboard::readsMade() const
+{
+    return reader_->readsMade();
+}
+
+void SystemClipboard::bringUpToDate() const
+{
+    if (reading_ != Reading::OnDemand || !stale_)
+        return;
+    stale_ = false;
+    contentKnown_ = true;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->ownsClipboard()) {
+        snapshot_ = reader_->connected() ? reader_->readNow() : ClipboardSnapshot{};
+        return;
+    }
+    // Our own content: the reader's read would wait for this very thread to answer.
+    ClipboardTransfer transfer;
+    if (const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard)) {
+        transfer.hasOwner = true;
+        transfer.offered = data->formats();
+        const ReadPlan plan(transfer.offered);
+        while (const auto target = plan.next(transfer.fetched))
+            transfer.fetched.insert(*target, data->data(*target));
+    }
+    snapshot_ = snapshotOf(transfer);
+}
 
 bool SystemClipboard::open()
 {
@@ -31,51 +66,61 @@ void SystemClipboard::close() {}
 
 bool SystemClipboard::hasFormat(ClipboardFormat format) const
 {
+    bringUpToDate();
     return snapshot_.offered.contains(format);
 }
 
 QString SystemClipboard::text() const
 {
+    bringUpToDate();
     return snapshot_.content.text.value_or(QString());
 }
 
 QByteArray SystemClipboard::richText() const
 {
+    bringUpToDate();
     return snapshot_.content.richText.value_or(QByteArray());
 }
 
 QByteArray SystemClipboard::nativeRichText() const
 {
+    bringUpToDate();
     return snapshot_.content.nativeRichText.value_or(QByteArray());
 }
 
 QImage SystemClipboard::image() const
 {
+    bringUpToDate();
     return snapshot_.content.image.value_or(QImage());
 }
 
 std::optional<int> SystemClipboard::declaredBitDepth() const
 {
+    bringUpToDate();
     return snapshot_.declaredBitDepth;
 }
 
 QStringList SystemClipboard::files() const
 {
+    bringUpToDate();
     return snapshot_.content.files.value_or(QStringList());
 }
 
 bool SystemClipboard::readFailed() const
 {
+    bringUpToDate();
     return snapshot_.readFailed;
 }
 
 QString SystemClipboard::pictureProblem() const
 {
+    bringUpToDate();
     return snapshot_.pictureProblem;
 }
 
 void SystemClipboard::setContent(const ClipboardContent& content)
 {
+    stale_ = true;
     auto* data = new QMimeData;
     if (content.text)
         data->setText(*content.text);
@@ -106,6 +151,7 @@ void SystemClipboard::setContent(const ClipboardContent& content)
 
 void SystemClipboard::clear()
 {
+    stale_ = true;
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 
