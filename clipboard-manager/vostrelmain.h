@@ -160,6 +160,8 @@ private:
     void SaveImageClip(bool temporary, const ClipWrittenHandler& then = {});
     void SaveFilesClip(bool temporary, const ClipWrittenHandler& then = {});
     QString DetectTextFormat(const QString& text) const;
+    // The same for a document of these styles (any thread).
+    static QString DetectTextFormatOf(const richtext::StyleSheet& styles, const QString& text);
     // content and name are called on the clip writer; name gets the folder. The
     // written digest becomes the digest once the file is there, unless another clip
     // has changed it meanwhile.
@@ -278,6 +280,10 @@ private:
     // Writes a file of a send-to target beside the window; write gets the path and
     // tells whether the file is whole.
     void SaveFileBeside(const QString& path, std::function<bool(const QString& path)> write);
+    // Runs a send's work on the send-to worker with a busy cursor over the window
+    // until every send's work is done, then hands the result over.
+    template <typename Result>
+    void SendBeside(std::function<Result()> work, std::function<void(Result)> done);
     void SaveIntoFolder(const QString& section);
     void SaveFilesIntoFolder(const QString& folder, const QString& stamp, bool requestName);
     void SaveTextIntoFolder(const QString& folder, const QString& stamp, const QString& format, int firstChars,

@@ -160,7 +160,11 @@ void TformMain::SaveTextClip(bool temporary, const ClipWrittenHandler& then)
 
 QString TformMain::DetectTextFormat(const QString& text) const
 {
-    const richtext::StyleSheet& styles = RichViewEdit->richDocument().styles;
+    return DetectTextFormatOf(RichViewEdit->richDocument().styles, text);
+}
+
+QString TformMain::DetectTextFormatOf(const richtext::StyleSheet& styles, const QString& text)
+{
     if (styles.textStyleCount() < 2)
         return QStringLiteral("TXT");
     if (styles.textStyleCount() > 2)
