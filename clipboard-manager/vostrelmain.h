@@ -134,6 +134,8 @@ private:
     // The hyperlink detection's style callback, over the viewer's style sheet.
     static void HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext);
     void OpenClipboardWithRetry();
+    // Frees the picture of the clip before, once a clip of another kind is shown.
+    void ReleasePicture();
     bool PictureChanged();
     QString BitmapMd5Hex(const QImage& bitmap) const;
     const QByteArray& BitmapFileImage(const QImage& bitmap) const;

@@ -2,6 +2,7 @@
 
 #include "platform/clipboard/clipboardformats.h"
 #include "platform/clipboard/x11clipboardreader.h"
+#include "platform/memory/heaptrim.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -10,17 +11,35 @@
 
 namespace platform {
 
+namespace {
+
+// A clip whose memory is worth handing back to the system once it is freed.
+bool isBig(const ClipboardContent& content)
+{
+    constexpr qint64 big = 1 << 20;
+    qint64 bytes = content.text.value_or(QString()).size() * qint64(sizeof(QChar));
+    bytes += content.richText.value_or(QByteArray()).size() + content.nativeRichText.value_or(QByteArray()).size();
+    bytes += content.image.value_or(QImage()).sizeInBytes();
+    return bytes >= big;
+}
+
+}  // namespace
+
 SystemClipboard::SystemClipboard(QObject* parent, Reading reading)
     : Clipboard(parent), reader_(new X11ClipboardReader({}, this, reading)), reading_(reading)
 {
     // The snapshot arrives queued, so a change never runs inside the code that caused it.
     connect(reader_, &X11ClipboardReader::snapshotRead, this, [this](const ClipboardSnapshot& snapshot) {
+        if (isBig(snapshot_.content) || isBig(snapshot.content))
+            trimHeapWhenQuiet();
         snapshot_ = snapshot;
         contentKnown_ = true;
         emit changed();
     });
     // The content read last is of no use any more: its memory goes at once.
     connect(reader_, &X11ClipboardReader::ownerChanged, this, [this] {
+        if (isBig(snapshot_.content))
+            trimHeapWhenQuiet();
         snapshot_ = {};
         stale_ = true;
         emit changed();
