@@ -404,9 +404,13 @@ void TformMain::OpenClipboardWithRetry()
 
 void TformMain::ReleasePicture()
 {
-    // A big picture's pixels are of no use once another kind of clip is on view.
+    // A big picture's pixels and file images are of no use once another kind of clip
+    // is on view.
     PastedPicture = QImage();
     imgImage->setPicture(QImage());
+    BitmapCache.clear();
+    BitmapCacheDigest.clear();
+    PngCache.clear();
 }
 
 bool TformMain::PictureChanged()

@@ -2,12 +2,14 @@
 #include "history-browser/orbekmain.h"
 #include "platform/app/terminationsignals.h"
 #include "platform/clipboard/systemclipboard.h"
+#include "platform/memory/heaptrim.h"
 #include "platform/messaging/singleinstance.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    platform::returnBigBlocksWhenFreed();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbek"));
     // The window goes into the tray and comes back: only its own close ends the program.

@@ -8,6 +8,12 @@
 
 namespace platform {
 
+void returnBigBlocksWhenFreed()
+{
+    // A fixed threshold also ends the allocator's raising of it after big blocks.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
 void trimHeapWhenQuiet(int quietMs)
 {
     static QPointer<QTimer> timer;
