@@ -41,7 +41,7 @@ SystemClipboard::SystemClipboard(QObject* parent, Reading reading)
         if (isBig(snapshot_.content))
             trimHeapWhenQuiet();
         snapshot_ = {};
-        stale_ = true;
+        known_ = Known::Nothing;
         emit changed();
     });
 }
@@ -53,17 +53,19 @@ int SystemClipboard::readsMade() const
     return reader_->readsMade();
 }
 
-void SystemClipboard::bringUpToDate() const
+void SystemClipboard::bringUpToDate(ReadPlan::Depth depth) const
 {
-    if (reading_ != Reading::OnDemand || !stale_)
+    if (reading_ != Reading::OnDemand || known_ == Known::Content
+        || (known_ == Known::Availability && depth == ReadPlan::Depth::Availability))
         return;
-    stale_ = false;
+    known_ = depth == ReadPlan::Depth::Content ? Known::Content : Known::Availability;
     contentKnown_ = true;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->ownsClipboard()) {
-        snapshot_ = reader_->connected() ? reader_->readNow() : ClipboardSnapshot{};
+        snapshot_ = reader_->connected() ? reader_->readNow(depth) : ClipboardSnapshot{};
         return;
     }
+    known_ = Known::Content;
     // Our own content: the reader's read would wait for this very thread to answer.
     ClipboardTransfer transfer;
     if (const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard)) {
@@ -85,61 +87,61 @@ void SystemClipboard::close() {}
 
 bool SystemClipboard::hasFormat(ClipboardFormat format) const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Availability);
     return snapshot_.offered.contains(format);
 }
 
 QString SystemClipboard::text() const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Content);
     return snapshot_.content.text.value_or(QString());
 }
 
 QByteArray SystemClipboard::richText() const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Content);
     return snapshot_.content.richText.value_or(QByteArray());
 }
 
 QByteArray SystemClipboard::nativeRichText() const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Content);
     return snapshot_.content.nativeRichText.value_or(QByteArray());
 }
 
 QImage SystemClipboard::image() const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Content);
     return snapshot_.content.image.value_or(QImage());
 }
 
 std::optional<int> SystemClipboard::declaredBitDepth() const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Content);
     return snapshot_.declaredBitDepth;
 }
 
 QStringList SystemClipboard::files() const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Content);
     return snapshot_.content.files.value_or(QStringList());
 }
 
 bool SystemClipboard::readFailed() const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Content);
     return snapshot_.readFailed;
 }
 
 QString SystemClipboard::pictureProblem() const
 {
-    bringUpToDate();
+    bringUpToDate(ReadPlan::Depth::Content);
     return snapshot_.pictureProblem;
 }
 
 void SystemClipboard::setContent(const ClipboardContent& content)
 {
-    stale_ = true;
+    known_ = Known::Nothing;
     auto* data = new QMimeData;
     if (content.text)
         data->setText(*content.text);
@@ -170,7 +172,7 @@ void SystemClipboard::setContent(const ClipboardContent& content)
 
 void SystemClipboard::clear()
 {
-    stale_ = true;
+    known_ = Known::Nothing;
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
 

@@ -11,7 +11,7 @@ namespace platform {
 // its own (see X11ClipboardReader) and the queries answer from the last read, so none
 // of them waits for the clipboard's owner. Read on demand (a program that only now and
 // then pastes), a change costs nothing: the first query after it reads the clipboard
-// and waits for that read.
+// and waits for that read; an availability query reads only what it needs.
 class SystemClipboard : public Clipboard {
     Q_OBJECT
 public:
@@ -39,14 +39,17 @@ public:
     void clear() override;
 
 private:
-    // On demand: reads the clipboard when a change has come since the last read.
-    void bringUpToDate() const;
+    // On demand: reads the clipboard to that depth when a change has come since it
+    // was last read so deep.
+    void bringUpToDate(ReadPlan::Depth depth) const;
 
     X11ClipboardReader* reader_ = nullptr;
     Reading reading_;
     mutable ClipboardSnapshot snapshot_;
     mutable bool contentKnown_ = false;
-    mutable bool stale_ = true;
+    // On demand: how far the clipboard's present content has been read.
+    enum class Known { Nothing, Availability, Content };
+    mutable Known known_ = Known::Nothing;
 };
 
 }  // namespace platform

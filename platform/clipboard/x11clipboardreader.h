@@ -36,7 +36,7 @@ public:
     // On demand: reads the clipboard now and waits for the read to end (it ends by
     // itself when the owner does not answer in time). Must not be called while this
     // program owns the clipboard: its own thread would have to answer.
-    ClipboardSnapshot readNow();
+    ClipboardSnapshot readNow(ReadPlan::Depth depth = ReadPlan::Depth::Content);
     // How many reads of the clipboard were made.
     int readsMade() const { return readsMade_; }
 
@@ -59,6 +59,7 @@ private:
     std::mutex demandMutex_;
     std::condition_variable demandDone_;
     std::optional<ClipboardSnapshot> demanded_;
+    std::atomic<ReadPlan::Depth> demandedDepth_ = ReadPlan::Depth::Content;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -193,16 +194,46 @@ TEST_F(Reader, OnDemandAChangeReadsNothingUntilTheContentIsAskedFor)
     ASSERT_TRUE(copy(QByteArray(5 << 20, 'b')));
     EXPECT_EQ(clipboard.readsMade(), 0);
 
+    // Availability needs no text; the text is read once, when asked for.
     EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
     EXPECT_EQ(clipboard.readsMade(), 1);
     EXPECT_EQ(clipboard.text(), QString(5 << 20, u'b'));
     EXPECT_FALSE(clipboard.readFailed());
-    EXPECT_EQ(clipboard.readsMade(), 1);
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+    EXPECT_EQ(clipboard.readsMade(), 2);
 
     ASSERT_TRUE(copy("the next clip"));
-    EXPECT_EQ(clipboard.readsMade(), 1);
-    EXPECT_EQ(clipboard.text(), QString("the next clip"));
     EXPECT_EQ(clipboard.readsMade(), 2);
+    EXPECT_EQ(clipboard.text(), QString("the next clip"));
+    EXPECT_EQ(clipboard.readsMade(), 3);
+}
+
+TEST_F(Reader, AnAvailabilityReadOnDemandTakesNoTextButAFileList)
+{
+    X11ClipboardReader onDemand({}, nullptr, X11ClipboardReader::Reading::OnDemand);
+    ASSERT_TRUE(onDemand.connected());
+    const QString file = folder.filePath(QStringLiteral("big"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(3 << 20, 'c'));
+    out.close();
+    own(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file});
+    ASSERT_TRUE(x11test::waitUntil([&] { return onDemand.readNow().content.text.has_value(); }));
+    const ClipboardSnapshot availability = onDemand.readNow(platform::ReadPlan::Depth::Availability);
+    EXPECT_TRUE(availability.offered.contains(platform::ClipboardFormat::Text));
+    EXPECT_FALSE(availability.content.text.has_value());
+
+    const QString list = folder.filePath(QStringLiteral("list"));
+    QFile uris(list);
+    ASSERT_TRUE(uris.open(QIODevice::WriteOnly));
+    uris.write(QUrl::fromLocalFile(file).toEncoded() + "\r\n");
+    uris.close();
+    own(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "text/uri-list", "-i", list});
+    ASSERT_TRUE(x11test::waitUntil([&] {
+        return onDemand.readNow(platform::ReadPlan::Depth::Availability).offered.contains(platform::ClipboardFormat::FileDrop);
+    }));
+    EXPECT_EQ(onDemand.readNow(platform::ReadPlan::Depth::Availability).content.files, QStringList{file});
 }
 
 }  // namespace
