@@ -1,8 +1,8 @@
 // Copying an image clip back, the zoom preview and the copy of its framed area.
 #include "history-browser/pictureclipspage.h"
 
-#include "history-browser/orbekmain.h"
 #include "common/serialworker.h"
+#include "history-browser/orbekmain.h"
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/picturefile.h"
 #include "platform/clipboard/clipboard.h"
