@@ -6,6 +6,9 @@
 // - the resident memory of both programs idle, right after a few big clips, and once
 //   a small clip has followed them and they have been quiet for a while, with Orbek
 //   hidden as Vostrel starts it;
+// - Vostrel's longest stall while it takes in the 4000 x 3000 pictures;
+//   (a stall is the longest gap between two answers to pings sent every 100 ms, so an
+//   idle window shows about 100 ms)
 // - Orbek copying a 4000 x 3000 picture clip back (Ctrl+C): the longest time its
 //   window left the window manager's pings unanswered, and the time until the
 //   clipboard offers the picture.
@@ -28,6 +31,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -233,11 +238,17 @@ int main(int argc, char** argv)
     smallClipAndQuiet();
 
     constexpr int pictures = 2;
+    const auto vostrelWindow = session.windowId();
+    std::optional<x11test::ResponsivenessProbe> vostrelProbe;
+    if (vostrelWindow)
+        vostrelProbe.emplace(session.server(), *vostrelWindow);
     processorBefore = processorMs(orbek);
     handedBefore = handedOver;
     for (int round = 0; round < pictures; ++round)
         copy({}, photo(4000, 3000, 11 + round));
     const double processorPerPicture = (processorMs(orbek) - processorBefore) / pictures;
+    const qint64 vostrelStall = vostrelProbe && vostrelProbe->probing() ? vostrelProbe->longestGap().count() : -1;
+    vostrelProbe.reset();
     const double handedPerPicture = double(handedOver - handedBefore) / pictures;
     memoryLine("right after two 4000 x 3000 pictures", residentKilobytes(vostrel), residentKilobytes(orbek));
     smallClipAndQuiet();
@@ -246,10 +257,13 @@ int main(int argc, char** argv)
                 processorPerText);
     std::printf("  a 4000 x 3000 picture:  handed over %.1f times   Orbek's processor %7.1f ms\n", handedPerPicture,
                 processorPerPicture);
+    std::printf("Vostrel's longest stall while it took in the pictures: %lld ms\n", static_cast<long long>(vostrelStall));
 
     // A picture clip arrives last, so Orbek has it selected on its page; a second start
-    // shows the window.
+    // shows the window. This program gives the clipboard up: it cannot serve it while
+    // it waits for xclip below.
     copy({}, photo(4000, 3000, 21));
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
     browser.startAnotherBrowser(10000);
     serveUntil([&] { return browser.browserWindowMapped(); }, 10000);
     const auto window = browser.browserWindow();
