@@ -124,7 +124,7 @@ TEST(PictureClipFiles, PicturesAreDecodedAtTheSizeShownAndHugeOnesNotAtAll)
     EXPECT_EQ(placeholder.size, QSize(20000, 20000));
     EXPECT_EQ(placeholder.shown.size(), QSize(640, 480));
     EXPECT_EQ(PictureThumbnails::Make(huge, QSize(96, 96)).size(), QSize(96, 96));
-    // Just below the limit the picture is decoded (and this one then fails).
+    // At the limit the picture is decoded (and this one then fails).
     ASSERT_TRUE(writeTestFile(huge, pngClaimingSize(QSize(8192, 8192))));
     EXPECT_TRUE(ReadShownPicture(huge, QSize(640, 480), error).shown.isNull());
 }
