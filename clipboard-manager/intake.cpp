@@ -312,6 +312,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         if (!TextClipChanged())
             return;
         S.ClipType = 2;
+        ReleasePicture();
         RichViewEdit->richDocument().styles.deleteTextStylesFrom(1);
         DoDefault = true;
         ShowTextView();
@@ -334,6 +335,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
         }
         S.ClipType = 1;
         DoDefault = false;
+        ReleasePicture();
         ShowFileList();
         ForgetLastClipFile();
         UpdateNotFitIndicator();
@@ -398,6 +400,17 @@ void TformMain::OpenClipboardWithRetry()
         if (attempt == openTries)
             throw std::runtime_error("Clipboard Access Error 4");
     }
+}
+
+void TformMain::ReleasePicture()
+{
+    // A big picture's pixels and file images are of no use once another kind of clip
+    // is on view.
+    PastedPicture = QImage();
+    imgImage->setPicture(QImage());
+    BitmapCache.clear();
+    BitmapCacheDigest.clear();
+    PngCache.clear();
 }
 
 bool TformMain::PictureChanged()

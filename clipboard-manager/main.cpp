@@ -3,12 +3,14 @@
 #include "common/vostrelcommon.h"
 #include "platform/app/terminationsignals.h"
 #include "platform/clipboard/systemclipboard.h"
+#include "platform/memory/heaptrim.h"
 #include "platform/messaging/singleinstance.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    platform::returnBigBlocksWhenFreed();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vostrel"));
     QApplication::setQuitOnLastWindowClosed(false);

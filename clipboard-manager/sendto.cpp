@@ -259,42 +259,73 @@ void TformMain::SaveFilesIntoFolder(const QString& folder, const QString& stamp,
         });
 }
 
+template <typename Result>
+void TformMain::SendBeside(std::function<Result()> work, std::function<void(Result)> done)
+{
+    setCursor(Qt::BusyCursor);
+    SendToWorker.run<Result>(this, std::move(work), [this, done = std::move(done)](Result result) {
+        if (SendToWorker.unanswered() == 0)
+            unsetCursor();
+        done(std::move(result));
+    });
+}
+
+// The text of a big clip, its format and its RTF take long to make: they are made
+// beside the window from the document as it is now, and the questions come after.
 void TformMain::SaveTextIntoFolder(const QString& folder, const QString& stamp, const QString& textFormat,
                                    int firstChars, bool requestName)
 {
-    const QString plainText = richtext::documentText(RichViewEdit->richDocument().items);
-    QString format = textFormat == QLatin1String("Automatic") ? DetectTextFormat(plainText) : textFormat;
-    QString suffix;
-    if (firstChars > 0) {
-        const QString start = ClipFiles::FileNameFromText(plainText, firstChars);
-        if (!start.isEmpty())
-            suffix = QStringLiteral(" (") + start + QStringLiteral("...)");
-    }
-    const QString baseName = folder + QStringLiteral("Vostrel") + stamp;
-    QString name = baseName + suffix;
-    if (requestName) {
-        const auto chosen = AskForName(this, QStringLiteral("Save Text Clip as"), TextFileFilter, folder,
-                                       QStringLiteral("Vostrel") + stamp + suffix, format);
-        if (chosen) {
-            name = chosen->name;
-            format = chosen->format;
-        } else {
-            name = baseName;
-        }
-    }
-    if (format == QLatin1String("TXT")) {
-        const QString path = name + QStringLiteral(".txt");
-        if (MayWrite(path))
-            SaveFileBeside(path, [text = plainText.toUtf8()](const QString& file) {
-                return platform::writeWholeFile(file, text);
-            });
-    } else if (format == QLatin1String("RTF")) {
-        const QString path = name + QStringLiteral(".rtf");
-        if (MayWrite(path))
-            SaveFileBeside(path, [rtf = ViewerRtf(false)](const QString& file) {
-                return platform::writeWholeFile(file, rtf);
-            });
-    }
+    const richtext::Document document = RichViewEdit->richDocument();
+    std::optional<richtext::WrittenRtf> preparedRtf;
+    if (Prepared && Prepared->linkedRtf && IsPreparedDocument(document, Prepared->linkedDocument))
+        preparedRtf = Prepared->linkedRtf;
+    struct TextForms {
+        QString plainText;
+        QString format;
+        QString suffix;
+    };
+    SendBeside<TextForms>(
+        [document, textFormat, firstChars] {
+            TextForms forms;
+            forms.plainText = richtext::documentText(document.items);
+            forms.format = textFormat == QLatin1String("Automatic") ? DetectTextFormatOf(document.styles, forms.plainText)
+                                                                    : textFormat;
+            if (firstChars > 0) {
+                const QString start = ClipFiles::FileNameFromText(forms.plainText, firstChars);
+                if (!start.isEmpty())
+                    forms.suffix = QStringLiteral(" (") + start + QStringLiteral("...)");
+            }
+            return forms;
+        },
+        [this, folder, stamp, requestName, document, preparedRtf](const TextForms& forms) {
+            const QString baseName = folder + QStringLiteral("Vostrel") + stamp;
+            QString name = baseName + forms.suffix;
+            QString format = forms.format;
+            if (requestName) {
+                const auto chosen = AskForName(this, QStringLiteral("Save Text Clip as"), TextFileFilter, folder,
+                                               QStringLiteral("Vostrel") + stamp + forms.suffix, format);
+                if (chosen) {
+                    name = chosen->name;
+                    format = chosen->format;
+                } else {
+                    name = baseName;
+                }
+            }
+            if (format == QLatin1String("TXT")) {
+                const QString path = name + QStringLiteral(".txt");
+                if (MayWrite(path))
+                    SaveFileBeside(path, [text = forms.plainText](const QString& file) {
+                        return platform::writeWholeFile(file, text.toUtf8());
+                    });
+            } else if (format == QLatin1String("RTF")) {
+                const QString path = name + QStringLiteral(".rtf");
+                if (MayWrite(path))
+                    SaveFileBeside(path, [document, preparedRtf](const QString& file) {
+                        return platform::writeWholeFile(file, preparedRtf ? preparedRtf->with(document.info, false)
+                                                            : richtext::writeRtf(document, false));
+                    });
+            }
+        });
 }
 
 void TformMain::SavePictureIntoFolder(const QString& folder, const QString& stamp, const QString& pictureFormat,
@@ -332,8 +363,8 @@ void TformMain::SaveFileBeside(const QString& path, std::function<bool(const QSt
 {
     // Encoding a big picture and writing a big file take long: the window goes on
     // meanwhile, and hears of a failure when it comes.
-    SendToWorker.run<bool>(
-        this, [path, write = std::move(write)] { return write(path); },
+    SendBeside<bool>(
+        [path, write = std::move(write)] { return write(path); },
         [path](bool written) {
             if (!written)
                 platform::showError(QStringLiteral("Cannot create file \"") + path + u'"');

@@ -136,6 +136,8 @@ private:
     // The hyperlink detection's style callback, over the viewer's style sheet.
     static void HyperlinkStyleCallback(richtext::StyleSheet& styles, int style, int& linkStyle, bool toHypertext);
     void OpenClipboardWithRetry();
+    // Frees the picture of the clip before, once a clip of another kind is shown.
+    void ReleasePicture();
     bool PictureChanged();
     QString BitmapMd5Hex(const QImage& bitmap) const;
     const QByteArray& BitmapFileImage(const QImage& bitmap) const;
@@ -162,6 +164,8 @@ private:
     void SaveImageClip(bool temporary, const ClipWrittenHandler& then = {});
     void SaveFilesClip(bool temporary, const ClipWrittenHandler& then = {});
     QString DetectTextFormat(const QString& text) const;
+    // The same for a document of these styles (any thread).
+    static QString DetectTextFormatOf(const richtext::StyleSheet& styles, const QString& text);
     // content and name are called on the clip writer; name gets the folder. The
     // written digest becomes the digest once the file is there, unless another clip
     // has changed it meanwhile.
@@ -283,6 +287,10 @@ private:
     // Writes a file of a send-to target beside the window; write gets the path and
     // tells whether the file is whole.
     void SaveFileBeside(const QString& path, std::function<bool(const QString& path)> write);
+    // Runs a send's work on the send-to worker with a busy cursor over the window
+    // until every send's work is done, then hands the result over.
+    template <typename Result>
+    void SendBeside(std::function<Result()> work, std::function<void(Result)> done);
     void SaveIntoFolder(const QString& section);
     void SaveFilesIntoFolder(const QString& folder, const QString& stamp, bool requestName);
     void SaveTextIntoFolder(const QString& folder, const QString& stamp, const QString& format, int firstChars,

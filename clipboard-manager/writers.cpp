@@ -10,6 +10,7 @@
 #include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/memory/heaptrim.h"
 #include "platform/folders/folders.h"
 #include "richtext/documenttext.h"
 #include "richtext/richviewedit.h"
@@ -97,6 +98,8 @@ void TformMain::WriteClipBeside(bool temporary, const QString& historyFolder, st
         },
         [this, temporary, serial, writtenDigest, digest, repeatMemories, remembered,
          then](const ClipWriteResult& result) {
+            // The clip's forms are freed by now, or soon, beside the window.
+            platform::trimHeapWhenQuiet();
             if (serial == ClipWriteSerial)
                 S.LastClipFile = result.path;
             // Only a clip that is really there counts as written: a failed one is
@@ -160,7 +163,11 @@ void TformMain::SaveTextClip(bool temporary, const ClipWrittenHandler& then)
 
 QString TformMain::DetectTextFormat(const QString& text) const
 {
-    const richtext::StyleSheet& styles = RichViewEdit->richDocument().styles;
+    return DetectTextFormatOf(RichViewEdit->richDocument().styles, text);
+}
+
+QString TformMain::DetectTextFormatOf(const richtext::StyleSheet& styles, const QString& text)
+{
     if (styles.textStyleCount() < 2)
         return QStringLiteral("TXT");
     if (styles.textStyleCount() > 2)

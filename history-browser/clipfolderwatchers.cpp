@@ -1,6 +1,7 @@
 #include "history-browser/clipfolderwatchers.h"
 
 #include "common/clipfiles.h"
+#include "platform/memory/heaptrim.h"
 
 ClipFolderWatchers::ClipFolderWatchers(QObject* parent)
     : QObject(parent),
@@ -11,6 +12,10 @@ ClipFolderWatchers::ClipFolderWatchers(QObject* parent)
     connect(TextClipsFSWatcher, &platform::FolderWatcher::changed, this, &ClipFolderWatchers::TextClipsChanged);
     connect(ImageClipsFSWatcher, &platform::FolderWatcher::changed, this, &ClipFolderWatchers::ImageClipsChanged);
     connect(FileClipsFSWatcher, &platform::FolderWatcher::changed, this, &ClipFolderWatchers::FileClipsChanged);
+    // A clip that comes is listed and shown, and what showing the one before took is
+    // freed: handed back to the system once the window is quiet again.
+    for (platform::FolderWatcher* watcher : {TextClipsFSWatcher, ImageClipsFSWatcher, FileClipsFSWatcher})
+        connect(watcher, &platform::FolderWatcher::changed, this, [] { platform::trimHeapWhenQuiet(); });
 }
 
 void ClipFolderWatchers::Start(const QString& textClipFolder, const QString& imageClipFolder,

@@ -2,12 +2,14 @@
 #include "history-browser/orbekmain.h"
 #include "platform/app/terminationsignals.h"
 #include "platform/clipboard/systemclipboard.h"
+#include "platform/memory/heaptrim.h"
 #include "platform/messaging/singleinstance.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    platform::returnBigBlocksWhenFreed();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbek"));
     // The window goes into the tray and comes back: only its own close ends the program.
@@ -18,7 +20,9 @@ int main(int argc, char** argv)
     if (!instance.isPrimary())
         return 0;
 
-    platform::SystemClipboard clipboard;
+    // The browser only pastes now and then: every clip the clipboard manager takes in
+    // would otherwise cross the X server a second time, into this program.
+    platform::SystemClipboard clipboard(nullptr, platform::SystemClipboard::Reading::OnDemand);
     TformOrbek formOrbek(clipboard, VostrelCommon::ExeDir(), QApplication::arguments().mid(1));
     if (formOrbek.CreationFailed())
         return 1;

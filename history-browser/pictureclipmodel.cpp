@@ -8,7 +8,6 @@
 #include "platform/clock/dosdatetime.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -179,14 +178,4 @@ void PictureClipModel::ThumbnailReady(const QString& path)
     const int row = RowOfPath(path);
     if (row >= 0)
         emit dataChanged(index(row), index(row), {Qt::DecorationRole});
-}
-
-QImage ReadPictureClip(const QString& path, QString& error)
-{
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull())
-        error = QStringLiteral("The Image Clip could not be read:\r\n\r\n") + path + QStringLiteral("\r\n\r\n")
-                + reader.errorString();
-    return picture;
 }

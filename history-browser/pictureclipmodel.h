@@ -77,7 +77,3 @@ private:
     PictureSort sortColumn_ = PictureSort::Date;
     bool reverse_ = true;
 };
-
-// Decodes a clip file fully. A file that is not a whole picture gives a null image
-// and the reason in the error.
-QImage ReadPictureClip(const QString& path, QString& error);

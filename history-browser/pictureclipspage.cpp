@@ -180,6 +180,7 @@ PictureClipsPage::PictureClipsPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("pagePicClips"));
     // A listing that gives way to the next one, and a picture for the preview.
     workers_.setMaxThreadCount(2);
+    copyWorker_ = std::make_unique<SerialWorker>();
     Thumbnails = new PictureThumbnails(this);
     ImageClips = new PictureClipModel(*Thumbnails, this);
     CreateToolbar();

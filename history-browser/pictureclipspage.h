@@ -31,6 +31,7 @@ class TQDBSelection;
 class TformOrbek;
 struct OrbekState;
 struct PictureClipRow;
+struct ShownPicture;
 enum class PictureSort;
 
 namespace platform {
@@ -150,6 +151,8 @@ public:
 
     // Whether the preview waits for its picture to be decoded.
     bool PreviewLoading() const { return previewLoading_; }
+    // Whether a copy's picture is still being read or encoded.
+    bool CopyBusy() const;
 
     // Keeps the list in step with the image clip folder's changes (the history
     // upkeep's watcher delivers them); changes seen during a listing wait for its end.
@@ -214,7 +217,12 @@ private:
     // Copy and preview (picturepreview.cpp).
     void DoCopyImageClipToClipboard();
     void DoShowZoomPreview(const QString& path);
-    void ShowDecodedPreview(const QImage& picture);
+    void ShowDecodedPreview(const QString& path, const ShownPicture& picture);
+    // Reads (or encodes) a PNG file image beside the window, then puts it on the
+    // clipboard; a failure is shown as the reader's error.
+    void PutPictureOnClipboard(std::function<QByteArray(QString& error)> read, bool withMarker);
+    // A busy cursor over the page while a copy or the preview's picture is on its way.
+    void ShowBusyState();
     void DoHideZoomPreview();
     void DoCopyZoomedPicture();
     void EnableImageListTools(bool enabled);
@@ -237,6 +245,11 @@ private:
     // The picture the preview waits for; a later request replaces an earlier one.
     int previewRequest_ = 0;
     bool previewLoading_ = false;
+    // The clip the preview shows, and whether it shows it as a placeholder.
+    QString previewPath_;
+    bool previewPlaceholder_ = false;
+    // Reads and encodes the pictures of copies, one after the other.
+    std::unique_ptr<SerialWorker> copyWorker_;
     // The editor buttons and the drop panel, in this order, 10 pixels apart.
     QHBoxLayout* imageEditorsLayout_ = nullptr;
     // Run-wide number of the editor buttons made; none made yet while 0.

@@ -1,8 +1,10 @@
 // Copying an image clip back, the zoom preview and the copy of its framed area.
 #include "history-browser/pictureclipspage.h"
 
+#include "common/serialworker.h"
 #include "history-browser/orbekmain.h"
 #include "history-browser/pictureclipmodel.h"
+#include "history-browser/picturefile.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/dialogs.h"
 #include "widgets/picturecontrol.h"
@@ -24,23 +26,56 @@ const QString PreviewStatus = QStringLiteral(
 
 }  // namespace
 
+// The stored file goes back as it is: a big picture is neither decoded nor encoded,
+// and its bytes are read and checked beside the window.
 void PictureClipsPage::DoCopyImageClipToClipboard()
 {
     if (SelectedCount() != 1)
         return;
-    const QString path = SelectedPath();
-    platform::reportErrors([&] {
+    PutPictureOnClipboard([path = SelectedPath()](QString& error) { return ReadPictureClipFile(path, error); }, true);
+}
+
+void PictureClipsPage::PutPictureOnClipboard(std::function<QByteArray(QString& error)> read, bool withMarker)
+{
+    struct Read {
+        QByteArray png;
         QString error;
-        const QImage picture = ReadPictureClip(path, error);
-        if (picture.isNull())
-            throw std::runtime_error(error.toStdString());
-        form_->OpenClipboardWithRetry();
-        const auto closed = qScopeGuard([this] { clipboard_->close(); });
-        platform::ClipboardContent content;
-        TformOrbek::PutOwnClipboardMarker(content);
-        content.image = picture;
-        clipboard_->setContent(content);
-    });
+    };
+    copyWorker_->run<Read>(
+        this,
+        [read = std::move(read)] {
+            Read result;
+            result.png = read(result.error);
+            return result;
+        },
+        [this, withMarker](const Read& result) {
+            ShowBusyState();
+            platform::reportErrors([&] {
+                if (result.png.isEmpty())
+                    throw std::runtime_error(result.error.toStdString());
+                form_->OpenClipboardWithRetry();
+                const auto closed = qScopeGuard([this] { clipboard_->close(); });
+                platform::ClipboardContent content;
+                if (withMarker)
+                    TformOrbek::PutOwnClipboardMarker(content);
+                content.png = result.png;
+                clipboard_->setContent(content);
+            });
+        });
+    ShowBusyState();
+}
+
+bool PictureClipsPage::CopyBusy() const
+{
+    return copyWorker_->unanswered() > 0;
+}
+
+void PictureClipsPage::ShowBusyState()
+{
+    if (CopyBusy() || previewLoading_)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 bool PictureClipsPage::PreviewShown() const
@@ -54,31 +89,38 @@ void PictureClipsPage::DoShowZoomPreview(const QString& path)
 {
     const int request = ++previewRequest_;
     previewLoading_ = true;
-    workers_.start([this, path, request] {
+    ShowBusyState();
+    // Decoded at the size it is shown at, never bigger.
+    const QSize box = JamFileListImageClips->size();
+    workers_.start([this, path, request, box] {
         QString error;
-        const QImage picture = ReadPictureClip(path, error);
-        QMetaObject::invokeMethod(this, [this, request, picture, error] {
+        const ShownPicture picture = ReadShownPicture(path, box, error);
+        QMetaObject::invokeMethod(this, [this, path, request, picture, error] {
             if (request != previewRequest_)
                 return;
             previewLoading_ = false;
-            if (picture.isNull())
+            ShowBusyState();
+            if (picture.shown.isNull())
                 platform::showError(error);
             else
-                ShowDecodedPreview(picture);
+                ShowDecodedPreview(path, picture);
         });
     });
 }
 
-void PictureClipsPage::ShowDecodedPreview(const QImage& picture)
+void PictureClipsPage::ShowDecodedPreview(const QString& path, const ShownPicture& picture)
 {
+    previewPath_ = path;
+    previewPlaceholder_ = picture.placeholder;
     imgLayer->setGeometry(JamFileListImageClips->rect());
     imgLayer->show();
-    imgTop->setPicture(picture);
+    imgTop->setPicture(picture.shown, picture.size);
     QDBSelection->Initialize();
     imgTop->setGeometry(JamFileListImageClips->rect());
     imgTop->show();
     imgTop->raise();
-    QDBSelection->show();
+    // A placeholder has no pixels to frame.
+    QDBSelection->setVisible(!picture.placeholder);
     EnableImageListTools(false);
     QDBSelection->Initialize();
     QDBSelection->SetActive(false);
@@ -97,6 +139,9 @@ void PictureClipsPage::DoHideZoomPreview()
 {
     ++previewRequest_;
     previewLoading_ = false;
+    ShowBusyState();
+    previewPath_.clear();
+    previewPlaceholder_ = false;
     SelActivationTimer->stop();
     EnableImageListTools(true);
     QDBSelection->hide();
@@ -109,24 +154,21 @@ void PictureClipsPage::DoHideZoomPreview()
     SetStatusText(QString());
 }
 
+// The framed area is read from the file and encoded beside the window; the whole
+// picture goes as the file is.
 void PictureClipsPage::DoCopyZoomedPicture()
 {
-    const QImage& picture = imgTop->picture();
-    if (picture.isNull())
+    const QString path = previewPath_;
+    if (path.isEmpty())
         return;
-    QImage copy = picture;
-    if (QDBSelection->SelFrameVisible()) {
-        const PictureScale scale{QDBSelection->ImgReduced(), QDBSelection->HMargins(), QDBSelection->FactorV(),
-                                 QDBSelection->FactorH()};
-        copy = picture.copy(FramePictureRect(QDBSelection->SelFrameRect(), scale, picture.size()));
+    if (previewPlaceholder_ || !QDBSelection->SelFrameVisible()) {
+        PutPictureOnClipboard([path](QString& error) { return ReadPictureClipFile(path, error); }, false);
+        return;
     }
-    platform::reportErrors([&] {
-        form_->OpenClipboardWithRetry();
-        const auto closed = qScopeGuard([this] { clipboard_->close(); });
-        platform::ClipboardContent content;
-        content.image = copy;
-        clipboard_->setContent(content);
-    });
+    const PictureScale scale{QDBSelection->ImgReduced(), QDBSelection->HMargins(), QDBSelection->FactorV(),
+                             QDBSelection->FactorH()};
+    const QRect area = FramePictureRect(QDBSelection->SelFrameRect(), scale, imgTop->pictureSize());
+    PutPictureOnClipboard([path, area](QString& error) { return EncodePictureArea(path, area, error); }, false);
 }
 
 void PictureClipsPage::EnableImageListTools(bool enabled)

@@ -1,7 +1,8 @@
 #include "history-browser/picturethumbnails.h"
 
+#include "history-browser/picturefile.h"
+
 #include <QHash>
-#include <QImageReader>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -113,11 +114,6 @@ qint64 PictureThumbnails::CachedBytes() const
 
 QImage PictureThumbnails::Make(const QString& path, QSize box)
 {
-    QImageReader reader(path, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return {};
-    if (size.width() > box.width() || size.height() > box.height())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
+    QString error;
+    return ReadShownPicture(path, box, error).shown;
 }

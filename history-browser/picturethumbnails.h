@@ -42,7 +42,8 @@ public:
     qint64 CachedBytes() const;
 
     // The picture of the file fitted into the box, keeping its proportions; a
-    // picture smaller than the box keeps its size. Null when it cannot be read.
+    // picture smaller than the box keeps its size, one too big to decode is a
+    // placeholder. Null when it cannot be read.
     static QImage Make(const QString& path, QSize box);
 
 signals:

@@ -6,9 +6,10 @@
 
 PictureControl::PictureControl(QWidget* parent) : QWidget(parent) {}
 
-void PictureControl::setPicture(const QImage& picture)
+void PictureControl::setPicture(const QImage& picture, QSize pictureSize)
 {
     picture_ = picture;
+    pictureSize_ = pictureSize.isValid() ? pictureSize : picture.size();
     reduced_ = QImage();
     update();
 }
@@ -27,12 +28,12 @@ void PictureControl::setCenter(bool on)
 
 bool PictureControl::pictureFits() const
 {
-    return scaleDown_ || (picture_.width() <= width() && picture_.height() <= height());
+    return scaleDown_ || (pictureSize_.width() <= width() && pictureSize_.height() <= height());
 }
 
 QRect PictureControl::shownRect() const
 {
-    const QSize shown = scaleDown_ ? ReducedPictureSize(picture_.size(), size()) : picture_.size();
+    const QSize shown = scaleDown_ ? ReducedPictureSize(pictureSize_, size()) : pictureSize_;
     QPoint topLeft(0, 0);
     if (center_)
         topLeft = QPoint(CentringOffset(width() - shown.width()), CentringOffset(height() - shown.height()));

@@ -12,8 +12,11 @@ class PictureControl : public QWidget {
 public:
     explicit PictureControl(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& picture);
+    // The picture may be a smaller copy of one of pictureSize, decoded at the size it
+    // is shown at: it is laid out as the picture of that size would be.
+    void setPicture(const QImage& picture, QSize pictureSize = {});
     const QImage& picture() const { return picture_; }
+    QSize pictureSize() const { return pictureSize_; }
 
     void setScaleDown(bool on);
     bool scaleDown() const { return scaleDown_; }
@@ -32,6 +35,7 @@ protected:
 
 private:
     QImage picture_;
+    QSize pictureSize_;
     bool scaleDown_ = true;
     bool center_ = false;
     // The picture reduced to the size it was last shown at: a large picture is

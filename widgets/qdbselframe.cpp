@@ -73,7 +73,7 @@ void TQDBSelection::ApplyMarginRule()
         FFrameBounds = QSize();
         return;
     }
-    const FrameArea area = ::ApplyMarginRule(FTheImage->picture().size(), FTheImage->size(), FScale);
+    const FrameArea area = ::ApplyMarginRule(FTheImage->pictureSize(), FTheImage->size(), FScale);
     FFrameBounds = area.Bounds;
     // The picture control shares this control's parent.
     const QRect placed = FTheImage->geometry().marginsRemoved(area.Margins);

@@ -1,6 +1,7 @@
 // The clipboard manager's window while its slow disk work runs: the history write of
 // a big picture clip (its file written and put on the disk), a send-to target saving
-// that picture as PNG, and a send-to target copying a folder tree. For each: how long
+// that picture as PNG, a send-to target copying a folder tree, and send-to targets
+// saving a big rich-text clip as RTF and as plain text. For each: how long
 // the same work takes on the benchmark's own thread, which is how long the window
 // stood still while it did the work itself, and the window's longest stall while the
 // work runs beside it; and its longest stall while a paste and a file list fail
@@ -8,6 +9,7 @@
 // stand-in clipboard; the files go to the disk that holds the temporary folder.
 //
 // Run: build/bench/diskwork_bench [megapixels of the picture] [megabytes of the tree]
+//                                 [megabytes of the rich text]
 #include "clipboard-manager/picturefiles.h"
 #include "clipboard-manager/sendtoactions.h"
 #include "clipboard-manager/vostrelmain.h"
@@ -119,6 +121,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const double megapixels = argc > 1 ? std::atof(argv[1]) : 12;
     const qint64 treeMegabytes = argc > 2 ? std::atoll(argv[2]) : 200;
+    const qint64 richMegabytes = argc > 3 ? std::atoll(argv[3]) : 18;
 
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
@@ -131,7 +134,9 @@ int main(int argc, char** argv)
     QFile sendTo(data + QStringLiteral("SendTo.ini"));
     sendTo.open(QIODevice::WriteOnly);
     sendTo.write(("[Picture]\nSendToType=File\nTarget Directory=" + data + "sent picture\nPicture File Format=PNG\n"
-                  "[Tree]\nSendToType=File\nTarget Directory=" + data + "sent tree\n")
+                  "[Tree]\nSendToType=File\nTarget Directory=" + data + "sent tree\n"
+                  "[Rich]\nSendToType=File\nTarget Directory=" + data + "sent rich\nText File Format=RTF\n"
+                  "[Plain]\nSendToType=File\nTarget Directory=" + data + "sent plain\nText File Format=TXT\n")
                      .toUtf8());
     sendTo.close();
 
@@ -183,6 +188,27 @@ int main(int argc, char** argv)
     waitUntil(settled);
     report(qPrintable(QStringLiteral("send-to copy of a folder tree (%1 MB, %2 files)").arg(treeMegabytes).arg(treeMegabytes * 4)),
            copyAlone, meter.longest());
+
+    // A big rich text: bold, italic and plain runs, many paragraphs.
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    const QByteArray paragraph = "{\\b Bold words} and plain words, {\\i some in italics}, more plain text here.\\par\n";
+    while (rtf.size() < richMegabytes * 1000000)
+        rtf += paragraph;
+    rtf += '}';
+    now += 1500;
+    content = {};
+    content.text = QStringLiteral("rich");
+    content.richText = rtf;
+    clipboard.setContent(content);
+    waitUntil([&] { return form.state().ClipType == 2 && !QDir(data + QStringLiteral("history/textclips")).isEmpty() && settled(); });
+    for (const char* format : {"Rich", "Plain"}) {
+        meter.restart();
+        target(form, QString::fromLatin1(format))->trigger();
+        waitUntil(settled);
+        report(qPrintable(QStringLiteral("send-to of a %1 MB rich text as %2").arg(richMegabytes).arg(
+                   QLatin1String(format) == QLatin1String("Rich") ? QStringLiteral("RTF") : QStringLiteral("TXT"))),
+               std::nullopt, meter.longest());
+    }
 
     // A clipboard that cannot be opened: each try is made at once, none waits.
     meter.restart();

@@ -3,7 +3,8 @@
 // - 1,000 clips of 1920 x 1080: the time until every row is listed, until the first
 //   screen of thumbnails is there, and the memory that the page added then;
 // - one clip of 4000 x 4000: the time until the preview shows it, one repaint of the
-//   frame while it is dragged, and the copy of a framed area (to a stand-in clipboard).
+//   frame while it is dragged, and the copy of a framed area (to a stand-in clipboard),
+//   made beside the window.
 #include "history-browser/orbekmain.h"
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/pictureclipspage.h"
@@ -186,12 +187,15 @@ void Preview(platform::Clipboard& clipboard)
 
     clock.restart();
     page->CopyZoomedPicture();
+    const double returned = ms(clock);
+    waitFor([&] { return !page->CopyBusy(); });
     const double copied = ms(clock);
     const QImage copy = clipboard.image();
     std::printf("a clip of 4000 x 4000:\n");
     std::printf("  preview opened:                 %8.1f ms\n", opened);
     std::printf("  one frame repaint (slowest of 100): %5.1f ms\n", slowest);
-    std::printf("  framed copy (%d x %d):       %8.1f ms\n", copy.width(), copy.height(), copied);
+    std::printf("  framed copy (%d x %d):       %8.1f ms (the window waited %.1f ms)\n", copy.width(), copy.height(),
+                copied, returned);
     page->HideZoomPreview();
     terminate(form);
 }

@@ -33,6 +33,9 @@ struct ClipboardContent {
     std::optional<QImage> image;
     std::optional<QStringList> files;
     bool marker = false;  // adds "Vostrel Message": 60 zero bytes
+    // A picture's PNG file image, offered as image/png byte for byte: a stored picture
+    // goes back without being decoded and encoded again.
+    std::optional<QByteArray> png;
 };
 
 // Raised when the clipboard cannot be opened.

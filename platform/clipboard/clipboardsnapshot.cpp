@@ -43,12 +43,14 @@ std::optional<QStringList> filesOf(const QHash<QString, QByteArray>& fetched)
 
 }  // namespace
 
-ReadPlan::ReadPlan(const QStringList& offered)
+ReadPlan::ReadPlan(const QStringList& offered, Depth depth)
 {
     const QStringList raster = rasterTargets(offered);
     const bool picture = !raster.isEmpty() || offersAny(offered, ClipboardFormat::Metafile)
                          || offersAny(offered, ClipboardFormat::Tiff) || offersAny(offered, ClipboardFormat::Gif);
     if (picture && !offersAny(offered, ClipboardFormat::Text)) {
+        if (depth == Depth::Availability)
+            return;
         if (!raster.isEmpty())
             otherTargets_.append(raster.first());
         if (offered.contains(bmpTarget) && !otherTargets_.contains(bmpTarget))
@@ -59,6 +61,8 @@ ReadPlan::ReadPlan(const QStringList& offered)
         if (offered.contains(target))
             fileTargets_.append(target);
     }
+    if (depth == Depth::Availability)
+        return;
     for (const ClipboardFormat format : {ClipboardFormat::NativeRichText, ClipboardFormat::RichText, ClipboardFormat::Text}) {
         if (const auto target = firstOffered(offered, format))
             otherTargets_.append(*target);

@@ -28,7 +28,11 @@ struct ClipboardTransfer {
 // depth); anything else a file list first, then our native form, RTF and text.
 class ReadPlan {
 public:
-    explicit ReadPlan(const QStringList& offered);
+    // What a read is for: the whole content, or only which kinds are offered (which
+    // needs the data of a file list, as web addresses in its targets are no files).
+    enum class Depth { Content, Availability };
+
+    explicit ReadPlan(const QStringList& offered, Depth depth = Depth::Content);
     // The next target to fetch after those already fetched; nothing when done.
     std::optional<QString> next(const QHash<QString, QByteArray>& fetched) const;
 

@@ -23,13 +23,14 @@ void FakeClipboard::close()
 
 bool FakeClipboard::hasFormat(ClipboardFormat format) const
 {
+    ++contentReads_;
     if (withoutData_.contains(format))
         return true;
     switch (format) {
     case ClipboardFormat::Text: return content_.text.has_value();
     case ClipboardFormat::RichText: return content_.richText.has_value();
     case ClipboardFormat::NativeRichText: return content_.nativeRichText.has_value();
-    case ClipboardFormat::Bitmap: return content_.image.has_value();
+    case ClipboardFormat::Bitmap: return content_.image.has_value() || content_.png.has_value();
     case ClipboardFormat::FileDrop: return content_.files.has_value() && !content_.files->isEmpty();
     case ClipboardFormat::Marker: return content_.marker;
     case ClipboardFormat::Metafile:
@@ -39,17 +40,41 @@ bool FakeClipboard::hasFormat(ClipboardFormat format) const
     return false;
 }
 
-QString FakeClipboard::text() const { return content_.text.value_or(QString()); }
+QString FakeClipboard::text() const
+{
+    ++contentReads_;
+    return content_.text.value_or(QString());
+}
 
-QByteArray FakeClipboard::richText() const { return content_.richText.value_or(QByteArray()); }
+QByteArray FakeClipboard::richText() const
+{
+    ++contentReads_;
+    return content_.richText.value_or(QByteArray());
+}
 
-QByteArray FakeClipboard::nativeRichText() const { return content_.nativeRichText.value_or(QByteArray()); }
+QByteArray FakeClipboard::nativeRichText() const
+{
+    ++contentReads_;
+    return content_.nativeRichText.value_or(QByteArray());
+}
 
-QImage FakeClipboard::image() const { return content_.image.value_or(QImage()); }
+QImage FakeClipboard::image() const
+{
+    ++contentReads_;
+    if (content_.png)
+        return QImage::fromData(*content_.png, "PNG");
+    return content_.image.value_or(QImage());
+}
+
+QByteArray FakeClipboard::png() const { return content_.png.value_or(QByteArray()); }
 
 std::optional<int> FakeClipboard::declaredBitDepth() const { return bitDepth_; }
 
-QStringList FakeClipboard::files() const { return content_.files.value_or(QStringList()); }
+QStringList FakeClipboard::files() const
+{
+    ++contentReads_;
+    return content_.files.value_or(QStringList());
+}
 
 void FakeClipboard::setContent(const ClipboardContent& content)
 {

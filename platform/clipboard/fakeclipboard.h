@@ -41,7 +41,11 @@ public:
         successesBeforeFailing_ = successesFirst;
     }
 
+    // The PNG file image put on the clipboard as it is; empty when none was.
+    QByteArray png() const;
     int openCount() const { return openCount_; }
+    // How many questions about the content were asked (availability included).
+    int contentReads() const { return contentReads_; }
     int openSessions() const { return openSessions_; }
 
 private:
@@ -54,6 +58,7 @@ private:
     int successesBeforeFailing_ = 0;
     int openCount_ = 0;
     int openSessions_ = 0;
+    mutable int contentReads_ = 0;
 };
 
 }  // namespace platform

@@ -10,7 +10,10 @@ const QString targetsTarget = QStringLiteral("TARGETS");
 
 }  // namespace
 
-SelectionRead::SelectionRead(SelectionPort& port, Limits limits) : port_(port), limits_(limits) {}
+SelectionRead::SelectionRead(SelectionPort& port, Limits limits, ReadPlan::Depth depth)
+    : port_(port), limits_(limits), depth_(depth)
+{
+}
 
 void SelectionRead::start(bool hasOwner, qint64 now)
 {
@@ -104,7 +107,7 @@ void SelectionRead::received(const QByteArray& data, qint64 now)
     }
     if (awaited_ == targetsTarget && !plan_) {
         transfer_.offered = port_.atomNames(data);
-        plan_.emplace(transfer_.offered);
+        plan_.emplace(transfer_.offered, depth_);
     } else {
         transfer_.fetched.insert(awaited_, data);
     }

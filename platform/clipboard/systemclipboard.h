@@ -2,19 +2,26 @@
 
 #include "platform/clipboard/clipboard.h"
 #include "platform/clipboard/clipboardsnapshot.h"
+#include "platform/clipboard/x11clipboardreader.h"
 
 namespace platform {
 
-class X11ClipboardReader;
-
-// The desktop's clipboard, the CLIPBOARD selection on X11. It is read on a thread of
-// its own at every change (see X11ClipboardReader); the queries answer from the last
-// read, so none of them waits for the clipboard's owner. Writing goes through QClipboard.
+// The desktop's clipboard, the CLIPBOARD selection on X11. Writing goes through
+// QClipboard. Read at every change (the clipboard manager), it is read on a thread of
+// its own (see X11ClipboardReader) and the queries answer from the last read, so none
+// of them waits for the clipboard's owner. Read on demand (a program that only now and
+// then pastes), a change costs nothing: the first query after it reads the clipboard
+// and waits for that read; an availability query reads only what it needs.
 class SystemClipboard : public Clipboard {
     Q_OBJECT
 public:
-    explicit SystemClipboard(QObject* parent = nullptr);
+    using Reading = X11ClipboardReader::Reading;
+
+    explicit SystemClipboard(QObject* parent = nullptr, Reading reading = Reading::AtEveryChange);
     ~SystemClipboard() override;
+
+    // How many times the clipboard was read.
+    int readsMade() const;
 
     bool open() override;
     void close() override;
@@ -32,9 +39,17 @@ public:
     void clear() override;
 
 private:
+    // On demand: reads the clipboard to that depth when a change has come since it
+    // was last read so deep.
+    void bringUpToDate(ReadPlan::Depth depth) const;
+
     X11ClipboardReader* reader_ = nullptr;
-    ClipboardSnapshot snapshot_;
-    bool contentKnown_ = false;
+    Reading reading_;
+    mutable ClipboardSnapshot snapshot_;
+    mutable bool contentKnown_ = false;
+    // On demand: how far the clipboard's present content has been read.
+    enum class Known { Nothing, Availability, Content };
+    mutable Known known_ = Known::Nothing;
 };
 
 }  // namespace platform

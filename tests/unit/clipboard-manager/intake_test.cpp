@@ -2,6 +2,7 @@
 // branch a clip takes, what repeats are dropped, and what reaches the history.
 #include "tests/support/clipboardcontents.h"
 #include "tests/unit/clipboard-manager/vostreltest.h"
+#include "widgets/picturecontrol.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,22 @@ TEST_F(Intake, EachKindTakesItsBranch)
     EXPECT_EQ(form->state().ClipType, 2);
     EXPECT_EQ(clips("textclips").size(), 2);
     EXPECT_EQ(clips("imageclips").size(), 1);
+}
+
+// The pixels of a picture clip go once a clip of another kind is on view.
+TEST_F(Intake, APictureIsLetGoOfWhenAnotherKindOfClipComes)
+{
+    auto* viewer = form->findChild<PictureControl*>("imgImage");
+    ASSERT_TRUE(viewer);
+    QTemporaryDir listed;
+    for (const ClipboardContent& next : {text("words after a picture"), files({listed.path()})}) {
+        copy(image(picture(300, 200, qRgb(1, 2, 3))));
+        ASSERT_EQ(form->state().ClipType, 0);
+        EXPECT_EQ(viewer->picture().size(), QSize(300, 200));
+        copy(next);
+        EXPECT_NE(form->state().ClipType, 0);
+        EXPECT_TRUE(viewer->picture().isNull());
+    }
 }
 
 TEST_F(Intake, APictureWithoutABitmapIsNotTakenIn)

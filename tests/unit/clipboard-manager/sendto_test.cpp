@@ -12,6 +12,9 @@
 #include "platform/mail/mail.h"
 #include "tests/support/testfiles.h"
 #include "tests/unit/clipboard-manager/vostreltest.h"
+#include "richtext/documenttext.h"
+#include "richtext/richviewedit.h"
+#include "richtext/rtfwriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -574,6 +577,43 @@ TEST_F(SendToActions, FileTargetSavesTextWithItsFirstChars)
     settle();
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{"Vostrel (Hello wond...).txt"});
     EXPECT_EQ(readTestFile(target.filePath("Vostrel (Hello wond...).txt")), "Hello wonderful world");
+}
+
+// The text, format and RTF of a send are made beside the window: the menu returns at
+// once with a busy cursor, and the file is the viewer's document as before.
+TEST_F(SendToActions, FileTargetMakesTheTextBesideTheWindowAndWritesTheSameFile)
+{
+    start(("[Auto]\nSendToType=File\nTarget Directory=" + target.path() + "\nSave with Time-Stamp=0\n"
+           "Text File Format=Automatic\n"
+           "[Plain]\nSendToType=File\nTarget Directory=" + target.path() + "/plain\nSave with Time-Stamp=0\n"
+           "Text File Format=TXT\n")
+              .toUtf8());
+    platform::ClipboardContent content;
+    content.text = QStringLiteral("bold and plain");
+    content.richText = QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b bold} and plain\\par}");
+    copy(content);
+    auto* viewer = form->findChild<richtext::RichViewEdit*>("RichViewEdit");
+    ASSERT_TRUE(viewer);
+    const QByteArray expectedRtf = richtext::writeRtf(viewer->richDocument(), false);
+    const QString expectedText = richtext::documentText(viewer->richDocument().items);
+
+    targets()[0]->trigger();
+    EXPECT_EQ(form->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(form->busyBeside());
+    targets()[1]->trigger();
+    settle();
+    EXPECT_NE(form->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(readTestFile(target.filePath("Vostrel.rtf")), expectedRtf);
+    EXPECT_EQ(readTestFile(target.filePath("plain/Vostrel.txt")), expectedText.toUtf8());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    // An existing file is still asked about, once the text is made.
+    dialogs.answers = {platform::DialogButton::Cancel};
+    targets()[0]->trigger();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    settle();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "This Clip File already exists.\r\nDo you want to overwrite it?");
 }
 
 }  // namespace

@@ -408,4 +408,27 @@ TEST_F(Closing, AFolderThatCannotHoldTheHistoryEndsTheProgramWritingNothing)
     EXPECT_FALSE(QFile::exists(programFolder() + "Vostrel.ini"));
 }
 
+// The browser asks the clipboard about its content only when it pastes: the clips
+// other programs copy, big ones included, are never read by it.
+class BrowserClipboardUse : public BrowserTest {};
+
+TEST_F(BrowserClipboardUse, ChangesOfTheClipboardAreNotRead)
+{
+    auto form = start();
+    form->show();
+    const int before = clipboard.contentReads();
+    const QSignalSpy changes(&clipboard, &platform::Clipboard::changed);
+    for (int clip = 0; clip < 3; ++clip) {
+        platform::ClipboardContent content;
+        content.text = QString(1 << 20, QChar(u'a' + clip));
+        content.richText = QByteArray("{\\rtf1 big}");
+        content.files = QStringList{programFolder() + "Vostrel.ini"};
+        clipboard.setContent(content);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return changes.size() == clip + 1; }, 5000));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clipboard.contentReads(), before);
+    terminate(*form);
+}
+
 }  // namespace

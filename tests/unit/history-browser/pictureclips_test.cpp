@@ -5,6 +5,7 @@
 #include "history-browser/boldtabbar.h"
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/pictureclipspage.h"
+#include "history-browser/picturefile.h"
 #include "history-browser/picturethumbnails.h"
 #include "widgets/picturecontrol.h"
 #include "widgets/qdbselframe.h"
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,25 @@ void writeWithTime(const QString& path, const QByteArray& content, const QDateTi
     ASSERT_TRUE(setModificationTime(path, written));
 }
 
+// A PNG file whose header claims a picture of that size, with the pixels of a small
+// one: decoding it would fail, so a picture shown from it was never decoded.
+QByteArray pngClaimingSize(QSize claimed)
+{
+    QByteArray png = pngOf(testPicture(4, 4));
+    // The header chunk follows the 8-byte signature: length, "IHDR", width, height, ...
+    qToBigEndian<quint32>(quint32(claimed.width()), png.data() + 16);
+    qToBigEndian<quint32>(quint32(claimed.height()), png.data() + 20);
+    // Its checksum covers the type and the 13 bytes of data.
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= quint8(png[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, png.data() + 29);
+    return png;
+}
+
 QString clipName(const QString& creator, int number)
 {
     return creator + QStringLiteral(" 8x6 %1.png").arg(number, 32, 16, QChar(u'0')).toUpper().replace(".PNG", ".png");
@@ -45,28 +66,67 @@ TEST(PictureClipFiles, DamagedOrEmptyFilesGiveNoPictureAndAReason)
 {
     QTemporaryDir folder;
     const QByteArray whole = pngOf(testPicture(64, 48));
+    QByteArray flipped = whole;
+    flipped[whole.size() / 2] = char(flipped[whole.size() / 2] ^ 0x40);
     const struct {
         const char* name;
         QByteArray content;
+        bool decodes;  // a damage that only the checksums tell
     } cases[] = {
-        {"empty.png", QByteArray()},
-        {"truncated.png", whole.left(whole.size() / 2)},
-        {"header only.png", whole.left(40)},
-        {"not a picture.png", "just some text, not a PNG at all"},
+        {"empty.png", QByteArray(), false},
+        {"truncated.png", whole.left(whole.size() / 2), false},
+        {"header only.png", whole.left(40), false},
+        {"not a picture.png", "just some text, not a PNG at all", false},
+        {"no end.png", whole.left(whole.size() - 12), true},
+        {"flipped bit.png", flipped, true},
     };
     for (const auto& damaged : cases) {
         const QString path = folder.filePath(damaged.name);
         ASSERT_TRUE(writeTestFile(path, damaged.content));
         QString error;
-        EXPECT_TRUE(ReadPictureClip(path, error).isNull()) << damaged.name;
+        EXPECT_TRUE(ReadPictureClipFile(path, error).isEmpty()) << damaged.name;
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_FALSE(PngFileProblem(damaged.content).isEmpty()) << damaged.name;
+        if (damaged.decodes)
+            continue;
+        error.clear();
+        EXPECT_TRUE(ReadShownPicture(path, QSize(100, 100), error).shown.isNull()) << damaged.name;
         EXPECT_TRUE(error.contains(path)) << error.toStdString();
         EXPECT_TRUE(PictureThumbnails::Make(path, QSize(96, 96)).isNull()) << damaged.name;
     }
     const QString good = folder.filePath("good.png");
     ASSERT_TRUE(writeTestFile(good, whole));
     QString error;
-    EXPECT_EQ(ReadPictureClip(good, error), testPicture(64, 48));
+    EXPECT_EQ(ReadPictureClipFile(good, error), whole);
+    const ShownPicture shown = ReadShownPicture(good, QSize(100, 100), error);
+    EXPECT_EQ(shown.shown, testPicture(64, 48));
+    EXPECT_EQ(shown.size, QSize(64, 48));
+    EXPECT_FALSE(shown.placeholder);
     EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(PictureClipFiles, PicturesAreDecodedAtTheSizeShownAndHugeOnesNotAtAll)
+{
+    QTemporaryDir folder;
+    const QString wide = folder.filePath("wide.png");
+    ASSERT_TRUE(writeTestFile(wide, pngOf(testPicture(1600, 900))));
+    QString error;
+    const ShownPicture reduced = ReadShownPicture(wide, QSize(800, 800), error);
+    EXPECT_EQ(reduced.shown.size(), QSize(800, 450));
+    EXPECT_EQ(reduced.size, QSize(1600, 900));
+    EXPECT_FALSE(reduced.placeholder);
+
+    const QString huge = folder.filePath("huge.png");
+    ASSERT_TRUE(writeTestFile(huge, pngClaimingSize(QSize(20000, 20000))));
+    const ShownPicture placeholder = ReadShownPicture(huge, QSize(640, 480), error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(placeholder.placeholder);
+    EXPECT_EQ(placeholder.size, QSize(20000, 20000));
+    EXPECT_EQ(placeholder.shown.size(), QSize(640, 480));
+    EXPECT_EQ(PictureThumbnails::Make(huge, QSize(96, 96)).size(), QSize(96, 96));
+    // At the limit the picture is decoded (and this one then fails).
+    ASSERT_TRUE(writeTestFile(huge, pngClaimingSize(QSize(8192, 8192))));
+    EXPECT_TRUE(ReadShownPicture(huge, QSize(640, 480), error).shown.isNull());
 }
 
 TEST(PictureClipFiles, ThumbnailsFitTheBoxAndSmallPicturesKeepTheirSize)
@@ -287,14 +347,19 @@ TEST_F(PicturePage, CopyBackPutsThePictureWithTheMarker)
     auto form = startListed();
     page->CopyImageClipToClipboard();
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Bitmap));
+    EXPECT_FALSE(page->CopyBusy());
     select(1);
     page->CopyImageClipToClipboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->CopyBusy(); }, 5000));
+    // The file's own bytes, neither decoded nor encoded again.
+    EXPECT_EQ(clipboard.png(), readTestFile(page->ImageClips->Row(1).path));
     EXPECT_EQ(clipboard.image().convertToFormat(QImage::Format_RGB32), testPicture(300, 200));
     EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
     EXPECT_EQ(clipboard.openSessions(), 0);
 
     clipboard.failNextOpens(5);
     page->CopyImageClipToClipboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->CopyBusy(); }, 5000));
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.shown.last().text, "Clipboard Access Error 3");
     terminate(*form);
@@ -335,9 +400,10 @@ TEST_F(PicturePage, ThePreviewCopiesTheFramedAreaWithoutTheMarker)
     EXPECT_FALSE(page->QDBSelection->Active());
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->QDBSelection->Active(); }, 2000));
 
-    // No frame: the whole picture.
+    // No frame: the whole picture, as the file holds it.
     page->CopyZoomedPicture();
-    EXPECT_EQ(clipboard.image().convertToFormat(QImage::Format_RGB32), testPicture(300, 200));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->CopyBusy(); }, 5000));
+    EXPECT_EQ(clipboard.png(), readTestFile(imageFolder() + names[1]));
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
 
     // A frame drawn with the left button; the picture is shown at its own size.
@@ -350,12 +416,60 @@ TEST_F(PicturePage, ThePreviewCopiesTheFramedAreaWithoutTheMarker)
     QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(70, 60));
     ASSERT_TRUE(frame->SelFrameVisible());
     page->CopyZoomedPicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->CopyBusy(); }, 5000));
     EXPECT_EQ(clipboard.image().convertToFormat(QImage::Format_RGB32), testPicture(300, 200).copy(10, 20, 60, 40));
 
     page->HideZoomPreview();
     EXPECT_FALSE(page->ZoomPreviewShown());
     EXPECT_FALSE(page->imgLayer->isVisible());
     EXPECT_TRUE(page->btnSortImageClipsBySize->isEnabled());
+    terminate(*form);
+}
+
+TEST_F(PicturePage, APreviewDecodedAtItsShownSizeStillCopiesTheFramedPixelsOfTheFile)
+{
+    const QString big = imageFolder() + clipName("BIG", 5);
+    writeTestFile(big, pngOf(testPicture(1200, 600)));
+    const QString huge = imageFolder() + clipName("HUGE", 6);
+    writeTestFile(huge, pngClaimingSize(QSize(20000, 20000)));
+    auto form = startListed();
+    form->resize(900, 600);
+    form->show();
+    form->pagerHistory->setCurrentWidget(page);
+    select(page->ImageClips->RowOfPath(big));
+    emit page->JamFileListImageClips->doubleClicked(page->ImageClips->index(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ZoomPreviewShown(); }, 5000));
+    EXPECT_LT(page->imgTop->picture().width(), 1200);
+    EXPECT_EQ(page->imgTop->pictureSize(), QSize(1200, 600));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->QDBSelection->Active(); }, 2000));
+
+    TQDBSelection* frame = page->QDBSelection;
+    ASSERT_TRUE(frame->ImgReduced());
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(30, 40));
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 120), frame->mapToGlobal(QPointF(150, 120)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(150, 120));
+    ASSERT_TRUE(frame->SelFrameVisible());
+    const QRect area = FramePictureRect(
+        frame->SelFrameRect(), PictureScale{frame->ImgReduced(), frame->HMargins(), frame->FactorV(), frame->FactorH()},
+        QSize(1200, 600));
+    ASSERT_GT(area.width(), 120);
+    page->CopyZoomedPicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->CopyBusy(); }, 5000));
+    EXPECT_EQ(clipboard.image().convertToFormat(QImage::Format_RGB32), testPicture(1200, 600).copy(area));
+
+    // Too big to decode: a placeholder with nothing to frame, and the copy is the file.
+    page->HideZoomPreview();
+    select(page->ImageClips->RowOfPath(huge));
+    emit page->JamFileListImageClips->doubleClicked(page->ImageClips->index(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ZoomPreviewShown(); }, 5000));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(page->imgTop->pictureSize(), QSize(20000, 20000));
+    EXPECT_FALSE(page->QDBSelection->isVisible());
+    page->CopyZoomedPicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->CopyBusy(); }, 5000));
+    EXPECT_EQ(clipboard.png(), readTestFile(huge));
     terminate(*form);
 }
 

@@ -1,5 +1,6 @@
 // The clipboard reader against real owners on an X server of the test's own: what a
 // read costs, and how it deals with owners that never answer.
+#include "platform/clipboard/systemclipboard.h"
 #include "platform/clipboard/x11clipboardreader.h"
 #include "tests/x11/support/xserver.h"
 
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,70 @@ TEST_F(Reader, TwoReadersBothGetABigTextFromAnOwnerThatServesOneAtATime)
     ASSERT_TRUE(QTest::qWaitFor([&] { return besideSnapshots.size() > 1; }, 10000));
     EXPECT_FALSE(besideSnapshots.last().readFailed);
     EXPECT_EQ(besideSnapshots.last().content.text.value_or(QString()).size(), text.size());
+}
+
+// The history browser reads on demand: a change of owner, a big clip included, costs
+// it no transfer; the first question after it reads the clipboard once.
+TEST_F(Reader, OnDemandAChangeReadsNothingUntilTheContentIsAskedFor)
+{
+    platform::SystemClipboard clipboard(nullptr, platform::SystemClipboard::Reading::OnDemand);
+    ASSERT_TRUE(clipboard.open());
+    int changes = 0;
+    QObject::connect(&clipboard, &platform::Clipboard::changed, [&] { ++changes; });
+    const auto copy = [&](const QByteArray& text) {
+        const QString file = folder.filePath(QStringLiteral("copy-%1").arg(owners.size()));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return false;
+        out.close();
+        const int before = changes;
+        own(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file});
+        return QTest::qWaitFor([&] { return changes > before; }, 10000);
+    };
+    ASSERT_TRUE(copy(QByteArray(1 << 20, 'a')));
+    ASSERT_TRUE(copy(QByteArray(5 << 20, 'b')));
+    EXPECT_EQ(clipboard.readsMade(), 0);
+
+    // Availability needs no text; the text is read once, when asked for.
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
+    EXPECT_EQ(clipboard.readsMade(), 1);
+    EXPECT_EQ(clipboard.text(), QString(5 << 20, u'b'));
+    EXPECT_FALSE(clipboard.readFailed());
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+    EXPECT_EQ(clipboard.readsMade(), 2);
+
+    ASSERT_TRUE(copy("the next clip"));
+    EXPECT_EQ(clipboard.readsMade(), 2);
+    EXPECT_EQ(clipboard.text(), QString("the next clip"));
+    EXPECT_EQ(clipboard.readsMade(), 3);
+}
+
+TEST_F(Reader, AnAvailabilityReadOnDemandTakesNoTextButAFileList)
+{
+    X11ClipboardReader onDemand({}, nullptr, X11ClipboardReader::Reading::OnDemand);
+    ASSERT_TRUE(onDemand.connected());
+    const QString file = folder.filePath(QStringLiteral("big"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(3 << 20, 'c'));
+    out.close();
+    own(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file});
+    ASSERT_TRUE(x11test::waitUntil([&] { return onDemand.readNow().content.text.has_value(); }));
+    const ClipboardSnapshot availability = onDemand.readNow(platform::ReadPlan::Depth::Availability);
+    EXPECT_TRUE(availability.offered.contains(platform::ClipboardFormat::Text));
+    EXPECT_FALSE(availability.content.text.has_value());
+
+    const QString list = folder.filePath(QStringLiteral("list"));
+    QFile uris(list);
+    ASSERT_TRUE(uris.open(QIODevice::WriteOnly));
+    uris.write(QUrl::fromLocalFile(file).toEncoded() + "\r\n");
+    uris.close();
+    own(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "text/uri-list", "-i", list});
+    ASSERT_TRUE(x11test::waitUntil([&] {
+        return onDemand.readNow(platform::ReadPlan::Depth::Availability).offered.contains(platform::ClipboardFormat::FileDrop);
+    }));
+    EXPECT_EQ(onDemand.readNow(platform::ReadPlan::Depth::Availability).content.files, QStringList{file});
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include "tests/support/pngbytes.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
+#include "tests/x11/support/responsiveness.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -243,6 +245,63 @@ TEST(PictureClipsBesideTheClipboardManager, ListCopyBackPreviewAndFramedCopy)
     VostrelSession::waitPastDampingWindow();
     VostrelSession::waitPastDampingWindow();
     EXPECT_EQ(session.clips(imageClips).size(), 5);
+}
+
+// Copying a big picture clip back keeps the browser's window answering: the stored
+// file goes back as it is, byte for byte, while the clipboard manager reads it.
+TEST(PictureClipsBesideTheClipboardManager, ABigPictureGoesBackAsStoredWithoutHoldingTheWindow)
+{
+    BrowserSession browser;
+    VostrelSession& session = browser.vostrel();
+    ASSERT_TRUE(session.server().running());
+    session.writeFile("Vostrel.ini", settings);
+    // A clip in the list already: the big one then arrives as a new clip, selected.
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(olderColour(1));
+    session.writeFile("history/imageclips/PAINT 40x30 00000000000000000000000000000001.png", pngOf(small));
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(browser.startBrowser());
+    ASSERT_TRUE(x11test::waitUntil([&] { return browser.browserWindowMapped(); }));
+
+    // Smooth with some noise, as photographs are.
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random(5);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int noise = int(random.generate() & 0x1F);
+            line[x] = qRgb((x / 16 + noise) % 256, (y / 12 + noise) % 256, (x + y) / 28 % 256);
+        }
+    }
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(session.copy({{QStringLiteral("image/png"), pngOf(picture)}}));
+    ASSERT_TRUE(session.waitForClips(imageClips, 2, 30000));
+    QString big;
+    for (const QString& name : session.clips(imageClips)) {
+        if (name.contains("4000x3000"))
+            big = name;
+    }
+    const QByteArray stored = session.readClip(imageClips, big);
+
+    // The clip arrived last, so the browser selects it; Ctrl+C copies it once it has.
+    const auto window = browser.browserWindow();
+    ASSERT_TRUE(window);
+    x11test::ResponsivenessProbe probe(browser.server(), *window);
+    ASSERT_TRUE(probe.probing());
+    bool offered = false;
+    for (int attempt = 0; attempt < 10 && !offered; ++attempt) {
+        VostrelSession::waitPastDampingWindow();
+        probe.restart();
+        ASSERT_TRUE(key(browser, "ctrl+c"));
+        offered = x11test::waitUntil([&] { return clipboardBytes(browser, "TARGETS").contains("Vostrel Message"); },
+                                     3000, 50);
+    }
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(clipboardBytes(browser, "image/png"), stored);
+    // The clipboard manager reads it too; nothing new is stored.
+    VostrelSession::waitPastDampingWindow();
+    EXPECT_LT(probe.longestGap().count(), 250);
+    EXPECT_EQ(session.clips(imageClips).size(), 2);
 }
 
 }  // namespace

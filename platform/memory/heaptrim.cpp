@@ -1,0 +1,30 @@
+#include "platform/memory/heaptrim.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <malloc.h>
+
+namespace platform {
+
+void returnBigBlocksWhenFreed()
+{
+    // A fixed threshold also ends the allocator's raising of it after big blocks.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
+void trimHeapWhenQuiet(int quietMs)
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        if (!QCoreApplication::instance())
+            return;
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [] { ::malloc_trim(0); });
+    }
+    timer->start(quietMs);
+}
+
+}  // namespace platform
