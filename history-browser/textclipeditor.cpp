@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -66,7 +67,11 @@ TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZo
     layout->addWidget(RVE);
     CreateMenus();
 
-    connect(RVE, &richtext::RichViewEdit::changed, this, [this] { SetTextClipModified(true); });
+    connect(RVE, &richtext::RichViewEdit::changed, this, [this] {
+        ++edits_;
+        SetTextClipModified(true);
+    });
+    connect(&loader_, &TextClipLoader::Loaded, this, &TextClipEditor::ShowLoadedClip);
     connect(RVE, &richtext::RichViewEdit::copying, this, [this](platform::ClipboardContent& content) {
         if (MarkNextEditorCopy) {
             MarkNextEditorCopy = false;
@@ -230,54 +235,69 @@ void TextClipEditor::pmTextEditorInOutPopup()
 
 // ---- loading and saving ----
 
-void TextClipEditor::LoadClipIntoEditor(const QString& path)
+void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term)
 {
-    if (!shownTextClip_.isEmpty() && shownTextClip_.compare(path, Qt::CaseInsensitive) == 0)
+    if (!shownTextClip_.isEmpty() && shownTextClip_.compare(path, Qt::CaseInsensitive) == 0) {
+        if (term.isEmpty())
+            return;
+        if (IsLoading())
+            pendingTerm_ = term;
+        else
+            SelectFirstOccurrence(term);
         return;
+    }
+    loader_.Cancel();
+    pendingTerm_.clear();
     shownTextClip_ = path;
     loadFailed_ = false;
     ShownClipChanged();
-    RVE->setUpdatesEnabled(false);
     ApplyZoom();
     RVE->clear();
     RVE->deleteUnusedStyles();
-    platform::reportErrors([&] {
-        try {
-            // The clip is read and its addresses found on a document of its own, which
-            // the editor then lays out once.
-            richtext::Document document;
-            document.styles = RVE->richDocument().styles;
-            const QString extension = LowerExtension(path);
-            if (extension == ClipFiles::PlainTextExtension) {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    throw VostrelCommon::FileIoError("Cannot open file \"" + path.toStdString() + "\".");
-                const QString text = TextClipContent::PlainClipBodyLines(file.readAll()).join(u'\n');
-                document.items = richtext::importItems(document.styles, richtext::documentFromPlainText(text));
-            } else if (extension == ClipFiles::RichTextExtension) {
-                QFile file(path);
-                std::optional<richtext::Document> read;
-                if (file.open(QIODevice::ReadOnly))
-                    read = richtext::readRtf(file.readAll(), document.styles);
-                if (!read)
-                    throw VostrelCommon::FileIoError("Cannot read file \"" + path.toStdString() + "\".");
-                document = std::move(*read);
-            }
-            DetectHyperlinks(document);
-            RVE->setRichDocument(document);
-        } catch (...) {
-            loadFailed_ = true;
-            throw;
-        }
-    });
+    SetTextClipModified(false);
+    // The clip's styles join the editor's, and its addresses become links.
+    const TextClipLoad::Request request{path, RVE->richDocument().styles,
+                                        QApplication::palette().color(QPalette::WindowText), term};
+    if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
+        ShowLoadedClip(path, std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(request)));
+        return;
+    }
+    RVE->setEnabled(false);
+    ShowBusy(true);
+    loader_.Start(request);
+}
+
+void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result)
+{
+    if (path != shownTextClip_)
+        return;
+    ShowBusy(false);
+    if (result->error) {
+        loadFailed_ = true;
+        platform::reportErrors([&] { throw VostrelCommon::FileIoError(result->error->toStdString()); });
+    } else {
+        RVE->showRendered(std::move(result->document));
+    }
     RVE->scrollToTop();
-    RVE->setUpdatesEnabled(true);
     SetTextClipModified(false);
     RVE->setEnabled(true);
+    if (result->foundStart >= 0)
+        SelectText(result->foundStart, result->foundEnd - result->foundStart);
+    else if (!pendingTerm_.isEmpty())
+        SelectFirstOccurrence(pendingTerm_);
+    pendingTerm_.clear();
+}
+
+void TextClipEditor::ShowBusy(bool busy)
+{
+    RVE->viewport()->setCursor(busy ? Qt::BusyCursor : Qt::IBeamCursor);
 }
 
 void TextClipEditor::ClearTextEditor()
 {
+    loader_.Cancel();
+    pendingTerm_.clear();
+    ShowBusy(false);
     shownTextClip_.clear();
     loadFailed_ = false;
     ShownClipChanged();
@@ -376,40 +396,70 @@ void TextClipEditor::SetTextClipModified(bool on)
 
 void TextClipEditor::mSaveTextClipClick()
 {
-    if (!mSaveTextClip->isEnabled())
+    if (!mSaveTextClip->isEnabled() || saving_)
         return;
     // Always the clip on show: the list's selection may already point elsewhere.
     const QString path = shownTextClip_;
-    bool saved = false;
-    platform::reportErrors([&] {
-        saved = TextClipSave::SaveClip(path, richtext::documentText(RVE->richDocument().items), RVE->richDocument());
+    // A plain clip keeps only the text, which the view gives without the model being
+    // recovered from it; the editor already holds what is written, so nothing is read
+    // back.
+    const bool plain = LowerExtension(path) == ClipFiles::PlainTextExtension;
+    const richtext::Document document = plain ? richtext::Document() : RVE->richDocument();
+    const QString text = plain ? RVE->wholeText() : richtext::documentText(document.items);
+    const quint64 editsAtSave = edits_;
+    const auto save = [path, text, document] {
+        std::exception_ptr failure;
+        bool saved = false;
+        try {
+            saved = TextClipSave::SaveClip(path, text, document);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        return std::make_pair(saved, failure);
+    };
+    if (text.size() <= TextClipLoad::InlineBytes) {
+        const auto [saved, failure] = save();
+        SaveEnded(path, saved, failure, editsAtSave);
+        return;
+    }
+    saving_ = true;
+    ShowBusy(true);
+    auto* watcher = new QFutureWatcher<std::pair<bool, std::exception_ptr>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, editsAtSave] {
+        watcher->deleteLater();
+        saving_ = false;
+        ShowBusy(IsLoading());
+        const auto [saved, failure] = watcher->result();
+        SaveEnded(path, saved, failure, editsAtSave);
     });
+    watcher->setFuture(QtConcurrent::run(save));
+}
+
+void TextClipEditor::SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave)
+{
+    if (failure) {
+        platform::reportErrors([&] { std::rethrow_exception(failure); });
+        return;
+    }
     if (!saved)
         return;
-    SetTextClipModified(false);
+    // Edits made while it was written still wait for a save.
+    if (path == shownTextClip_ && edits_ == editsAtSave)
+        SetTextClipModified(false);
     emit textClipSaved(path);
 }
 
 // ---- links ----
 
-void TextClipEditor::HyperlinkTextStyle(richtext::StyleSheet& styles, int style, int& linkStyle, bool link)
+void TextClipEditor::DetectHyperlinks(richtext::Document& document) const
 {
-    richtext::TextStyle look = styles.textStyle(style);
-    look.jump = link;
-    look.underline = link;
-    look.color = link ? QColor(0, 0, 255) : QApplication::palette().color(QPalette::WindowText);
-    linkStyle = richtext::textStyleAsNeeded(styles, look);
-}
-
-void TextClipEditor::DetectHyperlinks(richtext::Document& document)
-{
-    URLScan::DetectHyperlinks(document.items, true, [&styles = document.styles](int style, int& linkStyle, bool toHypertext) {
-        HyperlinkTextStyle(styles, style, linkStyle, toHypertext);
-    });
+    TextClipLoad::DetectHyperlinks(document, QApplication::palette().color(QPalette::WindowText));
 }
 
 void TextClipEditor::RVEMouseMove(const QPoint& position, Qt::KeyboardModifiers modifiers)
 {
+    if (IsLoading() || saving_)
+        return;  // the busy cursor stays
     const bool overLink = (modifiers & Qt::ControlModifier) && RVE->itemAt(position).isHyperlink;
     RVE->viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }

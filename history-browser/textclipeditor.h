@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history-browser/textclipload.h"
 #include "history-browser/texteditorlogic.h"
 
 #include "richtext/richviewedit.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 namespace TextScripts {
@@ -34,9 +36,14 @@ public:
     ~TextClipEditor() override;
 
     // ---- for the list, the search and the pop-up ----
-    void ShowTextClip(const QString& path) { LoadClipIntoEditor(path); }
-    void LoadClipIntoEditor(const QString& path);
+    // A big clip is read on a worker: the editor shows the busy cursor meanwhile and
+    // takes no input. A search term's first occurrence is selected once it is shown.
+    void ShowTextClip(const QString& path, const QString& term = {}) { LoadClipIntoEditor(path, term); }
+    void LoadClipIntoEditor(const QString& path, const QString& term = {});
     void ClearTextEditor();
+    // A clip is being read for the editor, or being saved.
+    bool IsLoading() const { return loader_.IsLoading(); }
+    bool IsSaving() const { return saving_; }
     // The editor holds edits that are not saved: the list keeps its selection then.
     bool IsModified() const { return modified_; }
     const QString& ShownTextClip() const { return shownTextClip_; }
@@ -147,8 +154,10 @@ protected:
 private:
     void CreateMenus();
     QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut, void (TextClipEditor::*handler)());
-    static void HyperlinkTextStyle(richtext::StyleSheet& styles, int style, int& linkStyle, bool link);
-    static void DetectHyperlinks(richtext::Document& document);
+    void DetectHyperlinks(richtext::Document& document) const;
+    void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
+    void ShowBusy(bool busy);
+    void SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave);
     void UseFont(bool monospaced);
     // The editing actions run only in the editor, or from their menu.
     bool EditorActionAllowed() const;
@@ -204,6 +213,10 @@ private:
     QString shownTextClip_;
     bool modified_ = false;
     bool loadFailed_ = false;  // a clip that did not load whole is never saved over
+    TextClipLoader loader_;
+    QString pendingTerm_;  // to select once the clip being read is shown
+    bool saving_ = false;
+    quint64 edits_ = 0;  // changes made in the editor, so a save knows whether more followed
     int& zoom_;
     bool viewMenuFromEditor_ = false;
     bool editorMenuActionRunning_ = false;

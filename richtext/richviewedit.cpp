@@ -1,6 +1,7 @@
 #include "richtext/richviewedit.h"
 
 #include "richtext/clipboardcontent.h"
+#include "richtext/documenttext.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
@@ -16,6 +17,10 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+
+#include <malloc.h>
+
+#include <thread>
 
 namespace richtext {
 
@@ -43,6 +48,39 @@ std::optional<Document> documentFromMimeData(const QMimeData& source)
 }
 
 }  // namespace
+
+RenderedDocument renderDocument(Document model, const std::function<bool()>& cancelled)
+{
+    RenderedDocument rendered;
+    normalizeItems(model.items, model.styles);
+    auto view = std::make_unique<QTextDocument>();
+    view->setUndoRedoEnabled(false);
+    view->setDefaultFont(charFormatOf(model.styles.textStyle(0)).font());
+    QTextCursor cursor(view.get());
+    cursor.beginEditBlock();
+    DocumentRenderer(model.styles, rendered.pictures).insert(cursor, model.items, cancelled);
+    cursor.endEditBlock();
+    if (cancelled && cancelled())
+        return rendered;
+    view->setModified(false);
+    view->setUndoRedoEnabled(true);
+    // The editor's thread takes it from here.
+    view->moveToThread(nullptr);
+    rendered.model = std::move(model);
+    rendered.view = std::move(view);
+    return rendered;
+}
+
+void disposeOfDocument(QTextDocument* document)
+{
+    document->setParent(nullptr);
+    // An object of no thread may be deleted on any.
+    document->moveToThread(nullptr);
+    std::thread([document] {
+        delete document;
+        malloc_trim(0);
+    }).detach();
+}
 
 int ZoomDevice::metric(PaintDeviceMetric metric) const
 {
@@ -106,6 +144,37 @@ void RichViewEdit::showDocument(const Document& document)
     format();
 }
 
+void RichViewEdit::showRendered(RenderedDocument rendered)
+{
+    QTextDocument* view = rendered.view.release();
+    view->moveToThread(thread());
+    model_ = std::move(rendered.model);
+    pictures_ = std::move(rendered.pictures);
+    viewEdited_ = false;
+    takeView(view);
+}
+
+QPaintDevice* RichViewEdit::zoomedDevice()
+{
+    return zoomPercent_ == 100 ? unzoomedDevice_ : &zoomDevice_;
+}
+
+void RichViewEdit::takeView(QTextDocument* view)
+{
+    QTextDocument* old = document();
+    // The editor would delete a view that is its child itself, here and now.
+    old->setParent(nullptr);
+    disconnect(old, nullptr, this, nullptr);
+    view->setParent(this);
+    view->setDefaultTextOption(old->defaultTextOption());
+    // The zoom's device is in place before the view is laid out: a new device would
+    // lay all of it out at once.
+    view->documentLayout()->setPaintDevice(zoomedDevice());
+    setDocument(view);
+    connect(view, &QTextDocument::contentsChange, this, &RichViewEdit::onContentsChange);
+    disposeOfDocument(old);
+}
+
 void RichViewEdit::format()
 {
     syncModel();
@@ -134,7 +203,13 @@ void RichViewEdit::clear()
 {
     model_.clear();
     viewEdited_ = false;
-    format();
+    if (displayLimit_ >= 0) {
+        format();
+        return;
+    }
+    Document empty;
+    empty.styles = model_.styles;
+    showRendered(renderDocument(std::move(empty)));
 }
 
 void RichViewEdit::setDisplayLimit(int characters)
@@ -149,6 +224,28 @@ void RichViewEdit::deleteUnusedStyles()
     syncModel();
     richtext::deleteUnusedStyles(model_);
     format();
+}
+
+QString RichViewEdit::wholeText()
+{
+    if (!viewEdited_ || !document()->rootFrame()->childFrames().isEmpty())
+        return documentText(richDocument().items);
+    const QString raw = document()->toRawText();
+    QString text;
+    text.reserve(raw.size() + raw.size() / 16);
+    for (const QChar c : raw) {
+        switch (c.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            text += u"\r\n";
+            break;
+        case QChar::ObjectReplacementCharacter:
+            break;
+        default:
+            text += c;
+        }
+    }
+    return text;
 }
 
 void RichViewEdit::insertAtCaret(const Document& content)
@@ -400,14 +497,18 @@ void RichViewEdit::scrollToTop()
 
 void RichViewEdit::setZoomPercent(int percent)
 {
-    zoomPercent_ = std::max(1, percent);
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     if (layout->paintDevice() != &zoomDevice_)
         unzoomedDevice_ = layout->paintDevice();
+    const int dotsPerInch = std::max(1, logicalDpiY() * std::max(1, percent) / 100);
+    if (std::max(1, percent) == zoomPercent_ && layout->paintDevice() == zoomedDevice()
+        && (zoomPercent_ == 100 || zoomDevice_.logicalDpiY() == dotsPerInch))
+        return;
+    zoomPercent_ = std::max(1, percent);
     if (zoomPercent_ == 100) {
         layout->setPaintDevice(unzoomedDevice_);
     } else {
-        zoomDevice_.setDotsPerInch(std::max(1, logicalDpiY() * zoomPercent_ / 100));
+        zoomDevice_.setDotsPerInch(dotsPerInch);
         layout->setPaintDevice(&zoomDevice_);
     }
     document()->markContentsDirty(0, document()->characterCount());

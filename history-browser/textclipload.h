@@ -1,0 +1,73 @@
+#pragma once
+
+#include "richtext/richviewedit.h"
+
+#include <QColor>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Reading a stored text clip for the editor: the file read, its addresses made links
+// and its view rendered. A small clip is read at once; a big one on a worker, so that
+// the window never waits for a clip of many megabytes.
+namespace TextClipLoad {
+
+// Files up to this size are read on the window's thread: they take a few
+// milliseconds.
+inline constexpr qint64 InlineBytes = 256 * 1024;
+
+struct Request {
+    QString path;
+    richtext::StyleSheet styles;  // the editor's styles, which the clip's join
+    QColor textColor;             // of text that is no link
+    QString term;                 // its first occurrence is found; none when empty
+};
+
+struct Result {
+    richtext::RenderedDocument document;
+    std::optional<QString> error;  // the file could not be read
+    // The first occurrence of the term in the view; -1 when there is none.
+    int foundStart = -1;
+    int foundEnd = -1;
+};
+
+// Reads and renders the clip; cancelled, asked between the steps and while the view
+// is rendered, leaves the result without a view.
+Result Read(const Request& request, const std::function<bool()>& cancelled = {});
+
+// Makes the addresses of a document links in the blue link style; text that stops
+// being a link takes the given colour.
+void DetectHyperlinks(richtext::Document& document, const QColor& textColor);
+
+}  // namespace TextClipLoad
+
+// Runs TextClipLoad::Read on a worker, one clip at a time: a new load or Cancel drops
+// the running one, whose view is freed away from the window's thread. A load also
+// ends when the program is terminating.
+class TextClipLoader : public QObject {
+    Q_OBJECT
+public:
+    explicit TextClipLoader(QObject* parent = nullptr);
+    ~TextClipLoader() override;
+
+    void Start(const TextClipLoad::Request& request);
+    void Cancel();
+    bool IsLoading() const { return running_ != nullptr; }
+
+signals:
+    void Loaded(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
+
+private:
+    struct Task {
+        QString path;
+        std::atomic<bool> cancelled{false};
+    };
+    void Finished(const std::shared_ptr<Task>& task, const std::shared_ptr<TextClipLoad::Result>& result);
+
+    std::shared_ptr<Task> running_;
+};
