@@ -31,6 +31,7 @@
 #include <QPrinterInfo>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,6 +73,9 @@ TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZo
         SetTextClipModified(true);
     });
     connect(&loader_, &TextClipLoader::Loaded, this, &TextClipEditor::ShowLoadedClip);
+    layoutWatch_ = new QTimer(this);
+    layoutWatch_->setInterval(50);
+    connect(layoutWatch_, &QTimer::timeout, this, &TextClipEditor::EnableWhenLaidOut);
     connect(RVE, &richtext::RichViewEdit::copying, this, [this](platform::ClipboardContent& content) {
         if (MarkNextEditorCopy) {
             MarkNextEditorCopy = false;
@@ -247,6 +251,7 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
         return;
     }
     loader_.Cancel();
+    layoutWatch_->stop();
     pendingTerm_.clear();
     shownTextClip_ = path;
     loadFailed_ = false;
@@ -271,20 +276,48 @@ void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<T
 {
     if (path != shownTextClip_)
         return;
-    ShowBusy(false);
+    if (result->partial) {
+        RVE->showRendered(std::move(result->document));
+        RVE->scrollToTop();
+        return;
+    }
     if (result->error) {
         loadFailed_ = true;
         platform::reportErrors([&] { throw VostrelCommon::FileIoError(result->error->toStdString()); });
     } else {
         RVE->showRendered(std::move(result->document));
     }
-    RVE->scrollToTop();
     SetTextClipModified(false);
+    found_ = {result->foundStart, result->foundEnd};
+    EnableWhenLaidOut();
+}
+
+bool TextClipEditor::IsLoading() const
+{
+    return loader_.IsLoading() || layoutWatch_->isActive();
+}
+
+void TextClipEditor::EnableWhenLaidOut()
+{
+    // The view lays a small clip out in an instant whenever asked.
+    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineBytes;
+    if (RVE->isVisible() && !small && !RVE->laidOut()) {
+        layoutWatch_->start();
+        return;
+    }
+    layoutWatch_->stop();
+    ShowBusy(saving_);
     RVE->setEnabled(true);
-    if (result->foundStart >= 0)
-        SelectText(result->foundStart, result->foundEnd - result->foundStart);
+    // The caret waits at the end of the text, the view shows its start.
+    QTextCursor end(RVE->document());
+    end.movePosition(QTextCursor::End);
+    RVE->setTextCursor(end);
+    RVE->scrollToTop();
+    if (found_.first >= 0)
+        SelectText(found_.first, found_.second - found_.first);
     else if (!pendingTerm_.isEmpty())
         SelectFirstOccurrence(pendingTerm_);
+    found_ = {-1, -1};
     pendingTerm_.clear();
 }
 
@@ -296,6 +329,7 @@ void TextClipEditor::ShowBusy(bool busy)
 void TextClipEditor::ClearTextEditor()
 {
     loader_.Cancel();
+    layoutWatch_->stop();
     pendingTerm_.clear();
     ShowBusy(false);
     shownTextClip_.clear();

@@ -23,6 +23,7 @@ class QTextBlockFormat;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QTimer;
 
 // The right half of the page "Text Clips": the rich-text editor that shows the clip
 // selected in the text clip list, with its tool bar, menus and commands. The window
@@ -42,7 +43,7 @@ public:
     void LoadClipIntoEditor(const QString& path, const QString& term = {});
     void ClearTextEditor();
     // A clip is being read for the editor, or being saved.
-    bool IsLoading() const { return loader_.IsLoading(); }
+    bool IsLoading() const;
     bool IsSaving() const { return saving_; }
     // The editor holds edits that are not saved: the list keeps its selection then.
     bool IsModified() const { return modified_; }
@@ -157,6 +158,9 @@ private:
     void DetectHyperlinks(richtext::Document& document) const;
     void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
     void ShowBusy(bool busy);
+    // The editor takes input once its view has laid the clip out: a jump to the end
+    // before would lay all of it out at once.
+    void EnableWhenLaidOut();
     void SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave);
     void UseFont(bool monospaced);
     // The editing actions run only in the editor, or from their menu.
@@ -214,7 +218,9 @@ private:
     bool modified_ = false;
     bool loadFailed_ = false;  // a clip that did not load whole is never saved over
     TextClipLoader loader_;
+    QTimer* layoutWatch_ = nullptr;
     QString pendingTerm_;  // to select once the clip being read is shown
+    std::pair<int, int> found_{-1, -1};  // a term's occurrence that the read found
     bool saving_ = false;
     quint64 edits_ = 0;  // changes made in the editor, so a save knows whether more followed
     int& zoom_;

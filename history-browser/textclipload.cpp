@@ -23,8 +23,25 @@ QString LowerExtension(const QString& path)
     return u'.' + QFileInfo(path).suffix().toLower();
 }
 
+using Partial = std::function<void(Result)>;
+
+// A view of the start of a document, handed to partial.
+void ShowStart(richtext::Document document, const Request& request, const Partial& partial)
+{
+    DetectHyperlinks(document, request.textColor);
+    Result start;
+    start.partial = true;
+    start.document = richtext::renderDocument(std::move(document));
+    partial(std::move(start));
+}
+
+richtext::ItemList PlainTextItems(richtext::StyleSheet& styles, const QString& text)
+{
+    return richtext::importItems(styles, richtext::documentFromPlainText(text));
+}
+
 // The clip as a model; an error message when its file cannot be read.
-std::optional<QString> ReadModel(const Request& request, richtext::Document& document)
+std::optional<QString> ReadModel(const Request& request, richtext::Document& document, const Partial& partial)
 {
     const QString extension = LowerExtension(request.path);
     QFile file(request.path);
@@ -32,7 +49,13 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         if (!file.open(QIODevice::ReadOnly))
             return "Cannot open file \"" + request.path + "\".";
         const QString text = TextClipContent::PlainClipBodyLines(file.readAll()).join(u'\n');
-        document.items = richtext::importItems(document.styles, richtext::documentFromPlainText(text));
+        if (partial && text.size() > PartialCharacters) {
+            richtext::Document start;
+            start.styles = document.styles;
+            start.items = PlainTextItems(start.styles, text.left(PartialCharacters));
+            ShowStart(std::move(start), request, partial);
+        }
+        document.items = PlainTextItems(document.styles, text);
     } else if (extension == ClipFiles::RichTextExtension) {
         std::optional<richtext::Document> read;
         if (file.open(QIODevice::ReadOnly))
@@ -40,6 +63,12 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         if (!read)
             return "Cannot read file \"" + request.path + "\".";
         document = std::move(*read);
+        bool cut = false;
+        richtext::Document start;
+        start.styles = document.styles;
+        start.items = richtext::leadingItems(document.items, PartialCharacters, &cut);
+        if (partial && cut)
+            ShowStart(std::move(start), request, partial);
     }
     return std::nullopt;
 }
@@ -57,12 +86,12 @@ void DetectHyperlinks(richtext::Document& document, const QColor& textColor)
     });
 }
 
-Result Read(const Request& request, const std::function<bool()>& cancelled)
+Result Read(const Request& request, const std::function<bool()>& cancelled, const Partial& partial)
 {
     Result result;
     richtext::Document document;
     document.styles = request.styles;
-    result.error = ReadModel(request, document);
+    result.error = ReadModel(request, document, partial);
     if (result.error || (cancelled && cancelled()))
         return result;
     DetectHyperlinks(document, request.textColor);
@@ -94,14 +123,16 @@ void TextClipLoader::Start(const TextClipLoad::Request& request)
     auto task = std::make_shared<Task>();
     task->path = request.path;
     running_ = task;
-    auto* watcher = new QFutureWatcher<std::shared_ptr<TextClipLoad::Result>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, task, watcher] {
-        watcher->deleteLater();
-        Finished(task, watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run([request, task] {
-        return std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(
-            request, [&task] { return task->cancelled.load() || platform::isTerminating(); }));
+    auto* watcher = new QFutureWatcher<ResultPointer>(this);
+    connect(watcher, &QFutureWatcherBase::resultReadyAt, this,
+            [this, task, watcher](int index) { Arrived(task, watcher->resultAt(index)); });
+    connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(QtConcurrent::run([request, task](QPromise<ResultPointer>& promise) {
+        const auto cancelled = [&task] { return task->cancelled.load() || platform::isTerminating(); };
+        promise.addResult(std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(
+            request, cancelled, [&promise](TextClipLoad::Result start) {
+                promise.addResult(std::make_shared<TextClipLoad::Result>(std::move(start)));
+            })));
     }));
 }
 
@@ -114,13 +145,14 @@ void TextClipLoader::Cancel()
     running_.reset();
 }
 
-void TextClipLoader::Finished(const std::shared_ptr<Task>& task, const std::shared_ptr<TextClipLoad::Result>& result)
+void TextClipLoader::Arrived(const std::shared_ptr<Task>& task, const ResultPointer& result)
 {
     if (task != running_) {
         if (result->document.view)
             richtext::disposeOfDocument(result->document.view.release());
         return;
     }
-    running_.reset();
+    if (!result->partial)
+        running_.reset();
     emit Loaded(task->path, result);
 }

@@ -29,6 +29,8 @@ struct Request {
 };
 
 struct Result {
+    // The first screens of a big clip, shown while the rest is read.
+    bool partial = false;
     richtext::RenderedDocument document;
     std::optional<QString> error;  // the file could not be read
     // The first occurrence of the term in the view; -1 when there is none.
@@ -36,9 +38,14 @@ struct Result {
     int foundEnd = -1;
 };
 
+// A clip of more characters than this first shows its start, in a view of its own.
+inline constexpr int PartialCharacters = 32 * 1024;
+
 // Reads and renders the clip; cancelled, asked between the steps and while the view
-// is rendered, leaves the result without a view.
-Result Read(const Request& request, const std::function<bool()>& cancelled = {});
+// is rendered, leaves the result without a view. A big clip's start goes to partial
+// first, when it is given.
+Result Read(const Request& request, const std::function<bool()>& cancelled = {},
+            const std::function<void(Result)>& partial = {});
 
 // Makes the addresses of a document links in the blue link style; text that stops
 // being a link takes the given colour.
@@ -52,6 +59,7 @@ void DetectHyperlinks(richtext::Document& document, const QColor& textColor);
 class TextClipLoader : public QObject {
     Q_OBJECT
 public:
+    using ResultPointer = std::shared_ptr<TextClipLoad::Result>;
     explicit TextClipLoader(QObject* parent = nullptr);
     ~TextClipLoader() override;
 
@@ -60,14 +68,15 @@ public:
     bool IsLoading() const { return running_ != nullptr; }
 
 signals:
-    void Loaded(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
+    // The start of a big clip (partial), then the whole clip.
+    void Loaded(const QString& path, const TextClipLoader::ResultPointer& result);
 
 private:
     struct Task {
         QString path;
         std::atomic<bool> cancelled{false};
     };
-    void Finished(const std::shared_ptr<Task>& task, const std::shared_ptr<TextClipLoad::Result>& result);
+    void Arrived(const std::shared_ptr<Task>& task, const ResultPointer& result);
 
     std::shared_ptr<Task> running_;
 };

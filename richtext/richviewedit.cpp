@@ -489,6 +489,12 @@ int RichViewEdit::lineCount() const
     return lines;
 }
 
+bool RichViewEdit::laidOut() const
+{
+    const QTextLayout* last = document()->lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
+
 void RichViewEdit::scrollToTop()
 {
     verticalScrollBar()->setValue(0);

@@ -132,6 +132,9 @@ public:
     // Lines as laid out, those of table cells included.
     int lineCount() const;
     void scrollToTop();
+    // Whether the view has laid its whole document out: a document the view took
+    // from showRendered is laid out in small steps, the start first.
+    bool laidOut() const;
     // Lays the whole document out again when the zoom changes.
     void setZoomPercent(int percent);
     int zoomPercent() const { return zoomPercent_; }

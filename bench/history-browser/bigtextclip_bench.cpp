@@ -143,10 +143,12 @@ int main(int argc, char** argv)
     TextClipEditor& editor = *form.pageTextClips->textEditor;
     TJamFileList& list = *form.pageTextClips->JamFileListTextClips;
     StallMeter meter;
+    // On show: the first screen of its text is there. Ready: the editor takes input.
     const auto shown = [&editor](const QString& path) {
-        return [&editor, path] {
-            return editor.ShownTextClip() == path && editor.RVE->isEnabled() && editor.RVE->document()->characterCount() > 1;
-        };
+        return [&editor, path] { return editor.ShownTextClip() == path && editor.RVE->document()->characterCount() > 1; };
+    };
+    const auto ready = [&editor](const QString& path) {
+        return [&editor, path] { return editor.ShownTextClip() == path && editor.RVE->isEnabled(); };
     };
     const auto select = [&list](const QString& path) {
         return [&list, path] {
@@ -159,7 +161,7 @@ int main(int argc, char** argv)
     // The listing selects the newest clip before it ends, so it is not on show yet.
     const QString smallClip = folder + QStringLiteral("clip 0.txt");
     list.clearSelection();
-    meter.Measure(select(smallClip), shown(smallClip));
+    meter.Measure(select(smallClip), ready(smallClip));
     std::printf("listed: %d clips\n", form.TextClips().rowCount());
     std::fflush(stdout);
 
@@ -167,10 +169,12 @@ int main(int argc, char** argv)
     const QString twentyMB = folder + QStringLiteral("twenty megabytes.txt");
     const QString beside = programFolder + QStringLiteral("twenty megabytes.part");
     WriteClip(beside, BigPlainClip(QStringLiteral("Twenty megabytes"), 20 * MB, "vibraphone"), 0);
-    Print("a 20 MB clip arrives (listed and shown)",
+    Print("a 20 MB clip arrives (listed, first screen shown)",
           meter.Measure([&] { QFile::rename(beside, twentyMB); }, shown(twentyMB)));
+    Print("  ... until the editor takes input", meter.Measure([] {}, ready(twentyMB)));
     Print("switch away from the 20 MB clip", meter.Measure(select(smallClip), shown(smallClip)));
     Print("select the 10 MB clip (first screen shown)", meter.Measure(select(tenMB), shown(tenMB)));
+    Print("  ... until the editor takes input", meter.Measure([] {}, ready(tenMB)));
 
     const QByteArray before = [&] {
         QFile file(tenMB);
@@ -192,6 +196,7 @@ int main(int argc, char** argv)
         }));
     Print("switch away from the 10 MB clip", meter.Measure(select(smallClip), shown(smallClip)));
     Print("select the 20 MB clip (first screen shown)", meter.Measure(select(twentyMB), shown(twentyMB)));
+    Print("  ... until the editor takes input", meter.Measure([] {}, ready(twentyMB)));
 
     // From the 20 MB clip (the newest) down through the 10 MB clip to the oldest
     // small clip.
@@ -201,13 +206,14 @@ int main(int argc, char** argv)
             form.pageTextClips->edtSearchInClips->setText(QStringLiteral("xylophone"));
             form.pageTextClips->textClipSearch->SearchInsideTextClips(false);
         },
-        [&] { return shown(lastSmallClip)() && editor.HasSelection(); }));
+        [&] { return ready(lastSmallClip)() && editor.HasSelection(); }));
+    // The save made the 10 MB clip the newest: a search from no selection starts there.
     Print("search a word at the start of the 10 MB clip", meter.Measure(
         [&] {
-            select(twentyMB)();
+            list.clearSelection();
             form.pageTextClips->edtSearchInClips->setText(QStringLiteral("marimba"));
             form.pageTextClips->textClipSearch->SearchInsideTextClips(false);
         },
-        [&] { return shown(tenMB)() && editor.HasSelection(); }));
+        [&] { return ready(tenMB)() && editor.HasSelection(); }));
     return 0;
 }
