@@ -253,6 +253,14 @@ void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& chang
         switch (change.kind) {
         case platform::FolderChange::Kind::Deleted:
         case platform::FolderChange::Kind::MovedOut:
+            // A clip that is there again was replaced in one step (a save exchanges
+            // the new file for the old): its row stays and is read anew, so the
+            // selection and the editor stay with it.
+            if (QFileInfo::exists(path)) {
+                if (!arrived.contains(path))
+                    arrived.append(path);
+                break;
+            }
             arrived.removeAll(path);
             textClips_->RemovePath(path);
             break;
