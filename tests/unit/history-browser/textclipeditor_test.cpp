@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,21 @@ protected:
     }
 
     void Save() { QTest::keyClick(editor_.RVE, Qt::Key_S, Qt::ControlModifier); }
+
+    // A plain clip of about this many bytes, generated here: bigger than the editor
+    // reads at once.
+    QString BigClip(const char* name, qsizetype size, const QByteArray& body = "a line of a big clip\r\n")
+    {
+        QByteArray content = Header;
+        while (content.size() < size)
+            content += body;
+        return Clip(name, content);
+    }
+
+    bool WaitUntilIdle()
+    {
+        return QTest::qWaitFor([&] { return !editor_.IsLoading() && !editor_.IsSaving(); }, 30000);
+    }
 
     QTemporaryDir dir_;
     platform::FakeClipboard clipboard_;
@@ -156,6 +172,58 @@ TEST_F(TextClipEditorTest, AClipThatFailedToLoadIsNeverSavedOver)
     EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
     Save();
     EXPECT_EQ(readTestFile(path), "not rtf at all");
+}
+
+TEST_F(TextClipEditorTest, ABigClipIsReadAwayFromTheWindowAndAnotherSelectedMeanwhileStaysOnShow)
+{
+    const QString big = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    const QString small = Clip("small.txt", Header + "small text");
+    editor_.ShowTextClip(big);
+    EXPECT_TRUE(editor_.IsLoading());
+    EXPECT_FALSE(editor_.RVE->isEnabled());
+    editor_.ShowTextClip(small);
+    ASSERT_TRUE(WaitUntilIdle());
+    // The big clip's read has ended by now, and what it read was dropped.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor_.ShownTextClip(), small);
+    EXPECT_EQ(editor_.RVE->toPlainText(), "small text");
+    EXPECT_TRUE(editor_.RVE->isEnabled());
+    EXPECT_FALSE(editor_.IsModified());
+}
+
+TEST_F(TextClipEditorTest, ABigClipShowsWholeAndItsEditAtTheEndIsSavedWithoutReadingItBack)
+{
+    const QString path = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    const QByteArray before = readTestFile(path);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_TRUE(editor_.RVE->isEnabled());
+    const QTextDocument* const shown = editor_.RVE->document();
+    EXPECT_EQ(editor_.RVE->toPlainText().count(u'\n'), before.count('\n') - 4 - 1);
+    Type("!");  // the caret waits at the end
+    QSignalSpy saved(&editor_, &TextClipEditor::textClipSaved);
+    Save();
+    EXPECT_TRUE(editor_.IsSaving());
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!\r\n");
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_EQ(editor_.RVE->document(), shown);
+}
+
+TEST_F(TextClipEditorTest, ABigClipThatFailsToLoadIsReportedAndNeverSavedOver)
+{
+    const QString path = BigClip("damaged.rtf", 2 * TextClipLoad::InlineBytes, "not rtf at all ");
+    const QByteArray before = readTestFile(path);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+    Type("x");
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
+    Save();
+    EXPECT_EQ(readTestFile(path), before);
 }
 
 TEST_F(TextClipEditorTest, CtrlClickOpensOnlyWebAndMailAddresses)
