@@ -54,6 +54,9 @@ const QString PlainTextChoice = QStringLiteral("Unformatted Text");
 TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZoom, QWidget* parent)
     : QWidget(parent), clipboard_(clipboard), zoom_(textEditorZoom)
 {
+    layoutWatch_ = new QTimer(this);
+    layoutWatch_->setInterval(50);
+    connect(layoutWatch_, &QTimer::timeout, this, &TextClipEditor::EnableWhenLaidOut);
     RVE = new richtext::RichViewEdit(this);
     RVE->setObjectName(QStringLiteral("RVE"));
     RVE->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -73,9 +76,6 @@ TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZo
         SetTextClipModified(true);
     });
     connect(&loader_, &TextClipLoader::Loaded, this, &TextClipEditor::ShowLoadedClip);
-    layoutWatch_ = new QTimer(this);
-    layoutWatch_->setInterval(50);
-    connect(layoutWatch_, &QTimer::timeout, this, &TextClipEditor::EnableWhenLaidOut);
     connect(RVE, &richtext::RichViewEdit::copying, this, [this](platform::ClipboardContent& content) {
         if (MarkNextEditorCopy) {
             MarkNextEditorCopy = false;
@@ -94,6 +94,10 @@ TextClipEditor::~TextClipEditor()
     // Nor does anyone outside hear of the editor's selection while it goes.
     RVE->blockSignals(true);
     blockSignals(true);
+    // A big clip's view takes a second or more to free: the program's end does not
+    // wait for it.
+    loader_.Cancel();
+    RVE->clear();
 }
 
 QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
@@ -267,7 +271,9 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
         ShowLoadedClip(path, std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(request)));
         return;
     }
-    RVE->setEnabled(false);
+    // The editor keeps the focus but takes no input until the clip is shown whole.
+    RVE->setEnabled(true);
+    RVE->setReadOnly(true);
     ShowBusy(true);
     loader_.Start(request);
 }
@@ -306,8 +312,9 @@ void TextClipEditor::EnableWhenLaidOut()
         return;
     }
     layoutWatch_->stop();
-    ShowBusy(saving_);
+    RVE->setReadOnly(false);
     RVE->setEnabled(true);
+    ShowBusy(saving_);
     // The caret waits at the end of the text, the view shows its start.
     QTextCursor end(RVE->document());
     end.movePosition(QTextCursor::End);
@@ -330,6 +337,7 @@ void TextClipEditor::ClearTextEditor()
 {
     loader_.Cancel();
     layoutWatch_->stop();
+    RVE->setReadOnly(false);
     pendingTerm_.clear();
     ShowBusy(false);
     shownTextClip_.clear();
@@ -519,6 +527,12 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
             const auto* mouse = static_cast<QMouseEvent*>(event);
             RVERVMouseDown(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
         }
+    } else if (watched == RVE && IsLoading()
+               && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // Keys wait for the clip: a jump to its end would lay all of it out at once.
+        // Taking the override keeps the editor's shortcuts from running meanwhile.
+        event->accept();
+        return true;
     } else if (watched == RVE && event->type() == QEvent::KeyPress) {
         return RVEKeyDown(*static_cast<QKeyEvent*>(event));
     }

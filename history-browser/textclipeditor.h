@@ -37,8 +37,8 @@ public:
     ~TextClipEditor() override;
 
     // ---- for the list, the search and the pop-up ----
-    // A big clip is read on a worker: the editor shows the busy cursor meanwhile and
-    // takes no input. A search term's first occurrence is selected once it is shown.
+    // A big clip is read on a worker: the editor shows the busy cursor meanwhile,
+    // first the clip's start, and takes no input until it shows the whole clip. A search term's first occurrence is selected once it is shown.
     void ShowTextClip(const QString& path, const QString& term = {}) { LoadClipIntoEditor(path, term); }
     void LoadClipIntoEditor(const QString& path, const QString& term = {});
     void ClearTextEditor();

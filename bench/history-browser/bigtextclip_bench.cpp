@@ -13,6 +13,7 @@
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipsearch.h"
 #include "history-browser/textclipspage.h"
+#include "platform/app/terminating.h"
 #include "platform/clipboard/fakeclipboard.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -137,7 +139,8 @@ int main(int argc, char** argv)
     WriteClip(tenMB, BigPlainClip(QStringLiteral("Ten megabytes"), 10 * MB, "marimba"), 100000);
 
     platform::FakeClipboard clipboard;
-    TformOrbek form(clipboard, programFolder, {});
+    auto window = std::make_unique<TformOrbek>(clipboard, programFolder, QStringList());
+    TformOrbek& form = *window;
     form.resize(1000, 700);
     form.show();
     TextClipEditor& editor = *form.pageTextClips->textEditor;
@@ -148,7 +151,7 @@ int main(int argc, char** argv)
         return [&editor, path] { return editor.ShownTextClip() == path && editor.RVE->document()->characterCount() > 1; };
     };
     const auto ready = [&editor](const QString& path) {
-        return [&editor, path] { return editor.ShownTextClip() == path && editor.RVE->isEnabled(); };
+        return [&editor, path] { return editor.ShownTextClip() == path && !editor.IsLoading(); };
     };
     const auto select = [&list](const QString& path) {
         return [&list, path] {
@@ -215,5 +218,17 @@ int main(int argc, char** argv)
             form.pageTextClips->textClipSearch->SearchInsideTextClips(false);
         },
         [&] { return ready(tenMB)() && editor.HasSelection(); }));
+
+    // The program's end (SIGTERM closes the window) with the 20 MB clip on show.
+    select(twentyMB)();
+    while (!ready(twentyMB)())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QElapsedTimer closing;
+    closing.start();
+    platform::setTerminating(true);
+    form.close();
+    window.reset();
+    std::printf("%-58s done after %8.1f ms\n", "close and destroy the window with the 20 MB clip on show",
+                closing.nsecsElapsed() / 1e6);
     return 0;
 }

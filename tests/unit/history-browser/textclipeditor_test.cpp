@@ -180,7 +180,7 @@ TEST_F(TextClipEditorTest, ABigClipIsReadAwayFromTheWindowAndAnotherSelectedMean
     const QString small = Clip("small.txt", Header + "small text");
     editor_.ShowTextClip(big);
     EXPECT_TRUE(editor_.IsLoading());
-    EXPECT_FALSE(editor_.RVE->isEnabled());
+    EXPECT_TRUE(editor_.RVE->isReadOnly());
     editor_.ShowTextClip(small);
     ASSERT_TRUE(WaitUntilIdle());
     // The big clip's read has ended by now, and what it read was dropped.
@@ -189,6 +189,7 @@ TEST_F(TextClipEditorTest, ABigClipIsReadAwayFromTheWindowAndAnotherSelectedMean
     EXPECT_EQ(editor_.ShownTextClip(), small);
     EXPECT_EQ(editor_.RVE->toPlainText(), "small text");
     EXPECT_TRUE(editor_.RVE->isEnabled());
+    EXPECT_FALSE(editor_.RVE->isReadOnly());
     EXPECT_FALSE(editor_.IsModified());
 }
 
@@ -198,7 +199,7 @@ TEST_F(TextClipEditorTest, ABigClipShowsWholeAndItsEditAtTheEndIsSavedWithoutRea
     const QByteArray before = readTestFile(path);
     editor_.ShowTextClip(path);
     ASSERT_TRUE(WaitUntilIdle());
-    ASSERT_TRUE(editor_.RVE->isEnabled());
+    ASSERT_FALSE(editor_.RVE->isReadOnly());
     const QTextDocument* const shown = editor_.RVE->document();
     EXPECT_EQ(editor_.RVE->toPlainText().count(u'\n'), before.count('\n') - 4 - 1);
     Type("!");  // the caret waits at the end
