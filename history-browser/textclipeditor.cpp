@@ -447,19 +447,20 @@ void TextClipEditor::mSaveTextClipClick()
     // back.
     const bool plain = LowerExtension(path) == ClipFiles::PlainTextExtension;
     const richtext::Document document = plain ? richtext::Document() : RVE->richDocument();
-    const QString text = plain ? RVE->wholeText() : richtext::documentText(document.items);
+    const std::function<QString()> text = plain ? RVE->wholeTextReader()
+                                                : [text = richtext::documentText(document.items)] { return text; };
     const quint64 editsAtSave = edits_;
     const auto save = [path, text, document] {
         std::exception_ptr failure;
         bool saved = false;
         try {
-            saved = TextClipSave::SaveClip(path, text, document);
+            saved = TextClipSave::SaveClip(path, text(), document);
         } catch (...) {
             failure = std::current_exception();
         }
         return std::make_pair(saved, failure);
     };
-    if (text.size() <= TextClipLoad::InlineBytes) {
+    if (RVE->document()->characterCount() <= TextClipLoad::InlineBytes) {
         const auto [saved, failure] = save();
         SaveEnded(path, saved, failure, editsAtSave);
         return;

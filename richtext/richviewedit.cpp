@@ -226,26 +226,29 @@ void RichViewEdit::deleteUnusedStyles()
     format();
 }
 
-QString RichViewEdit::wholeText()
+std::function<QString()> RichViewEdit::wholeTextReader()
 {
     if (!viewEdited_ || !document()->rootFrame()->childFrames().isEmpty())
-        return documentText(richDocument().items);
-    const QString raw = document()->toRawText();
-    QString text;
-    text.reserve(raw.size() + raw.size() / 16);
-    for (const QChar c : raw) {
-        switch (c.unicode()) {
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-            text += u"\r\n";
-            break;
-        case QChar::ObjectReplacementCharacter:
-            break;
-        default:
-            text += c;
+        return [text = documentText(richDocument().items)] { return text; };
+    return [raw = document()->toRawText()] {
+        QString text(raw.size() + raw.count(QChar::ParagraphSeparator) + raw.count(QChar::LineSeparator), Qt::Uninitialized);
+        QChar* out = text.data();
+        for (const QChar c : raw) {
+            switch (c.unicode()) {
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+                *out++ = u'\r';
+                *out++ = u'\n';
+                break;
+            case QChar::ObjectReplacementCharacter:
+                break;
+            default:
+                *out++ = c;
+            }
         }
-    }
-    return text;
+        text.truncate(out - text.constData());
+        return text;
+    };
 }
 
 void RichViewEdit::insertAtCaret(const Document& content)

@@ -91,7 +91,10 @@ public:
     // tables it comes from the view itself: recovering the model of a text of many
     // megabytes would take seconds. (A picture's place in the view is the object
     // replacement character, so that character itself is dropped from typed text.)
-    QString wholeText();
+    QString wholeText() { return wholeTextReader()(); }
+    // The same in two steps: what is taken of the editor now, and the function
+    // returned, which does the work that grows with the text on any thread.
+    std::function<QString()> wholeTextReader();
 
     // Pastes the clipboard at the caret: throws platform::ClipboardAccessError when the
     // clipboard cannot be opened; then emits pasting(doDefault) and, when doDefault is

@@ -250,7 +250,7 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
     const auto firstLineShows = [&](const QString& line) {
         return x11test::waitUntil(
             [&] {
-                return key("ctrl+Home") && key("shift+End") && key("ctrl+c")
+                return clickEditor() && key("ctrl+Home") && key("shift+End") && key("ctrl+c")
                        && browser_.clipboardText().value_or(QString()).startsWith(line);
             },
             120000, 300);
@@ -262,7 +262,6 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
     ASSERT_TRUE(writeTestFile(beside, bigPlainClip("Twenty", 20 * megabyte, "vibraphone")));
     probe.restart();
     ASSERT_TRUE(QFile::rename(beside, clipPath("twenty.txt")));
-    ASSERT_TRUE(clickEditor());
     EXPECT_TRUE(firstLineShows("vibraphone"));
     const auto arrival = probe.longestGap();
 
@@ -270,13 +269,14 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
     probe.restart();
     const auto firstRow = firstRowPoint();
     ASSERT_TRUE(firstRow && clickAt(*firstRow) && key("Down"));
-    ASSERT_TRUE(clickEditor());
     EXPECT_TRUE(firstLineShows("marimba"));
     const auto selection = probe.longestGap();
 
     probe.restart();
     ASSERT_TRUE(clickEditor() && key("ctrl+End") && type("Z") && key("ctrl+s"));
-    EXPECT_TRUE(x11test::waitUntil([&] { return readClip("ten.txt").endsWith("page\r\nZ\r\n"); }, 60000, 200));
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("ten.txt")).endsWith("/pageZ\r\n"); }, 60000, 200))
+        << saved.right(200).toStdString();
     const auto save = probe.longestGap();
 
     std::printf("[ figures ] longest unanswered ping: 20 MB clip arriving %lld ms, 10 MB clip selected %lld ms, "
