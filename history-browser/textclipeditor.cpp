@@ -629,13 +629,14 @@ void TextClipEditor::ToggleNonprintingCharacters()
 
 void TextClipEditor::SelectFirstOccurrence(const QString& term)
 {
+    const auto [start, end] = TextClipLoad::FirstOccurrence(*RVE->document(), term);
+    if (start >= 0) {
+        SelectText(start, end - start);
+        return;
+    }
     QTextCursor cursor = RVE->textCursor();
     cursor.movePosition(QTextCursor::Start);
     RVE->setTextCursor(cursor);
-    if (!RVE->find(term)) {
-        cursor.clearSelection();
-        RVE->setTextCursor(cursor);
-    }
 }
 
 TextEditorLogic::StatisticsTexts TextClipEditor::Statistics()

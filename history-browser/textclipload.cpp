@@ -75,6 +75,14 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
 
 }  // namespace
 
+std::pair<int, int> FirstOccurrence(const QTextDocument& view, const QString& term)
+{
+    const qsizetype found = term.isEmpty() ? -1 : view.toRawText().indexOf(term, 0, Qt::CaseInsensitive);
+    if (found < 0)
+        return {-1, -1};
+    return {int(found), int(found + term.size())};
+}
+
 void DetectHyperlinks(richtext::Document& document, const QColor& textColor)
 {
     URLScan::DetectHyperlinks(document.items, true, [&](int style, int& linkStyle, bool link) {
@@ -98,13 +106,8 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
     if (cancelled && cancelled())
         return result;
     result.document = richtext::renderDocument(std::move(document), cancelled);
-    if (result.document.view && !request.term.isEmpty()) {
-        const QTextCursor found = result.document.view->find(request.term);
-        if (!found.isNull()) {
-            result.foundStart = found.selectionStart();
-            result.foundEnd = found.selectionEnd();
-        }
-    }
+    if (result.document.view && !request.term.isEmpty())
+        std::tie(result.foundStart, result.foundEnd) = FirstOccurrence(*result.document.view, request.term);
     return result;
 }
 

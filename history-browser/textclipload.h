@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Reading a stored text clip for the editor: the file read, its addresses made links
 // and its view rendered. A small clip is read at once; a big one on a worker, so that
@@ -46,6 +47,11 @@ inline constexpr int PartialCharacters = 32 * 1024;
 // first, when it is given.
 Result Read(const Request& request, const std::function<bool()>& cancelled = {},
             const std::function<void(Result)>& partial = {});
+
+// The first occurrence of a term in a view, without regard to case, as positions of
+// the view; {-1, -1} when there is none. Searches the view's raw text: a block at a
+// time it would take a tenth of a second over a text of many megabytes.
+std::pair<int, int> FirstOccurrence(const QTextDocument& view, const QString& term);
 
 // Makes the addresses of a document links in the blue link style; text that stops
 // being a link takes the given colour.
