@@ -97,7 +97,7 @@ TextClipEditor::~TextClipEditor()
     // A big clip's view takes a second or more to free: the program's end does not
     // wait for it.
     loader_.Cancel();
-    RVE->clear();
+    RVE->abandonView();
 }
 
 QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,

@@ -154,6 +154,14 @@ void RichViewEdit::showRendered(RenderedDocument rendered)
     takeView(view);
 }
 
+void RichViewEdit::abandonView()
+{
+    QTextDocument* view = document();
+    view->setParent(nullptr);
+    disconnect(view, nullptr, this, nullptr);
+    setDocument(new QTextDocument(this));
+}
+
 QPaintDevice* RichViewEdit::zoomedDevice()
 {
     return zoomPercent_ == 100 ? unzoomedDevice_ : &zoomDevice_;

@@ -87,6 +87,10 @@ public:
     // False when the view shows only the start of the document.
     bool showsWholeDocument() const { return !displayCut_; }
     void deleteUnusedStyles();
+    // Lets go of the view without freeing it, for the program's end: freeing the
+    // view of a big document takes a second or more, and a thread freeing it while
+    // the program ends would race the end of Qt's fonts.
+    void abandonView();
     // The whole text as documentText gives it. After the user edited a view without
     // tables it comes from the view itself: recovering the model of a text of many
     // megabytes would take seconds. (A picture's place in the view is the object
