@@ -290,7 +290,7 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
     ASSERT_TRUE(clickAt(*firstRow));
     QElapsedTimer ending;
     ending.start();
-    EXPECT_TRUE(browser_.terminateStartedBrowser());
+    EXPECT_EQ(browser_.terminateStartedBrowser(), 0);
     EXPECT_LT(ending.elapsed(), 1000);
 }
 
