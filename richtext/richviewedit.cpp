@@ -18,9 +18,8 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
-#include <malloc.h>
-
 #include <thread>
+#include <utility>
 
 namespace richtext {
 
@@ -71,14 +70,14 @@ RenderedDocument renderDocument(Document model, const std::function<bool()>& can
     return rendered;
 }
 
-void disposeOfDocument(QTextDocument* document)
+void disposeOfDocument(QTextDocument* document, Document model)
 {
     document->setParent(nullptr);
     // An object of no thread may be deleted on any.
     document->moveToThread(nullptr);
-    std::thread([document] {
+    std::thread([document, model = std::move(model)]() mutable {
         delete document;
-        malloc_trim(0);
+        model = Document();
     }).detach();
 }
 
@@ -148,10 +147,10 @@ void RichViewEdit::showRendered(RenderedDocument rendered)
 {
     QTextDocument* view = rendered.view.release();
     view->moveToThread(thread());
-    model_ = std::move(rendered.model);
+    Document oldModel = std::exchange(model_, std::move(rendered.model));
     pictures_ = std::move(rendered.pictures);
     viewEdited_ = false;
-    takeView(view);
+    takeView(view, std::move(oldModel));
 }
 
 void RichViewEdit::abandonView()
@@ -167,7 +166,7 @@ QPaintDevice* RichViewEdit::zoomedDevice()
     return zoomPercent_ == 100 ? unzoomedDevice_ : &zoomDevice_;
 }
 
-void RichViewEdit::takeView(QTextDocument* view)
+void RichViewEdit::takeView(QTextDocument* view, Document oldModel)
 {
     QTextDocument* old = document();
     // The editor would delete a view that is its child itself, here and now.
@@ -180,7 +179,7 @@ void RichViewEdit::takeView(QTextDocument* view)
     view->documentLayout()->setPaintDevice(zoomedDevice());
     setDocument(view);
     connect(view, &QTextDocument::contentsChange, this, &RichViewEdit::onContentsChange);
-    disposeOfDocument(old);
+    disposeOfDocument(old, std::move(oldModel));
 }
 
 void RichViewEdit::format()
@@ -209,12 +208,13 @@ void RichViewEdit::format()
 
 void RichViewEdit::clear()
 {
-    model_.clear();
-    viewEdited_ = false;
     if (displayLimit_ >= 0) {
+        model_.clear();
+        viewEdited_ = false;
         format();
         return;
     }
+    // The old model goes with the old view.
     Document empty;
     empty.styles = model_.styles;
     showRendered(renderDocument(std::move(empty)));
