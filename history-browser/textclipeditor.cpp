@@ -290,7 +290,7 @@ void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<T
     if (result->error) {
         loadFailed_ = true;
         platform::reportErrors([&] { throw VostrelCommon::FileIoError(result->error->toStdString()); });
-    } else {
+    } else if (result->document.view) {  // none when the read ended with the program
         RVE->showRendered(std::move(result->document));
     }
     SetTextClipModified(false);

@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -63,12 +62,14 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         if (!read)
             return "Cannot read file \"" + request.path + "\".";
         document = std::move(*read);
-        bool cut = false;
-        richtext::Document start;
-        start.styles = document.styles;
-        start.items = richtext::leadingItems(document.items, PartialCharacters, &cut);
-        if (partial && cut)
-            ShowStart(std::move(start), request, partial);
+        if (partial) {
+            bool cut = false;
+            richtext::Document start;
+            start.styles = document.styles;
+            start.items = richtext::leadingItems(document.items, PartialCharacters, &cut);
+            if (cut)
+                ShowStart(std::move(start), request, partial);
+        }
     }
     return std::nullopt;
 }
