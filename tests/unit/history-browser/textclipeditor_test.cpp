@@ -213,6 +213,31 @@ TEST_F(TextClipEditorTest, ABigClipShowsWholeAndItsEditAtTheEndIsSavedWithoutRea
     EXPECT_EQ(editor_.RVE->document(), shown);
 }
 
+TEST_F(TextClipEditorTest, ABigRichClipIsReadOnAWorkerAndShowsWholeWithItsStyles)
+{
+    richtext::Document document;
+    richtext::TextStyle boldLook;
+    boldLook.bold = true;
+    const int bold = document.styles.appendTextStyle(boldLook);
+    for (int paragraph = 0; paragraph < 20000; ++paragraph) {
+        document.items.append(richtext::textItem(QString("paragraph %1 of a big rich clip ").arg(paragraph)));
+        richtext::Item strong = richtext::textItem("bold", bold);
+        strong.continuesParagraph = true;
+        document.items.append(strong);
+    }
+    const QString path = Clip("big.rtf", richtext::writeRtf(document, true));
+    ASSERT_GT(QFileInfo(path).size(), TextClipLoad::InlineBytes);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_.RVE->document()->characterCount() > 1; }, 30000));
+    EXPECT_TRUE(editor_.RVE->toPlainText().startsWith("paragraph 0 of a big rich clip bold"));
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(editor_.RVE->document()->blockCount(), 20000);
+    QTextCursor last(editor_.RVE->document()->lastBlock());
+    last.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_TRUE(last.charFormat().fontWeight() >= QFont::Bold);
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
 TEST_F(TextClipEditorTest, ABigClipThatFailsToLoadIsReportedAndNeverSavedOver)
 {
     const QString path = BigClip("damaged.rtf", 2 * TextClipLoad::InlineBytes, "not rtf at all ");
