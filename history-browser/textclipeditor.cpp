@@ -31,9 +31,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -54,6 +56,9 @@ const QString PlainTextChoice = QStringLiteral("Unformatted Text");
 TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZoom, QWidget* parent)
     : QWidget(parent), clipboard_(clipboard), zoom_(textEditorZoom)
 {
+    layoutWatch_ = new QTimer(this);
+    layoutWatch_->setInterval(50);
+    connect(layoutWatch_, &QTimer::timeout, this, &TextClipEditor::EnableWhenLaidOut);
     RVE = new richtext::RichViewEdit(this);
     RVE->setObjectName(QStringLiteral("RVE"));
     RVE->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -68,7 +73,11 @@ TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZo
     layout->addWidget(RVE);
     CreateMenus();
 
-    connect(RVE, &richtext::RichViewEdit::changed, this, [this] { SetTextClipModified(true); });
+    connect(RVE, &richtext::RichViewEdit::changed, this, [this] {
+        ++edits_;
+        SetTextClipModified(true);
+    });
+    connect(&loader_, &TextClipLoader::Loaded, this, &TextClipEditor::ShowLoadedClip);
     connect(RVE, &richtext::RichViewEdit::copying, this, [this](platform::ClipboardContent& content) {
         if (MarkNextEditorCopy) {
             MarkNextEditorCopy = false;
@@ -87,6 +96,10 @@ TextClipEditor::~TextClipEditor()
     // Nor does anyone outside hear of the editor's selection while it goes.
     RVE->blockSignals(true);
     blockSignals(true);
+    // A big clip's view takes a second or more to free: the program's end does not
+    // wait for it.
+    loader_.Cancel();
+    RVE->abandonView();
 }
 
 QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
@@ -238,50 +251,94 @@ void TextClipEditor::pmTextEditorInOutPopup()
 
 // ---- loading and saving ----
 
-void TextClipEditor::LoadClipIntoEditor(const QString& path)
+void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term)
 {
-    if (!shownTextClip_.isEmpty() && shownTextClip_.compare(path, Qt::CaseInsensitive) == 0)
+    if (!shownTextClip_.isEmpty() && shownTextClip_.compare(path, Qt::CaseInsensitive) == 0) {
+        if (term.isEmpty())
+            return;
+        if (IsLoading())
+            pendingTerm_ = term;
+        else
+            SelectFirstOccurrence(term);
         return;
+    }
+    loader_.Cancel();
+    layoutWatch_->stop();
+    pendingTerm_.clear();
     shownTextClip_ = path;
     loadFailed_ = false;
     ShownClipChanged();
-    RVE->setUpdatesEnabled(false);
     ApplyZoom();
     RVE->clear();
     RVE->deleteUnusedStyles();
-    platform::reportErrors([&] {
-        try {
-            // The clip is read and its addresses found on a document of its own, which
-            // the editor then lays out once.
-            richtext::Document document;
-            document.styles = RVE->richDocument().styles;
-            const QString extension = LowerExtension(path);
-            if (extension == ClipFiles::PlainTextExtension) {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    throw VostrelCommon::FileIoError("Cannot open file \"" + path.toStdString() + "\".");
-                const QString text = TextClipContent::PlainClipBodyLines(file.readAll()).join(u'\n');
-                document.items = richtext::importItems(document.styles, richtext::documentFromPlainText(text));
-            } else if (extension == ClipFiles::RichTextExtension) {
-                QFile file(path);
-                std::optional<richtext::Document> read;
-                if (file.open(QIODevice::ReadOnly))
-                    read = richtext::readRtf(file.readAll(), document.styles);
-                if (!read)
-                    throw VostrelCommon::FileIoError("Cannot read file \"" + path.toStdString() + "\".");
-                document = std::move(*read);
-            }
-            DetectHyperlinks(document);
-            RVE->setRichDocument(document);
-        } catch (...) {
-            loadFailed_ = true;
-            throw;
-        }
-    });
-    RVE->scrollToTop();
-    RVE->setUpdatesEnabled(true);
     SetTextClipModified(false);
+    // The clip's styles join the editor's, and its addresses become links.
+    const TextClipLoad::Request request{path, RVE->richDocument().styles,
+                                        QApplication::palette().color(QPalette::WindowText), term};
+    if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
+        ShowLoadedClip(path, std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(request)));
+        return;
+    }
+    // The editor keeps the focus but takes no input until the clip is shown whole.
     RVE->setEnabled(true);
+    RVE->setReadOnly(true);
+    ShowBusy(true);
+    loader_.Start(request);
+}
+
+void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result)
+{
+    if (path != shownTextClip_)
+        return;
+    if (result->partial) {
+        RVE->showRendered(std::move(result->document));
+        RVE->scrollToTop();
+        return;
+    }
+    if (result->error) {
+        loadFailed_ = true;
+        platform::reportErrors([&] { throw VostrelCommon::FileIoError(result->error->toStdString()); });
+    } else if (result->document.view) {  // none when the read ended with the program
+        RVE->showRendered(std::move(result->document));
+    }
+    SetTextClipModified(false);
+    found_ = {result->foundStart, result->foundEnd};
+    EnableWhenLaidOut();
+}
+
+bool TextClipEditor::IsLoading() const
+{
+    return loader_.IsLoading() || layoutWatch_->isActive();
+}
+
+void TextClipEditor::EnableWhenLaidOut()
+{
+    // The view lays a small clip out in an instant whenever asked.
+    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineBytes;
+    if (RVE->isVisible() && !small && !RVE->laidOut()) {
+        layoutWatch_->start();
+        return;
+    }
+    layoutWatch_->stop();
+    RVE->setReadOnly(false);
+    RVE->setEnabled(true);
+    ShowBusy(saving_);
+    // The caret waits at the end of the text, the view shows its start.
+    QTextCursor end(RVE->document());
+    end.movePosition(QTextCursor::End);
+    RVE->setTextCursor(end);
+    RVE->scrollToTop();
+    if (found_.first >= 0)
+        SelectText(found_.first, found_.second - found_.first);
+    else if (!pendingTerm_.isEmpty())
+        SelectFirstOccurrence(pendingTerm_);
+    found_ = {-1, -1};
+    pendingTerm_.clear();
+}
+
+void TextClipEditor::ShowBusy(bool busy)
+{
+    RVE->viewport()->setCursor(busy ? Qt::BusyCursor : Qt::IBeamCursor);
 }
 
 std::optional<platform::ClipboardContent> TextClipEditor::ShownClipClipboardContent()
@@ -298,6 +355,11 @@ std::optional<platform::ClipboardContent> TextClipEditor::ShownClipClipboardCont
 
 void TextClipEditor::ClearTextEditor()
 {
+    loader_.Cancel();
+    layoutWatch_->stop();
+    RVE->setReadOnly(false);
+    pendingTerm_.clear();
+    ShowBusy(false);
     shownTextClip_.clear();
     loadFailed_ = false;
     ShownClipChanged();
@@ -398,40 +460,71 @@ void TextClipEditor::SetTextClipModified(bool on)
 
 void TextClipEditor::mSaveTextClipClick()
 {
-    if (!mSaveTextClip->isEnabled())
+    if (!mSaveTextClip->isEnabled() || saving_)
         return;
     // Always the clip on show: the list's selection may already point elsewhere.
     const QString path = shownTextClip_;
-    bool saved = false;
-    platform::reportErrors([&] {
-        saved = TextClipSave::SaveClip(path, richtext::documentText(RVE->richDocument().items), RVE->richDocument());
+    // A plain clip keeps only the text, which the view gives without the model being
+    // recovered from it; the editor already holds what is written, so nothing is read
+    // back.
+    const bool plain = LowerExtension(path) == ClipFiles::PlainTextExtension;
+    const richtext::Document document = plain ? richtext::Document() : RVE->richDocument();
+    const std::function<QString()> text = plain ? RVE->wholeTextReader()
+                                                : [text = richtext::documentText(document.items)] { return text; };
+    const quint64 editsAtSave = edits_;
+    const auto save = [path, text, document] {
+        std::exception_ptr failure;
+        bool saved = false;
+        try {
+            saved = TextClipSave::SaveClip(path, text(), document);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        return std::make_pair(saved, failure);
+    };
+    if (RVE->document()->characterCount() <= TextClipLoad::InlineBytes) {
+        const auto [saved, failure] = save();
+        SaveEnded(path, saved, failure, editsAtSave);
+        return;
+    }
+    saving_ = true;
+    ShowBusy(true);
+    auto* watcher = new QFutureWatcher<std::pair<bool, std::exception_ptr>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, editsAtSave] {
+        watcher->deleteLater();
+        saving_ = false;
+        ShowBusy(IsLoading());
+        const auto [saved, failure] = watcher->result();
+        SaveEnded(path, saved, failure, editsAtSave);
     });
+    watcher->setFuture(QtConcurrent::run(save));
+}
+
+void TextClipEditor::SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave)
+{
+    if (failure) {
+        platform::reportErrors([&] { std::rethrow_exception(failure); });
+        return;
+    }
     if (!saved)
         return;
-    SetTextClipModified(false);
+    // Edits made while it was written still wait for a save.
+    if (path == shownTextClip_ && edits_ == editsAtSave)
+        SetTextClipModified(false);
     emit textClipSaved(path);
 }
 
 // ---- links ----
 
-void TextClipEditor::HyperlinkTextStyle(richtext::StyleSheet& styles, int style, int& linkStyle, bool link)
+void TextClipEditor::DetectHyperlinks(richtext::Document& document) const
 {
-    richtext::TextStyle look = styles.textStyle(style);
-    look.jump = link;
-    look.underline = link;
-    look.color = link ? QColor(0, 0, 255) : QApplication::palette().color(QPalette::WindowText);
-    linkStyle = richtext::textStyleAsNeeded(styles, look);
-}
-
-void TextClipEditor::DetectHyperlinks(richtext::Document& document)
-{
-    URLScan::DetectHyperlinks(document.items, true, [&styles = document.styles](int style, int& linkStyle, bool toHypertext) {
-        HyperlinkTextStyle(styles, style, linkStyle, toHypertext);
-    });
+    TextClipLoad::DetectHyperlinks(document, QApplication::palette().color(QPalette::WindowText));
 }
 
 void TextClipEditor::RVEMouseMove(const QPoint& position, Qt::KeyboardModifiers modifiers)
 {
+    if (IsLoading() || saving_)
+        return;  // the busy cursor stays
     const bool overLink = (modifiers & Qt::ControlModifier) && RVE->itemAt(position).isHyperlink;
     RVE->viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
@@ -457,6 +550,12 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
             const auto* mouse = static_cast<QMouseEvent*>(event);
             RVERVMouseDown(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
         }
+    } else if (watched == RVE && IsLoading()
+               && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // Keys wait for the clip: a jump to its end would lay all of it out at once.
+        // Taking the override keeps the editor's shortcuts from running meanwhile.
+        event->accept();
+        return true;
     } else if (watched == RVE && event->type() == QEvent::ShortcutOverride) {
         // The keypad's keys with Ctrl are the editor's own: a shortcut of the main
         // keyboard's key of the same name (Ctrl+- strikes out) must not take them.
@@ -564,13 +663,14 @@ void TextClipEditor::ToggleNonprintingCharacters()
 
 void TextClipEditor::SelectFirstOccurrence(const QString& term)
 {
+    const auto [start, end] = TextClipLoad::FirstOccurrence(*RVE->document(), term);
+    if (start >= 0) {
+        SelectText(start, end - start);
+        return;
+    }
     QTextCursor cursor = RVE->textCursor();
     cursor.movePosition(QTextCursor::Start);
     RVE->setTextCursor(cursor);
-    if (!RVE->find(term)) {
-        cursor.clearSelection();
-        RVE->setTextCursor(cursor);
-    }
 }
 
 TextEditorLogic::StatisticsTexts TextClipEditor::Statistics()

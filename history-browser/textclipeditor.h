@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history-browser/textclipload.h"
 #include "history-browser/texteditorlogic.h"
 
 #include "richtext/richviewedit.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 namespace TextScripts {
@@ -21,6 +23,7 @@ class QTextBlockFormat;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QTimer;
 
 // The right half of the page "Text Clips": the rich-text editor that shows the clip
 // selected in the text clip list, with its tool bar, menus and commands. The window
@@ -34,9 +37,14 @@ public:
     ~TextClipEditor() override;
 
     // ---- for the list, the search and the pop-up ----
-    void ShowTextClip(const QString& path) { LoadClipIntoEditor(path); }
-    void LoadClipIntoEditor(const QString& path);
+    // A big clip is read on a worker: the editor shows the busy cursor meanwhile,
+    // first the clip's start, and takes no input until it shows the whole clip. A search term's first occurrence is selected once it is shown.
+    void ShowTextClip(const QString& path, const QString& term = {}) { LoadClipIntoEditor(path, term); }
+    void LoadClipIntoEditor(const QString& path, const QString& term = {});
     void ClearTextEditor();
+    // A clip is being read for the editor, or being saved.
+    bool IsLoading() const;
+    bool IsSaving() const { return saving_; }
     // The editor holds edits that are not saved: the list keeps its selection then.
     bool IsModified() const { return modified_; }
     const QString& ShownTextClip() const { return shownTextClip_; }
@@ -151,8 +159,13 @@ protected:
 private:
     void CreateMenus();
     QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut, void (TextClipEditor::*handler)());
-    static void HyperlinkTextStyle(richtext::StyleSheet& styles, int style, int& linkStyle, bool link);
-    static void DetectHyperlinks(richtext::Document& document);
+    void DetectHyperlinks(richtext::Document& document) const;
+    void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
+    void ShowBusy(bool busy);
+    // The editor takes input once its view has laid the clip out: a jump to the end
+    // before would lay all of it out at once.
+    void EnableWhenLaidOut();
+    void SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave);
     void UseFont(bool monospaced);
     // The editing actions run only in the editor, or from their menu.
     bool EditorActionAllowed() const;
@@ -212,6 +225,12 @@ private:
     QString shownTextClip_;
     bool modified_ = false;
     bool loadFailed_ = false;  // a clip that did not load whole is never saved over
+    TextClipLoader loader_;
+    QTimer* layoutWatch_ = nullptr;
+    QString pendingTerm_;  // to select once the clip being read is shown
+    std::pair<int, int> found_{-1, -1};  // a term's occurrence that the read found
+    bool saving_ = false;
+    quint64 edits_ = 0;  // changes made in the editor, so a save knows whether more followed
     int& zoom_;
     bool viewMenuFromEditor_ = false;
     bool editorMenuActionRunning_ = false;

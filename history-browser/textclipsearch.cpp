@@ -114,12 +114,12 @@ void TextClipSearch::ShowResult(const QString& resultPath)
     const int visibleRows = list_.viewport()->height() / rowHeight;
     // The result comes to stand about in the middle of the list.
     list_.scrollTo(model->index(std::min(resultIndex + visibleRows / 2, rows - 1), 0));
+    // The editor takes the term first: a big clip is read on a worker, which finds the
+    // term's first occurrence too. The selection change then finds the clip on show.
+    editor_.ShowTextClip(resultPath, term_);
     const QModelIndex result = model->index(resultIndex, CaptionColumn);
     list_.selectionModel()->setCurrentIndex(result, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     btnContinueSearchInsideTextClips_.setEnabled(resultIndex != rows - 1);
     btnSearchInsideTextClips_.setEnabled(false);
-    // The selection change showed the clip; showing it again keeps it as it is.
-    editor_.ShowTextClip(resultPath);
-    editor_.SelectFirstOccurrence(term_);
     emit searchFinished(resultIndex);
 }

@@ -1,6 +1,7 @@
 #include "richtext/richviewedit.h"
 
 #include "richtext/clipboardcontent.h"
+#include "richtext/documenttext.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
@@ -16,6 +17,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+
+#include <thread>
+#include <utility>
 
 namespace richtext {
 
@@ -43,6 +47,39 @@ std::optional<Document> documentFromMimeData(const QMimeData& source)
 }
 
 }  // namespace
+
+RenderedDocument renderDocument(Document model, const std::function<bool()>& cancelled)
+{
+    RenderedDocument rendered;
+    normalizeItems(model.items, model.styles);
+    auto view = std::make_unique<QTextDocument>();
+    view->setUndoRedoEnabled(false);
+    view->setDefaultFont(charFormatOf(model.styles.textStyle(0)).font());
+    QTextCursor cursor(view.get());
+    cursor.beginEditBlock();
+    DocumentRenderer(model.styles, rendered.pictures).insert(cursor, model.items, cancelled);
+    cursor.endEditBlock();
+    if (cancelled && cancelled())
+        return rendered;
+    view->setModified(false);
+    view->setUndoRedoEnabled(true);
+    // The editor's thread takes it from here.
+    view->moveToThread(nullptr);
+    rendered.model = std::move(model);
+    rendered.view = std::move(view);
+    return rendered;
+}
+
+void disposeOfDocument(QTextDocument* document, Document model)
+{
+    document->setParent(nullptr);
+    // An object of no thread may be deleted on any.
+    document->moveToThread(nullptr);
+    std::thread([document, model = std::move(model)]() mutable {
+        delete document;
+        model = Document();
+    }).detach();
+}
 
 int ZoomDevice::metric(PaintDeviceMetric metric) const
 {
@@ -106,6 +143,45 @@ void RichViewEdit::showDocument(const Document& document)
     format();
 }
 
+void RichViewEdit::showRendered(RenderedDocument rendered)
+{
+    QTextDocument* view = rendered.view.release();
+    view->moveToThread(thread());
+    Document oldModel = std::exchange(model_, std::move(rendered.model));
+    pictures_ = std::move(rendered.pictures);
+    viewEdited_ = false;
+    takeView(view, std::move(oldModel));
+}
+
+void RichViewEdit::abandonView()
+{
+    QTextDocument* view = document();
+    view->setParent(nullptr);
+    disconnect(view, nullptr, this, nullptr);
+    setDocument(new QTextDocument(this));
+}
+
+QPaintDevice* RichViewEdit::zoomedDevice()
+{
+    return zoomPercent_ == 100 ? unzoomedDevice_ : &zoomDevice_;
+}
+
+void RichViewEdit::takeView(QTextDocument* view, Document oldModel)
+{
+    QTextDocument* old = document();
+    // The editor would delete a view that is its child itself, here and now.
+    old->setParent(nullptr);
+    disconnect(old, nullptr, this, nullptr);
+    view->setParent(this);
+    view->setDefaultTextOption(old->defaultTextOption());
+    // The zoom's device is in place before the view is laid out: a new device would
+    // lay all of it out at once.
+    view->documentLayout()->setPaintDevice(zoomedDevice());
+    setDocument(view);
+    connect(view, &QTextDocument::contentsChange, this, &RichViewEdit::onContentsChange);
+    disposeOfDocument(old, std::move(oldModel));
+}
+
 void RichViewEdit::format()
 {
     syncModel();
@@ -132,9 +208,16 @@ void RichViewEdit::format()
 
 void RichViewEdit::clear()
 {
-    model_.clear();
-    viewEdited_ = false;
-    format();
+    if (displayLimit_ >= 0) {
+        model_.clear();
+        viewEdited_ = false;
+        format();
+        return;
+    }
+    // The old model goes with the old view.
+    Document empty;
+    empty.styles = model_.styles;
+    showRendered(renderDocument(std::move(empty)));
 }
 
 void RichViewEdit::setDisplayLimit(int characters)
@@ -149,6 +232,31 @@ void RichViewEdit::deleteUnusedStyles()
     syncModel();
     richtext::deleteUnusedStyles(model_);
     format();
+}
+
+std::function<QString()> RichViewEdit::wholeTextReader()
+{
+    if (!viewEdited_ || !document()->rootFrame()->childFrames().isEmpty())
+        return [text = documentText(richDocument().items)] { return text; };
+    return [raw = document()->toRawText()] {
+        QString text(raw.size() + raw.count(QChar::ParagraphSeparator) + raw.count(QChar::LineSeparator), Qt::Uninitialized);
+        QChar* out = text.data();
+        for (const QChar c : raw) {
+            switch (c.unicode()) {
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator:
+                *out++ = u'\r';
+                *out++ = u'\n';
+                break;
+            case QChar::ObjectReplacementCharacter:
+                break;
+            default:
+                *out++ = c;
+            }
+        }
+        text.truncate(out - text.constData());
+        return text;
+    };
 }
 
 void RichViewEdit::insertAtCaret(const Document& content)
@@ -388,6 +496,12 @@ int RichViewEdit::lineCount() const
     return lines;
 }
 
+bool RichViewEdit::laidOut() const
+{
+    const QTextLayout* last = document()->lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
+
 void RichViewEdit::scrollToTop()
 {
     verticalScrollBar()->setValue(0);
@@ -396,14 +510,18 @@ void RichViewEdit::scrollToTop()
 
 void RichViewEdit::setZoomPercent(int percent)
 {
-    zoomPercent_ = std::max(1, percent);
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     if (layout->paintDevice() != &zoomDevice_)
         unzoomedDevice_ = layout->paintDevice();
+    const int dotsPerInch = std::max(1, logicalDpiY() * std::max(1, percent) / 100);
+    if (std::max(1, percent) == zoomPercent_ && layout->paintDevice() == zoomedDevice()
+        && (zoomPercent_ == 100 || zoomDevice_.logicalDpiY() == dotsPerInch))
+        return;
+    zoomPercent_ = std::max(1, percent);
     if (zoomPercent_ == 100) {
         layout->setPaintDevice(unzoomedDevice_);
     } else {
-        zoomDevice_.setDotsPerInch(std::max(1, logicalDpiY() * zoomPercent_ / 100));
+        zoomDevice_.setDotsPerInch(dotsPerInch);
         layout->setPaintDevice(&zoomDevice_);
     }
     document()->markContentsDirty(0, document()->characterCount());

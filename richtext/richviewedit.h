@@ -9,8 +9,29 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
+
+class QTextDocument;
 
 namespace richtext {
+
+// A document rendered for the editor away from the window's thread: the model and the
+// QTextDocument that shows it, which belongs to no thread until an editor takes it.
+struct RenderedDocument {
+    Document model;
+    std::unique_ptr<QTextDocument> view;
+    PictureStore pictures;
+};
+
+// Normalises the model and renders it into a QTextDocument of its own; any thread
+// may call it. cancelled, asked while it renders, leaves the view null.
+RenderedDocument renderDocument(Document model, const std::function<bool()>& cancelled = {});
+
+// Frees a QTextDocument, and the model it showed, on a thread of its own: a document
+// of many megabytes takes seconds to free, which no window should wait for. (Handing
+// the memory back to the system with malloc_trim would hold the allocator's lock for
+// up to a second, and the window with it.)
+void disposeOfDocument(QTextDocument* document, Document model = {});
 
 // A paint device that only reports a resolution: laying the document out for it
 // scales text, pictures and lengths, which is how the editor zooms.
@@ -49,9 +70,14 @@ public:
     // The same for a document whose items are normalised already (as appendDocument
     // leaves them), which it shares instead of going through them.
     void showDocument(const Document& document);
+    // Shows a rendered document in place of the current one without laying it out
+    // first: the view lays out what it shows and the rest in small steps. For an
+    // editor without a display limit.
+    void showRendered(RenderedDocument rendered);
     // Lays the model out again.
     void format();
-    // Empties the document; the styles stay.
+    // Empties the document; the styles stay. The old view is freed on a thread of
+    // its own.
     void clear();
     // Makes the editor a viewer of documents of any size: the view lays out no more
     // than this many characters from the start of the document (about what a window
@@ -62,6 +88,18 @@ public:
     // False when the view shows only the start of the document.
     bool showsWholeDocument() const { return !displayCut_; }
     void deleteUnusedStyles();
+    // Lets go of the view without freeing it, for the program's end: freeing the
+    // view of a big document takes a second or more, and a thread freeing it while
+    // the program ends would race the end of Qt's fonts.
+    void abandonView();
+    // The whole text as documentText gives it. After the user edited a view without
+    // tables it comes from the view itself: recovering the model of a text of many
+    // megabytes would take seconds. (A picture's place in the view is the object
+    // replacement character, so that character itself is dropped from typed text.)
+    QString wholeText() { return wholeTextReader()(); }
+    // The same in two steps: what is taken of the editor now, and the function
+    // returned, which does the work that grows with the text on any thread.
+    std::function<QString()> wholeTextReader();
 
     // Pastes the clipboard at the caret: throws platform::ClipboardAccessError when the
     // clipboard cannot be opened; then emits pasting(doDefault) and, when doDefault is
@@ -102,6 +140,10 @@ public:
     // Lines as laid out, those of table cells included.
     int lineCount() const;
     void scrollToTop();
+    // Whether the view has laid its whole document out: a document the view took
+    // from showRendered is laid out in small steps, the start first.
+    bool laidOut() const;
+    // Lays the whole document out again when the zoom changes.
     void setZoomPercent(int percent);
     int zoomPercent() const { return zoomPercent_; }
 
@@ -123,6 +165,10 @@ protected:
 
 private:
     void syncModel();
+    // Puts a view in place of the current one, which goes to disposeOfDocument with
+    // the model it showed.
+    void takeView(QTextDocument* view, Document oldModel);
+    QPaintDevice* zoomedDevice();
     void insertAtCaret(const Document& content);
     void onContentsChange(int position, int removed, int added);
 

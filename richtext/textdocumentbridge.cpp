@@ -202,11 +202,18 @@ QTextCharFormat DocumentRenderer::textFormat(const TextItem& text, int serial) c
     return format;
 }
 
-void DocumentRenderer::insert(QTextCursor& cursor, const ItemList& items)
+void DocumentRenderer::insert(QTextCursor& cursor, const ItemList& items, const std::function<bool()>& cancelled)
 {
+    constexpr int itemsBetweenChecks = 512;
     freshBlock_ = cursor.block().length() == 1;
     bool first = true;
+    int sinceCheck = 0;
     for (const Item& item : items) {
+        if (cancelled && ++sinceCheck == itemsBetweenChecks) {
+            sinceCheck = 0;
+            if (cancelled())
+                return;
+        }
         ++serial_;
         if (const TableItem* table = item.table()) {
             insertTable(cursor, item, *table);

@@ -6,6 +6,8 @@
 #include <QTextCharFormat>
 #include <QTextFormat>
 
+#include <functional>
+
 class QTextCursor;
 class QTextDocument;
 
@@ -59,7 +61,8 @@ class DocumentRenderer {
 public:
     DocumentRenderer(const StyleSheet& styles, PictureStore& pictures) : styles_(styles), pictures_(pictures) {}
 
-    void insert(QTextCursor& cursor, const ItemList& items);
+    // cancelled, asked every few hundred items, ends the insertion early.
+    void insert(QTextCursor& cursor, const ItemList& items, const std::function<bool()>& cancelled = {});
 
 private:
     void startParagraph(QTextCursor& cursor, const Item& item, const QTextCharFormat& format);

@@ -63,6 +63,9 @@ void OpenClip(benchmark::State& state, const QString& name, const QByteArray& co
     for (auto _ : state) {
         editor.ClearTextEditor();
         editor.ShowTextClip(path);
+        // A big clip is read on a worker.
+        while (editor.IsLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         benchmark::DoNotOptimize(editor.RVE->document()->characterCount());
     }
     state.counters["bytes"] = double(content.size());

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,21 @@ protected:
     }
 
     void Save() { QTest::keyClick(editor_.RVE, Qt::Key_S, Qt::ControlModifier); }
+
+    // A plain clip of about this many bytes, generated here: bigger than the editor
+    // reads at once.
+    QString BigClip(const char* name, qsizetype size, const QByteArray& body = "a line of a big clip\r\n")
+    {
+        QByteArray content = Header;
+        while (content.size() < size)
+            content += body;
+        return Clip(name, content);
+    }
+
+    bool WaitUntilIdle()
+    {
+        return QTest::qWaitFor([&] { return !editor_.IsLoading() && !editor_.IsSaving(); }, 30000);
+    }
 
     QTemporaryDir dir_;
     platform::FakeClipboard clipboard_;
@@ -173,6 +189,84 @@ TEST_F(TextClipEditorTest, AClipThatFailedToLoadIsNeverSavedOver)
     EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
     Save();
     EXPECT_EQ(readTestFile(path), "not rtf at all");
+}
+
+TEST_F(TextClipEditorTest, ABigClipIsReadAwayFromTheWindowAndAnotherSelectedMeanwhileStaysOnShow)
+{
+    const QString big = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    const QString small = Clip("small.txt", Header + "small text");
+    editor_.ShowTextClip(big);
+    EXPECT_TRUE(editor_.IsLoading());
+    EXPECT_TRUE(editor_.RVE->isReadOnly());
+    editor_.ShowTextClip(small);
+    ASSERT_TRUE(WaitUntilIdle());
+    // The big clip's read has ended by now, and what it read was dropped.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor_.ShownTextClip(), small);
+    EXPECT_EQ(editor_.RVE->toPlainText(), "small text");
+    EXPECT_TRUE(editor_.RVE->isEnabled());
+    EXPECT_FALSE(editor_.RVE->isReadOnly());
+    EXPECT_FALSE(editor_.IsModified());
+}
+
+TEST_F(TextClipEditorTest, ABigClipShowsWholeAndItsEditAtTheEndIsSavedWithoutReadingItBack)
+{
+    const QString path = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    const QByteArray before = readTestFile(path);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_FALSE(editor_.RVE->isReadOnly());
+    const QTextDocument* const shown = editor_.RVE->document();
+    EXPECT_EQ(editor_.RVE->toPlainText().count(u'\n'), before.count('\n') - 4 - 1);
+    Type("!");  // the caret waits at the end
+    QSignalSpy saved(&editor_, &TextClipEditor::textClipSaved);
+    Save();
+    EXPECT_TRUE(editor_.IsSaving());
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!\r\n");
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_EQ(editor_.RVE->document(), shown);
+}
+
+TEST_F(TextClipEditorTest, ABigRichClipIsReadOnAWorkerAndShowsWholeWithItsStyles)
+{
+    richtext::Document document;
+    richtext::TextStyle boldLook;
+    boldLook.bold = true;
+    const int bold = document.styles.appendTextStyle(boldLook);
+    for (int paragraph = 0; paragraph < 20000; ++paragraph) {
+        document.items.append(richtext::textItem(QString("paragraph %1 of a big rich clip ").arg(paragraph)));
+        richtext::Item strong = richtext::textItem("bold", bold);
+        strong.continuesParagraph = true;
+        document.items.append(strong);
+    }
+    const QString path = Clip("big.rtf", richtext::writeRtf(document, true));
+    ASSERT_GT(QFileInfo(path).size(), TextClipLoad::InlineBytes);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor_.RVE->document()->characterCount() > 1; }, 30000));
+    EXPECT_TRUE(editor_.RVE->toPlainText().startsWith("paragraph 0 of a big rich clip bold"));
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(editor_.RVE->document()->blockCount(), 20000);
+    QTextCursor last(editor_.RVE->document()->lastBlock());
+    last.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_TRUE(last.charFormat().fontWeight() >= QFont::Bold);
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
+TEST_F(TextClipEditorTest, ABigClipThatFailsToLoadIsReportedAndNeverSavedOver)
+{
+    const QString path = BigClip("damaged.rtf", 2 * TextClipLoad::InlineBytes, "not rtf at all ");
+    const QByteArray before = readTestFile(path);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+    Type("x");
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
+    Save();
+    EXPECT_EQ(readTestFile(path), before);
 }
 
 TEST_F(TextClipEditorTest, CtrlClickOpensOnlyWebAndMailAddresses)

@@ -593,6 +593,40 @@ TEST_F(TextClipListInTheWindow, ANewCaptionKeepsTheUnsavedEditsOnShowAndTheCopyT
     EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
 }
 
+TEST_F(TextClipListInTheWindow, SavingTheShownClipRefreshesItsRowWithoutReadingItAgain)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older text"), Day);
+    writeClip("newer.txt", TextClipContent({"Newer", "D", "P", ""}, "newer text"), Day.addSecs(60));
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    TJamFileList* const rows = list(*form);
+    rows->selectionModel()->setCurrentIndex(form->TextClips().index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(editor->ShownTextClip(), clipFolder() + "older.txt");
+
+    editor->RVE->setFocus();
+    QTest::keyClicks(editor->RVE, " edited");
+    const int caret = editor->RVE->textCursor().position();
+    QSignalSpy shownAgain(editor, &TextClipEditor::shownClipChanged);
+    const qint64 sizeBefore = form->TextClips().Row(1).size;
+    editor->mSaveTextClipClick();
+    // The folder's change comes back to the list: the row now tells the new size.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int row = rows->rowOfPath(clipFolder() + "older.txt");
+            return row >= 0 && form->TextClips().Row(row).size != sizeBefore;
+        },
+        5000));
+    QTest::qWait(200);
+    EXPECT_EQ(shownAgain.size(), 0);
+    EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "older.txt");
+    EXPECT_EQ(editor->RVE->textCursor().position(), caret);
+    EXPECT_FALSE(editor->IsModified());
+}
+
 TEST_F(TextClipListInTheWindow, ListingAgainWhileListingGivesEachClipOnce)
 {
     writeSettings("[General]\r\nMaxTextClips=1000\r\n");

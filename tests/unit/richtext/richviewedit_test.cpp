@@ -1,5 +1,6 @@
 #include "documentdump.h"
 
+#include "richtext/documenttext.h"
 #include "richtext/nativeformat.h"
 #include "richtext/richviewedit.h"
 #include "richtext/rtfreader.h"
@@ -21,6 +22,8 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace richtext;
 
@@ -104,6 +107,25 @@ TEST_P(LayoutRoundTripTest, RecoversTheItems)
     EXPECT_EQ(recovered, items);
     EXPECT_EQ(styles.textStyleCount(), 3);
     EXPECT_EQ(styles.paragraphStyleCount(), 2);
+}
+
+// After an edit, the whole text comes from the view without the model being
+// recovered, and says what the recovered model says.
+TEST_P(LayoutRoundTripTest, TheWholeTextOfAnEditedViewIsTheDocumentsText)
+{
+    RichViewEdit editor;
+    Document document;
+    document.styles = testStyles();
+    document.items = GetParam().items();
+    editor.setRichDocument(document);
+    QTextCursor cursor = editor.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("typed\u2028line"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("paragraph"));
+    const QString fromView = editor.wholeText();
+    EXPECT_EQ(fromView, documentText(editor.richDocument().items));
+    EXPECT_TRUE(fromView.endsWith(QStringLiteral("typed\r\nline\r\nparagraph")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -412,6 +434,26 @@ TEST_F(RichViewEditTest, ZoomHeightAndLines)
     EXPECT_EQ(editor.documentHeight(), height);
     EXPECT_EQ(editor.lineCount(), lines);
     EXPECT_EQ(changes, 0);  // laying out is no change of the content
+}
+
+TEST_F(RichViewEditTest, ADocumentRenderedOnAnotherThreadShowsZoomedAndTakesEdits)
+{
+    const Document document = documentOf({{{QStringLiteral("word ").repeated(200), 0}}, {{"link", 0}}});
+    RichViewEdit unzoomed;
+    unzoomed.resize(400, 300);
+    unzoomed.setRichDocument(document);
+    unzoomed.show();
+    editor.setZoomPercent(200);
+    editor.show();
+    editor.showRendered(std::async(std::launch::async, [&document] { return renderDocument(document); }).get());
+    EXPECT_EQ(editor.toPlainText(), unzoomed.toPlainText());
+    EXPECT_GT(editor.documentHeight(), unzoomed.documentHeight() * 3 / 2);
+    EXPECT_EQ(changes, 0);
+    QTextCursor cursor = editor.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" there"));
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(editor.richDocument().items.last().text()->text, QStringLiteral("link there"));
 }
 
 TEST(LeadingItems, CutsTextAndTablesAtTheBudget)

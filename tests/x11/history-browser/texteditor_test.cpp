@@ -5,14 +5,18 @@
 #include "platform/folders/folders.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
+#include "tests/x11/support/responsiveness.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <utime.h>
 
@@ -217,6 +221,77 @@ TEST_F(TextEditorOfTheBrowser, CtrlClickOpensWebLinksWithTheDesktopAndNeverFileL
     EXPECT_TRUE(opened.startsWith("http://w.example/")) << opened.toStdString();
     EXPECT_FALSE(opened.contains("file:")) << opened.toStdString();
     EXPECT_EQ(opened.count('\n'), 1) << opened.toStdString();
+}
+
+// A plain clip of about this many bytes whose text starts with the line given.
+QByteArray bigPlainClip(const QString& caption, qsizetype size, const QByteArray& firstLine)
+{
+    QByteArray content = TextClipContent({caption, "D", "P", ""}, QString());
+    content.reserve(size + 100);
+    content += firstLine + "\r\n";
+    while (content.size() < size)
+        content += "a line of a big clip, with words and an address http://example.com/page\r\n";
+    return content;
+}
+
+TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswers)
+{
+    constexpr qsizetype megabyte = 1024 * 1024;
+    constexpr std::chrono::milliseconds limit{250};
+    writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
+    writeClip("ten.txt", bigPlainClip("Ten", 10 * megabyte, "marimba"), -50);
+    ASSERT_TRUE(startBrowser());
+    const auto window = browser_.browserWindow();
+    ASSERT_TRUE(window);
+    x11test::ResponsivenessProbe probe(browser_.server(), *window);
+    ASSERT_TRUE(probe.probing());
+    // The editor keeps keys while it reads a clip; once the clip is shown, they copy
+    // its first line.
+    const auto firstLineShows = [&](const QString& line) {
+        return x11test::waitUntil(
+            [&] {
+                return clickEditor() && key("ctrl+Home") && key("shift+End") && key("ctrl+c")
+                       && browser_.clipboardText().value_or(QString()).startsWith(line);
+            },
+            120000, 300);
+    };
+
+    // A clip arrives as the clipboard manager writes one: beside, then renamed into
+    // the folder.
+    const QString beside = browser_.folder() + "twenty.part";
+    ASSERT_TRUE(writeTestFile(beside, bigPlainClip("Twenty", 20 * megabyte, "vibraphone")));
+    probe.restart();
+    ASSERT_TRUE(QFile::rename(beside, clipPath("twenty.txt")));
+    EXPECT_TRUE(firstLineShows("vibraphone"));
+    const auto arrival = probe.longestGap();
+
+    // The 10 MB clip is the second row.
+    probe.restart();
+    const auto firstRow = firstRowPoint();
+    ASSERT_TRUE(firstRow && clickAt(*firstRow) && key("Down"));
+    EXPECT_TRUE(firstLineShows("marimba"));
+    const auto selection = probe.longestGap();
+
+    probe.restart();
+    ASSERT_TRUE(clickEditor() && key("ctrl+End") && type("Z") && key("ctrl+s"));
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("ten.txt")).endsWith("/pageZ\r\n"); }, 60000, 200))
+        << saved.right(200).toStdString();
+    const auto save = probe.longestGap();
+
+    std::printf("[ figures ] longest unanswered ping: 20 MB clip arriving %lld ms, 10 MB clip selected %lld ms, "
+                "typed at its end and saved %lld ms\n",
+                qint64(arrival.count()), qint64(selection.count()), qint64(save.count()));
+    EXPECT_LT(arrival, limit);
+    EXPECT_LT(selection, limit);
+    EXPECT_LT(save, limit);
+
+    // SIGTERM ends the program within a second, also while it reads a big clip.
+    ASSERT_TRUE(clickAt(*firstRow));
+    QElapsedTimer ending;
+    ending.start();
+    EXPECT_EQ(browser_.terminateStartedBrowser(), 0);
+    EXPECT_LT(ending.elapsed(), 1000);
 }
 
 TEST_F(TextEditorOfTheBrowser, SearchInsideClipsLeadsFromMatchToMatchAndStaysWithoutOne)

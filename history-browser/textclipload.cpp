@@ -1,0 +1,162 @@
+#include "history-browser/textclipload.h"
+
+#include "history-browser/textclipcontent.h"
+
+#include "common/clipfiles.h"
+#include "common/urlscan.h"
+#include "platform/app/terminating.h"
+#include "richtext/clipboardcontent.h"
+#include "richtext/rtfreader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace TextClipLoad {
+
+namespace {
+
+QString LowerExtension(const QString& path)
+{
+    return u'.' + QFileInfo(path).suffix().toLower();
+}
+
+using Partial = std::function<void(Result)>;
+
+// A view of the start of a document, handed to partial.
+void ShowStart(richtext::Document document, const Request& request, const Partial& partial)
+{
+    DetectHyperlinks(document, request.textColor);
+    Result start;
+    start.partial = true;
+    start.document = richtext::renderDocument(std::move(document));
+    partial(std::move(start));
+}
+
+richtext::ItemList PlainTextItems(richtext::StyleSheet& styles, const QString& text)
+{
+    return richtext::importItems(styles, richtext::documentFromPlainText(text));
+}
+
+// The clip as a model; an error message when its file cannot be read.
+std::optional<QString> ReadModel(const Request& request, richtext::Document& document, const Partial& partial)
+{
+    const QString extension = LowerExtension(request.path);
+    QFile file(request.path);
+    if (extension == ClipFiles::PlainTextExtension) {
+        if (!file.open(QIODevice::ReadOnly))
+            return "Cannot open file \"" + request.path + "\".";
+        const QString text = TextClipContent::PlainClipBodyLines(file.readAll()).join(u'\n');
+        if (partial && text.size() > PartialCharacters) {
+            richtext::Document start;
+            start.styles = document.styles;
+            start.items = PlainTextItems(start.styles, text.left(PartialCharacters));
+            ShowStart(std::move(start), request, partial);
+        }
+        document.items = PlainTextItems(document.styles, text);
+    } else if (extension == ClipFiles::RichTextExtension) {
+        std::optional<richtext::Document> read;
+        if (file.open(QIODevice::ReadOnly))
+            read = richtext::readRtf(file.readAll(), document.styles);
+        if (!read)
+            return "Cannot read file \"" + request.path + "\".";
+        document = std::move(*read);
+        if (partial) {
+            bool cut = false;
+            richtext::Document start;
+            start.styles = document.styles;
+            start.items = richtext::leadingItems(document.items, PartialCharacters, &cut);
+            if (cut)
+                ShowStart(std::move(start), request, partial);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::pair<int, int> FirstOccurrence(const QTextDocument& view, const QString& term)
+{
+    const qsizetype found = term.isEmpty() ? -1 : view.toRawText().indexOf(term, 0, Qt::CaseInsensitive);
+    if (found < 0)
+        return {-1, -1};
+    return {int(found), int(found + term.size())};
+}
+
+void DetectHyperlinks(richtext::Document& document, const QColor& textColor)
+{
+    URLScan::DetectHyperlinks(document.items, true, [&](int style, int& linkStyle, bool link) {
+        richtext::TextStyle look = document.styles.textStyle(style);
+        look.jump = link;
+        look.underline = link;
+        look.color = link ? QColor(0, 0, 255) : textColor;
+        linkStyle = richtext::textStyleAsNeeded(document.styles, look);
+    });
+}
+
+Result Read(const Request& request, const std::function<bool()>& cancelled, const Partial& partial)
+{
+    Result result;
+    richtext::Document document;
+    document.styles = request.styles;
+    result.error = ReadModel(request, document, partial);
+    if (result.error || (cancelled && cancelled()))
+        return result;
+    DetectHyperlinks(document, request.textColor);
+    if (cancelled && cancelled())
+        return result;
+    result.document = richtext::renderDocument(std::move(document), cancelled);
+    if (result.document.view && !request.term.isEmpty())
+        std::tie(result.foundStart, result.foundEnd) = FirstOccurrence(*result.document.view, request.term);
+    return result;
+}
+
+}  // namespace TextClipLoad
+
+TextClipLoader::TextClipLoader(QObject* parent) : QObject(parent) {}
+
+TextClipLoader::~TextClipLoader()
+{
+    Cancel();
+}
+
+void TextClipLoader::Start(const TextClipLoad::Request& request)
+{
+    Cancel();
+    auto task = std::make_shared<Task>();
+    task->path = request.path;
+    running_ = task;
+    auto* watcher = new QFutureWatcher<ResultPointer>(this);
+    connect(watcher, &QFutureWatcherBase::resultReadyAt, this,
+            [this, task, watcher](int index) { Arrived(task, watcher->resultAt(index)); });
+    connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(QtConcurrent::run([request, task](QPromise<ResultPointer>& promise) {
+        const auto cancelled = [&task] { return task->cancelled.load() || platform::isTerminating(); };
+        promise.addResult(std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(
+            request, cancelled, [&promise](TextClipLoad::Result start) {
+                promise.addResult(std::make_shared<TextClipLoad::Result>(std::move(start)));
+            })));
+    }));
+}
+
+void TextClipLoader::Cancel()
+{
+    if (!running_)
+        return;
+    // The worker stops at its next look at the flag.
+    running_->cancelled = true;
+    running_.reset();
+}
+
+void TextClipLoader::Arrived(const std::shared_ptr<Task>& task, const ResultPointer& result)
+{
+    if (task != running_) {
+        if (result->document.view)
+            richtext::disposeOfDocument(result->document.view.release());
+        return;
+    }
+    if (!result->partial)
+        running_.reset();
+    emit Loaded(task->path, result);
+}

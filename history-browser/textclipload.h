@@ -1,0 +1,88 @@
+#pragma once
+
+#include "richtext/richviewedit.h"
+
+#include <QColor>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// Reading a stored text clip for the editor: the file read, its addresses made links
+// and its view rendered. A small clip is read at once; a big one on a worker, so that
+// the window never waits for a clip of many megabytes.
+namespace TextClipLoad {
+
+// Files up to this size are read on the window's thread: they take a few
+// milliseconds.
+inline constexpr qint64 InlineBytes = 256 * 1024;
+
+struct Request {
+    QString path;
+    richtext::StyleSheet styles;  // the editor's styles, which the clip's join
+    QColor textColor;             // of text that is no link
+    QString term;                 // its first occurrence is found; none when empty
+};
+
+struct Result {
+    // The first screens of a big clip, shown while the rest is read.
+    bool partial = false;
+    richtext::RenderedDocument document;
+    std::optional<QString> error;  // the file could not be read
+    // The first occurrence of the term in the view; -1 when there is none.
+    int foundStart = -1;
+    int foundEnd = -1;
+};
+
+// A clip of more characters than this first shows its start, in a view of its own.
+inline constexpr int PartialCharacters = 32 * 1024;
+
+// Reads and renders the clip; cancelled, asked between the steps and while the view
+// is rendered, leaves the result without a view. A big clip's start goes to partial
+// first, when it is given.
+Result Read(const Request& request, const std::function<bool()>& cancelled = {},
+            const std::function<void(Result)>& partial = {});
+
+// The first occurrence of a term in a view, without regard to case, as positions of
+// the view; {-1, -1} when there is none. Searches the view's raw text: a block at a
+// time it would take a tenth of a second over a text of many megabytes.
+std::pair<int, int> FirstOccurrence(const QTextDocument& view, const QString& term);
+
+// Makes the addresses of a document links in the blue link style; text that stops
+// being a link takes the given colour.
+void DetectHyperlinks(richtext::Document& document, const QColor& textColor);
+
+}  // namespace TextClipLoad
+
+// Runs TextClipLoad::Read on a worker, one clip at a time: a new load or Cancel drops
+// the running one, whose view is freed away from the window's thread. A load also
+// ends when the program is terminating.
+class TextClipLoader : public QObject {
+    Q_OBJECT
+public:
+    using ResultPointer = std::shared_ptr<TextClipLoad::Result>;
+    explicit TextClipLoader(QObject* parent = nullptr);
+    ~TextClipLoader() override;
+
+    void Start(const TextClipLoad::Request& request);
+    void Cancel();
+    bool IsLoading() const { return running_ != nullptr; }
+
+signals:
+    // The start of a big clip (partial), then the whole clip.
+    void Loaded(const QString& path, const TextClipLoader::ResultPointer& result);
+
+private:
+    struct Task {
+        QString path;
+        std::atomic<bool> cancelled{false};
+    };
+    void Arrived(const std::shared_ptr<Task>& task, const ResultPointer& result);
+
+    std::shared_ptr<Task> running_;
+};
