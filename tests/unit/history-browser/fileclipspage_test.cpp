@@ -206,6 +206,19 @@ TEST_F(FileClipsPageTest, CopiesTheExistingPathsWholeWithTheMarker)
     EXPECT_TRUE(form->isMinimized()) << "no tray here: minimized, not hidden";
 }
 
+TEST_F(FileClipsPageTest, OneSingleByteLineLeavesTheUtf8PathsOfAClipWhole)
+{
+    writeTestFile(file("Ärger.txt"), "a");
+    writeTestFile(file("€uro.txt"), "e");
+    clip("3 Items (0 Folders, 3 Files)-3-2-abcdefgh.fcl",
+         file("Ärger.txt").toUtf8() + "\r\n/old/Gr\xFC\xDF\x65.txt\r\n" + file("€uro.txt").toUtf8() + "\r\n", 1);
+    open();
+    EXPECT_EQ(page->PanePaths(), (QStringList{"/old/Grüße.txt", file("Ärger.txt"), file("€uro.txt")}));
+    EXPECT_EQ(page->lblNotExistingFiles->text(), " 1 File-Objects not existing anymore!");
+    page->CopyFileClipToClipboard();
+    EXPECT_EQ(clipboard.files(), (QStringList{file("Ärger.txt"), file("€uro.txt")}));
+}
+
 TEST_F(FileClipsPageTest, ACopyThatCannotOpenTheClipboardSaysSo)
 {
     writeTestFile(file("a.txt"), "a");
