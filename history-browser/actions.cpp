@@ -91,7 +91,7 @@ void TformOrbek::CopyFilePaneSelection()
             existing.append(path);
     }
     if (!existing.isEmpty())
-        SetFilesToClipboard(existing);
+        platform::reportErrors([&] { SetFilesToClipboard(existing); });
 }
 
 void TformOrbek::SetFilesToClipboard(const QStringList& paths)

@@ -270,7 +270,9 @@ void FileClipsPage::mFileClipEditRemoveClick()
     const QList<int> selected = FileClipFiles->selectedRows();
     if (SelectedRow() < 0 || FileClipFiles->count() == 0 || selected.isEmpty())
         return;
-    if (platform::askYesNoAbort(RemoveQuestion) != platform::DialogButton::Yes)
+    if (platform::showMessage(platform::DialogKind::Confirmation, RemoveQuestion,
+                              {platform::DialogButton::Yes, platform::DialogButton::Abort})
+        != platform::DialogButton::Yes)
         return;
     FileClipFiles->removeRows(selected);
     if (FileClipFiles->count() > 0)

@@ -231,6 +231,25 @@ TEST_F(FileClipsPageTest, ACopyThatCannotOpenTheClipboardSaysSo)
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
 }
 
+TEST_F(FileClipsPageTest, CtrlCOnThePaneThatCannotOpenTheClipboardSaysSo)
+{
+    writeTestFile(file("a.txt"), "a");
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", (file("a.txt") + "\r\n").toUtf8(), 1);
+    open();
+    page->FileClipFiles->selectRow(0, false);
+    page->FileClipFiles->itemView()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->FileClipFiles->itemView()->hasFocus(); }, 2000));
+    clipboard.failNextOpens(5);
+    EXPECT_NO_THROW(form->actCopyZoomedImageClipBitmap->trigger());
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Clipboard Access Error 3");
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
+
+    form->actCopyZoomedImageClipBitmap->trigger();
+    EXPECT_EQ(clipboard.files(), QStringList{file("a.txt")});
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+}
+
 TEST_F(FileClipsPageTest, SearchesTheClipsInTheirEncodingAndFindsTheNext)
 {
     clip("1 Items (0 Folders, 1 Files)-1-1-aaaaaaaa.fcl", "\xEF\xBB\xBF/x/caf\xC3\xA9 1\r\n", 9);
@@ -274,6 +293,7 @@ TEST_F(FileClipsPageTest, RemovingAsksAndWritesOneNewClipOfTheRest)
     EXPECT_EQ(dialogs.shown.last().text,
               "Do you really want to remove the\r\nselected file items from this FileClip?\r\n\r\nNote that the "
               "selected original files will\r\nnot be deleted or affected in any way.");
+    EXPECT_EQ(dialogs.shown.last().buttons, (platform::DialogButtons{platform::DialogButton::Yes, platform::DialogButton::Abort}));
     const QString written = newClip(before);
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF/x/A\r\n/x/c\r\n");
