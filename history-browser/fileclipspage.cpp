@@ -189,6 +189,7 @@ void FileClipsPage::CreateFilePane()
     FileClipFiles->setObjectName(QStringLiteral("FileClipFiles"));
     FileClipFiles->setMultiSelection(true);
     FileClipFiles->setOwnRightPress(true);
+    FileClipFiles->setScrollBarsShown(true);
     FileClipFiles->setViewStyle(FileListView::Style::Icon);
     FileClipFiles->setExtraLargeIcons(true);
     FileClipFiles->setThumbnails(true);

@@ -145,11 +145,22 @@ public:
         endResetModel();
     }
 
-    void remove(int row)
+    // Removed in one step: row by row, every view would rework its whole layout
+    // and selection for each row, which takes seconds for thousands of rows.
+    void remove(const QList<int>& sortedRows)
     {
-        beginRemoveRows({}, row, row);
-        rows_.removeAt(row);
-        endRemoveRows();
+        QList<Row> kept;
+        kept.reserve(rows_.size() - sortedRows.size());
+        auto removed = sortedRows.cbegin();
+        for (int row = 0; row < rows_.size(); ++row) {
+            if (removed != sortedRows.cend() && *removed == row)
+                ++removed;
+            else
+                kept.append(std::move(rows_[row]));
+        }
+        beginResetModel();
+        rows_ = std::move(kept);
+        endResetModel();
     }
 
     Row& row(int index) { return rows_[index]; }
@@ -184,8 +195,6 @@ FileListView::FileListView(QWidget* parent)
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(reportView_)}) {
         view->setModel(model_);
         view->setFrameShape(QFrame::NoFrame);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setDragEnabled(false);
@@ -206,6 +215,7 @@ FileListView::FileListView(QWidget* parent)
     reportView_->setRootIsDecorated(false);
     reportView_->setItemsExpandable(false);
     reportView_->header()->setStretchLastSection(false);
+    setScrollBarsShown(false);
     setViewStyle(Style::Icon);
 }
 
@@ -276,12 +286,23 @@ void FileListView::clear()
 void FileListView::removeRows(QList<int> rows)
 {
     ++*thumbnailGeneration_;
-    std::sort(rows.begin(), rows.end(), std::greater<>());
+    std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (const int row : rows)
-        model_->remove(row);
+    rows.removeIf([this](int row) { return row < 0 || row >= model_->rowCount(); });
+    if (rows.isEmpty())
+        return;
+    model_->remove(rows);
     if (thumbnails_)
         loadThumbnails();
+}
+
+void FileListView::setScrollBarsShown(bool shown)
+{
+    const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(reportView_)}) {
+        view->setHorizontalScrollBarPolicy(policy);
+        view->setVerticalScrollBarPolicy(policy);
+    }
 }
 
 void FileListView::setMultiSelection(bool on)

@@ -45,7 +45,12 @@ public:
     // Whether the item's file or folder was there when the item was added.
     bool exists(int row) const;
     void clear();
+    // Removes the rows at once; rows that are not there are passed over.
     void removeRows(QList<int> rows);
+
+    // Scroll bars where the items do not fit; without them (at first) only the
+    // keyboard reaches the items beyond the edge.
+    void setScrollBarsShown(bool shown);
 
     // Several items can be selected (with Ctrl and Shift), as in a folder window.
     void setMultiSelection(bool on);
