@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -299,6 +300,45 @@ TEST_F(FileClipsPageTest, RemovingAsksAndWritesOneNewClipOfTheRest)
     EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF/x/A\r\n/x/c\r\n");
     EXPECT_TRUE(QFileInfo(written).fileName().startsWith("2 Items (0 Folders, 0 Files)-0-0-"));
     EXPECT_TRUE(QFile::exists(clipFolder() + before.first()));
+}
+
+QByteArray manyPaths(int count)
+{
+    QByteArray lines;
+    for (int number = 0; number < count; ++number)
+        lines += "/x/file " + QByteArray::number(100000 + number) + "\r\n";
+    return lines;
+}
+
+TEST_F(FileClipsPageTest, RemovingManyFilesTakesThemOutOfThePaneInOneStep)
+{
+    clip("300 Items (0 Folders, 0 Files)-0-0-abcdefgh.fcl", manyPaths(300), 1);
+    open();
+    ASSERT_EQ(page->FileClipFiles->count(), 300);
+    for (int row = 0; row < 300; row += 3)
+        page->FileClipFiles->selectRow(row, true);
+    QAbstractItemModel* const model = page->FileClipFiles->itemView()->model();
+    QSignalSpy rowsRemoved(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    dialogs.answers = {platform::DialogButton::Yes};
+    page->mFileClipEditRemove->trigger();
+    EXPECT_EQ(page->FileClipFiles->count(), 200);
+    EXPECT_EQ(rowsRemoved.count() + reset.count(), 1);
+    EXPECT_EQ(page->PanePaths().first(), "/x/file 100001");
+}
+
+TEST_F(FileClipsPageTest, ThePaneScrollsToFilesBeyondItsEdge)
+{
+    clip("300 Items (0 Folders, 0 Files)-0-0-abcdefgh.fcl", manyPaths(300), 1);
+    open();
+    form->resize(800, 500);
+    for (QToolButton* view : {page->btnIconView, page->btnReportView}) {
+        view->click();
+        QAbstractItemView* const items = page->FileClipFiles->itemView();
+        EXPECT_NE(items->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << view->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return items->verticalScrollBar()->isVisible(); }, 2000))
+            << view->text().toStdString();
+    }
 }
 
 TEST_F(FileClipsPageTest, PastedAndAddedFilesAreAppendedWhenNoLineHoldsThem)
