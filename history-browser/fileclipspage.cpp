@@ -190,6 +190,7 @@ void FileClipsPage::CreateFilePane()
     FileClipFiles->setMultiSelection(true);
     FileClipFiles->setOwnRightPress(true);
     FileClipFiles->setScrollBarsShown(true);
+    FileClipFiles->setColumnChooser(true);
     FileClipFiles->setViewStyle(FileListView::Style::Icon);
     FileClipFiles->setExtraLargeIcons(true);
     FileClipFiles->setThumbnails(true);

@@ -22,6 +22,7 @@
 #include <QTreeView>
 
 #include "common/vostrelcommon.h"
+#include "widgets/columnchooser.h"
 
 namespace {
 
@@ -303,6 +304,16 @@ void FileListView::setScrollBarsShown(bool shown)
         view->setHorizontalScrollBarPolicy(policy);
         view->setVerticalScrollBarPolicy(policy);
     }
+}
+
+void FileListView::setColumnChooser(bool on)
+{
+    QHeaderView* const header = reportView_->header();
+    disconnect(header, &QHeaderView::customContextMenuRequested, this, nullptr);
+    header->setContextMenuPolicy(on ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (on)
+        connect(header, &QHeaderView::customContextMenuRequested, this,
+                [this](const QPoint& position) { ShowColumnChooser(reportView_, position); });
 }
 
 void FileListView::setMultiSelection(bool on)

@@ -51,6 +51,8 @@ public:
     // Scroll bars where the items do not fit; without them (at first) only the
     // keyboard reaches the items beyond the edge.
     void setScrollBarsShown(bool shown);
+    // A menu on the report's column header that shows and hides its columns.
+    void setColumnChooser(bool on);
 
     // Several items can be selected (with Ctrl and Shift), as in a folder window.
     void setMultiSelection(bool on);

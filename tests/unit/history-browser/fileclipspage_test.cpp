@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -339,6 +342,28 @@ TEST_F(FileClipsPageTest, ThePaneScrollsToFilesBeyondItsEdge)
         EXPECT_TRUE(QTest::qWaitFor([&] { return items->verticalScrollBar()->isVisible(); }, 2000))
             << view->text().toStdString();
     }
+}
+
+TEST_F(FileClipsPageTest, ThePanesColumnHeaderChoosesTheColumnsShown)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/x/a\r\n", 1);
+    open();
+    page->btnReportView->click();
+    auto* report = qobject_cast<QTreeView*>(page->FileClipFiles->itemView());
+    ASSERT_NE(report, nullptr);
+    QStringList offered;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* item : menu->actions())
+                offered.append(item->text() + (item->isChecked() ? "+" : "-"));
+            menu->actions().at(2)->trigger();
+            menu->close();
+        }
+    });
+    emit report->header()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(offered, (QStringList{"Name+", "Size+", "Type+", "Date modified+"}));
+    EXPECT_TRUE(report->isColumnHidden(2));
+    EXPECT_FALSE(report->isColumnHidden(3));
 }
 
 TEST_F(FileClipsPageTest, PastedAndAddedFilesAreAppendedWhenNoLineHoldsThem)
