@@ -128,6 +128,7 @@ void FileClipsPage::ShowFileClipRows(const std::optional<QList<FileClipRow>>& ro
             progress->setFormat(QString::number(shown) + QStringLiteral(" File-Clips"));
         }
         lvFileClipsList->sortByColumn(FileClipListModel::ModifiedColumn, Qt::DescendingOrder);
+        FitModifiedColumn();
         lvFileClipsList->setCurrentIndex(model_->index(0, 0));
     }
     form_->SetFileListComplete();

@@ -156,6 +156,14 @@ void FileClipsPage::CreateFileClipsList()
     LoadFileClipList = [this] { StartFileClipListing(); };
 }
 
+void FileClipsPage::FitModifiedColumn()
+{
+    // The locale's date and time may be wider than the designed width.
+    lvFileClipsList->resizeColumnToContents(FileClipListModel::ModifiedColumn);
+    if (lvFileClipsList->columnWidth(FileClipListModel::ModifiedColumn) < modifiedColumnWidth)
+        lvFileClipsList->setColumnWidth(FileClipListModel::ModifiedColumn, modifiedColumnWidth);
+}
+
 void FileClipsPage::CreateFilePane()
 {
     W7ToolBarFilesClipFiles = new QToolBar(this);

@@ -116,6 +116,7 @@ private:
     void CreateFilePane();
     void CreateFileClipsMenu();
     void CreateFileClipEditMenu();
+    void FitModifiedColumn();
 
     // The list (fileclipslist.cpp).
     void StartFileClipListing();

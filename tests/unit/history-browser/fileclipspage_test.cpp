@@ -168,6 +168,22 @@ TEST_F(FileClipsPageTest, ListsTheClipsNewestFirstAndShowsTheNewestsFiles)
               " 2 files selected (3 B) from one directory: " + programFolder() + "files/");
 }
 
+TEST_F(FileClipsPageTest, TheModifiedColumnShowsItsWholeText)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/x/a\r\n", 1);
+    open();
+    QTreeView* const list = page->lvFileClipsList;
+    EXPECT_EQ(list->columnWidth(3), 140) << "as designed, when the text fits";
+    QFont large = list->font();
+    large.setPointSize(20);
+    list->setFont(large);
+    QSignalSpy loaded(page, &FileClipsPage::FileClipListLoaded);
+    page->LoadFileClipList();
+    ASSERT_TRUE(loaded.wait(5000));
+    const QString modified = cell(0, 3);
+    EXPECT_GT(list->columnWidth(3), list->fontMetrics().horizontalAdvance(modified)) << modified.toStdString();
+}
+
 TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePane)
 {
     writeTestFile(file("a.txt"), "a");
