@@ -212,10 +212,15 @@ QStringList SortedFileClipPaths(QStringList paths)
     return paths;
 }
 
+bool IsStorableFileClipPath(const QString& path)
+{
+    return !path.contains(u'\r') && !path.contains(u'\n');
+}
+
 QStringList StorableFileClipPaths(const QStringList& paths)
 {
     QStringList storable = SortedFileClipPaths(paths);
-    storable.removeIf([](const QString& path) { return path.contains(u'\r') || path.contains(u'\n'); });
+    storable.removeIf([](const QString& path) { return !IsStorableFileClipPath(path); });
     return storable;
 }
 
@@ -225,7 +230,7 @@ QString FileClipLines(const QStringList& paths)
 {
     QString content;
     for (const QString& path : paths) {
-        if (path.contains(u'\r') || path.contains(u'\n'))
+        if (!IsStorableFileClipPath(path))
             continue;
         content += path + LineEnd;
     }

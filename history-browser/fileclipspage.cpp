@@ -92,7 +92,7 @@ FileClipsPage::FileClipsPage(QWidget* parent) : QWidget(parent)
 
 FileClipsPage::~FileClipsPage()
 {
-    for (const FileClipWork::CancelFlag& flag : {searchCancel_, sizeCancel_}) {
+    for (const FileClipWork::CancelFlag& flag : {searchCancel_, sizeCancel_, countCancel_}) {
         if (flag)
             *flag = true;
     }

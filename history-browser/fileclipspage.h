@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/vostrelcommon.h"
 #include "history-browser/fileclipwork.h"
 #include "widgets/filelistview.h"
 
@@ -109,6 +110,8 @@ signals:
     void FilePaneLoaded();
     // The sizes of a selection have been summed and shown.
     void SelectionSizeShown();
+    // A new clip made by an edit in the pane has been written, or its writing failed.
+    void FileClipWritten();
 
 private:
     // The form as designed (fileclipspage.cpp).
@@ -165,6 +168,7 @@ private:
     void ExploreSelectedFiles();
     void AddFilesToFileClip(const QStringList& paths, int row);
     void WriteFileClip(const QStringList& paths);
+    void StartFileClipWrite(const QStringList& paths, const VostrelCommon::FileListCount& counted);
     void SetStatusText(const QString& text);
 
     TformOrbek* form_ = nullptr;
@@ -174,14 +178,15 @@ private:
     // The row whose clip the pane shows; none when it shows no clip's files.
     QPersistentModelIndex LastFileClipItem;
     int MissingFileCount = 0;
-    bool writing_ = false;
     // Each listing, search and sum of sizes has its number: a result that arrives
     // after a newer one has started is dropped.
     int listingGeneration_ = 0;
     int searchGeneration_ = 0;
     int paneGeneration_ = 0;
+    int editGeneration_ = 0;
     // What the search found, to be selected in the pane once it shows the clip.
     QString pendingPaneTerm_;
     FileClipWork::CancelFlag searchCancel_;
     FileClipWork::CancelFlag sizeCancel_;
+    FileClipWork::CancelFlag countCancel_;
 };

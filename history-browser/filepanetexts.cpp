@@ -1,5 +1,6 @@
 #include "history-browser/filepanetexts.h"
 
+#include "common/clipfiles.h"
 #include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
 
@@ -62,6 +63,16 @@ QString SelectionText(const QStringList& selected, qint64 totalSize)
 QString MissingFilesText(int count)
 {
     return u' ' + QString::number(count) + QStringLiteral(" File-Objects not existing anymore!");
+}
+
+QString LeftOutPathsText(const QStringList& leftOut)
+{
+    QString text = QStringLiteral(
+        "A File-Clip holds one path a line, so these paths with a line break in them were left out of the new "
+        "File-Clip:");
+    for (const QString& path : leftOut)
+        text += QStringLiteral("\r\n") + ClipFiles::SingleLineValue(path);
+    return text;
 }
 
 bool PathExists(const QString& path)

@@ -80,6 +80,13 @@ protected:
         page->lvFileClipsList->setCurrentIndex(page->lvFileClipsList->model()->index(row, 0));
         EXPECT_TRUE(!shown.isEmpty() || shown.wait(5000));
     }
+    // Runs an edit of the pane and waits until the new clip it makes has been written.
+    void edit(const std::function<void()>& start)
+    {
+        QSignalSpy written(page, &FileClipsPage::FileClipWritten);
+        start();
+        ASSERT_TRUE(written.wait(5000));
+    }
     // Waits for a search that the action starts, and for the pane to show what it found.
     void searchWith(const std::function<void()>& start)
     {
@@ -309,7 +316,7 @@ TEST_F(FileClipsPageTest, RemovingAsksAndWritesOneNewClipOfTheRest)
     EXPECT_EQ(page->FileClipFiles->count(), 3);
 
     dialogs.answers = {platform::DialogButton::Yes};
-    page->mFileClipEditRemove->trigger();
+    edit([&] { page->mFileClipEditRemove->trigger(); });
     EXPECT_EQ(dialogs.shown.last().text,
               "Do you really want to remove the\r\nselected file items from this FileClip?\r\n\r\nNote that the "
               "selected original files will\r\nnot be deleted or affected in any way.");
@@ -393,7 +400,8 @@ TEST_F(FileClipsPageTest, PastedAndAddedFilesAreAppendedWhenNoLineHoldsThem)
     clipboard.setContent(content);
     // One press of Ctrl+V pastes once.
     page->FileClipFiles->itemView()->setFocus();
-    QTest::keyClick(page->FileClipFiles->itemView(), Qt::Key_V, Qt::ControlModifier);
+    edit([&] { QTest::keyClick(page->FileClipFiles->itemView(), Qt::Key_V, Qt::ControlModifier); });
+    QTest::qWait(50);
     const QString pasted = newClip(before);
     ASSERT_FALSE(pasted.isEmpty()) << clipFiles().join(", ").toStdString();
     EXPECT_EQ(readTestFile(pasted), "\xEF\xBB\xBF/d/a.txt.bak\r\n/d/a.txt\r\n");
@@ -403,8 +411,56 @@ TEST_F(FileClipsPageTest, PastedAndAddedFilesAreAppendedWhenNoLineHoldsThem)
     page->mFileClipEditAdd->trigger();
     EXPECT_EQ(clipFiles().size(), 2);
     page->FileOpenDlg = [] { return QStringList{"/e/z", "/e/y"}; };
-    page->mFileClipEditAdd->trigger();
+    edit([&] { page->mFileClipEditAdd->trigger(); });
     EXPECT_EQ(clipFiles().size(), 3);
+}
+
+TEST_F(FileClipsPageTest, PathsWithALineBreakAreLeftOutOfANewClipWithAWord)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a\r\n", 1);
+    writeTestFile(file("b"), "bb");
+    open();
+    const QStringList before = clipFiles();
+    page->FileOpenDlg = [&] { return QStringList{file("b"), "/e/two\nlines", "/e/carriage\rreturn"}; };
+    edit([&] { page->mFileClipEditAdd->trigger(); });
+    const QString written = newClip(before);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF/d/a\r\n" + file("b").toUtf8() + "\r\n");
+    EXPECT_TRUE(QFileInfo(written).fileName().startsWith("2 Items (0 Folders, 1 Files)-1-2-"))
+        << QFileInfo(written).fileName().toStdString();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Warning);
+    EXPECT_TRUE(dialogs.shown[0].text.endsWith(":\r\n/e/two lines\r\n/e/carriage return")) << dialogs.shown[0].text.toStdString();
+
+    // Nothing left to write: the word alone.
+    page->FileOpenDlg = [] { return QStringList{"/e/only\nthis"}; };
+    page->mFileClipEditAdd->trigger();
+    QTest::qWait(100);
+    EXPECT_EQ(clipFiles().size(), 2);
+    EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
+TEST_F(FileClipsPageTest, ABigFolderIsCountedAwayFromTheWindowAndANewerEditReplacesItsCount)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a\r\n", 1);
+    for (int number = 0; number < 3000; ++number)
+        writeTestFile(file(QStringLiteral("big/%1").arg(number)), "x");
+    open();
+    const QStringList before = clipFiles();
+    QSignalSpy written(page, &FileClipsPage::FileClipWritten);
+    page->FileOpenDlg = [&] { return QStringList{file("big")}; };
+    page->mFileClipEditAdd->trigger();
+    EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::BusyCursor) << "counting";
+    EXPECT_TRUE(written.isEmpty()) << "the count goes on while the window runs";
+    page->FileOpenDlg = [] { return QStringList{"/e/newer"}; };
+    page->mFileClipEditAdd->trigger();
+    ASSERT_TRUE(written.wait(5000));
+    QTest::qWait(200);
+    EXPECT_EQ(written.count(), 1);
+    const QString newer = newClip(before);
+    ASSERT_FALSE(newer.isEmpty()) << clipFiles().join(", ").toStdString();
+    EXPECT_EQ(readTestFile(newer), "\xEF\xBB\xBF/d/a\r\n/e/newer\r\n");
+    EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(FileClipsPageTest, TheEditMenuOffersWhatTheSelectionAllows)
