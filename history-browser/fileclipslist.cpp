@@ -148,8 +148,10 @@ void FileClipsPage::lvFileClipsListChange()
     LastFileClipItem = current;
     MissingFileCount = 0;
     lblNotExistingFiles->hide();
-    // A load still running is of a clip no longer selected.
+    // A load still running is of a clip or list no longer wanted.
     ++paneGeneration_;
+    listLoading_ = false;
+    ShowBusyState();
     if (selected == 1) {
         btnCopyFilesClip->setEnabled(true);
         btnEditFileClip->setEnabled(true);
@@ -194,6 +196,45 @@ void FileClipsPage::StartFilePaneLoad(const QString& clipFile)
                 SelectFirstPaneItemWith(std::exchange(pendingPaneTerm_, QString()));
             }
             ShowMissingFilesCount();
+            emit FilePaneLoaded();
+        });
+}
+
+void FileClipsPage::StartFileListLoad(const QString& listFile, const std::function<void()>& shown)
+{
+    const int generation = ++paneGeneration_;
+    listLoading_ = true;
+    ShowBusyState();
+    using Facts = std::optional<QList<FileListView::FileFacts>>;
+    FileClipWork::RunInBackground<Facts>(
+        this,
+        [listFile]() -> Facts {
+            try {
+                return FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(listFile)));
+            } catch (const VostrelCommon::FileIoError&) {
+                return std::nullopt;
+            }
+        },
+        [this, generation, shown](const Facts& facts) {
+            if (generation != paneGeneration_)
+                return;
+            listLoading_ = false;
+            ShowBusyState();
+            if (!facts)
+                return;
+            lblFilesInfo->clear();
+            lblNotExistingFiles->hide();
+            if (lvFileClipsList->selectionModel())
+                lvFileClipsList->selectionModel()->clear();
+            btnSearchFileClips->setEnabled(false);
+            btnSearchNextFileClip->setEnabled(false);
+            MissingFileCount = 0;
+            LastFileClipItem = QPersistentModelIndex();
+            ClearFilePane();
+            LoadFilePane(*facts);
+            ShowMissingFilesCount();
+            if (shown)
+                shown();
             emit FilePaneLoaded();
         });
 }

@@ -213,13 +213,8 @@ void FileClipsPage::CreateFilePane()
     connect(btnThumbnails, &QToolButton::clicked, this, &FileClipsPage::btnThumbnailsClick);
     connect(btnEditFileClip, &QToolButton::clicked, this, &FileClipsPage::btnEditFileClipClick);
 
-    ShowFilesInPane = [this](const QStringList& paths) {
-        MissingFileCount = 0;
-        lblNotExistingFiles->hide();
-        LastFileClipItem = QPersistentModelIndex();
-        ClearFilePane();
-        LoadFilePane(FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(paths)));
-        ShowMissingFilesCount();
+    ShowFileListInPane = [this](const QString& listFile, const std::function<void()>& shown) {
+        StartFileListLoad(listFile, shown);
     };
 }
 

@@ -77,9 +77,12 @@ public:
     std::function<void()> SearchNextFileClip;
     // Lists the file clip folder anew.
     std::function<void()> LoadFileClipList;
-    // Shows the paths in the file pane, none of the clips being selected, with the
-    // notice of missing files brought up to date.
-    std::function<void(const QStringList& paths)> ShowFilesInPane;
+    // Shows the paths of a file list in the file pane, none of the clips being
+    // selected, with the notice of missing files brought up to date. The list and
+    // its files are read away from the window's thread; shown runs once the pane
+    // shows them. A list that cannot be read shows nothing, and a newer list or
+    // clip shown meanwhile replaces it.
+    std::function<void(const QString& listFile, const std::function<void()>& shown)> ShowFileListInPane;
 
     // The history's upkeep deletes the selected clip and clears all clips; until
     // it assigns them, their menu items and the Delete key do nothing.
@@ -147,8 +150,11 @@ private:
     // The pane (filepane.cpp).
     void LoadFilePane(const QList<FileListView::FileFacts>& files);
     void StartFilePaneLoad(const QString& clipFile);
+    void StartFileListLoad(const QString& listFile, const std::function<void()>& shown);
     void SelectFirstPaneItemWith(const QString& term);
     void ShowFilePaneSummary();
+    // The pane's cursor tells while a list is read or an edit's files are counted.
+    void ShowBusyState();
     void ShowMissingFilesCount();
     void ShowFileSelectionInfo();
     void FileClipFilesChange();
@@ -184,6 +190,8 @@ private:
     int searchGeneration_ = 0;
     int paneGeneration_ = 0;
     int editGeneration_ = 0;
+    bool listLoading_ = false;
+    bool counting_ = false;
     // What the search found, to be selected in the pane once it shows the clip.
     QString pendingPaneTerm_;
     FileClipWork::CancelFlag searchCancel_;

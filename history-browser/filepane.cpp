@@ -67,6 +67,14 @@ void FileClipsPage::LoadFilePane(const QList<FileListView::FileFacts>& files)
     }
 }
 
+void FileClipsPage::ShowBusyState()
+{
+    if (counting_ || listLoading_)
+        FileClipFiles->setCursor(Qt::BusyCursor);
+    else
+        FileClipFiles->unsetCursor();
+}
+
 void FileClipsPage::ClearFilePane()
 {
     ++paneGeneration_;
@@ -331,7 +339,8 @@ void FileClipsPage::WriteFileClip(const QStringList& paths)
     countCancel_ = FileClipWork::NewCancelFlag();
     const FileClipWork::CancelFlag cancelled = countCancel_;
     const int generation = ++editGeneration_;
-    FileClipFiles->setCursor(Qt::BusyCursor);
+    counting_ = true;
+    ShowBusyState();
     FileClipWork::RunInBackground<VostrelCommon::FileListCount>(
         this, [paths, cancelled] { return VostrelCommon::CountFileList(paths, *cancelled); },
         [this, generation, paths](const VostrelCommon::FileListCount& counted) {
@@ -357,8 +366,10 @@ void FileClipsPage::StartFileClipWrite(const QStringList& paths, const VostrelCo
             }
         },
         [this, generation](const QString& error) {
-            if (generation == editGeneration_)
-                FileClipFiles->unsetCursor();
+            if (generation == editGeneration_) {
+                counting_ = false;
+                ShowBusyState();
+            }
             if (!error.isEmpty())
                 platform::showError(error);
             emit FileClipWritten();
