@@ -21,7 +21,10 @@
 #include <QThreadPool>
 #include <QTreeView>
 
+#include <vector>
+
 #include "common/vostrelcommon.h"
+#include "platform/codepage/codepage.h"
 #include "widgets/columnchooser.h"
 
 namespace {
@@ -237,7 +240,8 @@ QList<FileListView::FileFacts> FileListView::ReadFileFacts(const QStringList& pa
         fact.path = path;
         fact.name = file.fileName().isEmpty() ? path : file.fileName();
         fact.isDir = file.isDir();
-        fact.exists = file.exists();
+        // A name that is not UTF-8 on the disk is there under its bytes.
+        fact.exists = file.exists() || platform::fileNameExists(path);
         if (!fact.isDir) {
             fact.sizeText = VostrelCommon::FormatSize(file.size());
             // By name: reading every file's content to tell its kind would take long.
@@ -325,9 +329,19 @@ void FileListView::setMultiSelection(bool on)
 
 QList<int> FileListView::selectedRows() const
 {
+    // From the selection's ranges: the selection model's own list of selected rows
+    // compares every range with every other, which takes seconds for thousands of
+    // rows selected one by one.
     QList<int> rows;
-    for (const QModelIndex& index : listView_->selectionModel()->selectedRows())
-        rows.append(index.row());
+    std::vector<bool> seen(size_t(model_->rowCount()), false);
+    for (const QItemSelectionRange& range : listView_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (row >= 0 && size_t(row) < seen.size() && !seen[size_t(row)]) {
+                seen[size_t(row)] = true;
+                rows.append(row);
+            }
+        }
+    }
     return rows;
 }
 
