@@ -241,7 +241,12 @@ QString FileClipLines(const QStringList& paths)
 
 QByteArray FileClipContent(const QStringList& paths)
 {
-    return platform::encodeAnsi(FileClipLines(StorableFileClipPaths(paths)));
+    // Each name as the file system has it: a name that is not UTF-8 keeps its own
+    // bytes, which every reader of the list takes back as the same path.
+    QByteArray content;
+    for (const QString& path : StorableFileClipPaths(paths))
+        content += platform::fileNameBytes(path) + "\r\n";
+    return content;
 }
 
 QByteArray EditedFileClipContent(const QStringList& paths)

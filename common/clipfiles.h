@@ -158,7 +158,8 @@ bool IsStorableFileClipPath(const QString& path);
 // The paths that a file clip can hold, in the order of the file list.
 QStringList StorableFileClipPaths(const QStringList& paths);
 // The storable paths, each followed by CR LF, in the ANSI code page without
-// byte-order mark.
+// byte-order mark; a name that is not UTF-8 on the disk is written as its bytes
+// there (see platform::fileNameBytes).
 QByteArray FileClipContent(const QStringList& paths);
 
 struct FileClipNameParts {

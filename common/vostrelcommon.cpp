@@ -2,6 +2,7 @@
 
 #include "platform/app/terminating.h"
 #include "platform/clock/tickcount.h"
+#include "platform/codepage/codepage.h"
 #include "platform/folders/folders.h"
 #include "platform/processes/processes.h"
 
@@ -15,6 +16,8 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
@@ -221,6 +224,24 @@ struct ListTally {
             const FolderContent content = folderContent(path, cancelled);
             count += content.files;
             total += content.bytes;
+            ++folders;
+        } else {
+            addByBytes(platform::fileNameBytes(path));
+        }
+    }
+
+    // A name that is not UTF-8 on the disk, which Qt cannot open; the files in such
+    // a folder cannot be listed either.
+    void addByBytes(const QByteArray& name)
+    {
+        struct stat facts {};
+        if (::stat(name.constData(), &facts) != 0)
+            return;
+        if (S_ISREG(facts.st_mode)) {
+            ++count;
+            total += facts.st_size;
+            ++files;
+        } else if (S_ISDIR(facts.st_mode)) {
             ++folders;
         }
     }

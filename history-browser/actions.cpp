@@ -5,6 +5,7 @@
 #include "common/sendinputhelper.h"
 #include "history-browser/boldtabbar.h"
 #include "history-browser/fileclipspage.h"
+#include "history-browser/filepanetexts.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
@@ -85,11 +86,7 @@ void TformOrbek::actCopyZoomedImageClipBitmapExecute()
 void TformOrbek::CopyFilePaneSelection()
 {
     // Each path stays as it is: a Linux name may end in blanks.
-    QStringList existing;
-    for (const QString& path : pageFileClips->SelectedPanePaths()) {
-        if (!path.isEmpty() && QFileInfo::exists(path))
-            existing.append(path);
-    }
+    const QStringList existing = FilePaneTexts::ExistingPaths(pageFileClips->SelectedPanePaths());
     if (!existing.isEmpty())
         platform::reportErrors([&] { SetFilesToClipboard(existing); });
 }

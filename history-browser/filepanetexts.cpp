@@ -3,6 +3,7 @@
 #include "common/clipfiles.h"
 #include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
+#include "platform/codepage/codepage.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -77,7 +78,7 @@ QString LeftOutPathsText(const QStringList& leftOut)
 
 bool PathExists(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    return !path.isEmpty() && platform::fileNameExists(path);
 }
 
 QStringList ExistingPaths(const QStringList& paths)

@@ -246,6 +246,21 @@ TEST_F(FileClipsPageTest, OneSingleByteLineLeavesTheUtf8PathsOfAClipWhole)
     EXPECT_EQ(clipboard.files(), (QStringList{file("Ärger.txt"), file("€uro.txt")}));
 }
 
+TEST_F(FileClipsPageTest, AFileWhoseNameIsNotUtf8IsFoundUnderItsOwnBytes)
+{
+    const QByteArray name = QFile::encodeName(file("")) + "caf\xE9.txt";
+    QDir().mkpath(file(""));
+    QFile handle;
+    ASSERT_TRUE(handle.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    handle.close();
+    clip("1 Items (0 Folders, 1 Files)-1-0-abcdefgh.fcl", name + "\r\n", 1);
+    open();
+    EXPECT_EQ(page->PanePaths(), QStringList{file("café.txt")});
+    EXPECT_TRUE(page->lblNotExistingFiles->isHidden());
+    page->CopyFileClipToClipboard();
+    EXPECT_EQ(clipboard.files(), QStringList{file("café.txt")});
+}
+
 TEST_F(FileClipsPageTest, ACopyThatCannotOpenTheClipboardSaysSo)
 {
     writeTestFile(file("a.txt"), "a");
