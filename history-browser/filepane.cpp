@@ -115,7 +115,10 @@ void FileClipsPage::FileClipFilesChange()
     } else if (selected.size() > 1 || FileClipFiles->hasFocus() || FileClipFiles->isAncestorOf(focusWidget())) {
         lblFilesInfo->clear();
     }
-    SetStatusText(selected.isEmpty() ? QString() : FilePaneTexts::OriginalFilesWarning);
+    // The status bar speaks of the page on view: a list refilled behind another
+    // page leaves its text alone.
+    if (IsActivePage())
+        SetStatusText(selected.isEmpty() ? QString() : FilePaneTexts::OriginalFilesWarning);
 }
 
 void FileClipsPage::ShowFileSelectionInfo()

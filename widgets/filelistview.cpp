@@ -213,6 +213,14 @@ FileListView::FileListView(QWidget* parent)
     // Both styles show the same selection.
     reportView_->setSelectionModel(listView_->selectionModel());
     connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::selectionChanged);
+    // Emptying or refilling the list drops its selection without a word from the
+    // selection model.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { selectionBeforeReset_ = listView_->selectionModel()->hasSelection(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (std::exchange(selectionBeforeReset_, false))
+            emit selectionChanged();
+    });
     listView_->setMovement(QListView::Static);
     listView_->setResizeMode(QListView::Adjust);
     listView_->setUniformItemSizes(true);

@@ -120,6 +120,7 @@ private:
     bool extraLarge_ = false;
     bool thumbnails_ = false;
     bool ownRightPress_ = false;
+    bool selectionBeforeReset_ = false;
     int columnWidth_ = 200;
     // Thumbnails still being read belong to this generation of the list's items;
     // the workers look at it to give up on an outdated list.

@@ -191,6 +191,27 @@ TEST_F(FileClipsPageTest, TheModifiedColumnShowsItsWholeText)
     EXPECT_GT(list->columnWidth(3), list->fontMetrics().horizontalAdvance(modified)) << modified.toStdString();
 }
 
+TEST_F(FileClipsPageTest, TheWarningAboutOriginalFilesGoesWithTheSelectedFiles)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-older111.fcl", "/x/old\r\n", 1);
+    clip("2 Items (0 Folders, 2 Files)-2-2-newer222.fcl", "/x/a\r\n/x/b\r\n", 5);
+    open();
+    page->FileClipFiles->selectRow(0, false);
+    EXPECT_TRUE(form->HTMLStatusText->text().contains("ORIGINAL FILES ON THEIR ORIGINAL LOCATION"));
+    // Another clip shown: its files, none of them selected.
+    select(1);
+    EXPECT_TRUE(page->FileClipFiles->selectedRows().isEmpty());
+    EXPECT_TRUE(form->HTMLStatusText->text().isEmpty()) << form->HTMLStatusText->text().toStdString();
+
+    // Selected files removed: the rest are not selected.
+    select(0);
+    page->FileClipFiles->selectRow(1, false);
+    ASSERT_FALSE(form->HTMLStatusText->text().isEmpty());
+    dialogs.answers = {platform::DialogButton::Yes};
+    edit([&] { page->mFileClipEditRemove->trigger(); });
+    EXPECT_TRUE(form->HTMLStatusText->text().isEmpty());
+}
+
 TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePane)
 {
     writeTestFile(file("a.txt"), "a");
