@@ -5,7 +5,6 @@
 #include "common/sendinputhelper.h"
 #include "history-browser/boldtabbar.h"
 #include "history-browser/fileclipspage.h"
-#include "history-browser/filepanetexts.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
@@ -86,9 +85,9 @@ void TformOrbek::actCopyZoomedImageClipBitmapExecute()
 void TformOrbek::CopyFilePaneSelection()
 {
     // Each path stays as it is: a Linux name may end in blanks.
-    const QStringList existing = FilePaneTexts::ExistingPaths(pageFileClips->SelectedPanePaths());
-    if (!existing.isEmpty())
+    pageFileClips->WithExistingPaths(pageFileClips->SelectedPanePaths(), [this](const QStringList& existing) {
         platform::reportErrors([&] { SetFilesToClipboard(existing); });
+    });
 }
 
 void TformOrbek::SetFilesToClipboard(const QStringList& paths)

@@ -283,14 +283,28 @@ void FileClipsPage::mCopyFileClipClick(QAction* sender)
         MinimizeApplication();
 }
 
+void FileClipsPage::WithExistingPaths(const QStringList& paths, const std::function<void(const QStringList&)>& then)
+{
+    const int generation = ++existenceGeneration_;
+    FileClipWork::RunInBackground<QStringList>(
+        this, [paths] { return FilePaneTexts::ExistingPaths(paths); },
+        [this, generation, then](const QStringList& existing) {
+            if (generation == existenceGeneration_ && !existing.isEmpty())
+                then(existing);
+            emit ExistingPathsChecked();
+        });
+}
+
 void FileClipsPage::DoCopyFileClipToClipboard()
 {
     if (!form_ || !clipboard_)
         return;
     // The list of paths goes as it is: a Linux name may end in blanks.
-    const QStringList existing = FilePaneTexts::ExistingPaths(PanePaths());
-    if (existing.isEmpty())
-        return;
+    WithExistingPaths(PanePaths(), [this](const QStringList& existing) { PutFileClipOnClipboard(existing); });
+}
+
+void FileClipsPage::PutFileClipOnClipboard(const QStringList& existing)
+{
     platform::reportErrors([&] {
         form_->OpenClipboardWithRetry();
         try {

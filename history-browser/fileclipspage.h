@@ -99,6 +99,10 @@ public:
     QStringList SelectedPanePaths() const;
     // The pane's paths, ascending without regard to case.
     QStringList PanePaths() const;
+    // Looks on a worker which of the paths exist as a file or folder, then hands
+    // those to then on the window's thread; nothing when none does or a newer look
+    // has begun meanwhile.
+    void WithExistingPaths(const QStringList& paths, const std::function<void(const QStringList&)>& then);
     void ClearFilePane();
 
 protected:
@@ -113,6 +117,8 @@ signals:
     void FilePaneLoaded();
     // The sizes of a selection have been summed and shown.
     void SelectionSizeShown();
+    // A look at which paths exist has ended (and what it led to has been done).
+    void ExistingPathsChecked();
     // A new clip made by an edit in the pane has been written, or its writing failed.
     void FileClipWritten();
 
@@ -138,6 +144,7 @@ private:
     void SearchFound(int row, const QString& term);
     void DoSearchNextFileClip();
     void DoCopyFileClipToClipboard();
+    void PutFileClipOnClipboard(const QStringList& existing);
     void ExploreFileClip();
     void OpenFolderAndSelect(const QString& folder, const QStringList& paths);
     int SelectedRow() const;
@@ -190,6 +197,7 @@ private:
     int searchGeneration_ = 0;
     int paneGeneration_ = 0;
     int editGeneration_ = 0;
+    int existenceGeneration_ = 0;
     bool listLoading_ = false;
     bool counting_ = false;
     // What the search found, to be selected in the pane once it shows the clip.

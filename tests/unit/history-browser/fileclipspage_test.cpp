@@ -80,6 +80,14 @@ protected:
         page->lvFileClipsList->setCurrentIndex(page->lvFileClipsList->model()->index(row, 0));
         EXPECT_TRUE(!shown.isEmpty() || shown.wait(5000));
     }
+    // Runs a copy of files and waits until it has looked which of them exist and
+    // put those on the clipboard.
+    void copy(const std::function<void()>& start)
+    {
+        QSignalSpy checked(page, &FileClipsPage::ExistingPathsChecked);
+        start();
+        ASSERT_TRUE(checked.wait(5000));
+    }
     // Runs an edit of the pane and waits until the new clip it makes has been written.
     void edit(const std::function<void()>& start)
     {
@@ -228,7 +236,7 @@ TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePane)
 
     // Copying then puts nothing on the clipboard.
     page->lvFileClipsList->setFocus();
-    page->CopyFileClipToClipboard();
+    copy([&] { page->CopyFileClipToClipboard(); });
     EXPECT_EQ(clipboard.openCount(), 0);
 }
 
@@ -239,7 +247,7 @@ TEST_F(FileClipsPageTest, CopiesTheExistingPathsWholeWithTheMarker)
     clip("3 Items (0 Folders, 3 Files)-3-2-abcdefgh.fcl",
          (file("b.txt ") + "\r\n" + file("gone") + "\r\n" + file("a.txt") + "\r\n").toUtf8(), 1);
     open();
-    page->CopyFileClipToClipboard();
+    copy([&] { page->CopyFileClipToClipboard(); });
     EXPECT_EQ(clipboard.files(), (QStringList{file("a.txt"), file("b.txt ")}));
     EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
     EXPECT_EQ(clipboard.openSessions(), 0);
@@ -249,9 +257,19 @@ TEST_F(FileClipsPageTest, CopiesTheExistingPathsWholeWithTheMarker)
     page->mCopyFileClipMinimize->trigger();
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
     page->lvFileClipsList->setFocus();
-    page->mCopyFileClipMinimize->trigger();
+    copy([&] { page->mCopyFileClipMinimize->trigger(); });
     EXPECT_EQ(clipboard.files(), (QStringList{file("a.txt"), file("b.txt ")}));
     EXPECT_TRUE(form->isMinimized()) << "no tray here: minimized, not hidden";
+
+    // Which files exist is looked at away from the window; a newer copy replaces
+    // one still looking.
+    const int opens = clipboard.openCount();
+    QSignalSpy checked(page, &FileClipsPage::ExistingPathsChecked);
+    page->CopyFileClipToClipboard();
+    page->CopyFileClipToClipboard();
+    EXPECT_EQ(clipboard.openCount(), opens);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checked.count() == 2; }, 5000));
+    EXPECT_EQ(clipboard.openCount(), opens + 1);
 }
 
 TEST_F(FileClipsPageTest, OneSingleByteLineLeavesTheUtf8PathsOfAClipWhole)
@@ -263,7 +281,7 @@ TEST_F(FileClipsPageTest, OneSingleByteLineLeavesTheUtf8PathsOfAClipWhole)
     open();
     EXPECT_EQ(page->PanePaths(), (QStringList{"/old/Grüße.txt", file("Ärger.txt"), file("€uro.txt")}));
     EXPECT_EQ(page->lblNotExistingFiles->text(), " 1 File-Objects not existing anymore!");
-    page->CopyFileClipToClipboard();
+    copy([&] { page->CopyFileClipToClipboard(); });
     EXPECT_EQ(clipboard.files(), (QStringList{file("Ärger.txt"), file("€uro.txt")}));
 }
 
@@ -278,7 +296,7 @@ TEST_F(FileClipsPageTest, AFileWhoseNameIsNotUtf8IsFoundUnderItsOwnBytes)
     open();
     EXPECT_EQ(page->PanePaths(), QStringList{file("café.txt")});
     EXPECT_TRUE(page->lblNotExistingFiles->isHidden());
-    page->CopyFileClipToClipboard();
+    copy([&] { page->CopyFileClipToClipboard(); });
     EXPECT_EQ(clipboard.files(), QStringList{file("café.txt")});
 }
 
@@ -288,7 +306,7 @@ TEST_F(FileClipsPageTest, ACopyThatCannotOpenTheClipboardSaysSo)
     clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", (file("a.txt") + "\r\n").toUtf8(), 1);
     open();
     clipboard.failNextOpens(5);
-    page->CopyFileClipToClipboard();
+    copy([&] { page->CopyFileClipToClipboard(); });
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, "Clipboard Access Error 3");
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
@@ -303,12 +321,12 @@ TEST_F(FileClipsPageTest, CtrlCOnThePaneThatCannotOpenTheClipboardSaysSo)
     page->FileClipFiles->itemView()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->FileClipFiles->itemView()->hasFocus(); }, 2000));
     clipboard.failNextOpens(5);
-    EXPECT_NO_THROW(form->actCopyZoomedImageClipBitmap->trigger());
+    EXPECT_NO_THROW(copy([&] { form->actCopyZoomedImageClipBitmap->trigger(); }));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, "Clipboard Access Error 3");
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
 
-    form->actCopyZoomedImageClipBitmap->trigger();
+    copy([&] { form->actCopyZoomedImageClipBitmap->trigger(); });
     EXPECT_EQ(clipboard.files(), QStringList{file("a.txt")});
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
 }
