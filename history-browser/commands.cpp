@@ -2,8 +2,6 @@
 // second start, and bringing the window to the front.
 #include "history-browser/orbekmain.h"
 
-#include "common/clipfiles.h"
-#include "common/vostrelcommon.h"
 #include "history-browser/boldtabbar.h"
 #include "history-browser/commandtext.h"
 #include "history-browser/fileclipspage.h"
@@ -15,9 +13,6 @@
 #include "platform/x11/foreground.h"
 
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QTreeView>
 
 namespace {
