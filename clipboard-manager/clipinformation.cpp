@@ -36,9 +36,12 @@ void TformMain::UpdateClipInfo()
     case 1: {
         qint32 count = 0;
         // The statistics name the file clip, so they count the paths that it holds.
-        VostrelCommon::FileListStatistics(ClipFiles::StorableFileClipPaths(ShownFilePaths()), count);
+        const QStringList shown = ShownFilePaths();
+        const QStringList storable = ClipFiles::StorableFileClipPaths(shown);
+        VostrelCommon::FileListStatistics(storable, count);
+        const FileListLeftOut leftOut{S.FileEntriesNotLocal, int(shown.size() - storable.size())};
         BalloonHintInfo = {BalloonHint::FileList, fileListInfoText(VostrelCommon::Summary, count,
-                                                                    VostrelCommon::SizeText, creation, source)};
+                                                                    VostrelCommon::SizeText, leftOut, creation, source)};
         break;
     }
     case 2: {

@@ -165,13 +165,19 @@ QString pictureInfoText(const QSize& size, qint64 memorySize, const QString& col
                         QStringLiteral("Creator: ") + source.creatorName + source.addressLine});
 }
 
-QString fileListInfoText(const QString& summary, qint32 fileCount, const QString& sizeText, const QString& creation,
-                         const ClipSourceInfo& source)
+QString fileListInfoText(const QString& summary, qint32 fileCount, const QString& sizeText,
+                         const FileListLeftOut& leftOut, const QString& creation, const ClipSourceInfo& source)
 {
-    return joinedLines({QStringLiteral("Clip-Type: File-List"), summary,
-                        QStringLiteral("Total Files Count: %1 Files").arg(fileCount),
-                        QStringLiteral("Total Files Size: ") + sizeText, creation,
-                        QStringLiteral("Creator: ") + source.creatorName});
+    QStringList lines{QStringLiteral("Clip-Type: File-List"), summary,
+                      QStringLiteral("Total Files Count: %1 Files").arg(fileCount),
+                      QStringLiteral("Total Files Size: ") + sizeText};
+    if (leftOut.notLocal > 0)
+        lines.append(QStringLiteral("Left out: %1 entries that are no local files").arg(leftOut.notLocal));
+    if (leftOut.withLineBreak > 0)
+        lines.append(QStringLiteral("Left out: %1 names with a line break, which a File-Clip cannot hold")
+                         .arg(leftOut.withLineBreak));
+    lines << creation << QStringLiteral("Creator: ") + source.creatorName;
+    return joinedLines(lines);
 }
 
 QString textInfoText(bool rich, int words, int characters, const QString& creation, const ClipSourceInfo& source)

@@ -61,6 +61,13 @@ QString creationLine(const QDateTime& moment);
 
 QString pictureInfoText(const QSize& size, qint64 memorySize, const QString& colorDepth, const QString& creation,
                         const ClipSourceInfo& source);
-QString fileListInfoText(const QString& summary, qint32 fileCount, const QString& sizeText, const QString& creation,
-                         const ClipSourceInfo& source);
+// What a file-list clip could not keep of the clipboard's list: entries that name
+// no local file, and names with a line break, which a clip file cannot hold.
+struct FileListLeftOut {
+    int notLocal = 0;
+    int withLineBreak = 0;
+};
+// The lines of a file list's information; what was left out gets a line of its own.
+QString fileListInfoText(const QString& summary, qint32 fileCount, const QString& sizeText,
+                         const FileListLeftOut& leftOut, const QString& creation, const ClipSourceInfo& source);
 QString textInfoText(bool rich, int words, int characters, const QString& creation, const ClipSourceInfo& source);

@@ -492,6 +492,7 @@ bool TformMain::ReadDroppedFiles()
     OpenClipboardWithRetry();
     try {
         S.LongestDroppedPath.clear();
+        S.FileEntriesNotLocal = clipboard_.fileEntriesNotLocal();
         for (const QString& path : clipboard_.files()) {
             S.DroppedFiles.append(path);
             S.LongestDroppedPath = LongerText(S.LongestDroppedPath, path);

@@ -45,6 +45,8 @@ struct VostrelState {
     QString LastFileListText;
 
     QStringList DroppedFiles;
+    // Entries of the clipboard's file list that name no local file.
+    int FileEntriesNotLocal = 0;
     QString LongestDroppedPath;
     QString LastClipFile;
 

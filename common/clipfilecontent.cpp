@@ -259,10 +259,15 @@ QStringList SortedFileClipPaths(QStringList paths)
     return paths;
 }
 
+bool IsStorableFileClipPath(const QString& path)
+{
+    return !path.contains(u'\r') && !path.contains(u'\n');
+}
+
 QStringList StorableFileClipPaths(const QStringList& paths)
 {
     QStringList storable = SortedFileClipPaths(paths);
-    storable.removeIf([](const QString& path) { return path.contains(u'\r') || path.contains(u'\n'); });
+    storable.removeIf([](const QString& path) { return !IsStorableFileClipPath(path); });
     return storable;
 }
 
@@ -272,7 +277,7 @@ QString FileClipLines(const QStringList& paths)
 {
     QString content;
     for (const QString& path : paths) {
-        if (path.contains(u'\r') || path.contains(u'\n'))
+        if (!IsStorableFileClipPath(path))
             continue;
         content += path + LineEnd;
     }
@@ -283,7 +288,12 @@ QString FileClipLines(const QStringList& paths)
 
 QByteArray FileClipContent(const QStringList& paths)
 {
-    return platform::encodeAnsi(FileClipLines(StorableFileClipPaths(paths)));
+    // Each name as the file system has it: a name that is not UTF-8 keeps its own
+    // bytes, which every reader of the list takes back as the same path.
+    QByteArray content;
+    for (const QString& path : StorableFileClipPaths(paths))
+        content += platform::fileNameBytes(path) + "\r\n";
+    return content;
 }
 
 QByteArray EditedFileClipContent(const QStringList& paths)
@@ -293,8 +303,23 @@ QByteArray EditedFileClipContent(const QStringList& paths)
 
 QString FileClipText(const QByteArray& content)
 {
-    return content.startsWith(Utf8Bom) ? QString::fromUtf8(QByteArrayView(content).sliced(Utf8Bom.size()))
-                                       : platform::decodeAnsi(content);
+    if (content.startsWith(Utf8Bom))
+        return QString::fromUtf8(QByteArrayView(content).sliced(Utf8Bom.size()));
+    // A list may mix lines of a single-byte history with UTF-8 ones: one line of
+    // the old kind must not garble the others.
+    QString text;
+    text.reserve(content.size());
+    qsizetype start = 0;
+    while (start <= content.size()) {
+        qsizetype end = content.indexOf('\n', start);
+        if (end < 0)
+            end = content.size();
+        text += platform::decodeAnsi(content.sliced(start, end - start));
+        if (end < content.size())
+            text += u'\n';
+        start = end + 1;
+    }
+    return text;
 }
 
 QStringList FileClipPaths(const QByteArray& content)

@@ -159,11 +159,14 @@ QString ImageClipProgram(const QString& fileName);
 
 // The paths in the order of the file list: without regard to case, by the locale.
 QStringList SortedFileClipPaths(QStringList paths);
-// The paths that a file clip can hold, in its order: a path holding a line break
-// cannot be told apart from two paths in the format, so it is left out.
+// Whether a file clip can hold the path: one holding a line break cannot be told
+// apart from two paths in the format.
+bool IsStorableFileClipPath(const QString& path);
+// The paths that a file clip can hold, in the order of the file list.
 QStringList StorableFileClipPaths(const QStringList& paths);
 // The storable paths, each followed by CR LF, in the ANSI code page without
-// byte-order mark.
+// byte-order mark; a name that is not UTF-8 on the disk is written as its bytes
+// there (see platform::fileNameBytes).
 QByteArray FileClipContent(const QStringList& paths);
 
 struct FileClipNameParts {

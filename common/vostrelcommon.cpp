@@ -2,6 +2,7 @@
 
 #include "platform/app/terminating.h"
 #include "platform/clock/tickcount.h"
+#include "platform/codepage/codepage.h"
 #include "platform/folders/folders.h"
 #include "platform/processes/partners.h"
 #include "platform/processes/processes.h"
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
@@ -109,8 +112,13 @@ bool IsProcessRunning(const QString& exeName)
 
 QString FilesClipName()
 {
-    return Summary + u'-' + QString::number(TotalFileCount) + u'-' + QString::number(TotalSize) + u'-'
-           + RandomString(8, RandomAlphabet);
+    return FilesClipName({Summary, TotalFileCount, TotalSize});
+}
+
+QString FilesClipName(const FileListCount& counted)
+{
+    return counted.summary + u'-' + QString::number(counted.fileCount) + u'-' + QString::number(counted.totalSize)
+           + u'-' + RandomString(8, RandomAlphabet);
 }
 
 qint64 FileSize64(const QString& path)
@@ -174,12 +182,12 @@ struct FolderContent {
 
 // Every file below the folder, hidden ones included. The walk does not follow links
 // to folders, so a link loop cannot keep it going for ever.
-FolderContent folderContent(const QString& folder)
+FolderContent folderContent(const QString& folder, const std::atomic_bool* cancelled)
 {
     FolderContent content;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) {
+    while (it.hasNext() && !(cancelled && *cancelled)) {
         it.next();
         const QFileInfo file = it.fileInfo();
         ++content.files;
@@ -188,34 +196,79 @@ FolderContent folderContent(const QString& folder)
     return content;
 }
 
-}  // namespace
-
-void FileListStatistics(const QStringList& paths, qint32& count)
-{
-    count = 0;
+struct ListTally {
+    qint32 count = 0;
     qint64 total = 0;
-    int listedFiles = 0;
-    int listedFolders = 0;
-    for (const QString& path : paths) {
+    int files = 0;
+    int folders = 0;
+
+    void add(const QString& path, const std::atomic_bool* cancelled)
+    {
         const QFileInfo entry(path);
         if (entry.isFile()) {
             ++count;
             const qint64 size = FileSize64(path);
             if (size >= 0)
                 total += size;
-            ++listedFiles;
+            ++files;
         } else if (entry.isDir()) {
-            const FolderContent content = folderContent(path);
+            const FolderContent content = folderContent(path, cancelled);
             count += content.files;
             total += content.bytes;
-            ++listedFolders;
+            ++folders;
+        } else {
+            addByBytes(platform::fileNameBytes(path));
         }
+    }
+
+    // A name that is not UTF-8 on the disk, which Qt cannot open; the files in such
+    // a folder cannot be listed either.
+    void addByBytes(const QByteArray& name)
+    {
+        struct stat facts {};
+        if (::stat(name.constData(), &facts) != 0)
+            return;
+        if (S_ISREG(facts.st_mode)) {
+            ++count;
+            total += facts.st_size;
+            ++files;
+        } else if (S_ISDIR(facts.st_mode)) {
+            ++folders;
+        }
+    }
+
+    FileListCount result(qsizetype items) const
+    {
+        return {QStringLiteral("%1 Items (%2 Folders, %3 Files)").arg(items).arg(folders).arg(files), count, total};
+    }
+};
+
+}  // namespace
+
+void FileListStatistics(const QStringList& paths, qint32& count)
+{
+    ListTally tally;
+    for (const QString& path : paths) {
+        tally.add(path, nullptr);
         QCoreApplication::processEvents();
     }
-    TotalFileCount = count;
-    SizeText = FormatSize(total);
-    TotalSize = total;
-    Summary = QStringLiteral("%1 Items (%2 Folders, %3 Files)").arg(paths.size()).arg(listedFolders).arg(listedFiles);
+    const FileListCount counted = tally.result(paths.size());
+    count = counted.fileCount;
+    TotalFileCount = counted.fileCount;
+    SizeText = FormatSize(counted.totalSize);
+    TotalSize = counted.totalSize;
+    Summary = counted.summary;
+}
+
+FileListCount CountFileList(const QStringList& paths, const std::atomic_bool& cancelled)
+{
+    ListTally tally;
+    for (const QString& path : paths) {
+        if (cancelled)
+            break;
+        tally.add(path, &cancelled);
+    }
+    return tally.result(paths.size());
 }
 
 QString FormatSize(qint64 bytes)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <stdexcept>
 
 // Plain routines that all three programs share: where the programs and their data
@@ -44,7 +45,19 @@ QString DataDir(const QString& programFolder);
 // the system's ("Orbek.exe"), compared without regard to case.
 bool IsProcessRunning(const QString& exeName);
 
+// What a list of files and folders holds: its summary such as 3 Items (1 Folders,
+// 2 Files), the number of files it covers (a folder's files with those of its
+// subfolders) and their total size in bytes.
+struct FileListCount {
+    QString summary;
+    qint32 fileCount = 0;
+    qint64 totalSize = 0;
+};
+
+// The base name of a file clip from the most recent FileListStatistics.
 QString FilesClipName();
+// The base name of a file clip of the counted list.
+QString FilesClipName(const FileListCount& counted);
 qint64 FileSize64(const QString& path);
 QString RandomString(int count, const QString& alphabet);
 
@@ -55,6 +68,9 @@ QString RandomString(int count, const QString& alphabet);
 void ReadMatchingLines(const QString& fileName, QList<QByteArray>& lines, int maxLines, const QStringList& markers);
 
 void FileListStatistics(const QStringList& paths, qint32& count);
+// FileListStatistics without its results kept and without pumping messages, for a
+// worker thread; a count that was cancelled is incomplete.
+FileListCount CountFileList(const QStringList& paths, const std::atomic_bool& cancelled);
 QString FormatSize(qint64 bytes);
 
 }  // namespace VostrelCommon

@@ -85,13 +85,9 @@ void TformOrbek::actCopyZoomedImageClipBitmapExecute()
 void TformOrbek::CopyFilePaneSelection()
 {
     // Each path stays as it is: a Linux name may end in blanks.
-    QStringList existing;
-    for (const QString& path : pageFileClips->SelectedPanePaths()) {
-        if (!path.isEmpty() && QFileInfo::exists(path))
-            existing.append(path);
-    }
-    if (!existing.isEmpty())
-        SetFilesToClipboard(existing);
+    pageFileClips->WithExistingPaths(pageFileClips->SelectedPanePaths(), [this](const QStringList& existing) {
+        platform::reportErrors([&] { SetFilesToClipboard(existing); });
+    });
 }
 
 void TformOrbek::SetFilesToClipboard(const QStringList& paths)

@@ -2,8 +2,6 @@
 // second start, and bringing the window to the front.
 #include "history-browser/orbekmain.h"
 
-#include "common/clipfiles.h"
-#include "common/vostrelcommon.h"
 #include "history-browser/boldtabbar.h"
 #include "history-browser/commandtext.h"
 #include "history-browser/fileclipspage.h"
@@ -15,9 +13,6 @@
 #include "platform/x11/foreground.h"
 
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -74,22 +69,14 @@ void TformOrbek::ShowTempFilesClip(const QString& path)
         platform::showError(QStringLiteral("The file list is too large to be shown:\r\n") + path);
         return;
     }
-    QStringList paths;
-    try {
-        paths = ClipFiles::ReadFileClipPaths(path);
-    } catch (const VostrelCommon::FileIoError&) {
+    if (!pageFileClips->ShowFileListInPane)
         return;
-    }
-    pageFileClips->lblFilesInfo->clear();
-    pageFileClips->lblNotExistingFiles->hide();
-    if (pageFileClips->lvFileClipsList->selectionModel())
-        pageFileClips->lvFileClipsList->selectionModel()->clear();
-    pageFileClips->btnSearchFileClips->setEnabled(false);
-    pageFileClips->btnSearchNextFileClip->setEnabled(false);
-    if (pageFileClips->ShowFilesInPane)
-        pageFileClips->ShowFilesInPane(paths);
-    pagerHistory->setCurrentWidget(pageFileClips);
-    ShowMainWindowFromTray();
+    // Answered at once: the clipboard manager waits for the answer, and a list of
+    // many files takes a while to read.
+    pageFileClips->ShowFileListInPane(path, [this] {
+        pagerHistory->setCurrentWidget(pageFileClips);
+        ShowMainWindowFromTray();
+    });
 }
 
 bool TformOrbek::ForceForegroundWindow(QWidget* window)

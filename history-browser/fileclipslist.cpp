@@ -128,6 +128,7 @@ void FileClipsPage::ShowFileClipRows(const std::optional<QList<FileClipRow>>& ro
             progress->setFormat(QString::number(shown) + QStringLiteral(" File-Clips"));
         }
         lvFileClipsList->sortByColumn(FileClipListModel::ModifiedColumn, Qt::DescendingOrder);
+        FitModifiedColumn();
         lvFileClipsList->setCurrentIndex(model_->index(0, 0));
     }
     form_->SetFileListComplete();
@@ -147,8 +148,10 @@ void FileClipsPage::lvFileClipsListChange()
     LastFileClipItem = current;
     MissingFileCount = 0;
     lblNotExistingFiles->hide();
-    // A load still running is of a clip no longer selected.
+    // A load still running is of a clip or list no longer wanted.
     ++paneGeneration_;
+    listLoading_ = false;
+    ShowBusyState();
     if (selected == 1) {
         btnCopyFilesClip->setEnabled(true);
         btnEditFileClip->setEnabled(true);
@@ -197,6 +200,45 @@ void FileClipsPage::StartFilePaneLoad(const QString& clipFile)
         });
 }
 
+void FileClipsPage::StartFileListLoad(const QString& listFile, const std::function<void()>& shown)
+{
+    const int generation = ++paneGeneration_;
+    listLoading_ = true;
+    ShowBusyState();
+    using Facts = std::optional<QList<FileListView::FileFacts>>;
+    FileClipWork::RunInBackground<Facts>(
+        this,
+        [listFile]() -> Facts {
+            try {
+                return FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(listFile)));
+            } catch (const VostrelCommon::FileIoError&) {
+                return std::nullopt;
+            }
+        },
+        [this, generation, shown](const Facts& facts) {
+            if (generation != paneGeneration_)
+                return;
+            listLoading_ = false;
+            ShowBusyState();
+            if (!facts)
+                return;
+            lblFilesInfo->clear();
+            lblNotExistingFiles->hide();
+            if (lvFileClipsList->selectionModel())
+                lvFileClipsList->selectionModel()->clear();
+            btnSearchFileClips->setEnabled(false);
+            btnSearchNextFileClip->setEnabled(false);
+            MissingFileCount = 0;
+            LastFileClipItem = QPersistentModelIndex();
+            ClearFilePane();
+            LoadFilePane(*facts);
+            ShowMissingFilesCount();
+            if (shown)
+                shown();
+            emit FilePaneLoaded();
+        });
+}
+
 void FileClipsPage::lvFileClipsListKeyUp(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -241,14 +283,28 @@ void FileClipsPage::mCopyFileClipClick(QAction* sender)
         MinimizeApplication();
 }
 
+void FileClipsPage::WithExistingPaths(const QStringList& paths, const std::function<void(const QStringList&)>& then)
+{
+    const int generation = ++existenceGeneration_;
+    FileClipWork::RunInBackground<QStringList>(
+        this, [paths] { return FilePaneTexts::ExistingPaths(paths); },
+        [this, generation, then](const QStringList& existing) {
+            if (generation == existenceGeneration_ && !existing.isEmpty())
+                then(existing);
+            emit ExistingPathsChecked();
+        });
+}
+
 void FileClipsPage::DoCopyFileClipToClipboard()
 {
     if (!form_ || !clipboard_)
         return;
     // The list of paths goes as it is: a Linux name may end in blanks.
-    const QStringList existing = FilePaneTexts::ExistingPaths(PanePaths());
-    if (existing.isEmpty())
-        return;
+    WithExistingPaths(PanePaths(), [this](const QStringList& existing) { PutFileClipOnClipboard(existing); });
+}
+
+void FileClipsPage::PutFileClipOnClipboard(const QStringList& existing)
+{
     platform::reportErrors([&] {
         form_->OpenClipboardWithRetry();
         try {

@@ -96,7 +96,7 @@ FileClipsPage::FileClipsPage(QWidget* parent) : QWidget(parent)
 
 FileClipsPage::~FileClipsPage()
 {
-    for (const FileClipWork::CancelFlag& flag : {searchCancel_, sizeCancel_}) {
+    for (const FileClipWork::CancelFlag& flag : {searchCancel_, sizeCancel_, countCancel_}) {
         if (flag)
             *flag = true;
     }
@@ -160,6 +160,14 @@ void FileClipsPage::CreateFileClipsList()
     LoadFileClipList = [this] { StartFileClipListing(); };
 }
 
+void FileClipsPage::FitModifiedColumn()
+{
+    // The locale's date and time may be wider than the designed width.
+    lvFileClipsList->resizeColumnToContents(FileClipListModel::ModifiedColumn);
+    if (lvFileClipsList->columnWidth(FileClipListModel::ModifiedColumn) < modifiedColumnWidth)
+        lvFileClipsList->setColumnWidth(FileClipListModel::ModifiedColumn, modifiedColumnWidth);
+}
+
 void FileClipsPage::CreateFilePane()
 {
     W7ToolBarFilesClipFiles = new QToolBar(this);
@@ -193,6 +201,8 @@ void FileClipsPage::CreateFilePane()
     FileClipFiles->setObjectName(QStringLiteral("FileClipFiles"));
     FileClipFiles->setMultiSelection(true);
     FileClipFiles->setOwnRightPress(true);
+    FileClipFiles->setScrollBarsShown(true);
+    FileClipFiles->setColumnChooser(true);
     FileClipFiles->setViewStyle(FileListView::Style::Icon);
     FileClipFiles->setExtraLargeIcons(true);
     FileClipFiles->setThumbnails(true);
@@ -207,13 +217,8 @@ void FileClipsPage::CreateFilePane()
     connect(btnThumbnails, &QToolButton::clicked, this, &FileClipsPage::btnThumbnailsClick);
     connect(btnEditFileClip, &QToolButton::clicked, this, &FileClipsPage::btnEditFileClipClick);
 
-    ShowFilesInPane = [this](const QStringList& paths) {
-        MissingFileCount = 0;
-        lblNotExistingFiles->hide();
-        LastFileClipItem = QPersistentModelIndex();
-        ClearFilePane();
-        LoadFilePane(FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(paths)));
-        ShowMissingFilesCount();
+    ShowFileListInPane = [this](const QString& listFile, const std::function<void()>& shown) {
+        StartFileListLoad(listFile, shown);
     };
 }
 

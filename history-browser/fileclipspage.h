@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/vostrelcommon.h"
 #include "history-browser/fileclipwork.h"
 #include "widgets/filelistview.h"
 
@@ -76,9 +77,12 @@ public:
     std::function<void()> SearchNextFileClip;
     // Lists the file clip folder anew.
     std::function<void()> LoadFileClipList;
-    // Shows the paths in the file pane, none of the clips being selected, with the
-    // notice of missing files brought up to date.
-    std::function<void(const QStringList& paths)> ShowFilesInPane;
+    // Shows the paths of a file list in the file pane, none of the clips being
+    // selected, with the notice of missing files brought up to date. The list and
+    // its files are read away from the window's thread; shown runs once the pane
+    // shows them. A list that cannot be read shows nothing, and a newer list or
+    // clip shown meanwhile replaces it.
+    std::function<void(const QString& listFile, const std::function<void()>& shown)> ShowFileListInPane;
 
     // The history's upkeep deletes the selected clip and clears all clips; until
     // it assigns them, their menu items and the Delete key do nothing.
@@ -95,6 +99,10 @@ public:
     QStringList SelectedPanePaths() const;
     // The pane's paths, ascending without regard to case.
     QStringList PanePaths() const;
+    // Looks on a worker which of the paths exist as a file or folder, then hands
+    // those to then on the window's thread; nothing when none does or a newer look
+    // has begun meanwhile.
+    void WithExistingPaths(const QStringList& paths, const std::function<void(const QStringList&)>& then);
     void ClearFilePane();
 
 protected:
@@ -109,6 +117,10 @@ signals:
     void FilePaneLoaded();
     // The sizes of a selection have been summed and shown.
     void SelectionSizeShown();
+    // A look at which paths exist has ended (and what it led to has been done).
+    void ExistingPathsChecked();
+    // A new clip made by an edit in the pane has been written, or its writing failed.
+    void FileClipWritten();
 
 private:
     // The form as designed (fileclipspage.cpp).
@@ -116,6 +128,7 @@ private:
     void CreateFilePane();
     void CreateFileClipsMenu();
     void CreateFileClipEditMenu();
+    void FitModifiedColumn();
 
     // The list (fileclipslist.cpp).
     void StartFileClipListing();
@@ -131,6 +144,7 @@ private:
     void SearchFound(int row, const QString& term);
     void DoSearchNextFileClip();
     void DoCopyFileClipToClipboard();
+    void PutFileClipOnClipboard(const QStringList& existing);
     void ExploreFileClip();
     void OpenFolderAndSelect(const QString& folder, const QStringList& paths);
     int SelectedRow() const;
@@ -143,8 +157,11 @@ private:
     // The pane (filepane.cpp).
     void LoadFilePane(const QList<FileListView::FileFacts>& files);
     void StartFilePaneLoad(const QString& clipFile);
+    void StartFileListLoad(const QString& listFile, const std::function<void()>& shown);
     void SelectFirstPaneItemWith(const QString& term);
     void ShowFilePaneSummary();
+    // The pane's cursor tells while a list is read or an edit's files are counted.
+    void ShowBusyState();
     void ShowMissingFilesCount();
     void ShowFileSelectionInfo();
     void FileClipFilesChange();
@@ -164,6 +181,7 @@ private:
     void ExploreSelectedFiles();
     void AddFilesToFileClip(const QStringList& paths, int row);
     void WriteFileClip(const QStringList& paths);
+    void StartFileClipWrite(const QStringList& paths, const VostrelCommon::FileListCount& counted);
     void SetStatusText(const QString& text);
 
     TformOrbek* form_ = nullptr;
@@ -173,14 +191,18 @@ private:
     // The row whose clip the pane shows; none when it shows no clip's files.
     QPersistentModelIndex LastFileClipItem;
     int MissingFileCount = 0;
-    bool writing_ = false;
     // Each listing, search and sum of sizes has its number: a result that arrives
     // after a newer one has started is dropped.
     int listingGeneration_ = 0;
     int searchGeneration_ = 0;
     int paneGeneration_ = 0;
+    int editGeneration_ = 0;
+    int existenceGeneration_ = 0;
+    bool listLoading_ = false;
+    bool counting_ = false;
     // What the search found, to be selected in the pane once it shows the clip.
     QString pendingPaneTerm_;
     FileClipWork::CancelFlag searchCancel_;
     FileClipWork::CancelFlag sizeCancel_;
+    FileClipWork::CancelFlag countCancel_;
 };

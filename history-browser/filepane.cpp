@@ -67,6 +67,14 @@ void FileClipsPage::LoadFilePane(const QList<FileListView::FileFacts>& files)
     }
 }
 
+void FileClipsPage::ShowBusyState()
+{
+    if (counting_ || listLoading_)
+        FileClipFiles->setCursor(Qt::BusyCursor);
+    else
+        FileClipFiles->unsetCursor();
+}
+
 void FileClipsPage::ClearFilePane()
 {
     ++paneGeneration_;
@@ -107,7 +115,10 @@ void FileClipsPage::FileClipFilesChange()
     } else if (selected.size() > 1 || FileClipFiles->hasFocus() || FileClipFiles->isAncestorOf(focusWidget())) {
         lblFilesInfo->clear();
     }
-    SetStatusText(selected.isEmpty() ? QString() : FilePaneTexts::OriginalFilesWarning);
+    // The status bar speaks of the page on view: a list refilled behind another
+    // page leaves its text alone.
+    if (IsActivePage())
+        SetStatusText(selected.isEmpty() ? QString() : FilePaneTexts::OriginalFilesWarning);
 }
 
 void FileClipsPage::ShowFileSelectionInfo()
@@ -270,7 +281,9 @@ void FileClipsPage::mFileClipEditRemoveClick()
     const QList<int> selected = FileClipFiles->selectedRows();
     if (SelectedRow() < 0 || FileClipFiles->count() == 0 || selected.isEmpty())
         return;
-    if (platform::askYesNoAbort(RemoveQuestion) != platform::DialogButton::Yes)
+    if (platform::showMessage(platform::DialogKind::Confirmation, RemoveQuestion,
+                              {platform::DialogButton::Yes, platform::DialogButton::Abort})
+        != platform::DialogButton::Yes)
         return;
     FileClipFiles->removeRows(selected);
     if (FileClipFiles->count() > 0)
@@ -305,23 +318,63 @@ void FileClipsPage::AddFilesToFileClip(const QStringList& paths, int row)
     });
     if (!read)
         return;
-    const QStringList added = FilePaneTexts::PathsToAdd(existing, paths);
+    // A clip holds one path a line: what a path with a line break would write
+    // is not that path.
+    QStringList storable;
+    QStringList leftOut;
+    for (const QString& path : paths)
+        (ClipFiles::IsStorableFileClipPath(path) ? storable : leftOut).append(path);
+    if (!leftOut.isEmpty())
+        platform::showWarning(FilePaneTexts::LeftOutPathsText(leftOut));
+    const QStringList added = FilePaneTexts::PathsToAdd(existing, storable);
     if (!added.isEmpty())
         WriteFileClip(existing + added);
 }
 
 void FileClipsPage::WriteFileClip(const QStringList& paths)
 {
-    if (!form_ || writing_)
+    if (!form_)
         return;
-    // Counting the files of big folders lets the window go on meanwhile; another
-    // edit in that time is not taken.
-    writing_ = true;
-    platform::reportErrors([&] {
-        qint32 count = 0;
-        VostrelCommon::FileListStatistics(paths, count);
-        ClipFiles::WriteClipFile(form_->state().FileClipFolder, ClipFiles::EditedFileClipContent(paths),
-                                 [] { return VostrelCommon::FilesClipName() + ClipFiles::FileListExtension; });
-    });
-    writing_ = false;
+    // Counting the files of big folders takes long: the window goes on meanwhile,
+    // and an edit made in that time replaces this one.
+    if (countCancel_)
+        *countCancel_ = true;
+    countCancel_ = FileClipWork::NewCancelFlag();
+    const FileClipWork::CancelFlag cancelled = countCancel_;
+    const int generation = ++editGeneration_;
+    counting_ = true;
+    ShowBusyState();
+    FileClipWork::RunInBackground<VostrelCommon::FileListCount>(
+        this, [paths, cancelled] { return VostrelCommon::CountFileList(paths, *cancelled); },
+        [this, generation, paths](const VostrelCommon::FileListCount& counted) {
+            if (generation == editGeneration_)
+                StartFileClipWrite(paths, counted);
+        });
+}
+
+void FileClipsPage::StartFileClipWrite(const QStringList& paths, const VostrelCommon::FileListCount& counted)
+{
+    const QString folder = form_->state().FileClipFolder;
+    const int generation = editGeneration_;
+    FileClipWork::RunInBackground<QString>(
+        this,
+        [folder, paths, counted] {
+            try {
+                ClipFiles::WriteClipFile(folder, ClipFiles::EditedFileClipContent(paths), [counted] {
+                    return VostrelCommon::FilesClipName(counted) + ClipFiles::FileListExtension;
+                });
+                return QString();
+            } catch (const ClipFiles::ClipFileError& error) {
+                return QString::fromUtf8(error.what());
+            }
+        },
+        [this, generation](const QString& error) {
+            if (generation == editGeneration_) {
+                counting_ = false;
+                ShowBusyState();
+            }
+            if (!error.isEmpty())
+                platform::showError(error);
+            emit FileClipWritten();
+        });
 }

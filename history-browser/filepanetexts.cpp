@@ -1,7 +1,9 @@
 #include "history-browser/filepanetexts.h"
 
+#include "common/clipfiles.h"
 #include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
+#include "platform/codepage/codepage.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -64,9 +66,19 @@ QString MissingFilesText(int count)
     return u' ' + QString::number(count) + QStringLiteral(" File-Objects not existing anymore!");
 }
 
+QString LeftOutPathsText(const QStringList& leftOut)
+{
+    QString text = QStringLiteral(
+        "A File-Clip holds one path a line, so these paths with a line break in them were left out of the new "
+        "File-Clip:");
+    for (const QString& path : leftOut)
+        text += QStringLiteral("\r\n") + ClipFiles::SingleLineValue(path);
+    return text;
+}
+
 bool PathExists(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    return !path.isEmpty() && platform::fileNameExists(path);
 }
 
 QStringList ExistingPaths(const QStringList& paths)

@@ -30,6 +30,10 @@ inline const QString OriginalFilesWarning = QStringLiteral(
     "<FONT color=\"#FF0080\">The files in the File List on the right side are the ORIGINAL FILES ON THEIR ORIGINAL "
     "LOCATION - be careful!</FONT>");
 
+// Tells which paths a new clip left out because a clip file cannot hold them, each
+// shown on one line.
+QString LeftOutPathsText(const QStringList& leftOut);
+
 // Whether the path names an existing file or folder.
 bool PathExists(const QString& path);
 // The existing ones of the paths, in their order.

@@ -1,9 +1,10 @@
 #include "history-browser/jamfilelist.h"
 
+#include "widgets/columnchooser.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QMenu>
 #include <QMouseEvent>
 
 #include <utility>
@@ -135,14 +136,6 @@ void TJamFileList::DoColumnResize(int columnIndex, int columnWidth)
 
 void TJamFileList::ColRightClick(const QPoint& position)
 {
-    if (objectName() == QLatin1String("JamFileListTextClips") || !model())
-        return;
-    QMenu chooser(this);
-    for (int column = 0; column < model()->columnCount(); ++column) {
-        QAction* item = chooser.addAction(model()->headerData(column, Qt::Horizontal).toString());
-        item->setCheckable(true);
-        item->setChecked(!isColumnHidden(column));
-        connect(item, &QAction::toggled, this, [this, column](bool shown) { setColumnHidden(column, !shown); });
-    }
-    chooser.exec(header()->viewport()->mapToGlobal(position));
+    if (objectName() != QLatin1String("JamFileListTextClips"))
+        ShowColumnChooser(this, position);
 }

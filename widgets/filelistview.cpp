@@ -21,7 +21,11 @@
 #include <QThreadPool>
 #include <QTreeView>
 
+#include <vector>
+
 #include "common/vostrelcommon.h"
+#include "platform/codepage/codepage.h"
+#include "widgets/columnchooser.h"
 
 namespace {
 
@@ -145,11 +149,22 @@ public:
         endResetModel();
     }
 
-    void remove(int row)
+    // Removed in one step: row by row, every view would rework its whole layout
+    // and selection for each row, which takes seconds for thousands of rows.
+    void remove(const QList<int>& sortedRows)
     {
-        beginRemoveRows({}, row, row);
-        rows_.removeAt(row);
-        endRemoveRows();
+        QList<Row> kept;
+        kept.reserve(rows_.size() - sortedRows.size());
+        auto removed = sortedRows.cbegin();
+        for (int row = 0; row < rows_.size(); ++row) {
+            if (removed != sortedRows.cend() && *removed == row)
+                ++removed;
+            else
+                kept.append(std::move(rows_[row]));
+        }
+        beginResetModel();
+        rows_ = std::move(kept);
+        endResetModel();
     }
 
     Row& row(int index) { return rows_[index]; }
@@ -184,8 +199,6 @@ FileListView::FileListView(QWidget* parent)
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(reportView_)}) {
         view->setModel(model_);
         view->setFrameShape(QFrame::NoFrame);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setDragEnabled(false);
@@ -200,12 +213,21 @@ FileListView::FileListView(QWidget* parent)
     // Both styles show the same selection.
     reportView_->setSelectionModel(listView_->selectionModel());
     connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::selectionChanged);
+    // Emptying or refilling the list drops its selection without a word from the
+    // selection model.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { selectionBeforeReset_ = listView_->selectionModel()->hasSelection(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (std::exchange(selectionBeforeReset_, false))
+            emit selectionChanged();
+    });
     listView_->setMovement(QListView::Static);
     listView_->setResizeMode(QListView::Adjust);
     listView_->setUniformItemSizes(true);
     reportView_->setRootIsDecorated(false);
     reportView_->setItemsExpandable(false);
     reportView_->header()->setStretchLastSection(false);
+    setScrollBarsShown(false);
     setViewStyle(Style::Icon);
 }
 
@@ -226,7 +248,8 @@ QList<FileListView::FileFacts> FileListView::ReadFileFacts(const QStringList& pa
         fact.path = path;
         fact.name = file.fileName().isEmpty() ? path : file.fileName();
         fact.isDir = file.isDir();
-        fact.exists = file.exists();
+        // A name that is not UTF-8 on the disk is there under its bytes.
+        fact.exists = file.exists() || platform::fileNameExists(path);
         if (!fact.isDir) {
             fact.sizeText = VostrelCommon::FormatSize(file.size());
             // By name: reading every file's content to tell its kind would take long.
@@ -276,12 +299,33 @@ void FileListView::clear()
 void FileListView::removeRows(QList<int> rows)
 {
     ++*thumbnailGeneration_;
-    std::sort(rows.begin(), rows.end(), std::greater<>());
+    std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (const int row : rows)
-        model_->remove(row);
+    rows.removeIf([this](int row) { return row < 0 || row >= model_->rowCount(); });
+    if (rows.isEmpty())
+        return;
+    model_->remove(rows);
     if (thumbnails_)
         loadThumbnails();
+}
+
+void FileListView::setScrollBarsShown(bool shown)
+{
+    const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(reportView_)}) {
+        view->setHorizontalScrollBarPolicy(policy);
+        view->setVerticalScrollBarPolicy(policy);
+    }
+}
+
+void FileListView::setColumnChooser(bool on)
+{
+    QHeaderView* const header = reportView_->header();
+    disconnect(header, &QHeaderView::customContextMenuRequested, this, nullptr);
+    header->setContextMenuPolicy(on ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (on)
+        connect(header, &QHeaderView::customContextMenuRequested, this,
+                [this](const QPoint& position) { ShowColumnChooser(reportView_, position); });
 }
 
 void FileListView::setMultiSelection(bool on)
@@ -293,9 +337,19 @@ void FileListView::setMultiSelection(bool on)
 
 QList<int> FileListView::selectedRows() const
 {
+    // From the selection's ranges: the selection model's own list of selected rows
+    // compares every range with every other, which takes seconds for thousands of
+    // rows selected one by one.
     QList<int> rows;
-    for (const QModelIndex& index : listView_->selectionModel()->selectedRows())
-        rows.append(index.row());
+    std::vector<bool> seen(size_t(model_->rowCount()), false);
+    for (const QItemSelectionRange& range : listView_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (row >= 0 && size_t(row) < seen.size() && !seen[size_t(row)]) {
+                seen[size_t(row)] = true;
+                rows.append(row);
+            }
+        }
+    }
     return rows;
 }
 

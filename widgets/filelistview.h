@@ -45,7 +45,14 @@ public:
     // Whether the item's file or folder was there when the item was added.
     bool exists(int row) const;
     void clear();
+    // Removes the rows at once; rows that are not there are passed over.
     void removeRows(QList<int> rows);
+
+    // Scroll bars where the items do not fit; without them (at first) only the
+    // keyboard reaches the items beyond the edge.
+    void setScrollBarsShown(bool shown);
+    // A menu on the report's column header that shows and hides its columns.
+    void setColumnChooser(bool on);
 
     // Several items can be selected (with Ctrl and Shift), as in a folder window.
     void setMultiSelection(bool on);
@@ -113,6 +120,7 @@ private:
     bool extraLarge_ = false;
     bool thumbnails_ = false;
     bool ownRightPress_ = false;
+    bool selectionBeforeReset_ = false;
     int columnWidth_ = 200;
     // Thumbnails still being read belong to this generation of the list's items;
     // the workers look at it to give up on an outdated list.

@@ -1,24 +1,36 @@
 // The File Clips page with a big history, in a window of its own (run it with
 // QT_QPA_PLATFORM=offscreen): 1,000 file clips (the most a history keeps) listed, a search through 1,000 clips
-// of 1,000 paths each whose only match is the last clip, and a clip of 10,000 files
-// shown in the pane. Prints how long each took and the longest time the window's
-// event loop did not run meanwhile.
+// of 1,000 paths each whose only match is the last clip, a clip of 10,000 files
+// shown in the pane, 5,000 and 20,000 files removed from a clip of 40,000, a folder
+// of 60,000 files pasted into a clip, and a temporary list of 60,000 files sent by
+// the clipboard manager. Prints how long each took and the longest time the
+// window's event loop did not run meanwhile (for the list sent, also how long the
+// sender waited for its answer).
 #include "history-browser/fileclipspage.h"
 #include "history-browser/orbekmain.h"
 #include "platform/clipboard/fakeclipboard.h"
+#include "common/browsercommands.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/messaging/messaging.h"
+#include "widgets/filelistview.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -72,6 +84,24 @@ void report(const char* what, qint64 elapsed, qint64 stall)
                 static_cast<long long>(stall));
 }
 
+// Runs the event loop until the condition holds; false after a minute without.
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+int fileClipCount(const QString& folder)
+{
+    return int(QDir(folder).entryList({QStringLiteral("*.fcl")}, QDir::Files).size());
+}
+
 // Shows the window and waits for the listing its start begins; listings counts
 // every listing of the page.
 void showListed(TformOrbek& form, int& listings)
@@ -86,6 +116,10 @@ void showListed(TformOrbek& form, int& listings)
 
 int main(int argc, char* argv[])
 {
+    // A runtime folder of its own: the list is sent to this window, not to a
+    // browser that runs elsewhere on the machine.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication application(argc, argv);
     platform::ScriptedDialogs dialogs;
     platform::FakeClipboard clipboard;
@@ -168,6 +202,105 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         report("a clip of 10,000 files shown in the pane", clock.elapsed(), stall.stop());
         if (page->FileClipFiles->count() != 10000)
+            std::printf("the pane shows %d files\n", page->FileClipFiles->count());
+    }
+    for (const QString& name : QDir(clips).entryList(QDir::Files))
+        QFile::remove(clips + name);
+
+    // 60,000 files in one folder; a clip of the first 40,000.
+    QByteArray list;
+    for (int number = 0; number < 60000; ++number) {
+        const QString file = files + QStringLiteral("document %1.txt").arg(number);
+        if (number >= 10000)
+            writeFile(file, "x");
+        if (number < 40000)
+            list += file.toUtf8() + "\r\n";
+    }
+    writeFile(clips + clipName(40000, 1), list);
+    for (const int removed : {5000, 20000}) {
+        TformOrbek form(clipboard, program, {});
+        FileClipsPage* const page = form.pageFileClips;
+        int loaded = 0;
+        showListed(form, loaded);
+        waitFor([&] { return page->FileClipFiles->count() == 40000; });
+        QAbstractItemView* const items = page->FileClipFiles->itemView();
+        QItemSelection selection;
+        const int step = 40000 / removed;
+        for (int row = 0; row < 40000; row += step)
+            selection.select(items->model()->index(row, 0), items->model()->index(row, 0));
+        items->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+        const int before = fileClipCount(clips);
+        dialogs.answers = {platform::DialogButton::Yes};
+        stall.start();
+        clock.start();
+        page->mFileClipEditRemove->trigger();
+        const bool written = waitFor([&] { return fileClipCount(clips) > before; });
+        const QByteArray what = QByteArray::number(removed) + " of 40,000 files removed from a clip";
+        report(what.constData(), clock.elapsed(), stall.stop());
+        if (!written || page->FileClipFiles->count() != 40000 - removed)
+            std::printf("the pane shows %d files, clip written: %d\n", page->FileClipFiles->count(), int(written));
+        for (const QString& name : QDir(clips).entryList(QDir::Files)) {
+            if (!name.startsWith(QLatin1String("40000 ")))
+                QFile::remove(clips + name);
+        }
+    }
+    {
+        TformOrbek form(clipboard, program, {});
+        FileClipsPage* const page = form.pageFileClips;
+        int loaded = 0;
+        showListed(form, loaded);
+        waitFor([&] { return page->FileClipFiles->count() == 40000; });
+        platform::ClipboardContent content;
+        content.files = QStringList{program + QStringLiteral("files")};
+        clipboard.setContent(content);
+        const int before = fileClipCount(clips);
+        stall.start();
+        clock.start();
+        page->mFileClipEditPaste->trigger();
+        const bool written = waitFor([&] { return fileClipCount(clips) > before; });
+        report("a folder of 60,000 files pasted into a clip", clock.elapsed(), stall.stop());
+        if (!written)
+            std::printf("no clip written\n");
+    }
+    for (const QString& name : QDir(clips).entryList(QDir::Files))
+        QFile::remove(clips + name);
+
+    // What the clipboard manager sends when it shows a list of 60,000 files.
+    QByteArray temporary;
+    for (int number = 0; number < 60000; ++number)
+        temporary += (files + QStringLiteral("document %1.txt").arg(number)).toUtf8() + "\r\n";
+    const QString temporaryList = program + QStringLiteral("temporary.fcl");
+    writeFile(temporaryList, temporary);
+    {
+        TformOrbek form(clipboard, program, {});
+        FileClipsPage* const page = form.pageFileClips;
+        int loaded = 0;
+        showListed(form, loaded);
+        // Whatever the start does after its listing is over before the list is sent.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const platform::WindowEndpoint window =
+            platform::findWindow(BrowserCommands::WindowClass, BrowserCommands::WindowCaption);
+        const platform::WindowMessage message{platform::copyDataMessage, 0, 0,
+                                              platform::copyDataFromText(BrowserCommands::ShowTempFilesClipText(temporaryList))};
+        stall.start();
+        clock.start();
+        qint64 answeredAfter = -1;
+        auto answer = std::async(std::launch::async, [&] {
+            QElapsedTimer waited;
+            waited.start();
+            platform::sendMessage(window, message, 30000);
+            answeredAfter = waited.elapsed();
+        });
+        const bool shown = waitFor([&] {
+            return page->FileClipFiles->count() == 60000 && answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        report("a list of 60,000 files sent and shown", clock.elapsed(), stall.stop());
+        std::printf("%-48s %6lld ms\n", "  the sender waited for its answer", static_cast<long long>(answeredAfter));
+        if (!shown)
             std::printf("the pane shows %d files\n", page->FileClipFiles->count());
     }
     return 0;

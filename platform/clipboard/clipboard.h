@@ -70,6 +70,9 @@ public:
     virtual std::optional<int> declaredBitDepth() const = 0;
     // Local paths of a file list, in the clipboard's order.
     virtual QStringList files() const = 0;
+    // How many entries of that list name no local file (a web address beside
+    // files, say) and are not among the paths.
+    virtual int fileEntriesNotLocal() const = 0;
     // The clipboard's owner did not hand over its content in time (or sent more than
     // can be taken): the content cannot be known.
     virtual bool readFailed() const = 0;

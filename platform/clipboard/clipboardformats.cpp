@@ -1,5 +1,7 @@
 #include "platform/clipboard/clipboardformats.h"
 
+#include "platform/codepage/codepage.h"
+
 #include <QImageReader>
 #include <QUrl>
 #include <QtEndian>
@@ -71,31 +73,53 @@ QStringList rasterTargets(const QStringList& offered)
 
 namespace {
 
-std::optional<QStringList> localFilesOf(const QList<QByteArray>& entries)
+// The local path of a file URI; nothing for any other entry. The path keeps the
+// bytes of the name, also where they are not UTF-8.
+std::optional<QString> localPathOf(const QByteArray& entry)
 {
-    QStringList files;
+    // Bytes beyond ASCII that an owner left unencoded are taken as bytes too.
+    QByteArray encoded;
+    encoded.reserve(entry.size());
+    for (const char byte : entry) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            encoded += '%' + QByteArray::number(static_cast<unsigned char>(byte), 16).toUpper();
+        else
+            encoded += byte;
+    }
+    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile())
+        return std::nullopt;
+    const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (isValidUtf8(name))
+        return url.toLocalFile();
+    return decodeAnsi(name);
+}
+
+std::optional<FileListEntries> localFilesOf(const QList<QByteArray>& entries)
+{
+    FileListEntries list;
     for (const QByteArray& raw : entries) {
         const QByteArray entry = raw.trimmed();
         if (entry.isEmpty() || entry.startsWith('#'))
             continue;
-        const QUrl url(QString::fromUtf8(entry), QUrl::StrictMode);
-        if (!url.isValid() || !url.isLocalFile())
-            return std::nullopt;
-        files.append(url.toLocalFile());
+        if (const std::optional<QString> path = localPathOf(entry))
+            list.files.append(*path);
+        else
+            ++list.notLocal;
     }
-    if (files.isEmpty())
+    if (list.files.isEmpty())
         return std::nullopt;
-    return files;
+    return list;
 }
 
 }  // namespace
 
-std::optional<QStringList> filesFromUriList(const QByteArray& uriList)
+std::optional<FileListEntries> filesFromUriList(const QByteArray& uriList)
 {
     return localFilesOf(uriList.split('\n'));
 }
 
-std::optional<QStringList> filesFromGnomeCopiedFiles(const QByteArray& data)
+std::optional<FileListEntries> filesFromGnomeCopiedFiles(const QByteArray& data)
 {
     QList<QByteArray> lines = data.split('\n');
     if (lines.isEmpty())
@@ -109,8 +133,13 @@ std::optional<QStringList> filesFromGnomeCopiedFiles(const QByteArray& data)
 QByteArray uriListOf(const QStringList& files)
 {
     QByteArray list;
-    for (const QString& file : files)
-        list += QUrl::fromLocalFile(file).toEncoded() + "\r\n";
+    for (const QString& file : files) {
+        const QByteArray name = fileNameBytes(file);
+        if (name == file.toUtf8())
+            list += QUrl::fromLocalFile(file).toEncoded() + "\r\n";
+        else
+            list += "file://" + name.toPercentEncoding("/") + "\r\n";
+    }
     return list;
 }
 

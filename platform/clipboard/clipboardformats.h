@@ -24,10 +24,19 @@ QString x11PlainText(QString text);
 // JPEG first, then any other raster format Qt decodes (not GIF, TIFF or vector).
 QStringList rasterTargets(const QStringList& offered);
 
-// The local paths of a "text/uri-list": nothing unless every entry is a file URI.
-std::optional<QStringList> filesFromUriList(const QByteArray& uriList);
-// The local paths of "x-special/gnome-copied-files" ("copy" or "cut", then URIs).
-std::optional<QStringList> filesFromGnomeCopiedFiles(const QByteArray& data);
+// What a list of URIs holds: the local paths in its order, each with the bytes of
+// its name as the URI gives them (a name that is not UTF-8 as its Windows-1252
+// reading, see fileNameBytes), and how many entries name no local file.
+struct FileListEntries {
+    QStringList files;
+    int notLocal = 0;
+};
+// The entries of a "text/uri-list": nothing unless at least one entry is a file
+// URI. A list of web addresses alone is no file list.
+std::optional<FileListEntries> filesFromUriList(const QByteArray& uriList);
+// The entries of "x-special/gnome-copied-files" ("copy" or "cut", then URIs).
+std::optional<FileListEntries> filesFromGnomeCopiedFiles(const QByteArray& data);
+// A "text/uri-list" naming each file by the bytes of its name.
 QByteArray uriListOf(const QStringList& files);
 
 // The bits per pixel in the header of a BMP file image, when it has one.

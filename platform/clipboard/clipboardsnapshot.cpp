@@ -29,7 +29,7 @@ bool offersAny(const QStringList& offered, ClipboardFormat format)
 
 const QString bmpTarget = QStringLiteral("image/bmp");
 
-std::optional<QStringList> filesOf(const QHash<QString, QByteArray>& fetched)
+std::optional<FileListEntries> filesOf(const QHash<QString, QByteArray>& fetched)
 {
     const QStringList targets = targetsOf(ClipboardFormat::FileDrop);
     if (const auto list = fetched.constFind(targets[0]); list != fetched.cend()) {
@@ -146,7 +146,8 @@ ClipboardSnapshot snapshotOf(const ClipboardTransfer& transfer)
 
     if (auto files = filesOf(fetched)) {
         snapshot.offered.insert(ClipboardFormat::FileDrop);
-        snapshot.content.files = std::move(*files);
+        snapshot.content.files = std::move(files->files);
+        snapshot.fileEntriesNotLocal = files->notLocal;
     }
     if (const auto target = firstOffered(offered, ClipboardFormat::NativeRichText); target && fetched.contains(*target))
         snapshot.content.nativeRichText = fetched.value(*target);

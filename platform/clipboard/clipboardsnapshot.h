@@ -46,6 +46,7 @@ struct ClipboardSnapshot {
     ClipboardContent content;
     QSet<ClipboardFormat> offered;  // also formats whose data is missing or unreadable
     std::optional<int> declaredBitDepth;
+    int fileEntriesNotLocal = 0;
     bool readFailed = false;
     QString pictureProblem;  // why an offered picture could not be decoded
     int requests = 0;

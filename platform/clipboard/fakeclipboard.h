@@ -22,6 +22,7 @@ public:
     QImage image() const override;
     std::optional<int> declaredBitDepth() const override;
     QStringList files() const override;
+    int fileEntriesNotLocal() const override { return fileEntriesNotLocal_; }
     bool readFailed() const override { return readFailed_; }
     bool contentKnown() const override { return true; }
     QString pictureProblem() const override { return pictureProblem_; }
@@ -34,6 +35,8 @@ public:
     // A change whose read did not complete, as an owner that never answers makes it.
     void changeWithFailedRead();
     void setPictureProblem(const QString& problem) { pictureProblem_ = problem; }
+    // Entries of the file list set next that name no local file.
+    void setFileEntriesNotLocal(int count) { fileEntriesNotLocal_ = count; }
     // The next `count` opens fail, after `successesFirst` more have succeeded.
     void failNextOpens(int count, int successesFirst = 0)
     {
@@ -52,6 +55,7 @@ private:
     ClipboardContent content_;
     QSet<ClipboardFormat> withoutData_;
     std::optional<int> bitDepth_;
+    int fileEntriesNotLocal_ = 0;
     bool readFailed_ = false;
     QString pictureProblem_;
     int failingOpens_ = 0;

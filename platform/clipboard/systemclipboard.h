@@ -32,6 +32,7 @@ public:
     QImage image() const override;
     std::optional<int> declaredBitDepth() const override;
     QStringList files() const override;
+    int fileEntriesNotLocal() const override { return snapshot_.fileEntriesNotLocal; }
     bool readFailed() const override;
     QString pictureProblem() const override;
     bool contentKnown() const override { return contentKnown_; }

@@ -2,6 +2,11 @@
 
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <iterator>
+
 #include <optional>
 
 namespace platform {
@@ -59,6 +64,50 @@ QString decodeAnsi(const QByteArray& bytes)
 QByteArray encodeAnsi(const QString& text)
 {
     return text.toUtf8();
+}
+
+std::optional<QByteArray> encodeWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar character : text) {
+        const char16_t unit = character.unicode();
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+            bytes.append(char(unit));
+            continue;
+        }
+        const auto* high = std::find(std::begin(windows1252High), std::end(windows1252High), unit);
+        if (high == std::end(windows1252High))
+            return std::nullopt;
+        bytes.append(char(0x80 + (high - std::begin(windows1252High))));
+    }
+    return bytes;
+}
+
+namespace {
+
+bool entryExists(const QByteArray& name)
+{
+    struct stat facts {};
+    return !name.isEmpty() && ::lstat(name.constData(), &facts) == 0;
+}
+
+}  // namespace
+
+QByteArray fileNameBytes(const QString& path)
+{
+    QByteArray utf8 = path.toUtf8();
+    if (entryExists(utf8))
+        return utf8;
+    const std::optional<QByteArray> singleByte = encodeWindows1252(path);
+    if (singleByte && *singleByte != utf8 && entryExists(*singleByte))
+        return *singleByte;
+    return utf8;
+}
+
+bool fileNameExists(const QString& path)
+{
+    return entryExists(fileNameBytes(path));
 }
 
 }  // namespace platform

@@ -138,9 +138,13 @@ TEST(InfoTexts, LinesPerKind)
     source.creatorName = "xclip";
     EXPECT_EQ(textInfoText(false, 3, 11, "Creation: now", source),
               "Clip-Type: Plain Text\r\n3 Words\r\n11 Characters\r\nCreation: now\r\nCreator: xclip");
-    EXPECT_EQ(fileListInfoText("3 Items (1 Folders, 2 Files)", 57, "1.18 MB", "Creation: now", source),
+    EXPECT_EQ(fileListInfoText("3 Items (1 Folders, 2 Files)", 57, "1.18 MB", {}, "Creation: now", source),
               "Clip-Type: File-List\r\n3 Items (1 Folders, 2 Files)\r\nTotal Files Count: 57 Files\r\n"
               "Total Files Size: 1.18 MB\r\nCreation: now\r\nCreator: xclip");
+    EXPECT_EQ(fileListInfoText("1 Items (1 Folders, 0 Files)", 0, "0 B", {1, 2}, "Creation: now", source),
+              "Clip-Type: File-List\r\n1 Items (1 Folders, 0 Files)\r\nTotal Files Count: 0 Files\r\n"
+              "Total Files Size: 0 B\r\nLeft out: 1 entries that are no local files\r\n"
+              "Left out: 2 names with a line break, which a File-Clip cannot hold\r\nCreation: now\r\nCreator: xclip");
     source.addressLine = "\r\nCreator URL: http://a/";
     EXPECT_TRUE(pictureInfoText({800, 600}, 100, "24 BPP (16.7 Million Colors)", "Creation: now", source)
                     .startsWith("Clip-Type: Picture\r\nWidth x Height: 800 x 600\r\nMemory Size: 100 B\r\n"));

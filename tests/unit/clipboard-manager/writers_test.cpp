@@ -191,11 +191,47 @@ TEST_F(ClipWriters, AFileClipsNameCountsExactlyThePathsItHolds)
     EXPECT_TRUE(QRegularExpression("^2 Items \\(0 Folders, 2 Files\\)-2-3-[a-zA-Z0-9]{8}\\.fcl$").match(written.first()).hasMatch())
         << written.first().toStdString();
     EXPECT_EQ(readTestFile(historyFolder("fileclips") + written.first()), (a + "\r\n" + b + "\r\n").toUtf8());
+    // What was left out is told in the clip's information.
+    EXPECT_TRUE(form->balloonHint().description.contains(
+        "\r\nLeft out: 1 names with a line break, which a File-Clip cannot hold\r\n"))
+        << form->balloonHint().description.toStdString();
 
     // A list of nothing but such paths makes no clip.
     copy(files({broken}));
     EXPECT_EQ(everythingIn("fileclips"), written);
     EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(ClipWriters, AFileListBesideWebAddressesKeepsItsFilesAndTellsWhatWasLeftOut)
+{
+    QTemporaryDir listed;
+    const QString folder = listed.filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    start();
+    clipboard.setFileEntriesNotLocal(1);
+    copy(files({folder}));
+    const QStringList written = everythingIn("fileclips");
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written.first().startsWith("1 Items (1 Folders, 0 Files)-0-0-")) << written.first().toStdString();
+    EXPECT_TRUE(form->balloonHint().description.contains("\r\nLeft out: 1 entries that are no local files\r\n"))
+        << form->balloonHint().description.toStdString();
+}
+
+TEST_F(ClipWriters, AFileWhoseNameIsNotUtf8IsStoredUnderItsOwnBytes)
+{
+    QTemporaryDir listed;
+    const QByteArray name = QFile::encodeName(listed.path()) + "/caf\xE9.txt";
+    QFile file;
+    ASSERT_TRUE(file.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    file.write("x");
+    file.close();
+    start();
+    // As the clipboard reader gives the name: its Windows-1252 reading.
+    copy(files({listed.path() + "/café.txt"}));
+    const QStringList written = everythingIn("fileclips");
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written.first().startsWith("1 Items (0 Folders, 1 Files)-1-1-")) << written.first().toStdString();
+    EXPECT_EQ(readTestFile(historyFolder("fileclips") + written.first()), name + "\r\n");
 }
 
 TEST_F(ClipWriters, TheStartRemovesWhatDeadWritersLeftInTheHistoryFolders)

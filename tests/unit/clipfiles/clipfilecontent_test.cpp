@@ -438,7 +438,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PathsCase{"empty lines inside stay", "/a\r\n\r\n/b\r\n\r\n", {"/a", "", "/b", ""}},
                       PathsCase{"bad UTF-8 after the mark", "\xEF\xBB\xBF/\xE9", {QString("/") + QChar(0xFFFD)}},
                       PathsCase{"UTF-8 without the mark", "/\xC3\xA9", {"/é"}},
-                      PathsCase{"Windows-1252 without the mark", "/\xE9\x80", {"/é€"}}));
+                      PathsCase{"Windows-1252 without the mark", "/\xE9\x80", {"/é€"}},
+                      PathsCase{"one single-byte line among UTF-8 lines",
+                                "/\xC3\xA4\r\n/Gr\xFC\xDF\x65\r\n/\xE2\x82\xAC\n",
+                                {"/ä", "/Grüße", "/€"}}));
 
 TEST(FileClipPathsOfHugeInput, HoldAHugeLineWhole)
 {

@@ -5,10 +5,12 @@
 #include "history-browser/commandtext.h"
 #include "history-browser/fileclipspage.h"
 #include "history-browser/hotkeyedit.h"
+#include "widgets/filelistview.h"
 #include "platform/messaging/messaging.h"
 
 #include <QFocusEvent>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -118,47 +120,71 @@ TEST_F(CommandsToTheWindow, ShowHistoryBrowserShowsTheWindowAndEveryTextIsAnswer
     terminate(*form);
 }
 
-TEST_F(CommandsToTheWindow, ShowTempFilesClipShowsTheListInTheFilePane)
+TEST_F(CommandsToTheWindow, ShowTempFilesClipShowsTheListInTheFilePaneOnceItIsRead)
 {
     auto form = start();
-    QStringList shownPaths;
-    form->pageFileClips->ShowFilesInPane = [&](const QStringList& paths) { shownPaths = paths; };
+    FileClipsPage* const page = form->pageFileClips;
     QStandardItemModel clips(2, 4);
-    form->pageFileClips->lvFileClipsList->setModel(&clips);
-    form->pageFileClips->lvFileClipsList->selectionModel()->select(clips.index(1, 0), QItemSelectionModel::Select);
-    form->pageFileClips->lblFilesInfo->setText("3 Items");
+    page->lvFileClipsList->setModel(&clips);
+    page->lvFileClipsList->selectionModel()->select(clips.index(1, 0), QItemSelectionModel::Select);
+    page->lblFilesInfo->setText("3 Items");
     const QString list = programFolder() + "list.fcl";
-    writeTestFile(list, "/home/a/b c.txt\r\n/home/a/d\r\n");
+    writeTestFile(list, "/home/a/d\r\n/home/a/b c.txt\r\n");
 
     EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(programFolder() + "missing.fcl")), 2006);
-    EXPECT_TRUE(shownPaths.isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(page->FileClipFiles->count(), 0);
     EXPECT_FALSE(form->isVisible());
 
+    QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
     EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(list)), 2006);
-    EXPECT_EQ(shownPaths, (QStringList{"/home/a/b c.txt", "/home/a/d"}));
-    EXPECT_TRUE(form->pageFileClips->lblFilesInfo->text().isEmpty());
-    EXPECT_FALSE(form->pageFileClips->lvFileClipsList->selectionModel()->hasSelection());
-    EXPECT_FALSE(form->pageFileClips->btnSearchFileClips->isEnabled());
-    EXPECT_FALSE(form->pageFileClips->btnSearchNextFileClip->isEnabled());
-    EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageFileClips);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_EQ(page->PanePaths(), (QStringList{"/home/a/b c.txt", "/home/a/d"}));
+    EXPECT_EQ(page->lblNotExistingFiles->text(), " 2 File-Objects not existing anymore!");
+    EXPECT_TRUE(page->lblFilesInfo->text().isEmpty());
+    EXPECT_FALSE(page->lvFileClipsList->selectionModel()->hasSelection());
+    EXPECT_FALSE(page->btnSearchFileClips->isEnabled());
+    EXPECT_FALSE(page->btnSearchNextFileClip->isEnabled());
+    EXPECT_EQ(form->pagerHistory->currentWidget(), page);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(dialogs.shown.isEmpty());
     terminate(*form);
-    form->pageFileClips->lvFileClipsList->setModel(nullptr);
+    page->lvFileClipsList->setModel(nullptr);
+}
+
+TEST_F(CommandsToTheWindow, ANewerTempFileListReplacesOneStillBeingRead)
+{
+    auto form = start();
+    FileClipsPage* const page = form->pageFileClips;
+    const QString older = programFolder() + "older.fcl";
+    const QString newer = programFolder() + "newer.fcl";
+    writeTestFile(older, "/home/older\r\n");
+    writeTestFile(newer, "/home/newer\r\n");
+    QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
+    int shownCalls = 0;
+    page->ShowFileListInPane(older, [&] { ++shownCalls; });
+    EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::BusyCursor) << "reading";
+    page->ShowFileListInPane(newer, [&] { ++shownCalls; });
+    ASSERT_TRUE(shown.wait(5000));
+    QTest::qWait(100);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(shownCalls, 1);
+    EXPECT_EQ(page->PanePaths(), QStringList{"/home/newer"});
+    EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::ArrowCursor);
+    terminate(*form);
 }
 
 TEST_F(CommandsToTheWindow, AFileListTooLargeToBeOneIsRefusedWithAMessage)
 {
     auto form = start();
-    bool paneFilled = false;
-    form->pageFileClips->ShowFilesInPane = [&](const QStringList&) { paneFilled = true; };
     const QString list = programFolder() + "huge.fcl";
     QFile huge(list);
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(16 * 1024 * 1024 + 1));
     huge.close();
     EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(list)), 2006);
-    EXPECT_FALSE(paneFilled);
+    QTest::qWait(50);
+    EXPECT_EQ(form->pageFileClips->FileClipFiles->count(), 0);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
     EXPECT_TRUE(dialogs.shown[0].text.contains(list));

@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTimer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -75,6 +79,21 @@ protected:
         QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
         page->lvFileClipsList->setCurrentIndex(page->lvFileClipsList->model()->index(row, 0));
         EXPECT_TRUE(!shown.isEmpty() || shown.wait(5000));
+    }
+    // Runs a copy of files and waits until it has looked which of them exist and
+    // put those on the clipboard.
+    void copy(const std::function<void()>& start)
+    {
+        QSignalSpy checked(page, &FileClipsPage::ExistingPathsChecked);
+        start();
+        ASSERT_TRUE(checked.wait(5000));
+    }
+    // Runs an edit of the pane and waits until the new clip it makes has been written.
+    void edit(const std::function<void()>& start)
+    {
+        QSignalSpy written(page, &FileClipsPage::FileClipWritten);
+        start();
+        ASSERT_TRUE(written.wait(5000));
     }
     // Waits for a search that the action starts, and for the pane to show what it found.
     void searchWith(const std::function<void()>& start)
@@ -164,6 +183,43 @@ TEST_F(FileClipsPageTest, ListsTheClipsNewestFirstAndShowsTheNewestsFiles)
               " 2 files selected (3 B) from one directory: " + programFolder() + "files/");
 }
 
+TEST_F(FileClipsPageTest, TheModifiedColumnShowsItsWholeText)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/x/a\r\n", 1);
+    open();
+    QTreeView* const list = page->lvFileClipsList;
+    EXPECT_EQ(list->columnWidth(3), 140) << "as designed, when the text fits";
+    QFont large = list->font();
+    large.setPointSize(20);
+    list->setFont(large);
+    QSignalSpy loaded(page, &FileClipsPage::FileClipListLoaded);
+    page->LoadFileClipList();
+    ASSERT_TRUE(loaded.wait(5000));
+    const QString modified = cell(0, 3);
+    EXPECT_GT(list->columnWidth(3), list->fontMetrics().horizontalAdvance(modified)) << modified.toStdString();
+}
+
+TEST_F(FileClipsPageTest, TheWarningAboutOriginalFilesGoesWithTheSelectedFiles)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-older111.fcl", "/x/old\r\n", 1);
+    clip("2 Items (0 Folders, 2 Files)-2-2-newer222.fcl", "/x/a\r\n/x/b\r\n", 5);
+    open();
+    page->FileClipFiles->selectRow(0, false);
+    EXPECT_TRUE(form->HTMLStatusText->text().contains("ORIGINAL FILES ON THEIR ORIGINAL LOCATION"));
+    // Another clip shown: its files, none of them selected.
+    select(1);
+    EXPECT_TRUE(page->FileClipFiles->selectedRows().isEmpty());
+    EXPECT_TRUE(form->HTMLStatusText->text().isEmpty()) << form->HTMLStatusText->text().toStdString();
+
+    // Selected files removed: the rest are not selected.
+    select(0);
+    page->FileClipFiles->selectRow(1, false);
+    ASSERT_FALSE(form->HTMLStatusText->text().isEmpty());
+    dialogs.answers = {platform::DialogButton::Yes};
+    edit([&] { page->mFileClipEditRemove->trigger(); });
+    EXPECT_TRUE(form->HTMLStatusText->text().isEmpty());
+}
+
 TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePane)
 {
     writeTestFile(file("a.txt"), "a");
@@ -180,7 +236,7 @@ TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePane)
 
     // Copying then puts nothing on the clipboard.
     page->lvFileClipsList->setFocus();
-    page->CopyFileClipToClipboard();
+    copy([&] { page->CopyFileClipToClipboard(); });
     EXPECT_EQ(clipboard.openCount(), 0);
 }
 
@@ -191,7 +247,7 @@ TEST_F(FileClipsPageTest, CopiesTheExistingPathsWholeWithTheMarker)
     clip("3 Items (0 Folders, 3 Files)-3-2-abcdefgh.fcl",
          (file("b.txt ") + "\r\n" + file("gone") + "\r\n" + file("a.txt") + "\r\n").toUtf8(), 1);
     open();
-    page->CopyFileClipToClipboard();
+    copy([&] { page->CopyFileClipToClipboard(); });
     EXPECT_EQ(clipboard.files(), (QStringList{file("a.txt"), file("b.txt ")}));
     EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
     EXPECT_EQ(clipboard.openSessions(), 0);
@@ -202,9 +258,47 @@ TEST_F(FileClipsPageTest, CopiesTheExistingPathsWholeWithTheMarker)
     page->mCopyFileClipMinimize->trigger();
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
     page->lvFileClipsList->setFocus();
-    page->mCopyFileClipMinimize->trigger();
+    copy([&] { page->mCopyFileClipMinimize->trigger(); });
     EXPECT_EQ(clipboard.files(), (QStringList{file("a.txt"), file("b.txt ")}));
     EXPECT_TRUE(form->isMinimized()) << "no tray here: minimized, not hidden";
+
+    // Which files exist is looked at away from the window; a newer copy replaces
+    // one still looking.
+    const int opens = clipboard.openCount();
+    QSignalSpy checked(page, &FileClipsPage::ExistingPathsChecked);
+    page->CopyFileClipToClipboard();
+    page->CopyFileClipToClipboard();
+    EXPECT_EQ(clipboard.openCount(), opens);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checked.count() == 2; }, 5000));
+    EXPECT_EQ(clipboard.openCount(), opens + 1);
+}
+
+TEST_F(FileClipsPageTest, OneSingleByteLineLeavesTheUtf8PathsOfAClipWhole)
+{
+    writeTestFile(file("Ärger.txt"), "a");
+    writeTestFile(file("€uro.txt"), "e");
+    clip("3 Items (0 Folders, 3 Files)-3-2-abcdefgh.fcl",
+         file("Ärger.txt").toUtf8() + "\r\n/old/Gr\xFC\xDF\x65.txt\r\n" + file("€uro.txt").toUtf8() + "\r\n", 1);
+    open();
+    EXPECT_EQ(page->PanePaths(), (QStringList{"/old/Grüße.txt", file("Ärger.txt"), file("€uro.txt")}));
+    EXPECT_EQ(page->lblNotExistingFiles->text(), " 1 File-Objects not existing anymore!");
+    copy([&] { page->CopyFileClipToClipboard(); });
+    EXPECT_EQ(clipboard.files(), (QStringList{file("Ärger.txt"), file("€uro.txt")}));
+}
+
+TEST_F(FileClipsPageTest, AFileWhoseNameIsNotUtf8IsFoundUnderItsOwnBytes)
+{
+    const QByteArray name = QFile::encodeName(file("")) + "caf\xE9.txt";
+    QDir().mkpath(file(""));
+    QFile handle;
+    ASSERT_TRUE(handle.open(::fopen(name.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    handle.close();
+    clip("1 Items (0 Folders, 1 Files)-1-0-abcdefgh.fcl", name + "\r\n", 1);
+    open();
+    EXPECT_EQ(page->PanePaths(), QStringList{file("café.txt")});
+    EXPECT_TRUE(page->lblNotExistingFiles->isHidden());
+    copy([&] { page->CopyFileClipToClipboard(); });
+    EXPECT_EQ(clipboard.files(), QStringList{file("café.txt")});
 }
 
 TEST_F(FileClipsPageTest, ACopyThatCannotOpenTheClipboardSaysSo)
@@ -213,10 +307,29 @@ TEST_F(FileClipsPageTest, ACopyThatCannotOpenTheClipboardSaysSo)
     clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", (file("a.txt") + "\r\n").toUtf8(), 1);
     open();
     clipboard.failNextOpens(5);
-    page->CopyFileClipToClipboard();
+    copy([&] { page->CopyFileClipToClipboard(); });
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, "Clipboard Access Error 3");
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
+}
+
+TEST_F(FileClipsPageTest, CtrlCOnThePaneThatCannotOpenTheClipboardSaysSo)
+{
+    writeTestFile(file("a.txt"), "a");
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", (file("a.txt") + "\r\n").toUtf8(), 1);
+    open();
+    page->FileClipFiles->selectRow(0, false);
+    page->FileClipFiles->itemView()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->FileClipFiles->itemView()->hasFocus(); }, 2000));
+    clipboard.failNextOpens(5);
+    EXPECT_NO_THROW(copy([&] { form->actCopyZoomedImageClipBitmap->trigger(); }));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, "Clipboard Access Error 3");
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::FileDrop));
+
+    copy([&] { form->actCopyZoomedImageClipBitmap->trigger(); });
+    EXPECT_EQ(clipboard.files(), QStringList{file("a.txt")});
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
 }
 
 TEST_F(FileClipsPageTest, SearchesTheClipsInTheirEncodingAndFindsTheNext)
@@ -258,15 +371,77 @@ TEST_F(FileClipsPageTest, RemovingAsksAndWritesOneNewClipOfTheRest)
     EXPECT_EQ(page->FileClipFiles->count(), 3);
 
     dialogs.answers = {platform::DialogButton::Yes};
-    page->mFileClipEditRemove->trigger();
+    edit([&] { page->mFileClipEditRemove->trigger(); });
     EXPECT_EQ(dialogs.shown.last().text,
               "Do you really want to remove the\r\nselected file items from this FileClip?\r\n\r\nNote that the "
               "selected original files will\r\nnot be deleted or affected in any way.");
+    EXPECT_EQ(dialogs.shown.last().buttons, (platform::DialogButtons{platform::DialogButton::Yes, platform::DialogButton::Abort}));
     const QString written = newClip(before);
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF/x/A\r\n/x/c\r\n");
     EXPECT_TRUE(QFileInfo(written).fileName().startsWith("2 Items (0 Folders, 0 Files)-0-0-"));
     EXPECT_TRUE(QFile::exists(clipFolder() + before.first()));
+}
+
+QByteArray manyPaths(int count)
+{
+    QByteArray lines;
+    for (int number = 0; number < count; ++number)
+        lines += "/x/file " + QByteArray::number(100000 + number) + "\r\n";
+    return lines;
+}
+
+TEST_F(FileClipsPageTest, RemovingManyFilesTakesThemOutOfThePaneInOneStep)
+{
+    clip("300 Items (0 Folders, 0 Files)-0-0-abcdefgh.fcl", manyPaths(300), 1);
+    open();
+    ASSERT_EQ(page->FileClipFiles->count(), 300);
+    for (int row = 0; row < 300; row += 3)
+        page->FileClipFiles->selectRow(row, true);
+    QAbstractItemModel* const model = page->FileClipFiles->itemView()->model();
+    QSignalSpy rowsRemoved(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    dialogs.answers = {platform::DialogButton::Yes};
+    page->mFileClipEditRemove->trigger();
+    EXPECT_EQ(page->FileClipFiles->count(), 200);
+    EXPECT_EQ(rowsRemoved.count() + reset.count(), 1);
+    EXPECT_EQ(page->PanePaths().first(), "/x/file 100001");
+}
+
+TEST_F(FileClipsPageTest, ThePaneScrollsToFilesBeyondItsEdge)
+{
+    clip("300 Items (0 Folders, 0 Files)-0-0-abcdefgh.fcl", manyPaths(300), 1);
+    open();
+    form->resize(800, 500);
+    for (QToolButton* view : {page->btnIconView, page->btnReportView}) {
+        view->click();
+        QAbstractItemView* const items = page->FileClipFiles->itemView();
+        EXPECT_NE(items->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << view->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return items->verticalScrollBar()->isVisible(); }, 2000))
+            << view->text().toStdString();
+    }
+}
+
+TEST_F(FileClipsPageTest, ThePanesColumnHeaderChoosesTheColumnsShown)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/x/a\r\n", 1);
+    open();
+    page->btnReportView->click();
+    auto* report = qobject_cast<QTreeView*>(page->FileClipFiles->itemView());
+    ASSERT_NE(report, nullptr);
+    QStringList offered;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* item : menu->actions())
+                offered.append(item->text() + (item->isChecked() ? "+" : "-"));
+            menu->actions().at(2)->trigger();
+            menu->close();
+        }
+    });
+    emit report->header()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(offered, (QStringList{"Name+", "Size+", "Type+", "Date modified+"}));
+    EXPECT_TRUE(report->isColumnHidden(2));
+    EXPECT_FALSE(report->isColumnHidden(3));
 }
 
 TEST_F(FileClipsPageTest, PastedAndAddedFilesAreAppendedWhenNoLineHoldsThem)
@@ -280,7 +455,8 @@ TEST_F(FileClipsPageTest, PastedAndAddedFilesAreAppendedWhenNoLineHoldsThem)
     clipboard.setContent(content);
     // One press of Ctrl+V pastes once.
     page->FileClipFiles->itemView()->setFocus();
-    QTest::keyClick(page->FileClipFiles->itemView(), Qt::Key_V, Qt::ControlModifier);
+    edit([&] { QTest::keyClick(page->FileClipFiles->itemView(), Qt::Key_V, Qt::ControlModifier); });
+    QTest::qWait(50);
     const QString pasted = newClip(before);
     ASSERT_FALSE(pasted.isEmpty()) << clipFiles().join(", ").toStdString();
     EXPECT_EQ(readTestFile(pasted), "\xEF\xBB\xBF/d/a.txt.bak\r\n/d/a.txt\r\n");
@@ -290,8 +466,56 @@ TEST_F(FileClipsPageTest, PastedAndAddedFilesAreAppendedWhenNoLineHoldsThem)
     page->mFileClipEditAdd->trigger();
     EXPECT_EQ(clipFiles().size(), 2);
     page->FileOpenDlg = [] { return QStringList{"/e/z", "/e/y"}; };
-    page->mFileClipEditAdd->trigger();
+    edit([&] { page->mFileClipEditAdd->trigger(); });
     EXPECT_EQ(clipFiles().size(), 3);
+}
+
+TEST_F(FileClipsPageTest, PathsWithALineBreakAreLeftOutOfANewClipWithAWord)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a\r\n", 1);
+    writeTestFile(file("b"), "bb");
+    open();
+    const QStringList before = clipFiles();
+    page->FileOpenDlg = [&] { return QStringList{file("b"), "/e/two\nlines", "/e/carriage\rreturn"}; };
+    edit([&] { page->mFileClipEditAdd->trigger(); });
+    const QString written = newClip(before);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF/d/a\r\n" + file("b").toUtf8() + "\r\n");
+    EXPECT_TRUE(QFileInfo(written).fileName().startsWith("2 Items (0 Folders, 1 Files)-1-2-"))
+        << QFileInfo(written).fileName().toStdString();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Warning);
+    EXPECT_TRUE(dialogs.shown[0].text.endsWith(":\r\n/e/two lines\r\n/e/carriage return")) << dialogs.shown[0].text.toStdString();
+
+    // Nothing left to write: the word alone.
+    page->FileOpenDlg = [] { return QStringList{"/e/only\nthis"}; };
+    page->mFileClipEditAdd->trigger();
+    QTest::qWait(100);
+    EXPECT_EQ(clipFiles().size(), 2);
+    EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
+TEST_F(FileClipsPageTest, ABigFolderIsCountedAwayFromTheWindowAndANewerEditReplacesItsCount)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a\r\n", 1);
+    for (int number = 0; number < 3000; ++number)
+        writeTestFile(file(QStringLiteral("big/%1").arg(number)), "x");
+    open();
+    const QStringList before = clipFiles();
+    QSignalSpy written(page, &FileClipsPage::FileClipWritten);
+    page->FileOpenDlg = [&] { return QStringList{file("big")}; };
+    page->mFileClipEditAdd->trigger();
+    EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::BusyCursor) << "counting";
+    EXPECT_TRUE(written.isEmpty()) << "the count goes on while the window runs";
+    page->FileOpenDlg = [] { return QStringList{"/e/newer"}; };
+    page->mFileClipEditAdd->trigger();
+    ASSERT_TRUE(written.wait(5000));
+    QTest::qWait(200);
+    EXPECT_EQ(written.count(), 1);
+    const QString newer = newClip(before);
+    ASSERT_FALSE(newer.isEmpty()) << clipFiles().join(", ").toStdString();
+    EXPECT_EQ(readTestFile(newer), "\xEF\xBB\xBF/d/a\r\n/e/newer\r\n");
+    EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(FileClipsPageTest, TheEditMenuOffersWhatTheSelectionAllows)

@@ -71,7 +71,7 @@ TEST(RightPress, IsReportedAndNeverHandledByTheList)
 
 TEST(ColumnHeader, TheTextClipListHasNoColumnMenu)
 {
-    for (const char* name : {"JamFileListTextClips", "FileClipFiles"}) {
+    for (const char* name : {"JamFileListTextClips", "JamFileListImageClips"}) {
         TJamFileList list;
         list.setObjectName(name);
         list.setModel(listOf(1, &list));
@@ -86,7 +86,7 @@ TEST(ColumnHeader, TheTextClipListHasNoColumnMenu)
         });
         emit list.header()->customContextMenuRequested(QPoint(5, 5));
         QTest::qWait(100);
-        EXPECT_EQ(menuShown, QByteArray(name) == "FileClipFiles") << name;
+        EXPECT_EQ(menuShown, QByteArray(name) == "JamFileListImageClips") << name;
     }
 }
 

@@ -6,25 +6,45 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
 
-TEST(ClipboardFormats, UriListIsAFileListOnlyWhenAllEntriesAreFiles)
+std::optional<QStringList> pathsOf(const std::optional<FileListEntries>& entries)
 {
-    EXPECT_EQ(filesFromUriList("file:///home/a%20b.txt\r\nfile:///tmp/dir\r\n"),
+    return entries ? std::optional(entries->files) : std::nullopt;
+}
+
+TEST(ClipboardFormats, UriListIsAFileListWhenItNamesLocalFiles)
+{
+    EXPECT_EQ(pathsOf(filesFromUriList("file:///home/a%20b.txt\r\nfile:///tmp/dir\r\n")),
               (QStringList{"/home/a b.txt", "/tmp/dir"}));
-    EXPECT_EQ(filesFromUriList("# comment\nfile:///x\n"), QStringList{"/x"});
+    EXPECT_EQ(pathsOf(filesFromUriList("# comment\nfile:///x\n")), QStringList{"/x"});
     EXPECT_FALSE(filesFromUriList("https://example.com/\r\n").has_value());
-    EXPECT_FALSE(filesFromUriList("file:///x\nhttp://y/\n").has_value());
     EXPECT_FALSE(filesFromUriList("").has_value());
     EXPECT_FALSE(filesFromUriList("\x01\xFF garbage").has_value());
 }
 
+TEST(ClipboardFormats, UriListKeepsEveryLocalNameAndCountsWhatIsNoLocalFile)
+{
+    const std::optional<FileListEntries> mixed = filesFromUriList(
+        "https://example.com/a\r\nfile:///tmp/dir\r\nfile:///tmp/two%0Alines\r\nfile:///tmp/caf%E9\r\n"
+        "file:///tmp/raw\xE9\r\nfile:///tmp/%C3%A4\r\nmailto:x@y\r\n");
+    ASSERT_TRUE(mixed.has_value());
+    EXPECT_EQ(mixed->files, (QStringList{"/tmp/dir", "/tmp/two\nlines", "/tmp/café", "/tmp/rawé", "/tmp/ä"}));
+    EXPECT_EQ(mixed->notLocal, 2);
+}
+
 TEST(ClipboardFormats, GnomeCopiedFiles)
 {
-    EXPECT_EQ(filesFromGnomeCopiedFiles("copy\nfile:///a\nfile:///b"), (QStringList{"/a", "/b"}));
-    EXPECT_EQ(filesFromGnomeCopiedFiles("cut\nfile:///a"), QStringList{"/a"});
+    EXPECT_EQ(pathsOf(filesFromGnomeCopiedFiles("copy\nfile:///a\nfile:///b")), (QStringList{"/a", "/b"}));
+    EXPECT_EQ(pathsOf(filesFromGnomeCopiedFiles("cut\nfile:///a")), QStringList{"/a"});
     EXPECT_FALSE(filesFromGnomeCopiedFiles("file:///a").has_value());
     EXPECT_FALSE(filesFromGnomeCopiedFiles("copy\n").has_value());
 }
@@ -32,7 +52,17 @@ TEST(ClipboardFormats, GnomeCopiedFiles)
 TEST(ClipboardFormats, UriListRoundTrip)
 {
     const QStringList files{"/tmp/with blank", QString::fromUtf8("/tmp/\xC3\xA4#%")};
-    EXPECT_EQ(filesFromUriList(uriListOf(files)), files);
+    EXPECT_EQ(pathsOf(filesFromUriList(uriListOf(files))), files);
+}
+
+TEST(ClipboardFormats, AUriListNamesAFileWhoseNameIsNotUtf8ByItsBytes)
+{
+    QTemporaryDir folder;
+    const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xE9";
+    ASSERT_EQ(::close(::open(name.constData(), O_CREAT | O_WRONLY, 0600)), 0);
+    const QString path = folder.path() + "/café";
+    EXPECT_EQ(uriListOf({path}), "file://" + name.toPercentEncoding("/") + "\r\n");
+    EXPECT_EQ(pathsOf(filesFromUriList(uriListOf({path}))), QStringList{path});
 }
 
 TEST(ClipboardFormats, RasterTargetsInReadingOrder)

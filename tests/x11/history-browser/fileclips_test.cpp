@@ -5,9 +5,12 @@
 
 #include "tests/support/privateruntimefolder.h"
 #include "tests/support/testfiles.h"
+#include "common/browsercommands.h"
+#include "tests/x11/support/responsiveness.h"
 #include "tests/x11/support/screenshot.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QThread>
 #include <QUrl>
@@ -181,6 +184,22 @@ TEST_F(FileClips, ExploreShowsTheClipsFilesInTheFileManagerOnTheSessionBus)
     EXPECT_TRUE(bus.waitForExit(5000).has_value());
 }
 
+int redPixelsOf(const BrowserSession& session)
+{
+    const auto window = session.browserWindow();
+    const auto picture = window ? x11test::screenshot(session.server(), *window) : std::nullopt;
+    int red = 0;
+    if (picture) {
+        for (int y = 0; y < picture->height(); ++y) {
+            for (int x = 0; x < picture->width(); ++x) {
+                const QColor colour = picture->pixelColor(x, y);
+                red += colour.red() > 200 && colour.green() < 80 && colour.blue() < 80;
+            }
+        }
+    }
+    return red;
+}
+
 TEST_F(FileClips, AMissingFileIsDrawnInRed)
 {
     writeFiles({"here.txt"});
@@ -188,23 +207,35 @@ TEST_F(FileClips, AMissingFileIsDrawnInRed)
               (file("here.txt") + "\r\n" + file("gone.txt") + "\r\n").toUtf8(), 2);
     writeClip("1 Items (0 Folders, 1 Files)-1-8-bbbbbbbb.fcl", (file("here.txt") + "\r\n").toUtf8(), 1);
     openOnTheList();
-    const auto redPixels = [&] {
-        const auto window = session.browserWindow();
-        const auto picture = window ? x11test::screenshot(session.server(), *window) : std::nullopt;
-        int red = 0;
-        if (picture) {
-            for (int y = 0; y < picture->height(); ++y) {
-                for (int x = 0; x < picture->width(); ++x) {
-                    const QColor colour = picture->pixelColor(x, y);
-                    red += colour.red() > 200 && colour.green() < 80 && colour.blue() < 80;
-                }
-            }
-        }
-        return red;
-    };
+    const auto redPixels = [&] { return redPixelsOf(session); };
     EXPECT_TRUE(x11test::waitUntil([&] { return redPixels() > 10; }, 5000, 200));
     keys({"Down"});
     EXPECT_TRUE(x11test::waitUntil([&] { return redPixels() == 0; }, 5000, 200));
+}
+
+TEST_F(FileClips, ATemporaryListOf60000FilesIsShownWhileTheWindowAnswers)
+{
+    openOnTheList();
+    const auto window = session.browserWindow();
+    ASSERT_TRUE(window);
+    QByteArray lines;
+    for (int number = 0; number < 60000; ++number)
+        lines += (file(QStringLiteral("gone %1.txt").arg(number))).toUtf8() + "\r\n";
+    const QString list = session.folder() + "temporary.fcl";
+    writeTestFile(list, lines);
+    x11test::ResponsivenessProbe probe(session.server(), *window);
+    ASSERT_TRUE(probe.probing());
+    QElapsedTimer answered;
+    answered.start();
+    EXPECT_TRUE(session.sendCommand(BrowserCommands::ShowTempFilesClipText(list)).has_value());
+    const qint64 answerMs = answered.elapsed();
+    // Missing files are drawn in red once the list is shown.
+    EXPECT_TRUE(x11test::waitUntil([&] { return redPixelsOf(session) > 10; }, 30000, 200));
+    std::printf("[ figures ] answered after %lld ms; the window's longest silence %lld ms\n",
+                static_cast<long long>(answerMs), static_cast<long long>(probe.longestGap().count()));
+    EXPECT_LT(answerMs, 250);
+    EXPECT_LT(probe.longestGap().count(), 250);
+    EXPECT_GT(probe.answers(), 0);
 }
 
 TEST_F(FileClips, RemoveWithYesWritesExactlyOneNewClipAndKeepsTheOld)
