@@ -119,16 +119,23 @@ TEST_F(WindowKeys, CtrlCInTheFilePaneCopiesTheExistingFilesWithTheirNamesWhole)
     pane->addFiles({withBlank, programFolder() + "gone.txt", folder});
     onPage(form->pageFileClips, pane->itemView());
 
-    press(Qt::Key_C, Qt::ControlModifier);  // nothing selected: nothing copied
+    // Which files exist is looked at away from the window.
+    QSignalSpy checked(form->pageFileClips, &FileClipsPage::ExistingPathsChecked);
+    const auto copyAndWait = [&] {
+        const int before = checked.count();
+        press(Qt::Key_C, Qt::ControlModifier);
+        return QTest::qWaitFor([&] { return checked.count() > before; }, 5000);
+    };
+    ASSERT_TRUE(copyAndWait());  // nothing selected: nothing copied
     EXPECT_EQ(clipboard.openCount(), 0);
 
     pane->selectRow(1, false);
-    press(Qt::Key_C, Qt::ControlModifier);  // only a missing file: nothing copied
+    ASSERT_TRUE(copyAndWait());  // only a missing file: nothing copied
     EXPECT_EQ(clipboard.openCount(), 0);
 
     pane->selectRow(2, true);
     pane->selectRow(0, true);
-    press(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(copyAndWait());
     EXPECT_EQ(clipboard.files(), (QStringList{folder, withBlank}));
     EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
     EXPECT_EQ(clipboard.openSessions(), 0);
