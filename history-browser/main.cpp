@@ -4,6 +4,7 @@
 #include "platform/clipboard/systemclipboard.h"
 #include "platform/memory/heaptrim.h"
 #include "platform/messaging/singleinstance.h"
+#include "richtext/documentdisposal.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     platform::returnBigBlocksWhenFreed();
     QApplication application(argc, argv);
+    const richtext::DisposalsEndBeforeTheApplication disposals;
     QApplication::setApplicationName(QStringLiteral("Orbek"));
     // The window goes into the tray and comes back: only its own close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -6,6 +6,7 @@
 #include "common/urlscan.h"
 #include "platform/app/terminating.h"
 #include "richtext/clipboardcontent.h"
+#include "richtext/documentdisposal.h"
 #include "richtext/rtfreader.h"
 
 #include <QFile>

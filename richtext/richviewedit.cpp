@@ -1,6 +1,7 @@
 #include "richtext/richviewedit.h"
 
 #include "richtext/clipboardcontent.h"
+#include "richtext/documentdisposal.h"
 #include "richtext/documenttext.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
@@ -18,7 +19,6 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
-#include <thread>
 #include <utility>
 
 namespace richtext {
@@ -68,17 +68,6 @@ RenderedDocument renderDocument(Document model, const std::function<bool()>& can
     rendered.model = std::move(model);
     rendered.view = std::move(view);
     return rendered;
-}
-
-void disposeOfDocument(QTextDocument* document, Document model)
-{
-    document->setParent(nullptr);
-    // An object of no thread may be deleted on any.
-    document->moveToThread(nullptr);
-    std::thread([document, model = std::move(model)]() mutable {
-        delete document;
-        model = Document();
-    }).detach();
 }
 
 int ZoomDevice::metric(PaintDeviceMetric metric) const

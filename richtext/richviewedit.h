@@ -27,12 +27,6 @@ struct RenderedDocument {
 // may call it. cancelled, asked while it renders, leaves the view null.
 RenderedDocument renderDocument(Document model, const std::function<bool()>& cancelled = {});
 
-// Frees a QTextDocument, and the model it showed, on a thread of its own: a document
-// of many megabytes takes seconds to free, which no window should wait for. (Handing
-// the memory back to the system with malloc_trim would hold the allocator's lock for
-// up to a second, and the window with it.)
-void disposeOfDocument(QTextDocument* document, Document model = {});
-
 // A paint device that only reports a resolution: laying the document out for it
 // scales text, pictures and lengths, which is how the editor zooms.
 class ZoomDevice : public QPaintDevice {

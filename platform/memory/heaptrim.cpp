@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
@@ -22,7 +23,10 @@ void trimHeapWhenQuiet(int quietMs)
             return;
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, [] { ::malloc_trim(0); });
+        // The trim walks the whole heap, which takes up to a tenth of a second after
+        // a big clip: beside the window, which waits only if it allocates meanwhile.
+        QObject::connect(timer, &QTimer::timeout,
+                         [] { QThreadPool::globalInstance()->start([] { ::malloc_trim(0); }); });
     }
     timer->start(quietMs);
 }

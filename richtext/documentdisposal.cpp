@@ -1,0 +1,110 @@
+#include "richtext/documentdisposal.h"
+
+#include <QTextDocument>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace richtext {
+namespace {
+
+struct GivenUp {
+    std::unique_ptr<QTextDocument> document;
+    Document model;
+};
+
+class DisposalThread {
+public:
+    static DisposalThread& instance()
+    {
+        static DisposalThread disposals;
+        return disposals;
+    }
+
+    ~DisposalThread() { end(); }
+
+    void add(std::unique_ptr<GivenUp> givenUp)
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_) {
+            static_cast<void>(givenUp.release());  // the program is ending: the system takes it back
+            return;
+        }
+        waiting_.push_back(std::move(givenUp));
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
+        changed_.notify_all();
+    }
+
+    void end()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ended_ = true;
+            for (auto& givenUp : waiting_)
+                static_cast<void>(givenUp.release());
+            waiting_.clear();
+            changed_.notify_all();
+        }
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    void waitUntilIdle()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_.empty() && !freeing_; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return ended_ || !waiting_.empty(); });
+            if (waiting_.empty())
+                return;
+            std::unique_ptr<GivenUp> next = std::move(waiting_.front());
+            waiting_.pop_front();
+            freeing_ = true;
+            lock.unlock();
+            next.reset();
+            lock.lock();
+            freeing_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<GivenUp>> waiting_;
+    bool freeing_ = false;
+    bool ended_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+void disposeOfDocument(QTextDocument* document, Document model)
+{
+    document->setParent(nullptr);
+    // An object of no thread may be deleted on any.
+    document->moveToThread(nullptr);
+    DisposalThread::instance().add(std::make_unique<GivenUp>(GivenUp{std::unique_ptr<QTextDocument>(document),
+                                                                     std::move(model)}));
+}
+
+DisposalsEndBeforeTheApplication::~DisposalsEndBeforeTheApplication()
+{
+    DisposalThread::instance().end();
+}
+
+void waitForDisposals()
+{
+    DisposalThread::instance().waitUntilIdle();
+}
+
+}  // namespace richtext
