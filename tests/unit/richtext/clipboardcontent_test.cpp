@@ -48,21 +48,21 @@ TEST_P(ClipboardSourceTest, TakesNativeThenRtfThenText)
 INSTANTIATE_TEST_SUITE_P(
     Order, ClipboardSourceTest,
     ::testing::Values(
-        SourceCase{"native_first", {QStringLiteral("text"), rtfOf("rtf"), nativeOf("native"), {}, {}, false},
+        SourceCase{"native_first", {QStringLiteral("text"), rtfOf("rtf"), nativeOf("native"), {}, {}, false, {}},
                    "\"native\"#0"},
-        SourceCase{"rtf_second", {QStringLiteral("text"), rtfOf("rtf"), std::nullopt, {}, {}, false}, "\"rtf\"#0"},
-        SourceCase{"damaged_native_falls_back", {QStringLiteral("text"), std::nullopt, QByteArray("junk"), {}, {}, false},
+        SourceCase{"rtf_second", {QStringLiteral("text"), rtfOf("rtf"), std::nullopt, {}, {}, false, {}}, "\"rtf\"#0"},
+        SourceCase{"damaged_native_falls_back", {QStringLiteral("text"), std::nullopt, QByteArray("junk"), {}, {}, false, {}},
                    "\"text\"#0"},
-        SourceCase{"not_rtf_falls_back", {QStringLiteral("text"), QByteArray("no rtf"), std::nullopt, {}, {}, false},
+        SourceCase{"not_rtf_falls_back", {QStringLiteral("text"), QByteArray("no rtf"), std::nullopt, {}, {}, false, {}},
                    "\"text\"#0"},
         SourceCase{"rtf_without_content_falls_back",
-                   {QStringLiteral("hello"), QByteArray("{\\rtf1{\\*\\htmltag <p>hello</p>}}"), std::nullopt, {}, {}, false},
+                   {QStringLiteral("hello"), QByteArray("{\\rtf1{\\*\\htmltag <p>hello</p>}}"), std::nullopt, {}, {}, false, {}},
                    "\"hello\"#0"},
         SourceCase{"native_without_content_falls_back",
-                   {QStringLiteral("text"), rtfOf("rtf"), saveNative(Document()), {}, {}, false}, "\"rtf\"#0"},
-        SourceCase{"lines_become_paragraphs", {QStringLiteral("a\r\nb\nc\rd\u2028e\n"), {}, {}, {}, {}, false},
+                   {QStringLiteral("text"), rtfOf("rtf"), saveNative(Document()), {}, {}, false, {}}, "\"rtf\"#0"},
+        SourceCase{"lines_become_paragraphs", {QStringLiteral("a\r\nb\nc\rd\u2028e\n"), {}, {}, {}, {}, false, {}},
                    "\"a\"#0 | \"b\"#0 | \"c\"#0 | \"d\"#0 / \"e\"#0 | \"\"#0"},
-        SourceCase{"empty_text", {QString(), {}, {}, {}, {}, false}, ""},
+        SourceCase{"empty_text", {QString(), {}, {}, {}, {}, false, {}}, ""},
         SourceCase{"nothing", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -72,7 +72,7 @@ TEST(ClipboardContent, TheSameContentPastedTwiceGivesTheSameBytes)
     clipboard.setContent({std::nullopt,
                           QByteArray("{\\rtf1{\\fonttbl{\\f0 Times;}}\\f0 Hello {\\b bold} "
                                      "{\\field{\\*\\fldinst HYPERLINK \"http://a.b\"}{\\fldrslt link}}}"),
-                          std::nullopt, {}, {}, false});
+                          std::nullopt, {}, {}, false, {}});
     Document first;
     Document second;
     ASSERT_TRUE(insertFromClipboard(first, clipboard));

@@ -209,7 +209,7 @@ protected:
 
 TEST_F(RichViewEditTest, PasteThrowsBeforeAnythingWhenTheClipboardCannotBeOpened)
 {
-    clipboard.setContent({QStringLiteral("text"), {}, {}, {}, {}, false});
+    clipboard.setContent({QStringLiteral("text"), {}, {}, {}, {}, false, {}});
     clipboard.failNextOpens(1);
     bool asked = false;
     QObject::connect(&editor, &RichViewEdit::pasting, [&](bool&) { asked = true; });
@@ -221,7 +221,7 @@ TEST_F(RichViewEditTest, PasteThrowsBeforeAnythingWhenTheClipboardCannotBeOpened
 
 TEST_F(RichViewEditTest, PasteAsksFirstAndRaisesTheChangeInside)
 {
-    clipboard.setContent({QStringLiteral("plain www.a.com"), {}, {}, {}, {}, false});
+    clipboard.setContent({QStringLiteral("plain www.a.com"), {}, {}, {}, {}, false, {}});
     QString seenInsideChange;
     QObject::connect(&editor, &RichViewEdit::changed, [&] {
         seenInsideChange = dumpItems(editor.richDocument().items);
@@ -241,7 +241,7 @@ TEST_F(RichViewEditTest, PasteAsksFirstAndRaisesTheChangeInside)
 
 TEST_F(RichViewEditTest, PasteDeclinedOrFailingInsertsNothing)
 {
-    clipboard.setContent({QStringLiteral("text"), {}, {}, {}, {}, false});
+    clipboard.setContent({QStringLiteral("text"), {}, {}, {}, {}, false, {}});
     auto decline = QObject::connect(&editor, &RichViewEdit::pasting, [](bool& doDefault) { doDefault = false; });
     EXPECT_FALSE(editor.paste(clipboard));
     QObject::disconnect(decline);
@@ -280,7 +280,7 @@ TEST(RichViewEditMimeData, ARichFormWithoutContentHidesNoText)
 TEST_F(RichViewEditTest, TheSameDocumentPastedTwiceGivesTheSameNativeBytes)
 {
     const QByteArray rtf = fixture("libreoffice.rtf");
-    clipboard.setContent({std::nullopt, rtf, {}, {}, {}, false});
+    clipboard.setContent({std::nullopt, rtf, {}, {}, {}, false, {}});
     auto pastedBytes = [&] {
         editor.clear();
         editor.deleteUnusedStyles();
@@ -316,7 +316,7 @@ TEST_F(RichViewEditTest, NativeFormTravelsThroughTheClipboardWithItsStyles)
 TEST_F(RichViewEditTest, CopyAsPlainTextAndNothingWithoutASelection)
 {
     editor.setRichDocument(documentOf({{{"one", 0}}, {{"two", 0}}}));
-    clipboard.setContent({QStringLiteral("before"), {}, {}, {}, {}, false});
+    clipboard.setContent({QStringLiteral("before"), {}, {}, {}, {}, false, {}});
     EXPECT_FALSE(editor.copySelection(clipboard, false));
     EXPECT_EQ(clipboard.text(), QStringLiteral("before"));
 
@@ -407,7 +407,7 @@ TEST_F(RichViewEditTest, PlainTextFiles)
 
 TEST_F(RichViewEditTest, ClearKeepsTheStylesUntilUnusedOnesAreDeleted)
 {
-    clipboard.setContent({std::nullopt, QByteArray("{\\rtf1 {\\b bold} plain}"), {}, {}, {}, false});
+    clipboard.setContent({std::nullopt, QByteArray("{\\rtf1 {\\b bold} plain}"), {}, {}, {}, false, {}});
     ASSERT_TRUE(editor.paste(clipboard));
     EXPECT_EQ(editor.richDocument().styles.textStyleCount(), 3);
     editor.clear();
@@ -487,7 +487,7 @@ TEST_F(RichViewEditTest, AViewerShowsTheStartOfABigDocumentAndKeepsAllOfIt)
 {
     editor.setDisplayLimit(100);
     const QString line = QStringLiteral("twenty characters ..");
-    clipboard.setContent({line.repeated(1000), {}, {}, {}, {}, false});
+    clipboard.setContent({line.repeated(1000), {}, {}, {}, {}, false, {}});
     ASSERT_TRUE(editor.paste(clipboard));
     EXPECT_EQ(editor.richDocument().items.size(), 1);
     EXPECT_EQ(editor.richDocument().items[0].text()->text.size(), 20000);
@@ -495,7 +495,7 @@ TEST_F(RichViewEditTest, AViewerShowsTheStartOfABigDocumentAndKeepsAllOfIt)
     EXPECT_LE(editor.document()->characterCount(), 101);
     EXPECT_EQ(changes, 1);
 
-    clipboard.setContent({line, {}, {}, {}, {}, false});
+    clipboard.setContent({line, {}, {}, {}, {}, false, {}});
     editor.clear();
     ASSERT_TRUE(editor.paste(clipboard));
     EXPECT_TRUE(editor.showsWholeDocument());
