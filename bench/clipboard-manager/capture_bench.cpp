@@ -94,22 +94,6 @@ QMimeData* noisePng(int round)
     return data;
 }
 
-// User and system processor time of a process so far, in milliseconds.
-double processorTime(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    // The fields after the command name, which may hold blanks, start after its ")".
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    // utime and stime are the 14th and 15th fields of the whole line.
-    const double ticks = fields[11].toDouble() + fields[12].toDouble();
-    return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
-}
-
 double percentile(QList<double> values, double share)
 {
     std::sort(values.begin(), values.end());

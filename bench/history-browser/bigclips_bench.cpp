@@ -54,19 +54,6 @@ qint64 residentKilobytes(qint64 pid)
     return 0;
 }
 
-// User and system processor time of the process, in milliseconds.
-double processorMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    // The fields after the command name, which may hold blanks, in brackets.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
-}
-
 // Clipboard content that counts how often another program fetched it.
 class CountedContent : public QMimeData {
 public:
@@ -228,11 +215,11 @@ int main(int argc, char** argv)
 
     // Clips that Orbek does not use.
     constexpr int texts = 4;
-    double processorBefore = processorMs(orbek);
+    double processorBefore = processorTime(orbek);
     int handedBefore = handedOver;
     for (int round = 0; round < texts; ++round)
         copy(textOfSize(5 << 20, round), {});
-    const double processorPerText = (processorMs(orbek) - processorBefore) / texts;
+    const double processorPerText = (processorTime(orbek) - processorBefore) / texts;
     const double handedPerText = double(handedOver - handedBefore) / texts;
     memoryLine("right after four 5 MB texts", residentKilobytes(vostrel), residentKilobytes(orbek));
     smallClipAndQuiet();
@@ -242,11 +229,11 @@ int main(int argc, char** argv)
     std::optional<x11test::ResponsivenessProbe> vostrelProbe;
     if (vostrelWindow)
         vostrelProbe.emplace(session.server(), *vostrelWindow);
-    processorBefore = processorMs(orbek);
+    processorBefore = processorTime(orbek);
     handedBefore = handedOver;
     for (int round = 0; round < pictures; ++round)
         copy({}, photo(4000, 3000, 11 + round));
-    const double processorPerPicture = (processorMs(orbek) - processorBefore) / pictures;
+    const double processorPerPicture = (processorTime(orbek) - processorBefore) / pictures;
     const qint64 vostrelStall = vostrelProbe && vostrelProbe->probing() ? vostrelProbe->longestGap().count() : -1;
     vostrelProbe.reset();
     const double handedPerPicture = double(handedOver - handedBefore) / pictures;

@@ -77,3 +77,7 @@ private:
     QList<std::shared_ptr<x11test::Program>> owners_;
     int copies_ = 0;
 };
+
+// User and system processor time of a process so far, in milliseconds; 0 when it
+// cannot be read.
+double processorTime(qint64 pid);
