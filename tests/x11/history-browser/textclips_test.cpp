@@ -133,14 +133,16 @@ std::optional<QString> clipboard(const BrowserSession& session, const QString& t
 // holds the text: the clip is then listed, selected and shown in the editor.
 bool waitForSelectedClip(const BrowserSession& session, const QString& text)
 {
-    const auto window = session.browserWindow();
-    return window && x11test::waitUntil(
-                         [&] {
-                             return xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})
-                                    && key(session, QStringLiteral("ctrl+c"))
-                                    && clipboard(session, QStringLiteral("UTF8_STRING")).value_or("").contains(text);
-                         },
-                         10000, 300);
+    // The window is looked for at each try: one search of a busy X server can come
+    // back empty.
+    return x11test::waitUntil(
+        [&] {
+            const auto window = session.browserWindow();
+            return window && xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})
+                   && key(session, QStringLiteral("ctrl+c"))
+                   && clipboard(session, QStringLiteral("UTF8_STRING")).value_or("").contains(text);
+        },
+        10000, 300);
 }
 
 // What the clipboard offers now in a target.
@@ -247,8 +249,8 @@ TEST(TextClipsBesideTheClipboardManager, F5WorksAtOnceAndCopyTakesTheUnsavedEdit
 
     // No click: the window takes the keys, its list of the newest clips too. The
     // listing may still run when the first F5 comes.
-    const auto window = browser.browserWindow();
-    ASSERT_TRUE(window);
+    std::optional<QString> window;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (window = browser.browserWindow()).has_value(); }));
     ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *window}));
     EXPECT_TRUE(x11test::waitUntil(
         [&] {
