@@ -278,11 +278,7 @@ void TformMain::RichViewEditPaste(bool& DoDefault)
     if (PictureOnClipboard()) {
         // The bitmap file image of a large picture is large: it is kept only while
         // this clip is taken in.
-        const auto releaseBitmapFileImage = qScopeGuard([this] {
-            BitmapCache.clear();
-            BitmapCacheDigest.clear();
-            PngCache.clear();
-        });
+        const auto releaseFileImages = qScopeGuard([this] { ReleasePictureFileImages(); });
         lblClipboardViewType->raise();
         S.LastFileListText.clear();
         S.LastPastedTextDigest.clear();
@@ -408,6 +404,11 @@ void TformMain::ReleasePicture()
     // is on view.
     PastedPicture = QImage();
     imgImage->setPicture(QImage());
+    ReleasePictureFileImages();
+}
+
+void TformMain::ReleasePictureFileImages()
+{
     BitmapCache.clear();
     BitmapCacheDigest.clear();
     PngCache.clear();

@@ -138,6 +138,8 @@ private:
     void OpenClipboardWithRetry();
     // Frees the picture of the clip before, once a clip of another kind is shown.
     void ReleasePicture();
+    // Frees the file images made of a picture: a big picture's are big.
+    void ReleasePictureFileImages();
     bool PictureChanged();
     QString BitmapMd5Hex(const QImage& bitmap) const;
     const QByteArray& BitmapFileImage(const QImage& bitmap) const;

@@ -180,7 +180,8 @@ private:
     void mFileClipEditRemoveClick();
     void ExploreSelectedFiles();
     void AddFilesToFileClip(const QStringList& paths, int row);
-    void WriteFileClip(const QStringList& paths);
+    void WriteFileClip(const QString& clipFile, const QStringList& paths);
+    std::optional<QStringList> PendingEditOf(const QString& clipFile) const;
     void StartFileClipWrite(const QStringList& paths, const VostrelCommon::FileListCount& counted);
     void SetStatusText(const QString& text);
 
@@ -205,4 +206,11 @@ private:
     FileClipWork::CancelFlag searchCancel_;
     FileClipWork::CancelFlag sizeCancel_;
     FileClipWork::CancelFlag countCancel_;
+    // The edit not yet written, which a newer edit replaces: what the newer one
+    // builds on, for the clip file on disk does not hold it yet.
+    struct PendingEdit {
+        QString clipFile;
+        QStringList paths;
+    };
+    std::optional<PendingEdit> pendingEdit_;
 };

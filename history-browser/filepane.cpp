@@ -285,9 +285,17 @@ void FileClipsPage::mFileClipEditRemoveClick()
                               {platform::DialogButton::Yes, platform::DialogButton::Abort})
         != platform::DialogButton::Yes)
         return;
+    const QString clipFile = SelectedFileClipFile();
+    const QStringList removed = SelectedPanePaths();
     FileClipFiles->removeRows(selected);
-    if (FileClipFiles->count() > 0)
-        WriteFileClip(PanePaths());
+    if (FileClipFiles->count() == 0)
+        return;
+    // The pane does not show an edit still counting its files; the rows removed
+    // from it are taken out of that edit.
+    if (const std::optional<QStringList> pending = PendingEditOf(clipFile))
+        WriteFileClip(clipFile, FilePaneTexts::PathsLeftAfterRemoving(*pending, removed));
+    else
+        WriteFileClip(clipFile, PanePaths());
 }
 
 void FileClipsPage::ExploreSelectedFiles()
@@ -310,14 +318,14 @@ void FileClipsPage::AddFilesToFileClip(const QStringList& paths, int row)
     const QString clipFile = ClipFilePath(model_->row(row));
     if (paths.isEmpty() || clipFile.isEmpty() || !QFileInfo::exists(clipFile))
         return;
-    QStringList existing;
-    bool read = false;
-    platform::reportErrors([&] {
-        existing = ClipFiles::ReadFileClipPaths(clipFile);
-        read = true;
-    });
-    if (!read)
-        return;
+    // An edit of this clip that is not written yet is what this one adds to: the
+    // clip on disk does not hold it, and this edit replaces it.
+    std::optional<QStringList> existing = PendingEditOf(clipFile);
+    if (!existing) {
+        platform::reportErrors([&] { existing = ClipFiles::ReadFileClipPaths(clipFile); });
+        if (!existing)
+            return;
+    }
     // A clip holds one path a line: what a path with a line break would write
     // is not that path.
     QStringList storable;
@@ -326,12 +334,19 @@ void FileClipsPage::AddFilesToFileClip(const QStringList& paths, int row)
         (ClipFiles::IsStorableFileClipPath(path) ? storable : leftOut).append(path);
     if (!leftOut.isEmpty())
         platform::showWarning(FilePaneTexts::LeftOutPathsText(leftOut));
-    const QStringList added = FilePaneTexts::PathsToAdd(existing, storable);
+    const QStringList added = FilePaneTexts::PathsToAdd(*existing, storable);
     if (!added.isEmpty())
-        WriteFileClip(existing + added);
+        WriteFileClip(clipFile, *existing + added);
 }
 
-void FileClipsPage::WriteFileClip(const QStringList& paths)
+std::optional<QStringList> FileClipsPage::PendingEditOf(const QString& clipFile) const
+{
+    if (pendingEdit_ && pendingEdit_->clipFile == clipFile)
+        return pendingEdit_->paths;
+    return std::nullopt;
+}
+
+void FileClipsPage::WriteFileClip(const QString& clipFile, const QStringList& paths)
 {
     if (!form_)
         return;
@@ -342,6 +357,7 @@ void FileClipsPage::WriteFileClip(const QStringList& paths)
     countCancel_ = FileClipWork::NewCancelFlag();
     const FileClipWork::CancelFlag cancelled = countCancel_;
     const int generation = ++editGeneration_;
+    pendingEdit_ = PendingEdit{clipFile, paths};
     counting_ = true;
     ShowBusyState();
     FileClipWork::RunInBackground<VostrelCommon::FileListCount>(
@@ -370,6 +386,7 @@ void FileClipsPage::StartFileClipWrite(const QStringList& paths, const VostrelCo
         },
         [this, generation](const QString& error) {
             if (generation == editGeneration_) {
+                pendingEdit_.reset();
                 counting_ = false;
                 ShowBusyState();
             }

@@ -102,4 +102,11 @@ QStringList PathsToAdd(const QStringList& existingLines, const QStringList& adde
     return result;
 }
 
+QStringList PathsLeftAfterRemoving(QStringList paths, const QStringList& removed)
+{
+    for (const QString& path : removed)
+        paths.removeOne(path);
+    return paths;
+}
+
 }  // namespace FilePaneTexts

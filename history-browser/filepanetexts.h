@@ -44,4 +44,8 @@ QStringList ExistingPaths(const QStringList& paths);
 // are empty or only blanks name no file and are left out.
 QStringList PathsToAdd(const QStringList& existingLines, const QStringList& added);
 
+// The paths without the removed ones: each removed path takes out one line that
+// is equal to it, the first, so that a path listed twice and removed once stays.
+QStringList PathsLeftAfterRemoving(QStringList paths, const QStringList& removed);
+
 }  // namespace FilePaneTexts

@@ -265,6 +265,21 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"blank paths name nothing", {"/a"}, {"", "  "}, {}},
         AddCase{"order kept", {}, {"/z", "/a"}, {"/z", "/a"}}));
 
+TEST(PathsLeftAfterRemoving, TakeOutOneEqualLineForEachRemovedPath)
+{
+    const struct {
+        const char* name;
+        QStringList paths, removed, expected;
+    } cases[] = {
+        {"order kept", {"/c", "/a", "/b"}, {"/a"}, {"/c", "/b"}},
+        {"a path listed twice and removed once stays once", {"/a", "/b", "/a"}, {"/a"}, {"/b", "/a"}},
+        {"case counts", {"/a", "/A"}, {"/A"}, {"/a"}},
+        {"a path not held changes nothing", {"/a"}, {"/z"}, {"/a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilePaneTexts::PathsLeftAfterRemoving(c.paths, c.removed), c.expected) << c.name;
+}
+
 // ---- Sizes of a selection ----
 
 TEST(SelectionSizes, FollowNoLinksAndPassOverWhatCannotBeRead)

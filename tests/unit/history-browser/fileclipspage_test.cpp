@@ -495,7 +495,7 @@ TEST_F(FileClipsPageTest, PathsWithALineBreakAreLeftOutOfANewClipWithAWord)
     EXPECT_EQ(dialogs.shown.size(), 2);
 }
 
-TEST_F(FileClipsPageTest, ABigFolderIsCountedAwayFromTheWindowAndANewerEditReplacesItsCount)
+TEST_F(FileClipsPageTest, ABigFolderIsCountedAwayFromTheWindowAndANewerEditReplacesItsCountKeepingIt)
 {
     clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a\r\n", 1);
     for (int number = 0; number < 3000; ++number)
@@ -514,8 +514,38 @@ TEST_F(FileClipsPageTest, ABigFolderIsCountedAwayFromTheWindowAndANewerEditRepla
     EXPECT_EQ(written.count(), 1);
     const QString newer = newClip(before);
     ASSERT_FALSE(newer.isEmpty()) << clipFiles().join(", ").toStdString();
-    EXPECT_EQ(readTestFile(newer), "\xEF\xBB\xBF/d/a\r\n/e/newer\r\n");
+    EXPECT_EQ(readTestFile(newer), "\xEF\xBB\xBF/d/a\r\n" + file("big").toUtf8() + "\r\n/e/newer\r\n");
     EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(FileClipsPageTest, FilesAddedWhileARemovalStillCountsKeepTheRemovedRowsOut)
+{
+    for (int number = 0; number < 3000; ++number)
+        writeTestFile(file(QStringLiteral("big/%1").arg(number)), "x");
+    clip("2 Items (1 Folders, 3000 Files)-3000-3001-abcdefgh.fcl", "/d/a\r\n/d/b\r\n" + file("big").toUtf8() + "\r\n", 1);
+    open();
+    const QStringList before = clipFiles();
+    const qsizetype removedRow = page->PanePaths().indexOf("/d/a");
+    ASSERT_GE(removedRow, 0);
+    page->FileClipFiles->selectRow(int(removedRow), false);
+    QSignalSpy written(page, &FileClipsPage::FileClipWritten);
+    dialogs.answers = {platform::DialogButton::Yes};
+    page->mFileClipEditRemove->trigger();
+    EXPECT_TRUE(written.isEmpty()) << "the removal still counts the big folder";
+    page->FileOpenDlg = [] { return QStringList{"/e/newer"}; };
+    page->mFileClipEditAdd->trigger();
+    ASSERT_TRUE(written.wait(5000));
+    QTest::qWait(200);
+    EXPECT_EQ(written.count(), 1);
+    const QString newer = newClip(before);
+    ASSERT_FALSE(newer.isEmpty()) << clipFiles().join(", ").toStdString();
+    const QByteArray content = readTestFile(newer);
+    ASSERT_TRUE(content.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(content.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_FALSE(lines.contains("/d/a")) << lines.join(", ").toStdString();
+    EXPECT_TRUE(lines.contains("/d/b")) << lines.join(", ").toStdString();
+    EXPECT_TRUE(lines.contains(file("big"))) << lines.join(", ").toStdString();
+    EXPECT_EQ(lines.last(), "/e/newer");
 }
 
 TEST_F(FileClipsPageTest, TheEditMenuOffersWhatTheSelectionAllows)

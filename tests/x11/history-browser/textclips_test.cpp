@@ -2,6 +2,7 @@
 // X server of their own: clips that arrive, the copy back, deleting and the purge.
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
+#include "tests/x11/support/screenshot.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -85,20 +86,63 @@ std::optional<QString> openCaptionDialog(const BrowserSession& session)
     return dialog;
 }
 
+// What the caption dialog shows below its caption field (the clip's source, size,
+// time and counts), once it has settled: two looks in a row alike.
+std::optional<QImage> captionDialogDetails(const BrowserSession& session, const QString& dialog)
+{
+    std::optional<QImage> last;
+    std::optional<QImage> settled;
+    x11test::waitUntil(
+        [&] {
+            std::optional<QImage> shot = x11test::screenshot(session.server(), dialog);
+            if (shot)
+                *shot = shot->copy(0, shot->height() / 3, shot->width(), shot->height() - shot->height() / 3);
+            if (shot && last && *shot == *last)
+                settled = shot;
+            last = shot;
+            return settled.has_value();
+        },
+        5000, 100);
+    return settled;
+}
+
+// Closes the caption dialog without a change.
+bool closeCaptionDialog(const BrowserSession& session)
+{
+    return key(session, QStringLiteral("Escape")) && x11test::waitUntil([&] {
+               return !session.browserWindowNamed(QStringLiteral("Vostrel - Edit TextClip Caption")).has_value();
+           });
+}
+
+// Opens the caption dialog of the first row again and again until what it shows
+// below the caption differs from the details given.
+bool waitForCaptionDialogDetailsOtherThan(const BrowserSession& session, const QImage& details)
+{
+    return x11test::waitUntil(
+        [&] {
+            const auto dialog = openCaptionDialog(session);
+            const auto shown = dialog ? captionDialogDetails(session, *dialog) : std::nullopt;
+            return closeCaptionDialog(session) && shown && *shown != details;
+        },
+        15000, 200);
+}
+
 std::optional<QString> clipboard(const BrowserSession& session, const QString& target);
 
 // Copies the selected clip from the list (which has the keys) until the clipboard
 // holds the text: the clip is then listed, selected and shown in the editor.
 bool waitForSelectedClip(const BrowserSession& session, const QString& text)
 {
-    const auto window = session.browserWindow();
-    return window && x11test::waitUntil(
-                         [&] {
-                             return xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})
-                                    && key(session, QStringLiteral("ctrl+c"))
-                                    && clipboard(session, QStringLiteral("UTF8_STRING")).value_or("").contains(text);
-                         },
-                         10000, 300);
+    // The window is looked for at each try: one search of a busy X server can come
+    // back empty.
+    return x11test::waitUntil(
+        [&] {
+            const auto window = session.browserWindow();
+            return window && xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})
+                   && key(session, QStringLiteral("ctrl+c"))
+                   && clipboard(session, QStringLiteral("UTF8_STRING")).value_or("").contains(text);
+        },
+        10000, 300);
 }
 
 // What the clipboard offers now in a target.
@@ -205,8 +249,8 @@ TEST(TextClipsBesideTheClipboardManager, F5WorksAtOnceAndCopyTakesTheUnsavedEdit
 
     // No click: the window takes the keys, its list of the newest clips too. The
     // listing may still run when the first F5 comes.
-    const auto window = browser.browserWindow();
-    ASSERT_TRUE(window);
+    std::optional<QString> window;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (window = browser.browserWindow()).has_value(); }));
     ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *window}));
     EXPECT_TRUE(x11test::waitUntil(
         [&] {
@@ -235,6 +279,8 @@ TEST(TextClipsBesideTheClipboardManager, F5WorksAtOnceAndCopyTakesTheUnsavedEdit
     ASSERT_TRUE(type(browser, " fixed"));
     const auto dialog = openCaptionDialog(browser);
     ASSERT_TRUE(dialog);
+    const auto detailsBefore = captionDialogDetails(browser, *dialog);
+    ASSERT_TRUE(detailsBefore);
     ASSERT_TRUE(key(browser, "ctrl+a"));
     ASSERT_TRUE(type(browser, "New caption"));
     ASSERT_TRUE(key(browser, "Return"));
@@ -246,8 +292,9 @@ TEST(TextClipsBesideTheClipboardManager, F5WorksAtOnceAndCopyTakesTheUnsavedEdit
         }
         return !clipName.isEmpty();
     }));
-    // The folder watcher has seen the rewrite. The list kept the keys.
-    QThread::msleep(1000);
+    // The folder watcher has seen the rewrite once the list shows the clip's new size.
+    // The list kept the keys.
+    ASSERT_TRUE(waitForCaptionDialogDetailsOtherThan(browser, *detailsBefore));
     ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *window}));
     ASSERT_TRUE(key(browser, "ctrl+c"));
     EXPECT_TRUE(x11test::waitUntil([&] { return clipboard(browser, "UTF8_STRING") == QString("typo tekst fixed"); }, 5000))
