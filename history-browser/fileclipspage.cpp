@@ -96,10 +96,12 @@ FileClipsPage::FileClipsPage(QWidget* parent) : QWidget(parent)
 
 FileClipsPage::~FileClipsPage()
 {
-    for (const FileClipWork::CancelFlag& flag : {searchCancel_, sizeCancel_, countCancel_}) {
+    for (const FileClipWork::CancelFlag& flag : {searchCancel_, sizeCancel_}) {
         if (flag)
             *flag = true;
     }
+    for (const PendingEdit& edit : std::as_const(pendingEdits_))
+        *edit.countCancel = true;
 }
 
 void FileClipsPage::CreateFileClipsList()

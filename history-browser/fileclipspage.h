@@ -4,6 +4,7 @@
 #include "history-browser/fileclipwork.h"
 #include "widgets/filelistview.h"
 
+#include <QHash>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QStringList>
@@ -182,7 +183,8 @@ private:
     void AddFilesToFileClip(const QStringList& paths, int row);
     void WriteFileClip(const QString& clipFile, const QStringList& paths);
     std::optional<QStringList> PendingEditOf(const QString& clipFile) const;
-    void StartFileClipWrite(const QStringList& paths, const VostrelCommon::FileListCount& counted);
+    void StartFileClipWrite(const QString& clipFile, int generation, const QStringList& paths,
+                            const VostrelCommon::FileListCount& counted);
     void SetStatusText(const QString& text);
 
     TformOrbek* form_ = nullptr;
@@ -200,17 +202,17 @@ private:
     int editGeneration_ = 0;
     int existenceGeneration_ = 0;
     bool listLoading_ = false;
-    bool counting_ = false;
     // What the search found, to be selected in the pane once it shows the clip.
     QString pendingPaneTerm_;
     FileClipWork::CancelFlag searchCancel_;
     FileClipWork::CancelFlag sizeCancel_;
-    FileClipWork::CancelFlag countCancel_;
-    // The edit not yet written, which a newer edit replaces: what the newer one
-    // builds on, for the clip file on disk does not hold it yet.
+    // The edits not yet written, by the clip they edit. A newer edit of the same clip
+    // builds on its pending one, for the clip file on disk does not hold it yet, and
+    // replaces it; edits of other clips go their own way.
     struct PendingEdit {
-        QString clipFile;
         QStringList paths;
+        FileClipWork::CancelFlag countCancel;
+        int generation = 0;
     };
-    std::optional<PendingEdit> pendingEdit_;
+    QHash<QString, PendingEdit> pendingEdits_;
 };

@@ -69,7 +69,7 @@ void FileClipsPage::LoadFilePane(const QList<FileListView::FileFacts>& files)
 
 void FileClipsPage::ShowBusyState()
 {
-    if (counting_ || listLoading_)
+    if (!pendingEdits_.isEmpty() || listLoading_)
         FileClipFiles->setCursor(Qt::BusyCursor);
     else
         FileClipFiles->unsetCursor();
@@ -341,8 +341,8 @@ void FileClipsPage::AddFilesToFileClip(const QStringList& paths, int row)
 
 std::optional<QStringList> FileClipsPage::PendingEditOf(const QString& clipFile) const
 {
-    if (pendingEdit_ && pendingEdit_->clipFile == clipFile)
-        return pendingEdit_->paths;
+    if (const auto pending = pendingEdits_.constFind(clipFile); pending != pendingEdits_.cend())
+        return pending->paths;
     return std::nullopt;
 }
 
@@ -350,28 +350,25 @@ void FileClipsPage::WriteFileClip(const QString& clipFile, const QStringList& pa
 {
     if (!form_)
         return;
-    // Counting the files of big folders takes long: the window goes on meanwhile,
-    // and an edit made in that time replaces this one.
-    if (countCancel_)
-        *countCancel_ = true;
-    countCancel_ = FileClipWork::NewCancelFlag();
-    const FileClipWork::CancelFlag cancelled = countCancel_;
+    // Counting the files of big folders takes long: the window goes on meanwhile.
+    if (const auto replaced = pendingEdits_.constFind(clipFile); replaced != pendingEdits_.cend())
+        *replaced->countCancel = true;
+    const FileClipWork::CancelFlag cancelled = FileClipWork::NewCancelFlag();
     const int generation = ++editGeneration_;
-    pendingEdit_ = PendingEdit{clipFile, paths};
-    counting_ = true;
+    pendingEdits_.insert(clipFile, PendingEdit{paths, cancelled, generation});
     ShowBusyState();
     FileClipWork::RunInBackground<VostrelCommon::FileListCount>(
         this, [paths, cancelled] { return VostrelCommon::CountFileList(paths, *cancelled); },
-        [this, generation, paths](const VostrelCommon::FileListCount& counted) {
-            if (generation == editGeneration_)
-                StartFileClipWrite(paths, counted);
+        [this, clipFile, generation, paths, cancelled](const VostrelCommon::FileListCount& counted) {
+            if (!*cancelled)
+                StartFileClipWrite(clipFile, generation, paths, counted);
         });
 }
 
-void FileClipsPage::StartFileClipWrite(const QStringList& paths, const VostrelCommon::FileListCount& counted)
+void FileClipsPage::StartFileClipWrite(const QString& clipFile, int generation, const QStringList& paths,
+                                       const VostrelCommon::FileListCount& counted)
 {
     const QString folder = form_->state().FileClipFolder;
-    const int generation = editGeneration_;
     FileClipWork::RunInBackground<QString>(
         this,
         [folder, paths, counted] {
@@ -384,10 +381,10 @@ void FileClipsPage::StartFileClipWrite(const QStringList& paths, const VostrelCo
                 return QString::fromUtf8(error.what());
             }
         },
-        [this, generation](const QString& error) {
-            if (generation == editGeneration_) {
-                pendingEdit_.reset();
-                counting_ = false;
+        [this, clipFile, generation](const QString& error) {
+            if (const auto written = pendingEdits_.constFind(clipFile);
+                written != pendingEdits_.cend() && written->generation == generation) {
+                pendingEdits_.erase(written);
                 ShowBusyState();
             }
             if (!error.isEmpty())

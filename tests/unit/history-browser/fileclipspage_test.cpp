@@ -518,6 +518,39 @@ TEST_F(FileClipsPageTest, ABigFolderIsCountedAwayFromTheWindowAndANewerEditRepla
     EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(FileClipsPageTest, AnEditOfAnotherClipLeavesOneStillCountingToBeWritten)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a\r\n", 2);
+    clip("1 Items (0 Folders, 1 Files)-1-1-ijklmnop.fcl", "/f/b\r\n", 1);
+    for (int number = 0; number < 3000; ++number)
+        writeTestFile(file(QStringLiteral("big/%1").arg(number)), "x");
+    open();
+    const QStringList before = clipFiles();
+    QSignalSpy written(page, &FileClipsPage::FileClipWritten);
+    page->FileOpenDlg = [&] { return QStringList{file("big")}; };
+    page->mFileClipEditAdd->trigger();
+    EXPECT_TRUE(written.isEmpty()) << "the count goes on while the window runs";
+    const QStringList firstPaths = page->PanePaths();
+    select(1);
+    ASSERT_NE(page->PanePaths(), firstPaths);
+    const QString second = page->PanePaths().value(0);
+    page->FileOpenDlg = [] { return QStringList{"/e/other"}; };
+    page->mFileClipEditAdd->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() == 2; }, 5000)) << written.count();
+
+    QStringList contents;
+    for (const QString& name : clipFiles()) {
+        if (!before.contains(name))
+            contents.append(QString::fromUtf8(readTestFile(clipFolder() + name).mid(3)));
+    }
+    contents.sort();
+    const QStringList expected = {firstPaths.value(0) + "\r\n" + file("big") + "\r\n", second + "\r\n/e/other\r\n"};
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    EXPECT_EQ(contents, sortedExpected);
+    EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(FileClipsPageTest, FilesAddedWhileARemovalStillCountsKeepTheRemovedRowsOut)
 {
     for (int number = 0; number < 3000; ++number)
