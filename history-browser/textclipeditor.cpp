@@ -103,14 +103,20 @@ TextClipEditor::~TextClipEditor()
     RVE->abandonView();
 }
 
-QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
-                                   void (TextClipEditor::*handler)())
+QAction* TextClipEditor::AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut)
 {
     QAction* action = menu->addAction(caption);
     action->setShortcut(shortcut);
     // The editor's commands act only where the editor has the focus.
     action->setShortcutContext(Qt::WidgetShortcut);
     RVE->addAction(action);
+    return action;
+}
+
+QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                                   void (TextClipEditor::*handler)())
+{
+    QAction* action = AddMenuItem(menu, caption, shortcut);
     connect(action, &QAction::triggered, this, handler);
     return action;
 }
@@ -118,10 +124,7 @@ QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QK
 QAction* TextClipEditor::AddEditingAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                                           void (TextClipEditor::*handler)())
 {
-    QAction* action = menu->addAction(caption);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    RVE->addAction(action);
+    QAction* action = AddMenuItem(menu, caption, shortcut);
     connect(action, &QAction::triggered, this, [this, handler] {
         if (!IsLoading())
             (this->*handler)();

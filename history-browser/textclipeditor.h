@@ -163,6 +163,7 @@ protected:
 
 private:
     void CreateMenus();
+    QAction* AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut);
     QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut, void (TextClipEditor::*handler)());
     // A command that changes the text or puts it out: it does nothing while a clip
     // loads, as the view then holds only the clip's start, and its edits would be
