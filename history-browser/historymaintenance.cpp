@@ -10,6 +10,7 @@
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipeditor.h"
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipspage.h"
 #include "platform/dialogs/dialogs.h"
@@ -170,16 +171,21 @@ void TformOrbek::DeleteSelectedTextClip()
     const QString path = SelectedTextClipPath();
     if (!Confirmed(QStringLiteral("Delete the selected Text Clip?"), DialogButton::Cancel))
         return;
-    if (!QFileInfo::exists(path)) {
-        platform::showInformation(QStringLiteral("The Text Clip file does not exist."));
-        return;
-    }
-    if (!QFile::remove(path)) {
-        platform::showError(QStringLiteral("The Text Clip file could not be deleted."));
-        return;
-    }
-    pageTextClips->JamFileListTextClips->selectionModel()->clear();
-    emit pageTextClips->CurrentTextClipChanged(QString());
+    // A save of the clip running now would bring the file back once it ends.
+    pageTextClips->textEditor->AfterSaveOf(path, [this, path] {
+        if (!QFileInfo::exists(path)) {
+            platform::showInformation(QStringLiteral("The Text Clip file does not exist."));
+            return;
+        }
+        if (!QFile::remove(path)) {
+            platform::showError(QStringLiteral("The Text Clip file could not be deleted."));
+            return;
+        }
+        if (SelectedTextClipPath() != path)
+            return;
+        pageTextClips->JamFileListTextClips->selectionModel()->clear();
+        emit pageTextClips->CurrentTextClipChanged(QString());
+    });
 }
 
 void TformOrbek::DeleteSelectedImageClips()

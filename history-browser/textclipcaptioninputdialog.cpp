@@ -136,9 +136,13 @@ void TextClipsPage::EditTextClipCaption()
     const QModelIndex captionCell = model->index(clipRow, CaptionColumn);
     selection->setCurrentIndex(captionCell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     model->setData(captionCell, caption);
-    if (!QFileInfo::exists(path))
-        return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    platform::reportErrors([&] { TextClipSave::RewriteCaption(path, caption); });
-    QGuiApplication::restoreOverrideCursor();
+    // A save of the clip running now would put its old caption back, or the rewrite
+    // its old text: the rewrite waits for the save and reads what it wrote.
+    textEditor->AfterSaveOf(path, [path, caption] {
+        if (!QFileInfo::exists(path))
+            return;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        platform::reportErrors([&] { TextClipSave::RewriteCaption(path, caption); });
+        QGuiApplication::restoreOverrideCursor();
+    });
 }

@@ -38,6 +38,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -102,15 +103,32 @@ TextClipEditor::~TextClipEditor()
     RVE->abandonView();
 }
 
-QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
-                                   void (TextClipEditor::*handler)())
+QAction* TextClipEditor::AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut)
 {
     QAction* action = menu->addAction(caption);
     action->setShortcut(shortcut);
     // The editor's commands act only where the editor has the focus.
     action->setShortcutContext(Qt::WidgetShortcut);
     RVE->addAction(action);
+    return action;
+}
+
+QAction* TextClipEditor::AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                                   void (TextClipEditor::*handler)())
+{
+    QAction* action = AddMenuItem(menu, caption, shortcut);
     connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+QAction* TextClipEditor::AddEditingAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                                          void (TextClipEditor::*handler)())
+{
+    QAction* action = AddMenuItem(menu, caption, shortcut);
+    connect(action, &QAction::triggered, this, [this, handler] {
+        if (!IsLoading())
+            (this->*handler)();
+    });
     return action;
 }
 
@@ -151,33 +169,33 @@ void TextClipEditor::CreateMenus()
 
     mTextEditSelectAll = AddAction(pmTextEditorFormat, QStringLiteral("Select &All"), QKeySequence(ctrl | Qt::Key_A), &TextClipEditor::SelectAll);
     pmTextEditorFormat->addSeparator();
-    mTextEditIncreaseIndent = AddAction(pmTextEditorFormat, QStringLiteral("&Increase Indent"), QKeySequence(Qt::ALT | Qt::Key_Right), &TextClipEditor::IndentIncrease);
-    mTextEditDecreaseIndent = AddAction(pmTextEditorFormat, QStringLiteral("&Decrease Indent"), QKeySequence(Qt::ALT | Qt::Key_Left), &TextClipEditor::IndentDecrease);
+    mTextEditIncreaseIndent = AddEditingAction(pmTextEditorFormat, QStringLiteral("&Increase Indent"), QKeySequence(Qt::ALT | Qt::Key_Right), &TextClipEditor::IndentIncrease);
+    mTextEditDecreaseIndent = AddEditingAction(pmTextEditorFormat, QStringLiteral("&Decrease Indent"), QKeySequence(Qt::ALT | Qt::Key_Left), &TextClipEditor::IndentDecrease);
     pmTextEditorFormat->addSeparator();
-    mTextEditBold = AddAction(pmTextEditorFormat, QStringLiteral("&Bold"), QKeySequence(ctrl | Qt::Key_B), &TextClipEditor::ToggleBold);
-    mTextEditItalic = AddAction(pmTextEditorFormat, QStringLiteral("&Italic"), QKeySequence(ctrl | Qt::Key_I), &TextClipEditor::ToggleItalic);
-    mTextEditUnderline = AddAction(pmTextEditorFormat, QStringLiteral("&Underline"), QKeySequence(ctrl | Qt::Key_U), &TextClipEditor::ToggleUnderline);
-    mTextEditStrikeout = AddAction(pmTextEditorFormat, QStringLiteral("&Strike out"), QKeySequence(ctrl | Qt::Key_Minus), &TextClipEditor::ToggleStrikeout);
+    mTextEditBold = AddEditingAction(pmTextEditorFormat, QStringLiteral("&Bold"), QKeySequence(ctrl | Qt::Key_B), &TextClipEditor::ToggleBold);
+    mTextEditItalic = AddEditingAction(pmTextEditorFormat, QStringLiteral("&Italic"), QKeySequence(ctrl | Qt::Key_I), &TextClipEditor::ToggleItalic);
+    mTextEditUnderline = AddEditingAction(pmTextEditorFormat, QStringLiteral("&Underline"), QKeySequence(ctrl | Qt::Key_U), &TextClipEditor::ToggleUnderline);
+    mTextEditStrikeout = AddEditingAction(pmTextEditorFormat, QStringLiteral("&Strike out"), QKeySequence(ctrl | Qt::Key_Minus), &TextClipEditor::ToggleStrikeout);
     pmTextEditorFormat->addSeparator();
-    mTextEditFont = AddAction(pmTextEditorFormat, QStringLiteral("&Font and Text Layout..."), QKeySequence(ctrl | Qt::Key_L), &TextClipEditor::ChooseFont);
-    mTextEditFontBackColor = AddAction(pmTextEditorFormat, QStringLiteral("Text Bac&kground Color..."), QKeySequence(ctrl | Qt::Key_G), &TextClipEditor::ChooseBackColor);
-    mTextEditParagraph = AddAction(pmTextEditorFormat, QStringLiteral("&Paragraph..."), QKeySequence(ctrl | Qt::Key_R), &TextClipEditor::EditParagraph);
-    mTextEditParagraphBordersandBackground = AddAction(pmTextEditorFormat, QStringLiteral("Paragraph &Borders and Background..."), QKeySequence(ctrl | Qt::Key_K), &TextClipEditor::EditParagraphBordersAndBackground);
+    mTextEditFont = AddEditingAction(pmTextEditorFormat, QStringLiteral("&Font and Text Layout..."), QKeySequence(ctrl | Qt::Key_L), &TextClipEditor::ChooseFont);
+    mTextEditFontBackColor = AddEditingAction(pmTextEditorFormat, QStringLiteral("Text Bac&kground Color..."), QKeySequence(ctrl | Qt::Key_G), &TextClipEditor::ChooseBackColor);
+    mTextEditParagraph = AddEditingAction(pmTextEditorFormat, QStringLiteral("&Paragraph..."), QKeySequence(ctrl | Qt::Key_R), &TextClipEditor::EditParagraph);
+    mTextEditParagraphBordersandBackground = AddEditingAction(pmTextEditorFormat, QStringLiteral("Paragraph &Borders and Background..."), QKeySequence(ctrl | Qt::Key_K), &TextClipEditor::EditParagraphBordersAndBackground);
 
-    mPasteDef = AddAction(pmTextEditorInOut, QStringLiteral("&Paste as Rich Text"), QKeySequence(ctrl | Qt::Key_V), &TextClipEditor::PasteRich);
-    mPasteAsText = AddAction(pmTextEditorInOut, QStringLiteral("Paste as Plain &Text"), QKeySequence(ctrl | Qt::SHIFT | Qt::Key_V), &TextClipEditor::PasteText);
-    mPasteSpecial = AddAction(pmTextEditorInOut, QStringLiteral("Paste &Special..."), QKeySequence(ctrl | Qt::SHIFT | Qt::ALT | Qt::Key_V), &TextClipEditor::PasteSpecial);
+    mPasteDef = AddEditingAction(pmTextEditorInOut, QStringLiteral("&Paste as Rich Text"), QKeySequence(ctrl | Qt::Key_V), &TextClipEditor::PasteRich);
+    mPasteAsText = AddEditingAction(pmTextEditorInOut, QStringLiteral("Paste as Plain &Text"), QKeySequence(ctrl | Qt::SHIFT | Qt::Key_V), &TextClipEditor::PasteText);
+    mPasteSpecial = AddEditingAction(pmTextEditorInOut, QStringLiteral("Paste &Special..."), QKeySequence(ctrl | Qt::SHIFT | Qt::ALT | Qt::Key_V), &TextClipEditor::PasteSpecial);
     pmTextEditorInOut->addSeparator();
     mCopySelectionAsRTF = AddAction(pmTextEditorInOut, QStringLiteral("&Copy as Rich Text"), QKeySequence(ctrl | Qt::Key_C), &TextClipEditor::CopyAsRichText);
     mCopySelectionAsText = AddAction(pmTextEditorInOut, QStringLiteral("&Copy as Plain Text"), QKeySequence(Qt::Key_F4), &TextClipEditor::CopyAsText);
     pmTextEditorInOut->addSeparator();
     mSaveTextClip = AddAction(pmTextEditorInOut, QStringLiteral("Save"), QKeySequence(ctrl | Qt::Key_S), &TextClipEditor::mSaveTextClipClick);
     mSaveTextClip->setToolTip(QStringLiteral("Formatting is not kept in a plain-text clip; copy a selection as rich text instead."));
-    mSaveTextClipAs = AddAction(pmTextEditorInOut, QStringLiteral("Save &As..."), {}, &TextClipEditor::SaveAs);
+    mSaveTextClipAs = AddEditingAction(pmTextEditorInOut, QStringLiteral("Save &As..."), {}, &TextClipEditor::SaveAs);
     pmTextEditorInOut->addSeparator();
-    mPrintTextclipPreview = AddAction(pmTextEditorInOut, QStringLiteral("P&rint Preview..."), QKeySequence(ctrl | Qt::SHIFT | Qt::Key_P), &TextClipEditor::PrintPreview);
-    Print1 = AddAction(pmTextEditorInOut, QStringLiteral("&Print..."), QKeySequence(ctrl | Qt::Key_P), &TextClipEditor::PrintWithDialog);
-    mPrintTextclipQuickPrint = AddAction(pmTextEditorInOut, QStringLiteral("Quick &Print"), {}, &TextClipEditor::QuickPrint);
+    mPrintTextclipPreview = AddEditingAction(pmTextEditorInOut, QStringLiteral("P&rint Preview..."), QKeySequence(ctrl | Qt::SHIFT | Qt::Key_P), &TextClipEditor::PrintPreview);
+    Print1 = AddEditingAction(pmTextEditorInOut, QStringLiteral("&Print..."), QKeySequence(ctrl | Qt::Key_P), &TextClipEditor::PrintWithDialog);
+    mPrintTextclipQuickPrint = AddEditingAction(pmTextEditorInOut, QStringLiteral("Quick &Print"), {}, &TextClipEditor::QuickPrint);
 
     connect(pmTextEditorView, &QMenu::aboutToShow, this, &TextClipEditor::pmTextEditorViewPopup);
     connect(pmTextEditorInOut, &QMenu::aboutToShow, this, &TextClipEditor::pmTextEditorInOutPopup);
@@ -314,7 +332,7 @@ bool TextClipEditor::IsLoading() const
 void TextClipEditor::EnableWhenLaidOut()
 {
     // The view lays a small clip out in an instant whenever asked.
-    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineBytes;
+    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineCharacters;
     if (RVE->isVisible() && !small && !RVE->laidOut()) {
         layoutWatch_->start();
         return;
@@ -322,7 +340,7 @@ void TextClipEditor::EnableWhenLaidOut()
     layoutWatch_->stop();
     RVE->setReadOnly(false);
     RVE->setEnabled(true);
-    ShowBusy(saving_);
+    ShowBusy(IsSaving());
     // The caret waits at the end of the text, the view shows its start.
     QTextCursor end(RVE->document());
     end.movePosition(QTextCursor::End);
@@ -431,7 +449,7 @@ void TextClipEditor::FinishTakenText()
 {
     richtext::Document& document = RVE->richDocument();
     richtext::deleteUnusedStyles(document);
-    DetectHyperlinks(document);
+    TextClipLoad::DetectHyperlinks(document, QApplication::palette().color(QPalette::WindowText));
     RVE->format();
     SetTextClipModified(true);
 }
@@ -460,44 +478,55 @@ void TextClipEditor::SetTextClipModified(bool on)
 
 void TextClipEditor::mSaveTextClipClick()
 {
-    if (!mSaveTextClip->isEnabled() || saving_)
+    if (!mSaveTextClip->isEnabled() || IsSaving())
         return;
     // Always the clip on show: the list's selection may already point elsewhere.
     const QString path = shownTextClip_;
     // A plain clip keeps only the text, which the view gives without the model being
-    // recovered from it; the editor already holds what is written, so nothing is read
-    // back.
+    // recovered from it. A rich clip's model is recovered from the view here, on the
+    // window's thread; its RTF is written on the worker. The editor already holds
+    // what is written, so nothing is read back.
     const bool plain = LowerExtension(path) == ClipFiles::PlainTextExtension;
     const richtext::Document document = plain ? richtext::Document() : RVE->richDocument();
-    const std::function<QString()> text = plain ? RVE->wholeTextReader()
-                                                : [text = richtext::documentText(document.items)] { return text; };
+    const std::function<QString()> text = plain ? RVE->wholeTextReader() : std::function<QString()>();
     const quint64 editsAtSave = edits_;
     const auto save = [path, text, document] {
         std::exception_ptr failure;
         bool saved = false;
         try {
-            saved = TextClipSave::SaveClip(path, text(), document);
+            saved = TextClipSave::SaveClip(path, text, document);
         } catch (...) {
             failure = std::current_exception();
         }
         return std::make_pair(saved, failure);
     };
-    if (RVE->document()->characterCount() <= TextClipLoad::InlineBytes) {
+    if (RVE->document()->characterCount() <= TextClipLoad::InlineCharacters) {
         const auto [saved, failure] = save();
         SaveEnded(path, saved, failure, editsAtSave);
         return;
     }
-    saving_ = true;
+    savingClip_ = path;
     ShowBusy(true);
     auto* watcher = new QFutureWatcher<std::pair<bool, std::exception_ptr>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, editsAtSave] {
         watcher->deleteLater();
-        saving_ = false;
+        savingClip_.clear();
         ShowBusy(IsLoading());
         const auto [saved, failure] = watcher->result();
         SaveEnded(path, saved, failure, editsAtSave);
+        // A step may start nothing that waits here again: no save runs now.
+        for (const std::function<void()>& step : std::exchange(afterSave_, {}))
+            step();
     });
     watcher->setFuture(QtConcurrent::run(save));
+}
+
+void TextClipEditor::AfterSaveOf(const QString& path, std::function<void()> step)
+{
+    if (IsSaving() && savingClip_.compare(path, Qt::CaseInsensitive) == 0)
+        afterSave_.push_back(std::move(step));
+    else
+        step();
 }
 
 void TextClipEditor::SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave)
@@ -516,14 +545,9 @@ void TextClipEditor::SaveEnded(const QString& path, bool saved, const std::excep
 
 // ---- links ----
 
-void TextClipEditor::DetectHyperlinks(richtext::Document& document) const
-{
-    TextClipLoad::DetectHyperlinks(document, QApplication::palette().color(QPalette::WindowText));
-}
-
 void TextClipEditor::RVEMouseMove(const QPoint& position, Qt::KeyboardModifiers modifiers)
 {
-    if (IsLoading() || saving_)
+    if (IsLoading() || IsSaving())
         return;  // the busy cursor stays
     const bool overLink = (modifiers & Qt::ControlModifier) && RVE->itemAt(position).isHyperlink;
     RVE->viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace TextScripts {
 struct RunOutcome;
@@ -42,9 +43,13 @@ public:
     void ShowTextClip(const QString& path, const QString& term = {}) { LoadClipIntoEditor(path, term); }
     void LoadClipIntoEditor(const QString& path, const QString& term = {});
     void ClearTextEditor();
-    // A clip is being read for the editor, or being saved.
+    // A clip is being read for the editor.
     bool IsLoading() const;
-    bool IsSaving() const { return saving_; }
+    // A big clip is being written on a worker.
+    bool IsSaving() const { return !savingClip_.isEmpty(); }
+    // Runs a step that replaces or removes a clip's file: once the save of that clip
+    // running now has ended, so that neither undoes the other; at once otherwise.
+    void AfterSaveOf(const QString& path, std::function<void()> step);
     // The editor holds edits that are not saved: the list keeps its selection then.
     bool IsModified() const { return modified_; }
     const QString& ShownTextClip() const { return shownTextClip_; }
@@ -158,8 +163,13 @@ protected:
 
 private:
     void CreateMenus();
+    QAction* AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut);
     QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut, void (TextClipEditor::*handler)());
-    void DetectHyperlinks(richtext::Document& document) const;
+    // A command that changes the text or puts it out: it does nothing while a clip
+    // loads, as the view then holds only the clip's start, and its edits would be
+    // dropped when the whole clip is shown.
+    QAction* AddEditingAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                              void (TextClipEditor::*handler)());
     void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
     void ShowBusy(bool busy);
     // The editor takes input once its view has laid the clip out: a jump to the end
@@ -229,7 +239,8 @@ private:
     QTimer* layoutWatch_ = nullptr;
     QString pendingTerm_;  // to select once the clip being read is shown
     std::pair<int, int> found_{-1, -1};  // a term's occurrence that the read found
-    bool saving_ = false;
+    QString savingClip_;  // the clip being written on a worker
+    std::vector<std::function<void()>> afterSave_;  // steps that wait for that save
     quint64 edits_ = 0;  // changes made in the editor, so a save knows whether more followed
     int& zoom_;
     bool viewMenuFromEditor_ = false;

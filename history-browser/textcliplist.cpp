@@ -338,10 +338,12 @@ void TformOrbek::CopyTextClipToClipboard()
     const QString path = SelectedTextClipPath();
     TextClipEditor* const editor = pageTextClips->textEditor;
     platform::reportErrors([&] {
-        // What the user sees, edits not yet saved included; a clip that the editor
-        // does not show yet has no edits, and its file says the same.
+        // The editor's document only for edits not yet saved: otherwise the file says
+        // the same, and the editor may hold only the start of a clip that still
+        // loads, or nothing of one that failed to load.
+        const bool unsavedEdits = editor->ShownTextClip() == path && editor->IsModified();
         std::optional<platform::ClipboardContent> content =
-            editor->ShownTextClip() == path ? editor->ShownClipClipboardContent() : ReadTextClipClipboardContent(path);
+            unsavedEdits ? editor->ShownClipClipboardContent() : ReadTextClipClipboardContent(path);
         if (!content)
             return;
         PutOwnClipboardMarker(*content);

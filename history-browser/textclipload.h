@@ -21,6 +21,9 @@ namespace TextClipLoad {
 // Files up to this size are read on the window's thread: they take a few
 // milliseconds.
 inline constexpr qint64 InlineBytes = 256 * 1024;
+// A shown document of up to this many characters is laid out, and saved, on the
+// window's thread at once.
+inline constexpr int InlineCharacters = 256 * 1024;
 
 struct Request {
     QString path;

@@ -40,14 +40,14 @@ void SaveRichClip(const QString& path, const richtext::Document& document)
     ClipFiles::ReplaceClipFile(path, richtext::writeRtf(document, true));
 }
 
-bool SaveClip(const QString& path, const QString& editorText, const richtext::Document& document)
+bool SaveClip(const QString& path, const std::function<QString()>& editorText, const richtext::Document& document)
 {
     if (ClipFiles::IsRichTextClip(path)) {
         SaveRichClip(path, document);
         return true;
     }
     if (IsPlainTextClip(path)) {
-        SavePlainClip(path, editorText);
+        SavePlainClip(path, editorText());
         return true;
     }
     return false;

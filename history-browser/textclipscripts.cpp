@@ -79,6 +79,10 @@ void TextClipEditor::EnableScriptItems(bool enabled)
 
 void TextClipEditor::RunTextScript(QAction* item)
 {
+    // The view holds only the start of a clip that loads: a script would read a cut
+    // text, and its answer would be dropped when the whole clip is shown.
+    if (IsLoading())
+        return;
     const QString path = item->property("ScriptPath").toString();
     const int kind = item->data().toInt();
     const bool hasSelection = HasSelection();

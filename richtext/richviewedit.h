@@ -86,12 +86,11 @@ public:
     // view of a big document takes a second or more, and a thread freeing it while
     // the program ends would race the end of Qt's fonts.
     void abandonView();
-    // The whole text as documentText gives it. After the user edited a view without
+    // Reads the whole text as documentText gives it. After the user edited a view without
     // tables it comes from the view itself: recovering the model of a text of many
     // megabytes would take seconds. (A picture's place in the view is the object
     // replacement character, so that character itself is dropped from typed text.)
-    QString wholeText() { return wholeTextReader()(); }
-    // The same in two steps: what is taken of the editor now, and the function
+    // It comes in two steps: what is taken of the editor now, and the function
     // returned, which does the work that grows with the text on any thread.
     std::function<QString()> wholeTextReader();
 

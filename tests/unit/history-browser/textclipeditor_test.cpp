@@ -230,6 +230,26 @@ TEST_F(TextClipEditorTest, ABigClipShowsWholeAndItsEditAtTheEndIsSavedWithoutRea
     EXPECT_EQ(editor_.RVE->document(), shown);
 }
 
+// The view holds only the clip's start while it loads: an edit made there would be
+// dropped when the whole clip is shown.
+TEST_F(TextClipEditorTest, TheMenusCommandsThatChangeTheTextWaitForABigClipToLoad)
+{
+    const QString path = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    clipboard_.setContent(platform::ClipboardContent{.text = QStringLiteral("pasted")});
+    for (QAction* command : {editor_.mPasteAsText, editor_.mPasteDef, editor_.mTextEditIncreaseIndent}) {
+        SCOPED_TRACE(command->text().toStdString());
+        editor_.ClearTextEditor();
+        editor_.ShowTextClip(path);
+        ASSERT_TRUE(editor_.IsLoading());
+        editor_.RVE->setFocus();
+        command->trigger();
+        EXPECT_FALSE(editor_.IsModified());
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_FALSE(editor_.RVE->toPlainText().contains("pasted"));
+        EXPECT_EQ(editor_.RVE->document()->firstBlock().blockFormat().leftMargin(), 0);
+    }
+}
+
 TEST_F(TextClipEditorTest, ABigRichClipIsReadOnAWorkerAndShowsWholeWithItsStyles)
 {
     richtext::Document document;

@@ -27,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 
@@ -334,6 +336,47 @@ protected:
 
 const QDateTime Day(QDate(2026, 3, 1), QTime(12, 0));
 
+// Keeps the shared pool's one worker busy until released: a task started meanwhile
+// waits, so a test can act while a save has been started and not yet written. (With
+// one worker the painting of the window works on the window's thread alone.)
+class HeldWorker {
+public:
+    HeldWorker() : pool_(*QThreadPool::globalInstance()), workers_(pool_.maxThreadCount())
+    {
+        pool_.setMaxThreadCount(1);
+        pool_.start([this] {
+            started_.release();
+            release_.acquire();
+        });
+        started_.acquire();
+    }
+    ~HeldWorker() { Release(); }
+    void Release()
+    {
+        if (released_)
+            return;
+        released_ = true;
+        release_.release();
+        pool_.setMaxThreadCount(workers_);
+    }
+
+private:
+    QThreadPool& pool_;
+    const int workers_;
+    bool released_ = false;
+    QSemaphore started_;
+    QSemaphore release_;
+};
+
+// A text clip bigger than the editor reads, lays out and saves on the window's thread.
+QByteArray BigPlainClipBody()
+{
+    QByteArray body;
+    while (body.size() <= 2 * TextClipLoad::InlineBytes)
+        body += "a line of a big clip\r\n";
+    return body + "the end";
+}
+
 TEST_F(TextClipListInTheWindow, ListsTheFolderNewestFirstWithTheFirstRowSelected)
 {
     ASSERT_TRUE(QDir().mkpath(clipFolder()));
@@ -591,6 +634,86 @@ TEST_F(TextClipListInTheWindow, ANewCaptionKeepsTheUnsavedEditsOnShowAndTheCopyT
     form->CopyTextClipToClipboard();
     EXPECT_EQ(clipboard.text(), "typo tekst fixed");
     EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+}
+
+TEST_F(TextClipListInTheWindow, ACopyOfABigClipThatStillLoadsTakesItsWholeText)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    const QByteArray body = BigPlainClipBody();
+    writeClip("big.txt", TextClipContent({"Big", "D", "P", ""}, body), Day);
+    auto form = startListed();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    ASSERT_EQ(editor->ShownTextClip(), clipFolder() + "big.txt");
+    ASSERT_TRUE(editor->IsLoading());
+    form->CopyTextClipToClipboard();
+    EXPECT_EQ(clipboard.text(), QString::fromLatin1(body).replace("\r\n", "\n"));
+    EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+// A save of a big clip runs on a worker: a new caption given meanwhile is written
+// after it, into what it wrote, and a delete waits for it too.
+TEST_F(TextClipListInTheWindow, ACaptionChangeOrDeleteDuringABigSaveKeepsTheSavedEdit)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    QByteArray rich = "{\\rtf1{\\info{\\title " + RtfTitleTag("Old caption").toLatin1() + "}}\r\n";
+    while (rich.size() <= 2 * TextClipLoad::InlineBytes)
+        rich += "a paragraph of a big rich clip\\par\r\n";
+    rich += "the end}";
+    writeClip("big.rtf", rich, Day);
+    const QString path = clipFolder() + "big.rtf";
+    auto form = startListed();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    ASSERT_EQ(editor->ShownTextClip(), path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsLoading(); }, 30000));
+    const auto editAndStartSaving = [&] {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        editor->RVE->setFocus();
+        QTest::keyClick(editor->RVE, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor->RVE, " fixed");
+        ASSERT_TRUE(editor->IsModified());
+        // Painting a big window would wait for the held worker.
+        form->hide();
+        editor->mSaveTextClipClick();
+        ASSERT_TRUE(editor->IsSaving());
+    };
+
+    {
+        HeldWorker workers;
+        editAndStartSaving();
+        QTimer::singleShot(0, form.get(), [&] {
+            TformTextClipCaptionInputDialog* const dialog = form->pageTextClips->formTextClipCaptionInputDialog;
+            dialog->edtCaption->setText("A new caption");
+            dialog->btnOK->click();
+        });
+        form->pageTextClips->EditTextClipCaption();
+        workers.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsSaving(); }, 30000));
+    }
+    const QByteArray written = readTestFile(path);
+    EXPECT_TRUE(written.contains(RtfTitleTag("A new caption").toLatin1()));
+    EXPECT_TRUE(written.contains("the end fixed"));
+    EXPECT_FALSE(editor->IsModified());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    {
+        HeldWorker workers;
+        editAndStartSaving();
+        dialogs.answers = {platform::DialogButton::Yes};
+        QTest::keyRelease(list(*form), Qt::Key_Delete);
+        workers.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsSaving(); }, 30000));
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    // The question alone: no save failed on a clip that went.
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().text, "Delete the selected Text Clip?");
 }
 
 TEST_F(TextClipListInTheWindow, SavingTheShownClipRefreshesItsRowWithoutReadingItAgain)

@@ -255,6 +255,22 @@ TEST_F(ScriptRuns, WithoutASelectionTheWholeTextIsReplacedAndAddressesAreLinksAg
     EXPECT_TRUE(editor_.RVE->itemAt(link + QPoint(40, 0)).isHyperlink);
 }
 
+TEST_F(ScriptRuns, NoScriptRunsOnABigClipWhileItLoads)
+{
+    QString text;
+    while (text.size() <= 2 * TextClipLoad::InlineBytes)
+        text += QStringLiteral("a line of a big clip\r\n");
+    Show("big.txt", text);
+    ASSERT_TRUE(editor_.IsLoading());
+    QAction* upper = Script("Upper Case");
+    ASSERT_TRUE(upper);
+    upper->trigger();
+    EXPECT_FALSE(editor_.ScriptRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor_.IsLoading() && !editor_.ScriptRunning(); }, 30000));
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_TRUE(editor_.RVE->toPlainText().startsWith("a line of a big clip"));
+}
+
 TEST_F(ScriptRuns, TheScriptFindsAMemoryOfThisUserAndRunInItsEnvironment)
 {
     ASSERT_TRUE(AddProgram("TextScript_Mode", "#!/bin/sh\nprintf '%s ' \"$VOSTREL_TEXT_MEMORY\"\n"

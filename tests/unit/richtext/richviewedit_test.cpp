@@ -123,7 +123,7 @@ TEST_P(LayoutRoundTripTest, TheWholeTextOfAnEditedViewIsTheDocumentsText)
     cursor.insertText(QStringLiteral("typed\u2028line"));
     cursor.insertBlock();
     cursor.insertText(QStringLiteral("paragraph"));
-    const QString fromView = editor.wholeText();
+    const QString fromView = editor.wholeTextReader()();
     EXPECT_EQ(fromView, documentText(editor.richDocument().items));
     EXPECT_TRUE(fromView.endsWith(QStringLiteral("typed\r\nline\r\nparagraph")));
 }
