@@ -143,7 +143,10 @@ QByteArray WithPlainClipCaption(const QByteArray& fileBytes, const QString& capt
     return result.insert(textStart, header);
 }
 
-std::optional<QByteArray> WithRichClipTitle(const QByteArray& fileBytes, const QString& caption)
+namespace {
+
+// Where the title tags stand in the first line, closing tag included.
+std::optional<std::pair<qsizetype, qsizetype>> TitleTagSpan(const QByteArray& fileBytes)
 {
     const LineSpan first = FirstLines(fileBytes, 0, 1).value(0);
     const QByteArray openTag = QByteArrayLiteral("<title>");
@@ -154,10 +157,32 @@ std::optional<QByteArray> WithRichClipTitle(const QByteArray& fileBytes, const Q
     const qsizetype close = fileBytes.indexOf(closeTag, open + openTag.size());
     if (close < 0 || close + closeTag.size() > first.end)
         return std::nullopt;
-    // The tag's characters (Base64 and the angle brackets) need no escaping in RTF.
-    const QByteArray tag = ClipFiles::RtfTitleTag(OneLineCaption(caption)).toLatin1();
+    return std::pair{open, close + closeTag.size()};
+}
+
+}  // namespace
+
+std::optional<QByteArray> RichClipTitleTag(const QByteArray& fileBytes)
+{
+    const auto span = TitleTagSpan(fileBytes);
+    if (!span)
+        return std::nullopt;
+    return fileBytes.mid(span->first, span->second - span->first);
+}
+
+std::optional<QByteArray> WithRichClipTitleTag(const QByteArray& fileBytes, const QByteArray& titleTag)
+{
+    const auto span = TitleTagSpan(fileBytes);
+    if (!span)
+        return std::nullopt;
     QByteArray result = fileBytes;
-    return result.replace(open, close + closeTag.size() - open, tag);
+    return result.replace(span->first, span->second - span->first, titleTag);
+}
+
+std::optional<QByteArray> WithRichClipTitle(const QByteArray& fileBytes, const QString& caption)
+{
+    // The tag's characters (Base64 and the angle brackets) need no escaping in RTF.
+    return WithRichClipTitleTag(fileBytes, ClipFiles::RtfTitleTag(OneLineCaption(caption)).toLatin1());
 }
 
 }  // namespace TextClipContent

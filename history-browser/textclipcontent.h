@@ -51,5 +51,9 @@ QByteArray WithPlainClipCaption(const QByteArray& fileBytes, const QString& capt
 // The bytes of a rich-text clip with a new caption: only the value between the title
 // tags in the first line changes. Nothing when the first line holds no title tags.
 std::optional<QByteArray> WithRichClipTitle(const QByteArray& fileBytes, const QString& caption);
+// The title tags of a rich-text clip's first line as they stand, and the bytes of a
+// clip with other title tags in their place; nothing without title tags.
+std::optional<QByteArray> RichClipTitleTag(const QByteArray& fileBytes);
+std::optional<QByteArray> WithRichClipTitleTag(const QByteArray& fileBytes, const QByteArray& titleTag);
 
 }  // namespace TextClipContent

@@ -37,7 +37,17 @@ void SavePlainClip(const QString& path, const QString& editorText)
 
 void SaveRichClip(const QString& path, const richtext::Document& document)
 {
-    ClipFiles::ReplaceClipFile(path, richtext::writeRtf(document, true));
+    QByteArray rtf = richtext::writeRtf(document, true);
+    // A new caption may have been written since the editor read the clip: the
+    // caption stays the one the file holds now.
+    QFile stored(path);
+    if (stored.open(QIODevice::ReadOnly)) {
+        if (const auto title = TextClipContent::RichClipTitleTag(stored.read(ClipFiles::HeaderLineLimit))) {
+            if (auto retitled = TextClipContent::WithRichClipTitleTag(rtf, *title))
+                rtf = std::move(*retitled);
+        }
+    }
+    ClipFiles::ReplaceClipFile(path, rtf);
 }
 
 bool SaveClip(const QString& path, const std::function<QString()>& editorText, const richtext::Document& document)

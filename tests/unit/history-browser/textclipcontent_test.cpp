@@ -136,6 +136,27 @@ TEST_F(TextClipFileTest, ARichClipCaptionChangesOnlyTheTitleTagAndKeepsTheOtherT
     EXPECT_EQ(source.address, "http://example.com/");
 }
 
+TEST_F(TextClipFileTest, SavingARichClipKeepsTheCaptionWrittenSinceItWasRead)
+{
+    const QString path = Path("clip.rtf");
+    richtext::Document read;
+    read.items.append(richtext::textItem("body"));
+    read.info.title = ClipFiles::RtfTitleTag("Old");
+    read.info.author = ClipFiles::RtfProgramTag("PROG");
+    ASSERT_TRUE(writeTestFile(path, richtext::writeRtf(read)));
+    TextClipSave::RewriteCaption(path, "New");
+
+    richtext::Document edited = read;
+    edited.items.append(richtext::textItem(" edited"));
+    TextClipSave::SaveRichClip(path, edited);
+    const ClipFiles::ClipSource source = ClipFiles::ReadRichTextClipSource(path);
+    EXPECT_EQ(source.caption, "New");
+    EXPECT_EQ(source.program, "PROG");
+    const auto saved = richtext::readRtf(readTestFile(path));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(TextClipContent::RichClipText(readTestFile(path)).contains("edited"));
+}
+
 TEST_F(TextClipFileTest, ARichClipWithoutTitleTagGetsOneInItsFirstLine)
 {
     const QString path = Path("clip.rtf");

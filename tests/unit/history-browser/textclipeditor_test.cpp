@@ -235,7 +235,9 @@ TEST_F(TextClipEditorTest, ABigClipShowsWholeAndItsEditAtTheEndIsSavedWithoutRea
 TEST_F(TextClipEditorTest, TheMenusCommandsThatChangeTheTextWaitForABigClipToLoad)
 {
     const QString path = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
-    clipboard_.setContent(platform::ClipboardContent{.text = QStringLiteral("pasted")});
+    platform::ClipboardContent pasted;
+    pasted.text = QStringLiteral("pasted");
+    clipboard_.setContent(pasted);
     for (QAction* command : {editor_.mPasteAsText, editor_.mPasteDef, editor_.mTextEditIncreaseIndent}) {
         SCOPED_TRACE(command->text().toStdString());
         editor_.ClearTextEditor();
