@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -28,6 +29,13 @@ class FileClipsPageTest : public BrowserTest {
 protected:
     QString clipFolder() const { return programFolder() + "history/fileclips/"; }
     QString file(const QString& name) const { return programFolder() + "files/" + name; }
+
+    // The folder "big" of the test's files, whose count takes a while.
+    void writeBigFolder() const
+    {
+        for (int number = 0; number < 3000; ++number)
+            writeTestFile(file(QStringLiteral("big/%1").arg(number)), "x");
+    }
 
     // A clip file with the paths, written the given minutes after a fixed time.
     QString clip(const QString& name, const QByteArray& content, int minute)
@@ -498,8 +506,7 @@ TEST_F(FileClipsPageTest, PathsWithALineBreakAreLeftOutOfANewClipWithAWord)
 TEST_F(FileClipsPageTest, ABigFolderIsCountedAwayFromTheWindowAndANewerEditReplacesItsCountKeepingIt)
 {
     clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a\r\n", 1);
-    for (int number = 0; number < 3000; ++number)
-        writeTestFile(file(QStringLiteral("big/%1").arg(number)), "x");
+    writeBigFolder();
     open();
     const QStringList before = clipFiles();
     QSignalSpy written(page, &FileClipsPage::FileClipWritten);
@@ -522,8 +529,7 @@ TEST_F(FileClipsPageTest, AnEditOfAnotherClipLeavesOneStillCountingToBeWritten)
 {
     clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/a\r\n", 2);
     clip("1 Items (0 Folders, 1 Files)-1-1-ijklmnop.fcl", "/f/b\r\n", 1);
-    for (int number = 0; number < 3000; ++number)
-        writeTestFile(file(QStringLiteral("big/%1").arg(number)), "x");
+    writeBigFolder();
     open();
     const QStringList before = clipFiles();
     QSignalSpy written(page, &FileClipsPage::FileClipWritten);
@@ -543,18 +549,14 @@ TEST_F(FileClipsPageTest, AnEditOfAnotherClipLeavesOneStillCountingToBeWritten)
         if (!before.contains(name))
             contents.append(QString::fromUtf8(readTestFile(clipFolder() + name).mid(3)));
     }
-    contents.sort();
-    const QStringList expected = {firstPaths.value(0) + "\r\n" + file("big") + "\r\n", second + "\r\n/e/other\r\n"};
-    QStringList sortedExpected = expected;
-    sortedExpected.sort();
-    EXPECT_EQ(contents, sortedExpected);
+    EXPECT_EQ(QSet<QString>(contents.cbegin(), contents.cend()),
+              (QSet<QString>{firstPaths.value(0) + "\r\n" + file("big") + "\r\n", second + "\r\n/e/other\r\n"}));
     EXPECT_EQ(page->FileClipFiles->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(FileClipsPageTest, FilesAddedWhileARemovalStillCountsKeepTheRemovedRowsOut)
 {
-    for (int number = 0; number < 3000; ++number)
-        writeTestFile(file(QStringLiteral("big/%1").arg(number)), "x");
+    writeBigFolder();
     clip("2 Items (1 Folders, 3000 Files)-3000-3001-abcdefgh.fcl", "/d/a\r\n/d/b\r\n" + file("big").toUtf8() + "\r\n", 1);
     open();
     const QStringList before = clipFiles();

@@ -306,6 +306,8 @@ TEST(TextClipCopy, IsTheClipWithoutItsHeader)
 
 // ---- The list in the window ----
 
+const QDateTime Day(QDate(2026, 3, 1), QTime(12, 0));
+
 class TextClipListInTheWindow : public BrowserTest {
 protected:
     QString clipFolder() const { return programFolder() + "history/textclips/"; }
@@ -326,6 +328,18 @@ protected:
         return form;
     }
 
+    // The window on the Text Clips page with an older and a newer plain clip listed.
+    std::unique_ptr<TformOrbek> startWithTwoClips()
+    {
+        EXPECT_TRUE(QDir().mkpath(clipFolder()));
+        writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older text"), Day);
+        writeClip("newer.txt", TextClipContent({"Newer", "D", "P", ""}, "newer text"), Day.addSecs(60));
+        auto form = startListed();
+        form->show();
+        form->pagerHistory->setCurrentWidget(form->pageTextClips);
+        return form;
+    }
+
     static QString tabText(const TformOrbek& form)
     {
         return form.pagerHistory->tabText(form.pagerHistory->indexOf(form.pageTextClips));
@@ -333,8 +347,6 @@ protected:
 
     static TJamFileList* list(const TformOrbek& form) { return form.pageTextClips->JamFileListTextClips; }
 };
-
-const QDateTime Day(QDate(2026, 3, 1), QTime(12, 0));
 
 // Keeps the shared pool's one worker busy until released: a task started meanwhile
 // waits, so a test can act while a save has been started and not yet written. (With
@@ -529,12 +541,7 @@ TEST_F(TextClipListInTheWindow, DeletingAClipThatWentMeanwhileSaysSo)
 
 TEST_F(TextClipListInTheWindow, TheSelectedClipIsShownAndUnsavedEditsKeepItSelected)
 {
-    ASSERT_TRUE(QDir().mkpath(clipFolder()));
-    writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older text"), Day);
-    writeClip("newer.txt", TextClipContent({"Newer", "D", "P", ""}, "newer text"), Day.addSecs(60));
-    auto form = startListed();
-    form->show();
-    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    auto form = startWithTwoClips();
     TextClipEditor* const editor = form->pageTextClips->textEditor;
 
     TJamFileList* const rows = list(*form);
@@ -718,12 +725,7 @@ TEST_F(TextClipListInTheWindow, ACaptionChangeOrDeleteDuringABigSaveKeepsTheSave
 
 TEST_F(TextClipListInTheWindow, SavingTheShownClipRefreshesItsRowWithoutReadingItAgain)
 {
-    ASSERT_TRUE(QDir().mkpath(clipFolder()));
-    writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older text"), Day);
-    writeClip("newer.txt", TextClipContent({"Newer", "D", "P", ""}, "newer text"), Day.addSecs(60));
-    auto form = startListed();
-    form->show();
-    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    auto form = startWithTwoClips();
     TextClipEditor* const editor = form->pageTextClips->textEditor;
     TJamFileList* const rows = list(*form);
     rows->selectionModel()->setCurrentIndex(form->TextClips().index(1, 0),
