@@ -17,6 +17,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/processes/processes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
@@ -38,6 +40,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -283,11 +286,13 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
     loader_.Cancel();
     layoutWatch_->stop();
     pendingTerm_.clear();
+    placeBeforeZoom_.reset();
     shownTextClip_ = path;
     loadFailed_ = false;
     ShownClipChanged();
-    ApplyZoom();
     RVE->clear();
+    // The view is empty: the new zoom lays out nothing of the clip that goes.
+    ApplyZoom();
     RVE->deleteUnusedStyles();
     SetTextClipModified(false);
     // The clip's styles join the editor's, and its addresses become links.
@@ -341,6 +346,12 @@ void TextClipEditor::EnableWhenLaidOut()
     RVE->setReadOnly(false);
     RVE->setEnabled(true);
     ShowBusy(IsSaving());
+    if (placeBeforeZoom_) {
+        const PlaceInClip place = *std::exchange(placeBeforeZoom_, std::nullopt);
+        RVE->setTextCursor(place.caret);
+        ScrollToTheTop(place.lineOnTop);
+        return;
+    }
     // The caret waits at the end of the text, the view shows its start.
     QTextCursor end(RVE->document());
     end.movePosition(QTextCursor::End);
@@ -375,6 +386,7 @@ void TextClipEditor::ClearTextEditor()
 {
     loader_.Cancel();
     layoutWatch_->stop();
+    placeBeforeZoom_.reset();
     RVE->setReadOnly(false);
     pendingTerm_.clear();
     ShowBusy(false);
@@ -621,7 +633,34 @@ bool TextClipEditor::RVEKeyDown(const QKeyEvent& key)
 
 void TextClipEditor::ApplyZoom()
 {
-    RVE->setZoomPercent(TextEditorLogic::ZoomPercent(zoom_, RVE->logicalDpiY()));
+    const int percent = TextEditorLogic::ZoomPercent(zoom_, RVE->logicalDpiY());
+    // A clip still being read is laid out with the new zoom as it comes.
+    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineCharacters;
+    if (small || IsLoading() || !RVE->isVisible()) {
+        RVE->setZoomPercent(percent);
+        return;
+    }
+    // A big clip is laid out anew in steps, as after its read: it takes no input
+    // meanwhile, and then the caret and the line on top come back. The caret waits
+    // at the start meanwhile: the view would lay all that stands before it out at once.
+    placeBeforeZoom_ = PlaceInClip{RVE->cursorForPosition(QPoint(0, 0)).position(), RVE->textCursor()};
+    RVE->setTextCursor(QTextCursor(RVE->document()));
+    RVE->setZoomPercent(percent);
+    RVE->setReadOnly(true);
+    ShowBusy(true);
+    EnableWhenLaidOut();
+}
+
+void TextClipEditor::ScrollToTheTop(int position)
+{
+    const QTextBlock block = RVE->document()->findBlock(position);
+    qreal top = RVE->document()->documentLayout()->blockBoundingRect(block).top();
+    if (const QTextLayout* layout = block.layout()) {
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            top += line.y();
+    }
+    RVE->verticalScrollBar()->setValue(int(std::ceil(top)));
 }
 
 void TextClipEditor::ZoomTextEditor(bool in)

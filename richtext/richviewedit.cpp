@@ -513,7 +513,10 @@ void RichViewEdit::setZoomPercent(int percent)
         zoomDevice_.setDotsPerInch(dotsPerInch);
         layout->setPaintDevice(&zoomDevice_);
     }
-    document()->markContentsDirty(0, document()->characterCount());
+    // The same page size again lays the document out as a new one: what the view
+    // shows first and the rest in small steps. Marking its contents dirty would lay
+    // all of it out at once.
+    document()->setPageSize(document()->pageSize());
 }
 
 }  // namespace richtext

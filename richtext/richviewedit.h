@@ -136,7 +136,7 @@ public:
     // Whether the view has laid its whole document out: a document the view took
     // from showRendered is laid out in small steps, the start first.
     bool laidOut() const;
-    // Lays the whole document out again when the zoom changes.
+    // Lays the document out again when the zoom changes, in steps as showRendered does.
     void setZoomPercent(int percent);
     int zoomPercent() const { return zoomPercent_; }
 

@@ -1,8 +1,8 @@
 // The history browser with big text clips, in the real window on the offscreen
 // platform: how long its event loop stalls (a timer that should tick every 5 ms) and
 // how soon the clip is on show while a 20 MB clip arrives, a 10 MB clip is selected,
-// edited at its end and saved, the selection leaves a big clip, and a search runs
-// through 1,000 clips of which two are big. The aim: no stall over 100 ms, and a
+// edited at its end and saved, the selection leaves a big clip, a search runs
+// through 1,000 clips of which two are big, and the 10 MB clip is zoomed. The aim: no stall over 100 ms, and a
 // 10 MB clip on show within 0.5 s of its selection.
 //
 // Run: build/bench/bigtextclip_bench [small clips]
@@ -218,6 +218,13 @@ int main(int argc, char** argv)
             form.pageTextClips->textClipSearch->SearchInsideTextClips(false);
         },
         [&] { return ready(tenMB)() && editor.HasSelection(); }));
+
+    // The 10 MB clip is on show, laid out whole: a zoom lays it out anew.
+    Print("zoom in on the 10 MB clip (until it takes input)", meter.Measure(
+        [&] { editor.mTextZoomIn->trigger(); }, ready(tenMB)));
+    editor.mTextZoomDefault->trigger();
+    while (!ready(tenMB)())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 
     // The program's end (SIGTERM closes the window) with the 20 MB clip on show.
     select(twentyMB)();

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QDesktopServices>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,6 +326,30 @@ TEST_F(TextClipEditorTest, KeypadKeysZoomAndSwitchTheFont)
     EXPECT_TRUE(editor_.MonospacedFontChosen());
     EXPECT_EQ(editor_.RVE->richDocument().styles.textStyle(0).fontName, "Courier New");
     EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
+TEST_F(TextClipEditorTest, AZoomLaysABigClipOutInStepsAndComesBackToTheLineOnShow)
+{
+    editor_.ShowTextClip(BigClip("big.txt", 2 * TextClipLoad::InlineBytes));
+    ASSERT_TRUE(WaitUntilIdle());
+    QScrollBar* scrollBar = editor_.RVE->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum() / 2);
+    const int lineOnTop = editor_.RVE->cursorForPosition(QPoint(0, 0)).blockNumber();
+    ASSERT_GT(lineOnTop, 100);
+    const int caret = editor_.RVE->textCursor().position();
+
+    editor_.RVE->setFocus();
+    QTest::keyClick(editor_.RVE, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor_.TextEditorZoom(), 105);
+    EXPECT_FALSE(editor_.RVE->laidOut()) << "the rest is laid out in steps";
+    EXPECT_TRUE(editor_.IsLoading());
+    EXPECT_TRUE(editor_.RVE->isReadOnly());
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_FALSE(editor_.RVE->isReadOnly());
+    // The line's top is the view's top edge now, which a hit test there may give to the line above.
+    EXPECT_EQ(editor_.RVE->cursorForPosition(QPoint(0, 1)).blockNumber(), lineOnTop);
+    EXPECT_EQ(editor_.RVE->textCursor().position(), caret);
+    EXPECT_FALSE(editor_.IsModified());
 }
 
 TEST_F(TextClipEditorTest, TheFormatShortcutsActOnTheSelection)
