@@ -286,7 +286,7 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
     loader_.Cancel();
     layoutWatch_->stop();
     pendingTerm_.clear();
-    placeBeforeZoom_.reset();
+    placeBeforeRelayout_.reset();
     shownTextClip_ = path;
     loadFailed_ = false;
     ShownClipChanged();
@@ -324,7 +324,9 @@ void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<T
     } else if (result->document.view) {  // none when the read ended with the program
         RVE->showRendered(std::move(result->document));
     }
-    SetTextClipModified(false);
+    // A clip rendered anew in another font keeps its edits.
+    if (!placeBeforeRelayout_)
+        SetTextClipModified(false);
     found_ = {result->foundStart, result->foundEnd};
     EnableWhenLaidOut();
 }
@@ -346,23 +348,51 @@ void TextClipEditor::EnableWhenLaidOut()
     RVE->setReadOnly(false);
     RVE->setEnabled(true);
     ShowBusy(IsSaving());
-    if (placeBeforeZoom_) {
-        const PlaceInClip place = *std::exchange(placeBeforeZoom_, std::nullopt);
-        RVE->setTextCursor(place.caret);
-        ScrollToTheTop(place.lineOnTop);
-        return;
+    if (placeBeforeRelayout_) {
+        ReturnTo(*std::exchange(placeBeforeRelayout_, std::nullopt));
+    } else {
+        // The caret waits at the end of the text, the view shows its start.
+        QTextCursor end(RVE->document());
+        end.movePosition(QTextCursor::End);
+        RVE->setTextCursor(end);
+        RVE->scrollToTop();
+        if (found_.first >= 0)
+            SelectText(found_.first, found_.second - found_.first);
+        else if (!pendingTerm_.isEmpty())
+            SelectFirstOccurrence(pendingTerm_);
+        found_ = {-1, -1};
+        pendingTerm_.clear();
     }
-    // The caret waits at the end of the text, the view shows its start.
-    QTextCursor end(RVE->document());
-    end.movePosition(QTextCursor::End);
-    RVE->setTextCursor(end);
-    RVE->scrollToTop();
-    if (found_.first >= 0)
-        SelectText(found_.first, found_.second - found_.first);
-    else if (!pendingTerm_.isEmpty())
-        SelectFirstOccurrence(pendingTerm_);
-    found_ = {-1, -1};
-    pendingTerm_.clear();
+    ShowWaitingFont();
+}
+
+void TextClipEditor::KeepPlaceWhileLaidOutAnew()
+{
+    const QTextCursor caret = RVE->textCursor();
+    placeBeforeRelayout_ = PlaceInClip{RVE->cursorForPosition(QPoint(0, 0)).position(), caret.anchor(), caret.position()};
+    // The caret waits at the start meanwhile: the view would lay all that stands
+    // before it out at once.
+    RVE->setTextCursor(QTextCursor(RVE->document()));
+    RVE->setReadOnly(true);
+    ShowBusy(true);
+}
+
+void TextClipEditor::ReturnTo(const PlaceInClip& place)
+{
+    const int last = RVE->document()->characterCount() - 1;
+    QTextCursor caret(RVE->document());
+    caret.setPosition(std::min(place.caretAnchor, last));
+    caret.setPosition(std::min(place.caretPosition, last), QTextCursor::KeepAnchor);
+    RVE->setTextCursor(caret);
+    // Scrolls the view so that the line that was on top is its first again.
+    const QTextBlock block = RVE->document()->findBlock(std::min(place.lineOnTop, last));
+    qreal top = RVE->document()->documentLayout()->blockBoundingRect(block).top();
+    if (const QTextLayout* layout = block.layout()) {
+        const QTextLine line = layout->lineForTextPosition(std::min(place.lineOnTop, last) - block.position());
+        if (line.isValid())
+            top += line.y();
+    }
+    RVE->verticalScrollBar()->setValue(int(std::ceil(top)));
 }
 
 void TextClipEditor::ShowBusy(bool busy)
@@ -386,7 +416,7 @@ void TextClipEditor::ClearTextEditor()
 {
     loader_.Cancel();
     layoutWatch_->stop();
-    placeBeforeZoom_.reset();
+    placeBeforeRelayout_.reset();
     RVE->setReadOnly(false);
     pendingTerm_.clear();
     ShowBusy(false);
@@ -397,6 +427,7 @@ void TextClipEditor::ClearTextEditor()
     RVE->clear();
     RVE->deleteUnusedStyles();
     RVE->setEnabled(false);
+    ShowWaitingFont();
 }
 
 void TextClipEditor::ShownClipChanged()
@@ -640,27 +671,10 @@ void TextClipEditor::ApplyZoom()
         RVE->setZoomPercent(percent);
         return;
     }
-    // A big clip is laid out anew in steps, as after its read: it takes no input
-    // meanwhile, and then the caret and the line on top come back. The caret waits
-    // at the start meanwhile: the view would lay all that stands before it out at once.
-    placeBeforeZoom_ = PlaceInClip{RVE->cursorForPosition(QPoint(0, 0)).position(), RVE->textCursor()};
-    RVE->setTextCursor(QTextCursor(RVE->document()));
+    // A big clip is laid out anew in steps, as after its read.
+    KeepPlaceWhileLaidOutAnew();
     RVE->setZoomPercent(percent);
-    RVE->setReadOnly(true);
-    ShowBusy(true);
     EnableWhenLaidOut();
-}
-
-void TextClipEditor::ScrollToTheTop(int position)
-{
-    const QTextBlock block = RVE->document()->findBlock(position);
-    qreal top = RVE->document()->documentLayout()->blockBoundingRect(block).top();
-    if (const QTextLayout* layout = block.layout()) {
-        const QTextLine line = layout->lineForTextPosition(position - block.position());
-        if (line.isValid())
-            top += line.y();
-    }
-    RVE->verticalScrollBar()->setValue(int(std::ceil(top)));
 }
 
 void TextClipEditor::ZoomTextEditor(bool in)
@@ -694,14 +708,31 @@ void TextClipEditor::UseFont(bool monospaced)
         mFontProportional->setChecked(!monospacedChosen_);
         return;
     }
-    richtext::StyleSheet& styles = RVE->richDocument().styles;
-    richtext::TextStyle normal = styles.textStyle(0);
-    normal.fontName = font;
-    styles.setTextStyle(0, normal);
-    RVE->format();
     monospacedChosen_ = monospaced;
     mFontMonospaced->setChecked(monospaced);
     mFontProportional->setChecked(!monospaced);
+    // A clip being read or laid out takes the font once it is on show whole.
+    waitingFont_ = font;
+    if (!IsLoading())
+        ShowWaitingFont();
+}
+
+void TextClipEditor::ShowWaitingFont()
+{
+    if (!waitingFont_)
+        return;
+    richtext::StyleSheet& styles = RVE->richDocument().styles;
+    richtext::TextStyle normal = styles.textStyle(0);
+    normal.fontName = *std::exchange(waitingFont_, std::nullopt);
+    styles.setTextStyle(0, normal);
+    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineCharacters;
+    if (small || !RVE->isVisible()) {
+        RVE->format();
+        return;
+    }
+    // A big clip is rendered anew on a worker and then laid out in steps.
+    KeepPlaceWhileLaidOutAnew();
+    loader_.Render(shownTextClip_, RVE->richDocument());
 }
 
 void TextClipEditor::mFontProportionalClick()

@@ -8,7 +8,6 @@
 #include "platform/clipboard/clipboard.h"
 
 #include <QPointer>
-#include <QTextCursor>
 #include <QWidget>
 
 #include <exception>
@@ -174,8 +173,17 @@ private:
                               void (TextClipEditor::*handler)());
     void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
     void ShowBusy(bool busy);
-    // Scrolls the view so that the line of a position is its first.
-    void ScrollToTheTop(int position);
+    // Where the user was in a big clip that is laid out anew in another zoom or font.
+    struct PlaceInClip {
+        int lineOnTop = 0;  // a position on the first line on show
+        int caretAnchor = 0;
+        int caretPosition = 0;
+    };
+    // A big clip laid out anew takes no input meanwhile and then comes back to the
+    // place the user was at: the caret and the line on top.
+    void KeepPlaceWhileLaidOutAnew();
+    void ReturnTo(const PlaceInClip& place);
+    void ShowWaitingFont();
     // The editor takes input once its view has laid the clip out: a jump to the end
     // before would lay all of it out at once.
     void EnableWhenLaidOut();
@@ -243,12 +251,8 @@ private:
     QTimer* layoutWatch_ = nullptr;
     QString pendingTerm_;  // to select once the clip being read is shown
     std::pair<int, int> found_{-1, -1};  // a term's occurrence that the read found
-    // Where the user was in a big clip that a zoom lays out anew.
-    struct PlaceInClip {
-        int lineOnTop = 0;  // a position on the first line on show
-        QTextCursor caret;
-    };
-    std::optional<PlaceInClip> placeBeforeZoom_;
+    std::optional<PlaceInClip> placeBeforeRelayout_;
+    std::optional<QString> waitingFont_;  // chosen while a clip was read or laid out
     QString savingClip_;  // the clip being written on a worker
     std::vector<std::function<void()>> afterSave_;  // steps that wait for that save
     quint64 edits_ = 0;  // changes made in the editor, so a save knows whether more followed

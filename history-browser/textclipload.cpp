@@ -124,18 +124,35 @@ TextClipLoader::~TextClipLoader()
 
 void TextClipLoader::Start(const TextClipLoad::Request& request)
 {
+    Run(request.path, [request](const Cancelled& cancelled, const Partial& partial) {
+        return TextClipLoad::Read(request, cancelled, partial);
+    });
+}
+
+void TextClipLoader::Render(const QString& path, richtext::Document document)
+{
+    Run(path, [document = std::move(document)](const Cancelled& cancelled, const Partial&) {
+        TextClipLoad::Result result;
+        result.document = richtext::renderDocument(document, cancelled);
+        return result;
+    });
+}
+
+void TextClipLoader::Run(const QString& path,
+                         std::function<TextClipLoad::Result(const Cancelled&, const Partial&)> work)
+{
     Cancel();
     auto task = std::make_shared<Task>();
-    task->path = request.path;
+    task->path = path;
     running_ = task;
     auto* watcher = new QFutureWatcher<ResultPointer>(this);
     connect(watcher, &QFutureWatcherBase::resultReadyAt, this,
             [this, task, watcher](int index) { Arrived(task, watcher->resultAt(index)); });
     connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
-    watcher->setFuture(QtConcurrent::run([request, task](QPromise<ResultPointer>& promise) {
+    watcher->setFuture(QtConcurrent::run([work = std::move(work), task](QPromise<ResultPointer>& promise) {
         const auto cancelled = [&task] { return task->cancelled.load() || platform::isTerminating(); };
-        promise.addResult(std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(
-            request, cancelled, [&promise](TextClipLoad::Result start) {
+        promise.addResult(std::make_shared<TextClipLoad::Result>(
+            work(cancelled, [&promise](TextClipLoad::Result start) {
                 promise.addResult(std::make_shared<TextClipLoad::Result>(std::move(start)));
             })));
     }));

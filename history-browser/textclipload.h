@@ -64,7 +64,8 @@ void DetectHyperlinks(richtext::Document& document, const QColor& textColor);
 
 // Runs TextClipLoad::Read on a worker, one clip at a time: a new load or Cancel drops
 // the running one, whose view is freed away from the window's thread. A load also
-// ends when the program is terminating.
+// ends when the program is terminating. A clip already read is rendered anew the same
+// way (in another font, say).
 class TextClipLoader : public QObject {
     Q_OBJECT
 public:
@@ -73,6 +74,8 @@ public:
     ~TextClipLoader() override;
 
     void Start(const TextClipLoad::Request& request);
+    // Renders the document of a clip on show into a view of its own.
+    void Render(const QString& path, richtext::Document document);
     void Cancel();
     bool IsLoading() const { return running_ != nullptr; }
 
@@ -85,6 +88,9 @@ private:
         QString path;
         std::atomic<bool> cancelled{false};
     };
+    using Cancelled = std::function<bool()>;
+    using Partial = std::function<void(TextClipLoad::Result)>;
+    void Run(const QString& path, std::function<TextClipLoad::Result(const Cancelled&, const Partial&)> work);
     void Arrived(const std::shared_ptr<Task>& task, const ResultPointer& result);
 
     std::shared_ptr<Task> running_;

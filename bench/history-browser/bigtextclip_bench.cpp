@@ -2,7 +2,8 @@
 // platform: how long its event loop stalls (a timer that should tick every 5 ms) and
 // how soon the clip is on show while a 20 MB clip arrives, a 10 MB clip is selected,
 // edited at its end and saved, the selection leaves a big clip, a search runs
-// through 1,000 clips of which two are big, and the 10 MB clip is zoomed. The aim: no stall over 100 ms, and a
+// through 1,000 clips of which two are big, and the 10 MB clip is zoomed and shown
+// in another font. The aim: no stall over 100 ms, and a
 // 10 MB clip on show within 0.5 s of its selection.
 //
 // Run: build/bench/bigtextclip_bench [small clips]
@@ -225,6 +226,9 @@ int main(int argc, char** argv)
     editor.mTextZoomDefault->trigger();
     while (!ready(tenMB)())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+
+    Print("monospaced font for the 10 MB clip (until it takes input)", meter.Measure(
+        [&] { editor.mFontMonospaced->trigger(); }, ready(tenMB)));
 
     // The program's end (SIGTERM closes the window) with the 20 MB clip on show.
     select(twentyMB)();

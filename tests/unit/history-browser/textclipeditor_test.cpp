@@ -352,6 +352,45 @@ TEST_F(TextClipEditorTest, AZoomLaysABigClipOutInStepsAndComesBackToTheLineOnSho
     EXPECT_FALSE(editor_.IsModified());
 }
 
+TEST_F(TextClipEditorTest, AnotherFontRendersABigClipAwayFromTheWindowWithItsEditsAndPlace)
+{
+    editor_.ShowTextClip(BigClip("big.txt", 2 * TextClipLoad::InlineBytes));
+    ASSERT_TRUE(WaitUntilIdle());
+    Type("!");  // the caret waits at the end
+    QScrollBar* scrollBar = editor_.RVE->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum() / 2);
+    const int lineOnTop = editor_.RVE->cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int caret = editor_.RVE->textCursor().position();
+    const QTextDocument* const before = editor_.RVE->document();
+
+    QTest::keyClick(editor_.RVE, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(editor_.MonospacedFontChosen());
+    EXPECT_TRUE(editor_.IsLoading());
+    EXPECT_EQ(editor_.RVE->document(), before) << "rendered on a worker";
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_NE(editor_.RVE->document(), before);
+    EXPECT_EQ(editor_.RVE->document()->lastBlock().charFormat().fontFamilies().toStringList().value(0),
+              "Courier New");
+    EXPECT_TRUE(editor_.RVE->toPlainText().endsWith("big clip!"));
+    EXPECT_TRUE(editor_.IsModified());
+    EXPECT_EQ(editor_.RVE->textCursor().position(), caret);
+    // The line's top is the view's top edge now, which a hit test there may give to the line above.
+    EXPECT_EQ(editor_.RVE->cursorForPosition(QPoint(0, 1)).blockNumber(), lineOnTop);
+}
+
+TEST_F(TextClipEditorTest, AFontChosenWhileABigClipLoadsIsTheFontItShowsIn)
+{
+    editor_.ShowTextClip(BigClip("big.txt", 2 * TextClipLoad::InlineBytes));
+    ASSERT_TRUE(editor_.IsLoading());
+    editor_.mFontMonospaced->trigger();
+    EXPECT_TRUE(editor_.MonospacedFontChosen());
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(editor_.RVE->richDocument().styles.textStyle(0).fontName, "Courier New");
+    EXPECT_EQ(editor_.RVE->document()->lastBlock().charFormat().fontFamilies().toStringList().value(0),
+              "Courier New");
+    EXPECT_FALSE(editor_.IsModified());
+}
+
 TEST_F(TextClipEditorTest, TheFormatShortcutsActOnTheSelection)
 {
     struct Shortcut {
