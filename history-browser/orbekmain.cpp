@@ -10,6 +10,7 @@
 #include "history-browser/panelwidth.h"
 #include "history-browser/pictureclipspage.h"
 #include "history-browser/quickhelppage.h"
+#include "history-browser/textclipeditor.h"
 #include "history-browser/textclipspage.h"
 #include "platform/hotkeys/globalhotkeys.h"
 #include "platform/messaging/messaging.h"
@@ -84,6 +85,9 @@ TformOrbek::TformOrbek(platform::Clipboard& clipboard, const QString& programFol
 
 TformOrbek::~TformOrbek()
 {
+    // A new caption or a delete asked for while a big clip was saved waits for that
+    // save: it is done before the window goes.
+    pageTextClips->textEditor->FinishSave();
     // The base class would close the window and delete its controls after this
     // object's members went: the pages would hide and the focus move on to handlers
     // that write into those members (the focus trackers' shared counts among them).

@@ -549,19 +549,28 @@ void TextClipEditor::mSaveTextClipClick()
         return;
     }
     savingClip_ = path;
+    editsAtSave_ = editsAtSave;
     ShowBusy(true);
-    auto* watcher = new QFutureWatcher<std::pair<bool, std::exception_ptr>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, editsAtSave] {
-        watcher->deleteLater();
-        savingClip_.clear();
-        ShowBusy(IsLoading());
-        const auto [saved, failure] = watcher->result();
-        SaveEnded(path, saved, failure, editsAtSave);
-        // A step may start nothing that waits here again: no save runs now.
-        for (const std::function<void()>& step : std::exchange(afterSave_, {}))
-            step();
-    });
-    watcher->setFuture(QtConcurrent::run(save));
+    saveWatcher_ = new QFutureWatcher<SaveOutcome>(this);
+    connect(saveWatcher_, &QFutureWatcherBase::finished, this, &TextClipEditor::FinishSave);
+    saveWatcher_->setFuture(QtConcurrent::run(save));
+}
+
+void TextClipEditor::FinishSave()
+{
+    if (!saveWatcher_)
+        return;
+    QFutureWatcher<SaveOutcome>* const watcher = std::exchange(saveWatcher_, nullptr);
+    watcher->disconnect(this);
+    watcher->waitForFinished();
+    watcher->deleteLater();
+    const QString path = std::exchange(savingClip_, QString());
+    ShowBusy(IsLoading());
+    const auto [saved, failure] = watcher->result();
+    SaveEnded(path, saved, failure, editsAtSave_);
+    // A step may start nothing that waits here again: no save runs now.
+    for (const std::function<void()>& step : std::exchange(afterSave_, {}))
+        step();
 }
 
 void TextClipEditor::AfterSaveOf(const QString& path, std::function<void()> step)

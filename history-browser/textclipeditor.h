@@ -7,12 +7,14 @@
 
 #include "platform/clipboard/clipboard.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
 
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace TextScripts {
@@ -51,6 +53,9 @@ public:
     // Runs a step that replaces or removes a clip's file: once the save of that clip
     // running now has ended, so that neither undoes the other; at once otherwise.
     void AfterSaveOf(const QString& path, std::function<void()> step);
+    // Waits for a save running on a worker and runs what waits for it, for the end of
+    // the window: a new caption or a delete asked for meanwhile is not lost.
+    void FinishSave();
     // The editor holds edits that are not saved: the list keeps its selection then.
     bool IsModified() const { return modified_; }
     const QString& ShownTextClip() const { return shownTextClip_; }
@@ -187,6 +192,7 @@ private:
     // The editor takes input once its view has laid the clip out: a jump to the end
     // before would lay all of it out at once.
     void EnableWhenLaidOut();
+    using SaveOutcome = std::pair<bool, std::exception_ptr>;  // saved, or why not
     void SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave);
     void UseFont(bool monospaced);
     // The editing actions run only in the editor, or from their menu.
@@ -254,6 +260,8 @@ private:
     std::optional<PlaceInClip> placeBeforeRelayout_;
     std::optional<QString> waitingFont_;  // chosen while a clip was read or laid out
     QString savingClip_;  // the clip being written on a worker
+    quint64 editsAtSave_ = 0;
+    QFutureWatcher<SaveOutcome>* saveWatcher_ = nullptr;
     std::vector<std::function<void()>> afterSave_;  // steps that wait for that save
     quint64 edits_ = 0;  // changes made in the editor, so a save knows whether more followed
     int& zoom_;

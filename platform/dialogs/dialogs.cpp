@@ -1,5 +1,7 @@
 #include "platform/dialogs/dialogs.h"
 
+#include "platform/app/terminating.h"
+
 #include <QMessageBox>
 
 #include <exception>
@@ -36,6 +38,12 @@ public:
     DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons,
                       const QString& caption) override
     {
+        const DialogButton closeAnswer = buttons.isEmpty() ? DialogButton::Ok : buttons.last();
+        // On the way out nobody may be there to answer, and the end must not wait.
+        if (isTerminating()) {
+            qWarning("%s", qUtf8Printable(text));
+            return closeAnswer;
+        }
         QMessageBox box(iconOf(kind), caption.isEmpty() ? dialogCaption(kind) : caption, text);
         // Captions and paths may hold "<": the text is never taken for markup.
         box.setTextFormat(Qt::PlainText);
@@ -54,7 +62,7 @@ public:
             if (standardButtonOf(button) == clicked)
                 return button;
         }
-        return buttons.isEmpty() ? DialogButton::Ok : buttons.last();
+        return closeAnswer;
     }
 };
 

@@ -660,24 +660,32 @@ TEST_F(TextClipListInTheWindow, ACopyOfABigClipThatStillLoadsTakesItsWholeText)
 
 // A save of a big clip runs on a worker: a new caption given meanwhile is written
 // after it, into what it wrote, and a delete waits for it too.
-TEST_F(TextClipListInTheWindow, ACaptionChangeOrDeleteDuringABigSaveKeepsTheSavedEdit)
-{
-    ASSERT_TRUE(QDir().mkpath(clipFolder()));
-    QByteArray rich = "{\\rtf1{\\info{\\title " + RtfTitleTag("Old caption").toLatin1() + "}}\r\n";
-    while (rich.size() <= 2 * TextClipLoad::InlineBytes)
-        rich += "a paragraph of a big rich clip\\par\r\n";
-    rich += "the end}";
-    writeClip("big.rtf", rich, Day);
-    const QString path = clipFolder() + "big.rtf";
-    auto form = startListed();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->pagerHistory->setCurrentWidget(form->pageTextClips);
-    TextClipEditor* const editor = form->pageTextClips->textEditor;
-    ASSERT_EQ(editor->ShownTextClip(), path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsLoading(); }, 30000));
-    const auto editAndStartSaving = [&] {
+// The window on the Text Clips page showing a big rich clip, read whole.
+class BigRichClipInTheWindow : public TextClipListInTheWindow {
+protected:
+    void SetUp() override
+    {
+        TextClipListInTheWindow::SetUp();
+        ASSERT_TRUE(QDir().mkpath(clipFolder()));
+        QByteArray rich = "{\\rtf1{\\info{\\title " + RtfTitleTag("Old caption").toLatin1() + "}}\r\n";
+        while (rich.size() <= 2 * TextClipLoad::InlineBytes)
+            rich += "a paragraph of a big rich clip\\par\r\n";
+        rich += "the end}";
+        writeClip("big.rtf", rich, Day);
+        form = startListed();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->pagerHistory->setCurrentWidget(form->pageTextClips);
+        editor = form->pageTextClips->textEditor;
+        ASSERT_EQ(editor->ShownTextClip(), path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsLoading(); }, 30000));
+    }
+
+    // Types at the end of the clip and starts its save (which a held worker keeps
+    // from being written).
+    void EditAndStartSaving()
+    {
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -689,17 +697,29 @@ TEST_F(TextClipListInTheWindow, ACaptionChangeOrDeleteDuringABigSaveKeepsTheSave
         form->hide();
         editor->mSaveTextClipClick();
         ASSERT_TRUE(editor->IsSaving());
-    };
+    }
 
+    void ChangeCaptionTo(const QString& caption)
     {
-        HeldWorker workers;
-        editAndStartSaving();
         QTimer::singleShot(0, form.get(), [&] {
             TformTextClipCaptionInputDialog* const dialog = form->pageTextClips->formTextClipCaptionInputDialog;
-            dialog->edtCaption->setText("A new caption");
+            dialog->edtCaption->setText(caption);
             dialog->btnOK->click();
         });
         form->pageTextClips->EditTextClipCaption();
+    }
+
+    const QString path = clipFolder() + "big.rtf";
+    std::unique_ptr<TformOrbek> form;
+    TextClipEditor* editor = nullptr;
+};
+
+TEST_F(BigRichClipInTheWindow, ACaptionChangeOrDeleteDuringItsSaveKeepsTheSavedEdit)
+{
+    {
+        HeldWorker workers;
+        EditAndStartSaving();
+        ChangeCaptionTo("A new caption");
         workers.Release();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsSaving(); }, 30000));
     }
@@ -711,7 +731,7 @@ TEST_F(TextClipListInTheWindow, ACaptionChangeOrDeleteDuringABigSaveKeepsTheSave
 
     {
         HeldWorker workers;
-        editAndStartSaving();
+        EditAndStartSaving();
         dialogs.answers = {platform::DialogButton::Yes};
         QTest::keyRelease(list(*form), Qt::Key_Delete);
         workers.Release();
@@ -721,6 +741,21 @@ TEST_F(TextClipListInTheWindow, ACaptionChangeOrDeleteDuringABigSaveKeepsTheSave
     // The question alone: no save failed on a clip that went.
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown.first().text, "Delete the selected Text Clip?");
+}
+
+TEST_F(BigRichClipInTheWindow, ACaptionChangedDuringItsSaveIsWrittenWhenTheWindowGoesFirst)
+{
+    {
+        HeldWorker workers;
+        EditAndStartSaving();
+        ChangeCaptionTo("A new caption");
+        workers.Release();
+        form.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    const QByteArray written = readTestFile(path);
+    EXPECT_TRUE(written.contains(RtfTitleTag("A new caption").toLatin1()));
+    EXPECT_TRUE(written.contains("the end fixed"));
 }
 
 TEST_F(TextClipListInTheWindow, SavingTheShownClipRefreshesItsRowWithoutReadingItAgain)

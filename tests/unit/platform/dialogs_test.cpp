@@ -1,5 +1,7 @@
 #include "platform/dialogs/dialogs.h"
 
+#include "platform/app/terminating.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -64,4 +66,21 @@ TEST(Dialogs, RealMessagesShowTheirTextAsPlainTextWithTheGivenCaption)
     ScriptedDialogs dialogs;
     showError("Without a caption");
     EXPECT_EQ(dialogs.shown.at(0).caption, "Error");
+}
+
+TEST(Dialogs, OnTheWayOutAMessageIsNotShownAndGetsTheAnswerOfItsCloseButton)
+{
+    setTerminating(true);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = true;
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    const DialogButton answer = askYesNoCancel("Save the changes?");
+    setTerminating(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(answer, DialogButton::Cancel);
 }
