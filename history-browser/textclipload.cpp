@@ -40,21 +40,28 @@ richtext::ItemList PlainTextItems(richtext::StyleSheet& styles, const QString& t
     return richtext::importItems(styles, richtext::documentFromPlainText(text));
 }
 
-// The clip as a model; an error message when its file cannot be read.
-std::optional<QString> ReadModel(const Request& request, richtext::Document& document, const Partial& partial)
+// The clip as a model; an error message when its file cannot be read. A cancelled
+// read stops between its steps, with the model incomplete.
+std::optional<QString> ReadModel(const Request& request, richtext::Document& document,
+                                 const std::function<bool()>& cancelled, const Partial& partial)
 {
+    const auto stopped = [&cancelled] { return cancelled && cancelled(); };
     const QString extension = LowerExtension(request.path);
     QFile file(request.path);
     if (extension == ClipFiles::PlainTextExtension) {
         if (!file.open(QIODevice::ReadOnly))
             return "Cannot open file \"" + request.path + "\".";
         const QString text = TextClipContent::PlainClipBodyLines(file.readAll()).join(u'\n');
+        if (stopped())
+            return std::nullopt;
         if (partial && text.size() > PartialCharacters) {
             richtext::Document start;
             start.styles = document.styles;
             start.items = PlainTextItems(start.styles, text.left(PartialCharacters));
             ShowStart(std::move(start), request, partial);
         }
+        if (stopped())
+            return std::nullopt;
         document.items = PlainTextItems(document.styles, text);
     } else if (extension == ClipFiles::RichTextExtension) {
         std::optional<richtext::Document> read;
@@ -63,7 +70,7 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         if (!read)
             return "Cannot read file \"" + request.path + "\".";
         document = std::move(*read);
-        if (partial) {
+        if (partial && !stopped()) {
             bool cut = false;
             richtext::Document start;
             start.styles = document.styles;
@@ -101,11 +108,18 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
     Result result;
     richtext::Document document;
     document.styles = request.styles;
-    result.error = ReadModel(request, document, partial);
-    if (result.error || (cancelled && cancelled()))
+    result.error = ReadModel(request, document, cancelled, partial);
+    // A cancelled read's model is freed beside, or left to the system at the end.
+    const auto stopped = [&] {
+        if (!cancelled || !cancelled())
+            return false;
+        richtext::disposeOfDocument(nullptr, std::move(document));
+        return true;
+    };
+    if (result.error || stopped())
         return result;
     DetectHyperlinks(document, request.textColor);
-    if (cancelled && cancelled())
+    if (stopped())
         return result;
     result.document = richtext::renderDocument(std::move(document), cancelled);
     if (result.document.view && !request.term.isEmpty())

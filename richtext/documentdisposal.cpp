@@ -1,5 +1,7 @@
 #include "richtext/documentdisposal.h"
 
+#include "platform/app/terminating.h"
+
 #include <QTextDocument>
 
 #include <condition_variable>
@@ -29,7 +31,7 @@ public:
     void add(std::unique_ptr<GivenUp> givenUp)
     {
         std::lock_guard lock(mutex_);
-        if (ended_) {
+        if (ended_ || platform::isTerminating()) {
             static_cast<void>(givenUp.release());  // the program is ending: the system takes it back
             return;
         }
@@ -69,6 +71,10 @@ private:
                 return;
             std::unique_ptr<GivenUp> next = std::move(waiting_.front());
             waiting_.pop_front();
+            if (platform::isTerminating()) {
+                static_cast<void>(next.release());
+                continue;
+            }
             freeing_ = true;
             lock.unlock();
             next.reset();
@@ -90,9 +96,11 @@ private:
 
 void disposeOfDocument(QTextDocument* document, Document model)
 {
-    document->setParent(nullptr);
-    // An object of no thread may be deleted on any.
-    document->moveToThread(nullptr);
+    if (document) {
+        document->setParent(nullptr);
+        // An object of no thread may be deleted on any.
+        document->moveToThread(nullptr);
+    }
     DisposalThread::instance().add(std::make_unique<GivenUp>(GivenUp{std::unique_ptr<QTextDocument>(document),
                                                                      std::move(model)}));
 }

@@ -6,8 +6,9 @@ class QTextDocument;
 
 namespace richtext {
 
-// Frees a QTextDocument, and the model it showed, on the program's disposal thread: a
-// document of many megabytes takes seconds to free, which no window should wait for.
+// Frees a QTextDocument (if any), and the model it showed, on the program's disposal
+// thread: a document of many megabytes takes seconds to free, which no window should
+// wait for.
 // The documents given up are freed one after the other; the memory goes back to the
 // system when the heap is trimmed (platform/memory).
 void disposeOfDocument(QTextDocument* document, Document model = {});

@@ -55,12 +55,17 @@ RenderedDocument renderDocument(Document model, const std::function<bool()>& can
     auto view = std::make_unique<QTextDocument>();
     view->setUndoRedoEnabled(false);
     view->setDefaultFont(charFormatOf(model.styles.textStyle(0)).font());
-    QTextCursor cursor(view.get());
-    cursor.beginEditBlock();
-    DocumentRenderer(model.styles, rendered.pictures).insert(cursor, model.items, cancelled);
-    cursor.endEditBlock();
-    if (cancelled && cancelled())
+    {
+        QTextCursor cursor(view.get());
+        cursor.beginEditBlock();
+        DocumentRenderer(model.styles, rendered.pictures).insert(cursor, model.items, cancelled);
+        cursor.endEditBlock();
+    }
+    if (cancelled && cancelled()) {
+        // Freed beside, or left to the system when the program is ending.
+        disposeOfDocument(view.release(), std::move(model));
         return rendered;
+    }
     view->setModified(false);
     view->setUndoRedoEnabled(true);
     // The editor's thread takes it from here.

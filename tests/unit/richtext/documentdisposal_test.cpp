@@ -1,5 +1,7 @@
 #include "richtext/documentdisposal.h"
 
+#include "platform/app/terminating.h"
+
 #include <QTextDocument>
 #include <QThread>
 
@@ -33,6 +35,18 @@ TEST(DocumentDisposal, DocumentsGivenUpAreFreedInTurnAwayFromTheWindowsThread)
         EXPECT_NE(thread, QThread::currentThread());
         EXPECT_EQ(thread, threads.front()) << "one thread frees them all";
     }
+}
+
+TEST(DocumentDisposal, OnTheWayOutDocumentsGivenUpAreLeftToTheSystem)
+{
+    bool freed = false;
+    auto* document = new QTextDocument;
+    QObject::connect(document, &QObject::destroyed, document, [&freed] { freed = true; }, Qt::DirectConnection);
+    platform::setTerminating(true);
+    richtext::disposeOfDocument(document, richtext::Document());
+    richtext::waitForDisposals();
+    platform::setTerminating(false);
+    EXPECT_FALSE(freed) << "the program's end waits for no freeing";
 }
 
 }  // namespace
