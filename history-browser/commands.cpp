@@ -49,6 +49,7 @@ qint64 TformOrbek::WMCopyData(const platform::WindowMessage& message)
 
 void TformOrbek::ShowFilesTab()
 {
+    S.PageShownByCommand = true;
     pagerHistory->setCurrentWidget(pageFileClips);
     QTreeView* const list = pageFileClips->lvFileClipsList;
     list->sortByColumn(modifiedColumn, Qt::DescendingOrder);
@@ -74,6 +75,7 @@ void TformOrbek::ShowTempFilesClip(const QString& path)
     // Answered at once: the clipboard manager waits for the answer, and a list of
     // many files takes a while to read.
     pageFileClips->ShowFileListInPane(path, [this] {
+        S.PageShownByCommand = true;
         pagerHistory->setCurrentWidget(pageFileClips);
         ShowMainWindowFromTray();
     });

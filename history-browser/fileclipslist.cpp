@@ -101,8 +101,9 @@ void FileClipsPage::StartFileClipListing()
     if (searchCancel_)
         *searchCancel_ = true;
     model_->clear();
-    // The clip shown before is gone from the list.
-    lvFileClipsListChange();
+    // The clip shown before is gone from the list; a temporary list stays.
+    if (!temporaryListInPane_)
+        lvFileClipsListChange();
     if (!form_)
         return;
     const QString folder = form_->state().FileClipFolder;
@@ -129,7 +130,9 @@ void FileClipsPage::ShowFileClipRows(const std::optional<QList<FileClipRow>>& ro
         }
         lvFileClipsList->sortByColumn(FileClipListModel::ModifiedColumn, Qt::DescendingOrder);
         FitModifiedColumn();
-        lvFileClipsList->setCurrentIndex(model_->index(0, 0));
+        // The newest clip is shown, unless a temporary list came first.
+        if (!temporaryListInPane_)
+            lvFileClipsList->setCurrentIndex(model_->index(0, 0));
     }
     form_->SetFileListComplete();
     form_->UpdateFileClipsPageCaption();
@@ -146,6 +149,7 @@ void FileClipsPage::lvFileClipsListChange()
     if (selected > 0 && current == LastFileClipItem)
         return;
     LastFileClipItem = current;
+    temporaryListInPane_ = false;
     MissingFileCount = 0;
     lblNotExistingFiles->hide();
     // A load still running is of a clip or list no longer wanted.
@@ -204,6 +208,7 @@ void FileClipsPage::StartFileListLoad(const QString& listFile, const std::functi
 {
     const int generation = ++paneGeneration_;
     listLoading_ = true;
+    temporaryListInPane_ = true;
     ShowBusyState();
     using Facts = std::optional<QList<FileListView::FileFacts>>;
     FileClipWork::RunInBackground<Facts>(
@@ -231,6 +236,8 @@ void FileClipsPage::StartFileListLoad(const QString& listFile, const std::functi
             MissingFileCount = 0;
             LastFileClipItem = QPersistentModelIndex();
             ClearFilePane();
+            // The list's selection, cleared above, took the pane for a clip's.
+            temporaryListInPane_ = true;
             LoadFilePane(*facts);
             ShowMissingFilesCount();
             if (shown)

@@ -202,6 +202,8 @@ private:
     int editGeneration_ = 0;
     int existenceGeneration_ = 0;
     bool listLoading_ = false;
+    // The pane holds (or reads) a temporary file list rather than a clip of the list.
+    bool temporaryListInPane_ = false;
     // What the search found, to be selected in the pane once it shows the clip.
     QString pendingPaneTerm_;
     FileClipWork::CancelFlag searchCancel_;

@@ -30,6 +30,9 @@ struct OrbekState {
     bool FirstShowDone = false;
     bool SessionEnding = false;
     bool TerminateRequested = false;
+    // A command from outside put a page in front: the start page chosen later leaves
+    // it there.
+    bool PageShownByCommand = false;
 
     // Each listing clears its flag when it starts and sets it when it has ended; the
     // start-up display gives way to the status bar once all three are set.

@@ -39,8 +39,8 @@ void TformOrbek::ChooseStartPage()
     QWidget* const pages[] = {pageTextClips, pagePicClips, pageFileClips};
     QWidget* const page = pages[int(choice->page)];
     if (choice->bold)
-        ActivateClipPage(page);
-    else
+        pagerHistory->BoldTabBar()->SetBoldTab(pagerHistory->indexOf(page));
+    if (!S.PageShownByCommand)
         pagerHistory->setCurrentWidget(page);
 }
 

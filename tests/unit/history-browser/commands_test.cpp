@@ -120,6 +120,23 @@ TEST_F(CommandsToTheWindow, ShowHistoryBrowserShowsTheWindowAndEveryTextIsAnswer
     terminate(*form);
 }
 
+TEST_F(CommandsToTheWindow, AFilesPageShownByACommandRightAfterTheStartStaysInFront)
+{
+    const QString list = programFolder() + "list.fcl";
+    writeTestFile(list, "/home/a/d\r\n");
+    for (const QString& command : {BrowserCommands::ShowTempFilesClipText(list), CommandText(BrowserCommands::ShowFilesTab)}) {
+        SCOPED_TRACE(command.toStdString());
+        // The start page is chosen a second after the start: with no clips anywhere
+        // it would be the text clips'.
+        auto form = start();
+        EXPECT_EQ(send(command), 2006);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->pagerHistory->currentWidget() == form->pageFileClips; }, 5000));
+        QTest::qWait(1500);
+        EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageFileClips);
+        terminate(*form);
+    }
+}
+
 TEST_F(CommandsToTheWindow, ShowTempFilesClipShowsTheListInTheFilePaneOnceItIsRead)
 {
     auto form = start();

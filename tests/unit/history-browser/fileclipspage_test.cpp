@@ -399,6 +399,32 @@ QByteArray manyPaths(int count)
     return lines;
 }
 
+TEST_F(FileClipsPageTest, ATemporaryListStaysInThePaneWhenTheClipsAreListedAgain)
+{
+    clip("1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl", "/d/listed\r\n", 1);
+    open();
+    ASSERT_EQ(page->PanePaths(), QStringList{"/d/listed"});
+    const QString list = programFolder() + "list.fcl";
+    writeTestFile(list, "/home/a/temporary\r\n");
+    QSignalSpy listed(page, &FileClipsPage::FileClipListLoaded);
+    QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
+
+    // Listed again while the list is read, then once it is shown.
+    page->ShowFileListInPane(list, {});
+    page->LoadFileClipList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listed.isEmpty() && !shown.isEmpty(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(page->PanePaths(), QStringList{"/home/a/temporary"});
+    page->LoadFileClipList();
+    ASSERT_TRUE(listed.wait(5000));
+    QTest::qWait(100);
+    EXPECT_EQ(page->PanePaths(), QStringList{"/home/a/temporary"});
+
+    // A clip the user selects is shown in its place.
+    page->lvFileClipsList->setCurrentIndex(page->lvFileClipsList->model()->index(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PanePaths() == QStringList{"/d/listed"}; }, 5000));
+}
+
 TEST_F(FileClipsPageTest, RemovingManyFilesTakesThemOutOfThePaneInOneStep)
 {
     clip("300 Items (0 Folders, 0 Files)-0-0-abcdefgh.fcl", manyPaths(300), 1);

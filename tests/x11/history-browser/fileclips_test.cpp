@@ -58,7 +58,9 @@ protected:
         clip.setFileTime(QDateTime(QDate(2024, 1, 1), QTime(9, minute)), QFileDevice::FileModificationTime);
     }
 
-    // Orbek on its File Clips page, in front, with the focus in the clip list.
+    // Orbek on its File Clips page, in front, with the focus in the clip list. The
+    // list is filled away from the window's thread: a test that needs its rows waits
+    // for them with a copy of the newest clip, which the listing selects.
     void openOnTheList()
     {
         ASSERT_TRUE(session.startBrowser({"-files"}));
@@ -66,8 +68,6 @@ protected:
         // No window manager gives it the focus.
         session.server().run("xdotool", {"windowfocus", "--sync", session.browserWindow().value_or("")});
         ASSERT_TRUE(x11test::waitUntil([&] { return session.focusedWindow() == session.browserWindow(); }));
-        // The list is filled away from the window's thread.
-        QThread::msleep(500);
         keys({"ctrl+f", "Tab"});
     }
 
@@ -92,22 +92,16 @@ protected:
         return session.server().run("xclip", {"-o", "-selection", "clipboard", "-t", target}, 3000);
     }
 
-    // The files the clipboard offers, once it offers these.
-    bool clipboardOffers(const QStringList& paths) const
-    {
-        return x11test::waitUntil([&] { return clipboard("text/uri-list") == QString::fromUtf8(uriList(paths)); }, 5000, 100);
-    }
-
-    // Copies the selected clip until the clipboard offers these files: the search
-    // that selects the clip runs beside the window.
-    bool copiedClipOffers(const QStringList& paths) const
+    // Copies the selected clip (with the given key) until the clipboard offers these
+    // files: the listing and the search that select the clip run beside the window.
+    bool copiedClipOffers(const QStringList& paths, const QString& copyKey = "ctrl+c") const
     {
         return x11test::waitUntil(
             [&] {
-                keys({"ctrl+c"});
+                keys({copyKey});
                 return clipboard("text/uri-list") == QString::fromUtf8(uriList(paths));
             },
-            5000, 0);
+            10000, 0);
     }
 
     BrowserSession session;
@@ -125,8 +119,7 @@ TEST_F(FileClips, VostrelsClipsAreListedNewestFirstAndF5PutsTheFilesBackWithoutA
     VostrelSession::waitPastDampingWindow();
 
     openOnTheList();
-    keys({"F5"});
-    ASSERT_TRUE(clipboardOffers({file("b.txt"), file("c.txt")}));
+    ASSERT_TRUE(copiedClipOffers({file("b.txt"), file("c.txt")}, "F5"));
     const QString targets = clipboard("TARGETS").value_or("");
     EXPECT_TRUE(targets.contains("x-special/gnome-copied-files")) << targets.toStdString();
     EXPECT_TRUE(targets.contains("Vostrel Message")) << targets.toStdString();
@@ -143,6 +136,7 @@ TEST_F(FileClips, ATermOutsideAsciiIsFoundInUtf8ClipsAndF3FindsTheNext)
     writeClip("1 Items (0 Folders, 1 Files)-1-7-bbbbbbbb.fcl", (file("tea.txt") + "\r\n").toUtf8(), 8);
     writeClip("1 Items (0 Folders, 1 Files)-1-8-cccccccc.fcl", "\xEF\xBB\xBF" + (file("CAFÉ.doc") + "\r\n").toUtf8(), 7);
     openOnTheList();
+    ASSERT_TRUE(copiedClipOffers({file("café.txt")})) << "listed";
     keys({"Down"});
     search(QStringLiteral("é"));
     keys({"Tab"});
@@ -176,6 +170,7 @@ TEST_F(FileClips, ExploreShowsTheClipsFilesInTheFileManagerOnTheSessionBus)
         qputenv("DBUS_SESSION_BUS_ADDRESS", busAndManager.at(0));
         openOnTheList();
         qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+        ASSERT_TRUE(copiedClipOffers({file("a.txt"), file("b.txt")})) << "listed";
         keys({"Return"});
         EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == uriList({file("a.txt"), file("b.txt")}).replace("\r\n", "\n"); }))
             << readTestFile(record).toStdString();
@@ -240,8 +235,10 @@ TEST_F(FileClips, ATemporaryListOf60000FilesIsShownWhileTheWindowAnswers)
 
 TEST_F(FileClips, RemoveWithYesWritesExactlyOneNewClipAndKeepsTheOld)
 {
-    writeClip("3 Items (0 Folders, 3 Files)-3-3-aaaaaaaa.fcl", "/x/c\r\n/x/a\r\n/x/b\r\n", 1);
+    writeFiles({"a", "b", "c"});
+    writeClip("3 Items (0 Folders, 3 Files)-3-3-aaaaaaaa.fcl", (file("c") + "\r\n" + file("a") + "\r\n" + file("b") + "\r\n").toUtf8(), 1);
     openOnTheList();
+    ASSERT_TRUE(copiedClipOffers({file("a"), file("b"), file("c")})) << "listed";
     // The first file of the pane, then its edit menu from the empty space below the
     // files.
     keys({"Tab", "End", "Home"});
@@ -270,7 +267,7 @@ TEST_F(FileClips, RemoveWithYesWritesExactlyOneNewClipAndKeepsTheOld)
     ASSERT_EQ(clips.size(), 2);
     EXPECT_TRUE(clips.contains("3 Items (0 Folders, 3 Files)-3-3-aaaaaaaa.fcl"));
     const QString written = clips.at(clips.indexOf("3 Items (0 Folders, 3 Files)-3-3-aaaaaaaa.fcl") == 0 ? 1 : 0);
-    EXPECT_EQ(readTestFile(clipFolder() + written), "\xEF\xBB\xBF/x/b\r\n/x/c\r\n");
+    EXPECT_EQ(readTestFile(clipFolder() + written), "\xEF\xBB\xBF" + (file("b") + "\r\n" + file("c") + "\r\n").toUtf8());
 }
 
 TEST_F(FileClips, TwoFilesPastedWithCtrlVMakeExactlyOneNewClip)
@@ -278,6 +275,7 @@ TEST_F(FileClips, TwoFilesPastedWithCtrlVMakeExactlyOneNewClip)
     writeFiles({"old.txt", "new1.txt", "new2.txt"});
     writeClip("1 Items (0 Folders, 1 Files)-1-7-aaaaaaaa.fcl", (file("old.txt") + "\r\n").toUtf8(), 1);
     openOnTheList();
+    ASSERT_TRUE(copiedClipOffers({file("old.txt")})) << "listed";
     ASSERT_TRUE(session.vostrel().copy({{"text/uri-list", uriList({file("new1.txt"), file("new2.txt")})}}));
     keys({"Tab", "ctrl+v"});
     ASSERT_TRUE(x11test::waitUntil([&] { return clipFiles().size() == 2; }));
