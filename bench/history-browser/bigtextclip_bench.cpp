@@ -229,6 +229,15 @@ int main(int argc, char** argv)
 
     Print("monospaced font for the 10 MB clip (until it takes input)", meter.Measure(
         [&] { editor.mFontMonospaced->trigger(); }, ready(tenMB)));
+    Print("one character typed, then the proportional font", meter.Measure(
+        [&] {
+            editor.RVE->setFocus();
+            editor.RVE->moveCursor(QTextCursor::End);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+            QApplication::sendEvent(editor.RVE, &press);
+            editor.mFontProportional->trigger();
+        },
+        ready(tenMB)));
 
     // The program's end (SIGTERM closes the window) with the 20 MB clip on show.
     select(twentyMB)();
