@@ -1,7 +1,8 @@
 // A window that takes file drops as the browser's toolbar does, 240 x 200 at (20, 20),
 // titled "Drop Target":  drop_target REPORTFILE
 // For each drop it writes the actions the source offered (as a number) and the
-// dropped addresses, one a line, to the report file.
+// dropped addresses, one a line, to the report file. A drag of files that enters it
+// makes the file REPORTFILE.entered.
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,8 +20,11 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (event->mimeData()->hasUrls())
-            event->acceptProposedAction();
+        if (!event->mimeData()->hasUrls())
+            return;
+        event->acceptProposedAction();
+        QFile entered(reportFile_ + ".entered");
+        entered.open(QIODevice::WriteOnly);
     }
     void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
     void dropEvent(QDropEvent* event) override

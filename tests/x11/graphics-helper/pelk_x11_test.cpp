@@ -159,10 +159,19 @@ TEST_F(PelkOnScreen, DraggingAnIconHandsItsEntryOverForCopyOrLinkOnly)
     };
     mouse({"mousemove", QString::number(from.x()), QString::number(from.y())});
     mouse({"mousedown", "1"});
+    const QPoint over(140, 120);
     for (int step = 1; step <= 10; ++step) {
-        const QPoint at = from + (QPoint(140, 120) - from) * step / 10;
+        const QPoint at = from + (over - from) * step / 10;
         mouse({"mousemove", QString::number(at.x()), QString::number(at.y())});
     }
+    // The drag starts once the helper has seen the first moves: the pointer moves on
+    // over the target until the drag has entered it.
+    int nudge = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        ++nudge;
+        mouse({"mousemove", QString::number(over.x() + nudge % 2), QString::number(over.y())});
+        return QFile::exists(report + ".entered");
+    }));
     mouse({"mouseup", "1"});
 
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(report); }));
