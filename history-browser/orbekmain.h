@@ -112,6 +112,8 @@ public:
     void OpenClipboardWithRetry();
     // Opens the clipboard, puts the content on it and closes it again, also on failure.
     void PutOnClipboard(const platform::ClipboardContent& content);
+    // Puts a text clip's content with the marker on the clipboard; nothing without content.
+    void PutTextClipOnClipboard(std::optional<platform::ClipboardContent> content);
     static void PutOwnClipboardMarker(platform::ClipboardContent& content);
     void SetFilesToClipboard(const QStringList& paths);
 
@@ -311,6 +313,9 @@ private:
     // Counts the pop-up menus asked for: a menu whose clips were looked at after a
     // newer one was asked for is not shown.
     int textClipPopupRequests_ = 0;
+    // Counts the copies of text clips, so that a big clip's copy made after a newer
+    // copy was asked for is dropped.
+    int textClipCopies_ = 0;
     ClipFolderWatchers* folderWatchers_ = nullptr;
     // Purges the history folders beside the window.
     const std::unique_ptr<SerialWorker> historyUpkeep_;

@@ -5,6 +5,7 @@
 
 #include "common/clipfiles.h"
 #include "common/links.h"
+#include "history-browser/fileclipwork.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/textclipcopy.h"
 #include "history-browser/textclipmodel.h"
@@ -12,6 +13,7 @@
 #include "history-browser/textclipsourceline.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/textclipeditor.h"
+#include "history-browser/textclipload.h"
 #include "history-browser/textclipsearch.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
@@ -22,6 +24,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QSpinBox>
 #include <QKeyEvent>
@@ -337,18 +340,49 @@ void TformOrbek::CopyTextClipToClipboard()
         return;
     const QString path = SelectedTextClipPath();
     TextClipEditor* const editor = pageTextClips->textEditor;
-    platform::reportErrors([&] {
-        // The editor's document only for edits not yet saved: otherwise the file says
-        // the same, and the editor may hold only the start of a clip that still
-        // loads, or nothing of one that failed to load.
-        const bool unsavedEdits = editor->ShownTextClip() == path && editor->IsModified();
-        std::optional<platform::ClipboardContent> content =
-            unsavedEdits ? editor->ShownClipClipboardContent() : ReadTextClipClipboardContent(path);
-        if (!content)
-            return;
-        PutOwnClipboardMarker(*content);
-        PutOnClipboard(*content);
-    });
+    // A copy still being made of a big clip is replaced by this one.
+    const int copy = ++textClipCopies_;
+    // The editor's document only for edits not yet saved: otherwise the file says the
+    // same, and the editor may hold only the start of a clip that still loads, or
+    // nothing of one that failed to load.
+    if (editor->ShownTextClip() == path && editor->IsModified()) {
+        platform::reportErrors([&] { PutTextClipOnClipboard(editor->ShownClipClipboardContent()); });
+        return;
+    }
+    if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
+        platform::reportErrors([&] { PutTextClipOnClipboard(ReadTextClipClipboardContent(path)); });
+        return;
+    }
+    // A big clip is read beside the window: a rich clip of megabytes takes seconds.
+    using Read = std::pair<std::optional<platform::ClipboardContent>, std::exception_ptr>;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    FileClipWork::RunInBackground<Read>(
+        this,
+        [path]() -> Read {
+            try {
+                return {ReadTextClipClipboardContent(path), nullptr};
+            } catch (...) {
+                return {std::nullopt, std::current_exception()};
+            }
+        },
+        [this, copy](const Read& read) {
+            QGuiApplication::restoreOverrideCursor();
+            if (copy != textClipCopies_)
+                return;
+            platform::reportErrors([&] {
+                if (read.second)
+                    std::rethrow_exception(read.second);
+                PutTextClipOnClipboard(read.first);
+            });
+        });
+}
+
+void TformOrbek::PutTextClipOnClipboard(std::optional<platform::ClipboardContent> content)
+{
+    if (!content)
+        return;
+    PutOwnClipboardMarker(*content);
+    PutOnClipboard(*content);
 }
 
 void TformOrbek::CopyTextClipCommand(const QObject* sender)

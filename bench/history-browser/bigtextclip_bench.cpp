@@ -180,6 +180,10 @@ int main(int argc, char** argv)
     Print("select the 10 MB clip (first screen shown)", meter.Measure(select(tenMB), shown(tenMB)));
     Print("  ... until the editor takes input", meter.Measure([] {}, ready(tenMB)));
 
+    Print("copy the 10 MB clip from the list", meter.Measure(
+        [&] { form.CopyTextClipToClipboard(); },
+        [&] { return clipboard.text().size() > 10 * 1000 * 1000; }));
+
     const QByteArray before = [&] {
         QFile file(tenMB);
         file.open(QIODevice::ReadOnly);

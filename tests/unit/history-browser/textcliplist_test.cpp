@@ -653,6 +653,8 @@ TEST_F(TextClipListInTheWindow, ACopyOfABigClipThatStillLoadsTakesItsWholeText)
     ASSERT_EQ(editor->ShownTextClip(), clipFolder() + "big.txt");
     ASSERT_TRUE(editor->IsLoading());
     form->CopyTextClipToClipboard();
+    // Read beside the window, as any big clip's copy.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clipboard.text().isEmpty(); }, 10000));
     EXPECT_EQ(clipboard.text(), QString::fromLatin1(body).replace("\r\n", "\n"));
     EXPECT_TRUE(clipboard.hasFormat(platform::ClipboardFormat::Marker));
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -741,6 +743,36 @@ TEST_F(BigRichClipInTheWindow, ACaptionChangeOrDeleteDuringItsSaveKeepsTheSavedE
     // The question alone: no save failed on a clip that went.
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown.first().text, "Delete the selected Text Clip?");
+}
+
+TEST_F(BigRichClipInTheWindow, ItsCopyFromTheListIsMadeBesideTheWindowAndANewerCopyWins)
+{
+    // Painting a big window would wait for the held worker.
+    form->hide();
+    {
+        HeldWorker workers;
+        form->CopyTextClipToClipboard();
+        QTest::qWait(50);
+        EXPECT_FALSE(clipboard.text().contains("the end")) << "read on a worker";
+        workers.Release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.text().endsWith("the end"); }, 10000))
+            << clipboard.text().right(100).toStdString();
+    }
+    {
+        HeldWorker workers;
+        form->CopyTextClipToClipboard();
+        QTextCursor end(editor->RVE->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(" fixed");
+        ASSERT_TRUE(editor->IsModified());
+        form->CopyTextClipToClipboard();
+        EXPECT_TRUE(clipboard.text().endsWith("the end fixed"));
+        workers.Release();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(100);
+    EXPECT_TRUE(clipboard.text().endsWith("the end fixed")) << "the older copy came too late";
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(BigRichClipInTheWindow, ACaptionChangedDuringItsSaveIsWrittenWhenTheWindowGoesFirst)
