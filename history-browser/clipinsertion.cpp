@@ -112,20 +112,22 @@ void ClipInsertion::TypeStep()
 
 void ClipInsertion::PutClipOnClipboard()
 {
-    std::optional<platform::ClipboardContent> content;
-    bool written = false;
-    platform::reportErrors([&] {
-        content = ReadTextClipClipboardContent(request_.path);
-        if (content)
-            writeClipboard_(*content);
-        written = true;
+    ReadTextClipClipboardContentBeside(this, request_.path, [this](const TextClipContentRead& read) {
+        bool written = false;
+        platform::reportErrors([&] {
+            if (read.failure)
+                std::rethrow_exception(read.failure);
+            if (read.content)
+                writeClipboard_(*read.content);
+            written = true;
+        });
+        if (!written)
+            Finish(Outcome::Failed);
+        else if (!read.content)
+            Finish(Outcome::NothingToInsert);
+        else
+            pasteDelay_.start();
     });
-    if (!written)
-        Finish(Outcome::Failed);
-    else if (!content)
-        Finish(Outcome::NothingToInsert);
-    else
-        pasteDelay_.start();
 }
 
 void ClipInsertion::Paste()

@@ -6,7 +6,12 @@
 #include "richtext/clipboardcontent.h"
 #include "richtext/rtfreader.h"
 
+#include "history-browser/textclipload.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString& fileName, const QByteArray& content)
 {
@@ -33,4 +38,28 @@ std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QSt
     if (!file.open(QIODevice::ReadOnly))
         throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
     return TextClipClipboardContent(path, file.readAll());
+}
+
+void ReadTextClipClipboardContentBeside(QObject* receiver, const QString& path,
+                                        const std::function<void(const TextClipContentRead&)>& done)
+{
+    const auto read = [path] {
+        TextClipContentRead result;
+        try {
+            result.content = ReadTextClipClipboardContent(path);
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
+        return result;
+    };
+    if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
+        done(read());
+        return;
+    }
+    auto* watcher = new QFutureWatcher<TextClipContentRead>(receiver);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, receiver, [watcher, done] {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(read));
 }

@@ -5,7 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // What the copy of a stored text clip puts on the clipboard: the clip without its
 // header lines, a plain-text clip as text, an ".rtf" clip as RTF, in our native
@@ -15,3 +19,14 @@ std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString
 // The same from the clip file. Throws VostrelCommon::FileIoError when it cannot be
 // read.
 std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QString& path);
+
+// The same handed to done, with the error met in place of a throw: a clip file above
+// TextClipLoad::InlineBytes is read on a worker (a rich clip of megabytes takes
+// seconds) and done runs on the receiver's thread later, unless the receiver is gone;
+// a smaller one is read at once.
+struct TextClipContentRead {
+    std::optional<platform::ClipboardContent> content;
+    std::exception_ptr failure;
+};
+void ReadTextClipClipboardContentBeside(QObject* receiver, const QString& path,
+                                        const std::function<void(const TextClipContentRead&)>& done);

@@ -5,7 +5,6 @@
 
 #include "common/clipfiles.h"
 #include "common/links.h"
-#include "history-browser/fileclipwork.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/textclipcopy.h"
 #include "history-browser/textclipmodel.h"
@@ -13,7 +12,6 @@
 #include "history-browser/textclipsourceline.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/textclipeditor.h"
-#include "history-browser/textclipload.h"
 #include "history-browser/textclipsearch.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
@@ -349,32 +347,17 @@ void TformOrbek::CopyTextClipToClipboard()
         platform::reportErrors([&] { PutTextClipOnClipboard(editor->ShownClipClipboardContent()); });
         return;
     }
-    if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
-        platform::reportErrors([&] { PutTextClipOnClipboard(ReadTextClipClipboardContent(path)); });
-        return;
-    }
-    // A big clip is read beside the window: a rich clip of megabytes takes seconds.
-    using Read = std::pair<std::optional<platform::ClipboardContent>, std::exception_ptr>;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    FileClipWork::RunInBackground<Read>(
-        this,
-        [path]() -> Read {
-            try {
-                return {ReadTextClipClipboardContent(path), nullptr};
-            } catch (...) {
-                return {std::nullopt, std::current_exception()};
-            }
-        },
-        [this, copy](const Read& read) {
-            QGuiApplication::restoreOverrideCursor();
-            if (copy != textClipCopies_)
-                return;
-            platform::reportErrors([&] {
-                if (read.second)
-                    std::rethrow_exception(read.second);
-                PutTextClipOnClipboard(read.first);
-            });
+    ReadTextClipClipboardContentBeside(this, path, [this, copy](const TextClipContentRead& read) {
+        QGuiApplication::restoreOverrideCursor();
+        if (copy != textClipCopies_)
+            return;
+        platform::reportErrors([&] {
+            if (read.failure)
+                std::rethrow_exception(read.failure);
+            PutTextClipOnClipboard(read.content);
         });
+    });
 }
 
 void TformOrbek::PutTextClipOnClipboard(std::optional<platform::ClipboardContent> content)

@@ -1,6 +1,7 @@
 // Inserting a chosen clip into the window that was in front: the steps, their waits
 // on the event loop, and what happens when that window does not come back.
 #include "history-browser/clipinsertion.h"
+#include "history-browser/textclipload.h"
 
 #include "common/clipfiles.h"
 #include "common/sihworker.h"
@@ -193,6 +194,22 @@ TEST_F(InsertingAClip, PastesWithTheMarkerAndCtrlVAMomentLater)
     ASSERT_EQ(sink.batches.size(), 1);
     EXPECT_EQ(sink.batches.first().records, CtrlV);
     EXPECT_GE(clock.elapsed(), ClipInsertion::PasteDelayMs);
+}
+
+TEST_F(InsertingAClip, ABigClipIsReadBesideTheWindowAndThenPasted)
+{
+    desktop.front = Target;
+    QByteArray body;
+    while (body.size() <= TextClipLoad::InlineBytes)
+        body += "a line of a big clip\r\n";
+    QSignalSpy finished(&insertion(), &ClipInsertion::Finished);
+    ASSERT_TRUE(insertion().Start({Target, clip("big.txt", ClipFiles::TextClipContent({"c", "d", "p", "a"}, body)),
+                                   false, false}));
+    EXPECT_TRUE(clipboard.text().isEmpty()) << "read on a worker";
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(finished.first().first().value<Outcome>(), Outcome::Inserted);
+    EXPECT_EQ(clipboard.text(), QString::fromLatin1(body.chopped(2)).replace("\r\n", "\n"));
+    EXPECT_EQ(typed(), CtrlV);
 }
 
 TEST_F(InsertingAClip, PastesARichTextClipAsRichText)
