@@ -79,12 +79,22 @@ protected:
         }
     }
 
-    // Types the term into the search box, anew, and starts the search.
-    void search(const QString& term) const
+    // Types the term into the search box, anew, and starts the search. A character
+    // outside the keyboard's map is typed with a key mapped to it for the moment, which
+    // a busy program may read with the old map: the box is copied until it holds the
+    // term.
+    bool search(const QString& term) const
     {
-        keys({"ctrl+f", "ctrl+a", "BackSpace"});
-        session.server().run("xdotool", {"type", "--delay", "50", term});
+        const bool typed = x11test::waitUntil(
+            [&] {
+                keys({"ctrl+f", "ctrl+a", "BackSpace"});
+                session.server().run("xdotool", {"type", "--delay", "50", term});
+                keys({"ctrl+a", "ctrl+c"});
+                return clipboard("UTF8_STRING") == term;
+            },
+            10000, 0);
         keys({"Return"});
+        return typed;
     }
 
     std::optional<QString> clipboard(const QString& target) const
@@ -94,14 +104,17 @@ protected:
 
     // Copies the selected clip (with the given key) until the clipboard offers these
     // files: the listing and the search that select the clip run beside the window.
-    bool copiedClipOffers(const QStringList& paths, const QString& copyKey = "ctrl+c") const
+    testing::AssertionResult copiedClipOffers(const QStringList& paths, const QString& copyKey = "ctrl+c") const
     {
-        return x11test::waitUntil(
-            [&] {
-                keys({copyKey});
-                return clipboard("text/uri-list") == QString::fromUtf8(uriList(paths));
-            },
-            10000, 0);
+        std::optional<QString> offered;
+        if (x11test::waitUntil(
+                [&] {
+                    keys({copyKey});
+                    return (offered = clipboard("text/uri-list")) == QString::fromUtf8(uriList(paths));
+                },
+                10000, 0))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the clipboard offers " << offered.value_or("nothing").toStdString();
     }
 
     BrowserSession session;
@@ -138,11 +151,11 @@ TEST_F(FileClips, ATermOutsideAsciiIsFoundInUtf8ClipsAndF3FindsTheNext)
     openOnTheList();
     ASSERT_TRUE(copiedClipOffers({file("café.txt")})) << "listed";
     keys({"Down"});
-    search(QStringLiteral("é"));
+    ASSERT_TRUE(search(QStringLiteral("é")));
     keys({"Tab"});
     ASSERT_TRUE(copiedClipOffers({file("CAFÉ.doc")})) << "found from the selected row on";
     keys({"Home"});
-    search(QStringLiteral("é"));
+    ASSERT_TRUE(search(QStringLiteral("é")));
     keys({"Tab"});
     ASSERT_TRUE(copiedClipOffers({file("café.txt")}));
     keys({"F3"});
