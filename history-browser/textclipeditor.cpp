@@ -331,6 +331,11 @@ void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<T
     EnableWhenLaidOut();
 }
 
+bool TextClipEditor::ShowsSmallClip() const
+{
+    return RVE->document()->characterCount() <= TextClipLoad::InlineCharacters;
+}
+
 bool TextClipEditor::IsLoading() const
 {
     return loader_.IsLoading() || layoutWatch_->isActive();
@@ -338,9 +343,7 @@ bool TextClipEditor::IsLoading() const
 
 void TextClipEditor::EnableWhenLaidOut()
 {
-    // The view lays a small clip out in an instant whenever asked.
-    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineCharacters;
-    if (RVE->isVisible() && !small && !RVE->laidOut()) {
+    if (RVE->isVisible() && !ShowsSmallClip() && !RVE->laidOut()) {
         layoutWatch_->start();
         return;
     }
@@ -543,7 +546,7 @@ void TextClipEditor::mSaveTextClipClick()
         }
         return std::make_pair(saved, failure);
     };
-    if (RVE->document()->characterCount() <= TextClipLoad::InlineCharacters) {
+    if (ShowsSmallClip()) {
         const auto [saved, failure] = save();
         SaveEnded(path, saved, failure, editsAtSave);
         return;
@@ -675,8 +678,7 @@ void TextClipEditor::ApplyZoom()
 {
     const int percent = TextEditorLogic::ZoomPercent(zoom_, RVE->logicalDpiY());
     // A clip still being read is laid out with the new zoom as it comes.
-    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineCharacters;
-    if (small || IsLoading() || !RVE->isVisible()) {
+    if (ShowsSmallClip() || IsLoading() || !RVE->isVisible()) {
         RVE->setZoomPercent(percent);
         return;
     }
@@ -734,8 +736,7 @@ void TextClipEditor::ShowWaitingFont()
     richtext::TextStyle normal = styles.textStyle(0);
     normal.fontName = *std::exchange(waitingFont_, std::nullopt);
     styles.setTextStyle(0, normal);
-    const bool small = RVE->document()->characterCount() <= TextClipLoad::InlineCharacters;
-    if (small || !RVE->isVisible()) {
+    if (ShowsSmallClip() || !RVE->isVisible()) {
         RVE->format();
         return;
     }

@@ -178,6 +178,8 @@ private:
                               void (TextClipEditor::*handler)());
     void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
     void ShowBusy(bool busy);
+    // The view lays a small clip out, and saves it, in an instant whenever asked.
+    bool ShowsSmallClip() const;
     // Where the user was in a big clip that is laid out anew in another zoom or font.
     struct PlaceInClip {
         int lineOnTop = 0;  // a position on the first line on show
