@@ -732,7 +732,7 @@ void TextClipEditor::ShowWaitingFont()
 {
     if (!waitingFont_)
         return;
-    richtext::StyleSheet& styles = RVE->richDocument().styles;
+    richtext::StyleSheet& styles = RVE->styles();
     richtext::TextStyle normal = styles.textStyle(0);
     normal.fontName = *std::exchange(waitingFont_, std::nullopt);
     styles.setTextStyle(0, normal);
@@ -740,9 +740,14 @@ void TextClipEditor::ShowWaitingFont()
         RVE->format();
         return;
     }
-    // A big clip is rendered anew on a worker and then laid out in steps.
+    // A big clip is rendered anew on a worker and then laid out in steps; a plain
+    // clip from its text, as its file is read.
     KeepPlaceWhileLaidOutAnew();
-    loader_.Render(shownTextClip_, RVE->richDocument());
+    if (LowerExtension(shownTextClip_) == ClipFiles::PlainTextExtension)
+        loader_.RenderPlainText(shownTextClip_, RVE->wholeTextReader(), styles,
+                                QApplication::palette().color(QPalette::WindowText));
+    else
+        loader_.Render(shownTextClip_, RVE->richDocument());
 }
 
 void TextClipEditor::mFontProportionalClick()

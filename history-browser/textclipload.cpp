@@ -35,9 +35,11 @@ void ShowStart(richtext::Document document, const Request& request, const Partia
     partial(std::move(start));
 }
 
-richtext::ItemList PlainTextItems(richtext::StyleSheet& styles, const QString& text)
+// A plain clip's lines are paragraphs in text style 0, whose font is the one chosen
+// for plain clips.
+richtext::ItemList PlainTextItems(const QString& text)
 {
-    return richtext::importItems(styles, richtext::documentFromPlainText(text));
+    return richtext::documentFromPlainText(text).items;
 }
 
 // The clip as a model; an error message when its file cannot be read. A cancelled
@@ -57,12 +59,12 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         if (partial && text.size() > PartialCharacters) {
             richtext::Document start;
             start.styles = document.styles;
-            start.items = PlainTextItems(start.styles, text.left(PartialCharacters));
+            start.items = PlainTextItems(text.left(PartialCharacters));
             ShowStart(std::move(start), request, partial);
         }
         if (stopped())
             return std::nullopt;
-        document.items = PlainTextItems(document.styles, text);
+        document.items = PlainTextItems(text);
     } else if (extension == ClipFiles::RichTextExtension) {
         std::optional<richtext::Document> read;
         if (file.open(QIODevice::ReadOnly))
@@ -127,6 +129,18 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
     return result;
 }
 
+Result RenderPlainText(const QString& text, const richtext::StyleSheet& styles, const QColor& textColor,
+                       const std::function<bool()>& cancelled)
+{
+    Result result;
+    richtext::Document document;
+    document.styles = styles;
+    document.items = PlainTextItems(text);
+    DetectHyperlinks(document, textColor);
+    result.document = richtext::renderDocument(std::move(document), cancelled);
+    return result;
+}
+
 }  // namespace TextClipLoad
 
 TextClipLoader::TextClipLoader(QObject* parent) : QObject(parent) {}
@@ -149,6 +163,14 @@ void TextClipLoader::Render(const QString& path, richtext::Document document)
         TextClipLoad::Result result;
         result.document = richtext::renderDocument(document, cancelled);
         return result;
+    });
+}
+
+void TextClipLoader::RenderPlainText(const QString& path, std::function<QString()> text, richtext::StyleSheet styles,
+                                     const QColor& textColor)
+{
+    Run(path, [text = std::move(text), styles = std::move(styles), textColor](const Cancelled& cancelled, const Partial&) {
+        return TextClipLoad::RenderPlainText(text(), styles, textColor, cancelled);
     });
 }
 

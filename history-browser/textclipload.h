@@ -60,6 +60,10 @@ std::pair<int, int> FirstOccurrence(const QTextDocument& view, const QString& te
 // being a link takes the given colour.
 void DetectHyperlinks(richtext::Document& document, const QColor& textColor);
 
+// Renders the text of a plain clip on show, as Read renders a plain clip's file.
+Result RenderPlainText(const QString& text, const richtext::StyleSheet& styles, const QColor& textColor,
+                       const std::function<bool()>& cancelled = {});
+
 }  // namespace TextClipLoad
 
 // Runs TextClipLoad::Read on a worker, one clip at a time: a new load or Cancel drops
@@ -74,8 +78,11 @@ public:
     ~TextClipLoader() override;
 
     void Start(const TextClipLoad::Request& request);
-    // Renders the document of a clip on show into a view of its own.
+    // Renders the document of a clip on show into a view of its own; a plain clip from
+    // its text, which an edited view gives without its model being recovered.
     void Render(const QString& path, richtext::Document document);
+    void RenderPlainText(const QString& path, std::function<QString()> text, richtext::StyleSheet styles,
+                         const QColor& textColor);
     void Cancel();
     bool IsLoading() const { return running_ != nullptr; }
 

@@ -231,7 +231,7 @@ void RichViewEdit::deleteUnusedStyles()
 std::function<QString()> RichViewEdit::wholeTextReader()
 {
     if (!viewEdited_ || !document()->rootFrame()->childFrames().isEmpty())
-        return [text = documentText(richDocument().items)] { return text; };
+        return [items = richDocument().items] { return documentText(items); };
     return [raw = document()->toRawText()] {
         QString text(raw.size() + raw.count(QChar::ParagraphSeparator) + raw.count(QChar::LineSeparator), Qt::Uninitialized);
         QChar* out = text.data();

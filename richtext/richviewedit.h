@@ -59,6 +59,8 @@ public:
     // The model, recovered first when the user edited the text. After changing it
     // by code, call format() to show the change.
     Document& richDocument();
+    // The model's styles, without recovering the model from an edited view first.
+    StyleSheet& styles() { return model_.styles; }
     // Shows a document in place of the current one.
     void setRichDocument(const Document& document);
     // The same for a document whose items are normalised already (as appendDocument

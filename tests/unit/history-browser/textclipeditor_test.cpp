@@ -328,6 +328,25 @@ TEST_F(TextClipEditorTest, KeypadKeysZoomAndSwitchTheFont)
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
+TEST_F(TextClipEditorTest, TheFontChosenForPlainClipsIsTheFontOfTheNextOneToo)
+{
+    const auto fontShown = [&] {
+        return editor_.RVE->document()->lastBlock().charFormat().fontFamilies().toStringList().value(0);
+    };
+    editor_.ShowTextClip(Clip("a.txt", Header + "first"));
+    editor_.mFontMonospaced->trigger();
+    ASSERT_EQ(fontShown(), "Courier New");
+    for (const QString& path : {Clip("b.txt", Header + "second http://example.com/x"),
+                                BigClip("big.txt", 2 * TextClipLoad::InlineBytes)}) {
+        SCOPED_TRACE(path.toStdString());
+        editor_.ShowTextClip(path);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(fontShown(), "Courier New");
+        EXPECT_EQ(editor_.RVE->document()->firstBlock().charFormat().fontFamilies().toStringList().value(0),
+                  "Courier New");
+    }
+}
+
 TEST_F(TextClipEditorTest, AZoomLaysABigClipOutInStepsAndComesBackToTheLineOnShow)
 {
     editor_.ShowTextClip(BigClip("big.txt", 2 * TextClipLoad::InlineBytes));
