@@ -189,12 +189,16 @@ int main(int argc, char** argv)
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }();
+    // Types a "q" at the end of the clip on show.
+    const auto typeAtTheEnd = [&editor] {
+        editor.RVE->setFocus();
+        editor.RVE->moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+        QApplication::sendEvent(editor.RVE, &press);
+    };
     Print("type one character at its end and save", meter.Measure(
         [&] {
-            editor.RVE->setFocus();
-            editor.RVE->moveCursor(QTextCursor::End);
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
-            QApplication::sendEvent(editor.RVE, &press);
+            typeAtTheEnd();
             editor.mSaveTextClipClick();
         },
         [&] {
@@ -235,10 +239,7 @@ int main(int argc, char** argv)
         [&] { editor.mFontMonospaced->trigger(); }, ready(tenMB)));
     Print("one character typed, then the proportional font", meter.Measure(
         [&] {
-            editor.RVE->setFocus();
-            editor.RVE->moveCursor(QTextCursor::End);
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
-            QApplication::sendEvent(editor.RVE, &press);
+            typeAtTheEnd();
             editor.mFontProportional->trigger();
         },
         ready(tenMB)));
