@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -46,7 +47,8 @@ signals:
     void ownerChanged();
 
 private:
-    void run(SelectionRead::Limits limits);
+    // Announces through watching when changes of owner are watched.
+    void run(SelectionRead::Limits limits, const std::function<void()>& watching);
 
     Reading reading_;
     std::thread worker_;
