@@ -102,7 +102,7 @@ void FileClipsPage::StartFileClipListing()
         *searchCancel_ = true;
     model_->clear();
     // The clip shown before is gone from the list; a temporary list stays.
-    if (!temporaryListInPane_)
+    if (!PaneHoldsTemporaryList())
         lvFileClipsListChange();
     if (!form_)
         return;
@@ -131,7 +131,7 @@ void FileClipsPage::ShowFileClipRows(const std::optional<QList<FileClipRow>>& ro
         lvFileClipsList->sortByColumn(FileClipListModel::ModifiedColumn, Qt::DescendingOrder);
         FitModifiedColumn();
         // The newest clip is shown, unless a temporary list came first.
-        if (!temporaryListInPane_)
+        if (!PaneHoldsTemporaryList())
             lvFileClipsList->setCurrentIndex(model_->index(0, 0));
     }
     form_->SetFileListComplete();
@@ -140,6 +140,11 @@ void FileClipsPage::ShowFileClipRows(const std::optional<QList<FileClipRow>>& ro
 }
 
 // ---- Selection ----
+
+bool FileClipsPage::PaneHoldsTemporaryList() const
+{
+    return temporaryListInPane_ || listLoading_;
+}
 
 void FileClipsPage::lvFileClipsListChange()
 {
@@ -208,7 +213,6 @@ void FileClipsPage::StartFileListLoad(const QString& listFile, const std::functi
 {
     const int generation = ++paneGeneration_;
     listLoading_ = true;
-    temporaryListInPane_ = true;
     ShowBusyState();
     using Facts = std::optional<QList<FileListView::FileFacts>>;
     FileClipWork::RunInBackground<Facts>(

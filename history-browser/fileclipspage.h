@@ -133,6 +133,8 @@ private:
 
     // The list (fileclipslist.cpp).
     void StartFileClipListing();
+    // The pane shows, or reads, a temporary file list.
+    bool PaneHoldsTemporaryList() const;
     void ShowFileClipRows(const std::optional<QList<FileClipRow>>& rows);
     void lvFileClipsListChange();
     void lvFileClipsListKeyUp(QKeyEvent* event);
@@ -201,8 +203,8 @@ private:
     int paneGeneration_ = 0;
     int editGeneration_ = 0;
     int existenceGeneration_ = 0;
-    bool listLoading_ = false;
-    // The pane holds (or reads) a temporary file list rather than a clip of the list.
+    bool listLoading_ = false;  // a temporary file list is read for the pane
+    // The pane shows a temporary file list rather than a clip of the list.
     bool temporaryListInPane_ = false;
     // What the search found, to be selected in the pane once it shows the clip.
     QString pendingPaneTerm_;
