@@ -18,6 +18,8 @@
 #include "platform/clock/tickcount.h"
 #include "platform/dialogs/dialogs.h"
 
+#include "bench/support/stallmeter.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -34,28 +36,6 @@
 #include <optional>
 
 namespace {
-
-// The event loop's longest pause: a timer that should tick every 2 ms.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = qMax(longest_, since_.restart()); });
-        timer_.start(2);
-        since_.start();
-    }
-    void restart()
-    {
-        longest_ = 0;
-        since_.restart();
-    }
-    qint64 longest() const { return qMax(longest_, since_.elapsed()); }
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-    qint64 longest_ = 0;
-};
 
 void waitUntil(const std::function<bool()>& condition)
 {
@@ -156,7 +136,7 @@ int main(int argc, char** argv)
     const QString scratch = data + QStringLiteral("scratch/");
     QDir().mkpath(scratch);
     const qint64 writeAlone = timed([&] { ClipFiles::WriteClipFile(scratch, png, [] { return QStringLiteral("alone.png"); }); });
-    meter.restart();
+    meter.start();
     now += 1500;
     platform::ClipboardContent content;
     content.image = picture;
@@ -170,7 +150,7 @@ int main(int argc, char** argv)
     report(qPrintable(what), writeAlone, meter.longest());
 
     const qint64 encodeAlone = timed([&] { picture.save(scratch + QStringLiteral("alone-sent.png"), "PNG"); });
-    meter.restart();
+    meter.start();
     target(form, QStringLiteral("Picture"))->trigger();
     waitUntil(settled);
     report("send-to of that picture as PNG", encodeAlone, meter.longest());
@@ -183,7 +163,7 @@ int main(int argc, char** argv)
     clipboard.setContent(content);
     waitUntil([&] { return form.state().ClipType == 1 && settled(); });
     const qint64 copyAlone = timed([&] { CopyFileListInto({tree}, scratch); });
-    meter.restart();
+    meter.start();
     target(form, QStringLiteral("Tree"))->trigger();
     waitUntil(settled);
     report(qPrintable(QStringLiteral("send-to copy of a folder tree (%1 MB, %2 files)").arg(treeMegabytes).arg(treeMegabytes * 4)),
@@ -202,7 +182,7 @@ int main(int argc, char** argv)
     clipboard.setContent(content);
     waitUntil([&] { return form.state().ClipType == 2 && !QDir(data + QStringLiteral("history/textclips")).isEmpty() && settled(); });
     for (const char* format : {"Rich", "Plain"}) {
-        meter.restart();
+        meter.start();
         target(form, QString::fromLatin1(format))->trigger();
         waitUntil(settled);
         report(qPrintable(QStringLiteral("send-to of a %1 MB rich text as %2").arg(richMegabytes).arg(
@@ -211,7 +191,7 @@ int main(int argc, char** argv)
     }
 
     // A clipboard that cannot be opened: each try is made at once, none waits.
-    meter.restart();
+    meter.start();
     now += 1500;
     clipboard.failNextOpens(5);
     content = {};
@@ -222,7 +202,7 @@ int main(int argc, char** argv)
     const bool pasteFailureShown = dialogs.shown.size() == 1 && dialogs.shown.first().text == "Clipboard Access Error 2";
     dialogs.shown.clear();
 
-    meter.restart();
+    meter.start();
     now += 1500;
     const int opensBefore = clipboard.openCount();
     clipboard.failNextOpens(10, 1);

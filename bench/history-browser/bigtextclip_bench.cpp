@@ -17,6 +17,8 @@
 #include "platform/app/terminating.h"
 #include "platform/clipboard/fakeclipboard.h"
 
+#include "bench/support/stallmeter.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,57 +59,39 @@ void WriteClip(const QString& path, const QByteArray& content, int ageSeconds)
     file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
 }
 
-// The event loop's longest pause and the time one step took.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        ticker_.setInterval(5);
-        QObject::connect(&ticker_, &QTimer::timeout, [this] {
-            longest_ = qMax(longest_, sinceTick_.elapsed());
-            sinceTick_.restart();
-        });
-        ticker_.start();
-    }
-
-    struct Result {
-        double done = -1;  // ms from the start to the condition
-        qint64 longestStall = 0;
-    };
-
-    // Starts the step, then runs the event loop until the condition holds (and a
-    // quarter of a second after it, so that work left behind is counted too).
-    Result Measure(const std::function<void()>& step, const std::function<bool()>& done, int timeoutMs = 120000)
-    {
-        QCoreApplication::processEvents();
-        longest_ = 0;
-        sinceTick_.restart();
-        QElapsedTimer clock;
-        clock.start();
-        step();
-        Result result;
-        while (clock.elapsed() < timeoutMs) {
-            if (done()) {
-                result.done = clock.nsecsElapsed() / 1e6;
-                break;
-            }
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        QElapsedTimer after;
-        after.start();
-        while (after.elapsed() < 250)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        result.longestStall = longest_;
-        return result;
-    }
-
-private:
-    QTimer ticker_;
-    QElapsedTimer sinceTick_;
-    qint64 longest_ = 0;
+struct Measured {
+    double done = -1;  // ms from the start to the condition
+    qint64 longestStall = 0;
 };
 
-void Print(const char* what, const StallMeter::Result& result)
+// Starts the step, then runs the event loop until the condition holds (and a quarter
+// of a second after it, so that work left behind is counted too): the time it took and
+// the event loop's longest pause.
+Measured Measure(StallMeter& meter, const std::function<void()>& step, const std::function<bool()>& done,
+                 int timeoutMs = 120000)
+{
+    QCoreApplication::processEvents();
+    meter.start();
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    Measured result;
+    while (clock.elapsed() < timeoutMs) {
+        if (done()) {
+            result.done = clock.nsecsElapsed() / 1e6;
+            break;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 250)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    result.longestStall = meter.stop();
+    return result;
+}
+
+void Print(const char* what, const Measured& result)
 {
     std::printf("%-58s done after %8.1f ms, longest stall %6lld ms\n", what, result.done, result.longestStall);
     std::fflush(stdout);
@@ -165,7 +149,7 @@ int main(int argc, char** argv)
     // The listing selects the newest clip before it ends, so it is not on show yet.
     const QString smallClip = folder + QStringLiteral("clip 0.txt");
     list.clearSelection();
-    meter.Measure(select(smallClip), ready(smallClip));
+    Measure(meter, select(smallClip), ready(smallClip));
     std::printf("listed: %d clips\n", form.TextClips().rowCount());
     std::fflush(stdout);
 
@@ -174,13 +158,13 @@ int main(int argc, char** argv)
     const QString beside = programFolder + QStringLiteral("twenty megabytes.part");
     WriteClip(beside, BigPlainClip(QStringLiteral("Twenty megabytes"), 20 * MB, "vibraphone"), 0);
     Print("a 20 MB clip arrives (listed, first screen shown)",
-          meter.Measure([&] { QFile::rename(beside, twentyMB); }, shown(twentyMB)));
-    Print("  ... until the editor takes input", meter.Measure([] {}, ready(twentyMB)));
-    Print("switch away from the 20 MB clip", meter.Measure(select(smallClip), shown(smallClip)));
-    Print("select the 10 MB clip (first screen shown)", meter.Measure(select(tenMB), shown(tenMB)));
-    Print("  ... until the editor takes input", meter.Measure([] {}, ready(tenMB)));
+          Measure(meter, [&] { QFile::rename(beside, twentyMB); }, shown(twentyMB)));
+    Print("  ... until the editor takes input", Measure(meter, [] {}, ready(twentyMB)));
+    Print("switch away from the 20 MB clip", Measure(meter, select(smallClip), shown(smallClip)));
+    Print("select the 10 MB clip (first screen shown)", Measure(meter, select(tenMB), shown(tenMB)));
+    Print("  ... until the editor takes input", Measure(meter, [] {}, ready(tenMB)));
 
-    Print("copy the 10 MB clip from the list", meter.Measure(
+    Print("copy the 10 MB clip from the list", Measure(meter, 
         [&] { form.CopyTextClipToClipboard(); },
         [&] { return clipboard.text().size() > 10 * 1000 * 1000; }));
 
@@ -196,7 +180,7 @@ int main(int argc, char** argv)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
         QApplication::sendEvent(editor.RVE, &press);
     };
-    Print("type one character at its end and save", meter.Measure(
+    Print("type one character at its end and save", Measure(meter, 
         [&] {
             typeAtTheEnd();
             editor.mSaveTextClipClick();
@@ -206,21 +190,21 @@ int main(int argc, char** argv)
             return !editor.IsModified() && file.size() != before.size() && file.open(QIODevice::ReadOnly)
                    && file.readAll().endsWith("q\r\n");
         }));
-    Print("switch away from the 10 MB clip", meter.Measure(select(smallClip), shown(smallClip)));
-    Print("select the 20 MB clip (first screen shown)", meter.Measure(select(twentyMB), shown(twentyMB)));
-    Print("  ... until the editor takes input", meter.Measure([] {}, ready(twentyMB)));
+    Print("switch away from the 10 MB clip", Measure(meter, select(smallClip), shown(smallClip)));
+    Print("select the 20 MB clip (first screen shown)", Measure(meter, select(twentyMB), shown(twentyMB)));
+    Print("  ... until the editor takes input", Measure(meter, [] {}, ready(twentyMB)));
 
     // From the 20 MB clip (the newest) down through the 10 MB clip to the oldest
     // small clip.
     const QString lastSmallClip = folder + QStringLiteral("clip %1.txt").arg(smallClips - 1);
-    Print("search a word in the oldest small clip (from the 20 MB)", meter.Measure(
+    Print("search a word in the oldest small clip (from the 20 MB)", Measure(meter, 
         [&] {
             form.pageTextClips->edtSearchInClips->setText(QStringLiteral("xylophone"));
             form.pageTextClips->textClipSearch->SearchInsideTextClips(false);
         },
         [&] { return ready(lastSmallClip)() && editor.HasSelection(); }));
     // The save made the 10 MB clip the newest: a search from no selection starts there.
-    Print("search a word at the start of the 10 MB clip", meter.Measure(
+    Print("search a word at the start of the 10 MB clip", Measure(meter, 
         [&] {
             list.clearSelection();
             form.pageTextClips->edtSearchInClips->setText(QStringLiteral("marimba"));
@@ -229,15 +213,15 @@ int main(int argc, char** argv)
         [&] { return ready(tenMB)() && editor.HasSelection(); }));
 
     // The 10 MB clip is on show, laid out whole: a zoom lays it out anew.
-    Print("zoom in on the 10 MB clip (until it takes input)", meter.Measure(
+    Print("zoom in on the 10 MB clip (until it takes input)", Measure(meter, 
         [&] { editor.mTextZoomIn->trigger(); }, ready(tenMB)));
     editor.mTextZoomDefault->trigger();
     while (!ready(tenMB)())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 
-    Print("monospaced font for the 10 MB clip (until it takes input)", meter.Measure(
+    Print("monospaced font for the 10 MB clip (until it takes input)", Measure(meter, 
         [&] { editor.mFontMonospaced->trigger(); }, ready(tenMB)));
-    Print("one character typed, then the proportional font", meter.Measure(
+    Print("one character typed, then the proportional font", Measure(meter, 
         [&] {
             typeAtTheEnd();
             editor.mFontProportional->trigger();

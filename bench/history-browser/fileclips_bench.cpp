@@ -14,6 +14,8 @@
 #include "platform/messaging/messaging.h"
 #include "widgets/filelistview.h"
 
+#include "bench/support/stallmeter.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,35 +50,6 @@ QString clipName(int items, int number)
         .arg(items * 1000)
         .arg(number, 8, 10, QLatin1Char('0'));
 }
-
-// The longest pause of the event loop while something runs, seen by a timer that
-// fires as often as it can.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = qMax(longest_, since_.restart());
-        });
-    }
-    void start()
-    {
-        longest_ = 0;
-        since_.start();
-        timer_.start();
-    }
-    qint64 stop()
-    {
-        timer_.stop();
-        return qMax(longest_, since_.elapsed());
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-    qint64 longest_ = 0;
-};
 
 void report(const char* what, qint64 elapsed, qint64 stall)
 {
