@@ -219,8 +219,8 @@ void TformMain::SaveFilesClip(bool temporary, const ClipWrittenHandler& then)
     if (paths.isEmpty())
         return NothingWritten(then);
     const QString name = VostrelCommon::FilesClipName() + ClipFiles::FileListExtension;
-    const QByteArray content = ClipFiles::FileClipContent(paths);
+    // Each path's bytes are looked up on the disk: on the clip writer.
     WriteClipBeside(
-        temporary, S.FileClipsFolder, [content] { return content; }, [name](const QString&) { return name; }, nullptr,
-        {}, then);
+        temporary, S.FileClipsFolder, [paths] { return ClipFiles::FileClipContent(paths); },
+        [name](const QString&) { return name; }, nullptr, {}, then);
 }

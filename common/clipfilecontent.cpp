@@ -307,19 +307,7 @@ QString FileClipText(const QByteArray& content)
         return QString::fromUtf8(QByteArrayView(content).sliced(Utf8Bom.size()));
     // A list may mix lines of a single-byte history with UTF-8 ones: one line of
     // the old kind must not garble the others.
-    QString text;
-    text.reserve(content.size());
-    qsizetype start = 0;
-    while (start <= content.size()) {
-        qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
-        text += platform::decodeAnsi(content.sliced(start, end - start));
-        if (end < content.size())
-            text += u'\n';
-        start = end + 1;
-    }
-    return text;
+    return DecodeLines(content, false);
 }
 
 QStringList FileClipPaths(const QByteArray& content)

@@ -179,8 +179,8 @@ struct FileClipNameParts {
 // does not split into three or four parts at "-".
 std::optional<FileClipNameParts> SplitFileClipName(const QString& fileName);
 
-// The text of a file clip: UTF-8 after a UTF-8 byte-order mark, else the ANSI code
-// page.
+// The text of a file clip: UTF-8 after a UTF-8 byte-order mark, else each line by
+// itself, UTF-8 when valid, else the ANSI code page.
 QString FileClipText(const QByteArray& content);
 // The paths of a file clip, one path a line of its text.
 QStringList FileClipPaths(const QByteArray& content);

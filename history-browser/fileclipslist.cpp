@@ -436,14 +436,23 @@ void FileClipsPage::ExploreFileClip()
     }
     if (SelectedRowCount() != 1)
         return;
+    ExploreFilesOfOneFolder(paths);
+}
+
+void FileClipsPage::ExploreFilesOfOneFolder(const QStringList& paths)
+{
     QString folder = FilePaneTexts::FolderPart(paths.first());
     if (folder.size() > 1)
         folder.chop(1);
     if (!QFileInfo(folder).isDir())
         return;
-    const QStringList existing = FilePaneTexts::ExistingPaths(paths);
-    if (!existing.isEmpty())
-        OpenFolderAndSelect(folder, existing);
+    // Which of them exist is looked up beside the window.
+    FileClipWork::RunInBackground<QStringList>(
+        this, [paths] { return FilePaneTexts::ExistingPaths(paths); },
+        [this, folder](const QStringList& existing) {
+            if (!existing.isEmpty())
+                OpenFolderAndSelect(folder, existing);
+        });
 }
 
 void FileClipsPage::OpenFolderAndSelect(const QString& folder, const QStringList& paths)

@@ -133,6 +133,9 @@ private:
 
     // The list (fileclipslist.cpp).
     void StartFileClipListing();
+    // Opens the file manager on the folder of the paths (all in one), with those of
+    // them that exist selected.
+    void ExploreFilesOfOneFolder(const QStringList& paths);
     // The pane shows, or reads, a temporary file list.
     bool PaneHoldsTemporaryList() const;
     void ShowFileClipRows(const std::optional<QList<FileClipRow>>& rows);

@@ -303,14 +303,7 @@ void FileClipsPage::ExploreSelectedFiles()
     const QStringList selected = SelectedPanePaths();
     if (SelectedRow() < 0 || selected.isEmpty())
         return;
-    QString folder = FilePaneTexts::FolderPart(selected.first());
-    if (folder.size() > 1)
-        folder.chop(1);
-    if (!QFileInfo(folder).isDir())
-        return;
-    const QStringList existing = FilePaneTexts::ExistingPaths(selected);
-    if (!existing.isEmpty())
-        OpenFolderAndSelect(folder, existing);
+    ExploreFilesOfOneFolder(selected);
 }
 
 void FileClipsPage::AddFilesToFileClip(const QStringList& paths, int row)

@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace FilePaneTexts {
@@ -102,11 +103,23 @@ QStringList PathsToAdd(const QStringList& existingLines, const QStringList& adde
     return result;
 }
 
-QStringList PathsLeftAfterRemoving(QStringList paths, const QStringList& removed)
+QStringList PathsLeftAfterRemoving(const QStringList& paths, const QStringList& removed)
 {
+    // Each removed path takes out one equal line, the first: in one pass, as a list
+    // of thousands of paths would take long to search once for each.
+    QHash<QString, int> toRemove;
     for (const QString& path : removed)
-        paths.removeOne(path);
-    return paths;
+        ++toRemove[path];
+    QStringList left;
+    left.reserve(paths.size());
+    for (const QString& path : paths) {
+        const auto found = toRemove.find(path);
+        if (found != toRemove.end() && *found > 0)
+            --*found;
+        else
+            left.append(path);
+    }
+    return left;
 }
 
 }  // namespace FilePaneTexts

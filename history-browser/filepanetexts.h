@@ -46,6 +46,6 @@ QStringList PathsToAdd(const QStringList& existingLines, const QStringList& adde
 
 // The paths without the removed ones: each removed path takes out one line that
 // is equal to it, the first, so that a path listed twice and removed once stays.
-QStringList PathsLeftAfterRemoving(QStringList paths, const QStringList& removed);
+QStringList PathsLeftAfterRemoving(const QStringList& paths, const QStringList& removed);
 
 }  // namespace FilePaneTexts

@@ -732,18 +732,22 @@ void TextClipEditor::ShowWaitingFont()
 {
     if (!waitingFont_)
         return;
-    richtext::StyleSheet& styles = RVE->styles();
+    const bool inPlace = ShowsSmallClip() || !RVE->isVisible();
+    // A big plain clip is rendered anew from its text, as its file is read: its model
+    // need not be recovered from an edited view. Any other model is recovered before
+    // its style changes, so that its text keeps style 0.
+    const bool fromText = !inPlace && LowerExtension(shownTextClip_) == ClipFiles::PlainTextExtension;
+    richtext::StyleSheet& styles = fromText ? RVE->styles() : RVE->richDocument().styles;
     richtext::TextStyle normal = styles.textStyle(0);
     normal.fontName = *std::exchange(waitingFont_, std::nullopt);
     styles.setTextStyle(0, normal);
-    if (ShowsSmallClip() || !RVE->isVisible()) {
+    if (inPlace) {
         RVE->format();
         return;
     }
-    // A big clip is rendered anew on a worker and then laid out in steps; a plain
-    // clip from its text, as its file is read.
+    // Rendered on a worker and then laid out in steps.
     KeepPlaceWhileLaidOutAnew();
-    if (LowerExtension(shownTextClip_) == ClipFiles::PlainTextExtension)
+    if (fromText)
         loader_.RenderPlainText(shownTextClip_, RVE->wholeTextReader(), styles,
                                 QApplication::palette().color(QPalette::WindowText));
     else

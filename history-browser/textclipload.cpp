@@ -206,8 +206,7 @@ void TextClipLoader::Cancel()
 void TextClipLoader::Arrived(const std::shared_ptr<Task>& task, const ResultPointer& result)
 {
     if (task != running_) {
-        if (result->document.view)
-            richtext::disposeOfDocument(result->document.view.release());
+        richtext::disposeOfDocument(result->document.view.release(), std::move(result->document.model));
         return;
     }
     if (!result->partial)

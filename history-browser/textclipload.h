@@ -67,7 +67,7 @@ Result RenderPlainText(const QString& text, const richtext::StyleSheet& styles, 
 }  // namespace TextClipLoad
 
 // Runs TextClipLoad::Read on a worker, one clip at a time: a new load or Cancel drops
-// the running one, whose view is freed away from the window's thread. A load also
+// the running one, whose view and model are freed away from the window's thread. A load also
 // ends when the program is terminating. A clip already read is rendered anew the same
 // way (in another font, say).
 class TextClipLoader : public QObject {

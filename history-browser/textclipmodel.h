@@ -35,7 +35,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Only a row's caption is set, by the caption dialog after it rewrote the file.
+    // Only a row's caption is set, by the caption dialog, before the file is rewritten
+    // (at once, or once a save of the clip has ended).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // Sorts by the column once; rows added later stand at the end until the next
     // sort. Column -1 only forgets the sort column.

@@ -65,13 +65,12 @@ void SystemClipboard::bringUpToDate(ReadPlan::Depth depth) const
         snapshot_ = reader_->connected() ? reader_->readNow(depth) : ClipboardSnapshot{};
         return;
     }
-    known_ = Known::Content;
     // Our own content: the reader's read would wait for this very thread to answer.
     ClipboardTransfer transfer;
     if (const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard)) {
         transfer.hasOwner = true;
         transfer.offered = data->formats();
-        const ReadPlan plan(transfer.offered);
+        const ReadPlan plan(transfer.offered, depth);
         while (const auto target = plan.next(transfer.fetched))
             transfer.fetched.insert(*target, data->data(*target));
     }

@@ -92,9 +92,8 @@ bool entryExists(const QByteArray& name)
     return !name.isEmpty() && ::lstat(name.constData(), &facts) == 0;
 }
 
-}  // namespace
-
-QByteArray fileNameBytes(const QString& path)
+// The bytes under which the file system holds the path; none when it holds neither.
+std::optional<QByteArray> existingNameBytes(const QString& path)
 {
     QByteArray utf8 = path.toUtf8();
     if (entryExists(utf8))
@@ -102,12 +101,19 @@ QByteArray fileNameBytes(const QString& path)
     const std::optional<QByteArray> singleByte = encodeWindows1252(path);
     if (singleByte && *singleByte != utf8 && entryExists(*singleByte))
         return *singleByte;
-    return utf8;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QByteArray fileNameBytes(const QString& path)
+{
+    return existingNameBytes(path).value_or(path.toUtf8());
 }
 
 bool fileNameExists(const QString& path)
 {
-    return entryExists(fileNameBytes(path));
+    return existingNameBytes(path).has_value();
 }
 
 }  // namespace platform

@@ -94,6 +94,7 @@ TEST(AboutBox, ShowsTheVersionAndChecksOnlyWhenDueAndAnAddressIsKnown)
     // The check runs beside the window; its answer, the running version, says nothing.
     EXPECT_TRUE(QTest::qWaitFor([&] { return http.requested.size() == 1; }, 5000));
     QTest::qWait(50);
+    EXPECT_EQ(http.requested, QStringList{"http://vostrel.test/wu/vostrel_version.txt"}) << "the check asked alone";
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -131,7 +132,7 @@ TEST_F(CommandsToTheWindow, AFilesPageShownByACommandRightAfterTheStartStaysInFr
         auto form = start();
         EXPECT_EQ(send(command), 2006);
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->pagerHistory->currentWidget() == form->pageFileClips; }, 5000));
-        QTest::qWait(1500);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TabTimer->isActive(); }, 5000));
         EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageFileClips);
         terminate(*form);
     }
@@ -148,12 +149,12 @@ TEST_F(CommandsToTheWindow, ShowTempFilesClipShowsTheListInTheFilePaneOnceItIsRe
     const QString list = programFolder() + "list.fcl";
     writeTestFile(list, "/home/a/d\r\n/home/a/b c.txt\r\n");
 
+    QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
     EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(programFolder() + "missing.fcl")), 2006);
-    QTest::qWait(50);
-    EXPECT_EQ(page->FileClipFiles->count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty()) << "nothing to read";
     EXPECT_FALSE(form->isVisible());
 
-    QSignalSpy shown(page, &FileClipsPage::FilePaneLoaded);
     EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(list)), 2006);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
     EXPECT_EQ(page->PanePaths(), (QStringList{"/home/a/b c.txt", "/home/a/d"}));
@@ -199,9 +200,10 @@ TEST_F(CommandsToTheWindow, AFileListTooLargeToBeOneIsRefusedWithAMessage)
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(16 * 1024 * 1024 + 1));
     huge.close();
+    QSignalSpy shown(form->pageFileClips, &FileClipsPage::FilePaneLoaded);
     EXPECT_EQ(send(BrowserCommands::ShowTempFilesClipText(list)), 2006);
-    QTest::qWait(50);
-    EXPECT_EQ(form->pageFileClips->FileClipFiles->count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty()) << "nothing read";
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
     EXPECT_TRUE(dialogs.shown[0].text.contains(list));

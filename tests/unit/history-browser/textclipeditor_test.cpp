@@ -347,6 +347,18 @@ TEST_F(TextClipEditorTest, TheFontChosenForPlainClipsIsTheFontOfTheNextOneToo)
     }
 }
 
+TEST_F(TextClipEditorTest, AnEditedClipTakesTheFontSwitchedTo)
+{
+    editor_.ShowTextClip(Clip("a.txt", Header + "first"));
+    Type(" typed");
+    ASSERT_TRUE(editor_.IsModified());
+    editor_.mFontMonospaced->trigger();
+    EXPECT_EQ(editor_.RVE->document()->lastBlock().charFormat().fontFamilies().toStringList().value(0),
+              "Courier New");
+    EXPECT_EQ(editor_.RVE->toPlainText(), "first typed");
+    EXPECT_TRUE(editor_.IsModified());
+}
+
 TEST_F(TextClipEditorTest, AZoomLaysABigClipOutInStepsAndComesBackToTheLineOnShow)
 {
     editor_.ShowTextClip(BigClip("big.txt", 2 * TextClipLoad::InlineBytes));

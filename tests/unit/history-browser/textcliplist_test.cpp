@@ -349,8 +349,9 @@ protected:
 };
 
 // Keeps the shared pool's one worker busy until released: a task started meanwhile
-// waits, so a test can act while a save has been started and not yet written. (With
-// one worker the painting of the window works on the window's thread alone.)
+// waits, so a test can act while a save has been started and not yet written. Qt's
+// own painting also waits for this pool's workers, so a test hides a big window while
+// one is held.
 class HeldWorker {
 public:
     HeldWorker() : pool_(*QThreadPool::globalInstance()), workers_(pool_.maxThreadCount())
@@ -660,8 +661,6 @@ TEST_F(TextClipListInTheWindow, ACopyOfABigClipThatStillLoadsTakesItsWholeText)
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-// A save of a big clip runs on a worker: a new caption given meanwhile is written
-// after it, into what it wrote, and a delete waits for it too.
 // The window on the Text Clips page showing a big rich clip, read whole.
 class BigRichClipInTheWindow : public TextClipListInTheWindow {
 protected:
@@ -716,6 +715,8 @@ protected:
     TextClipEditor* editor = nullptr;
 };
 
+// A save of a big clip runs on a worker: a new caption given meanwhile is written
+// after it, into what it wrote, and a delete waits for it too.
 TEST_F(BigRichClipInTheWindow, ACaptionChangeOrDeleteDuringItsSaveKeepsTheSavedEdit)
 {
     {
