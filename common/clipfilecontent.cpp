@@ -245,6 +245,11 @@ bool IsRichTextClip(const QString& path)
     return path.endsWith(RichTextExtension, Qt::CaseInsensitive);
 }
 
+bool IsPlainTextClip(const QString& path)
+{
+    return path.endsWith(PlainTextExtension, Qt::CaseInsensitive);
+}
+
 ClipSource ReadTextClipSource(const QString& path)
 {
     return IsRichTextClip(path) ? ReadRichTextClipSource(path) : ReadPlainTextClipSource(path);

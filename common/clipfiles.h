@@ -141,6 +141,7 @@ ClipSource RichTextClipSourceFromFirstLine(const QByteArray& firstLine, const QS
 
 // ".rtf" (in any letter case) or not.
 bool IsRichTextClip(const QString& path);
+bool IsPlainTextClip(const QString& path);
 // ReadRichTextClipSource or ReadPlainTextClipSource, by the file's extension.
 ClipSource ReadTextClipSource(const QString& path);
 

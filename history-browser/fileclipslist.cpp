@@ -179,20 +179,29 @@ void FileClipsPage::lvFileClipsListChange()
     emit FilePaneLoaded();
 }
 
+namespace {
+
+using PaneFacts = std::optional<QList<FileListView::FileFacts>>;
+
+// The facts of a clip's or a list's files, for the pane; none when it cannot be read.
+PaneFacts ReadPaneFacts(const QString& file)
+{
+    try {
+        return FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(file)));
+    } catch (const VostrelCommon::FileIoError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void FileClipsPage::StartFilePaneLoad(const QString& clipFile)
 {
     const int generation = paneGeneration_;
-    using Facts = std::optional<QList<FileListView::FileFacts>>;
-    FileClipWork::RunInBackground<Facts>(
+    FileClipWork::RunInBackground<PaneFacts>(
         this,
-        [clipFile]() -> Facts {
-            try {
-                return FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(clipFile)));
-            } catch (const VostrelCommon::FileIoError&) {
-                return std::nullopt;
-            }
-        },
-        [this, generation](const Facts& facts) {
+        [clipFile] { return ReadPaneFacts(clipFile); },
+        [this, generation](const PaneFacts& facts) {
             if (generation != paneGeneration_)
                 return;
             if (!facts) {
@@ -214,17 +223,10 @@ void FileClipsPage::StartFileListLoad(const QString& listFile, const std::functi
     const int generation = ++paneGeneration_;
     listLoading_ = true;
     ShowBusyState();
-    using Facts = std::optional<QList<FileListView::FileFacts>>;
-    FileClipWork::RunInBackground<Facts>(
+    FileClipWork::RunInBackground<PaneFacts>(
         this,
-        [listFile]() -> Facts {
-            try {
-                return FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(listFile)));
-            } catch (const VostrelCommon::FileIoError&) {
-                return std::nullopt;
-            }
-        },
-        [this, generation, shown](const Facts& facts) {
+        [listFile] { return ReadPaneFacts(listFile); },
+        [this, generation, shown](const PaneFacts& facts) {
             if (generation != paneGeneration_)
                 return;
             listLoading_ = false;

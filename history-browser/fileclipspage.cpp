@@ -164,10 +164,12 @@ void FileClipsPage::CreateFileClipsList()
 
 void FileClipsPage::FitModifiedColumn()
 {
-    // The locale's date and time may be wider than the designed width.
-    lvFileClipsList->resizeColumnToContents(FileClipListModel::ModifiedColumn);
-    if (lvFileClipsList->columnWidth(FileClipListModel::ModifiedColumn) < modifiedColumnWidth)
-        lvFileClipsList->setColumnWidth(FileClipListModel::ModifiedColumn, modifiedColumnWidth);
+    // The locale's date and time may be wider than the designed width: the column
+    // widens to them and else keeps its width, which is saved at each change.
+    const int column = FileClipListModel::ModifiedColumn;
+    const int needed = static_cast<const QAbstractItemView*>(lvFileClipsList)->sizeHintForColumn(column);
+    if (lvFileClipsList->columnWidth(column) < needed)
+        lvFileClipsList->setColumnWidth(column, needed);
 }
 
 void FileClipsPage::CreateFilePane()

@@ -195,7 +195,6 @@ private:
     void FormCreate(const QString& programFolder, const QStringList& parameters);
     bool CreateClipFolders();
     void StartClipListings();
-    void ApplyEditorShortcuts();
     void BindListEvents();
     void ParseCommandLine(const QStringList& parameters);
     void AfterFirstShow();

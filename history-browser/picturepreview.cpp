@@ -53,13 +53,11 @@ void PictureClipsPage::PutPictureOnClipboard(std::function<QByteArray(QString& e
             platform::reportErrors([&] {
                 if (result.png.isEmpty())
                     throw std::runtime_error(result.error.toStdString());
-                form_->OpenClipboardWithRetry();
-                const auto closed = qScopeGuard([this] { clipboard_->close(); });
                 platform::ClipboardContent content;
                 if (withMarker)
                     TformOrbek::PutOwnClipboardMarker(content);
                 content.png = result.png;
-                clipboard_->setContent(content);
+                form_->PutOnClipboard(content);
             });
         });
     ShowBusyState();

@@ -52,7 +52,6 @@ void TformOrbek::FormCreate(const QString& programFolder, const QStringList& par
     // The keys of a clip page (F5, Enter, Delete, the arrows) work without a click first.
     connect(pagerHistory, &QTabWidget::currentChanged, this, &TformOrbek::FocusActivePageList);
     ParseCommandLine(parameters);
-    ApplyEditorShortcuts();
     BindListEvents();
     BindExternalEditors();
     S.ImageEditorsCaption = pagePicClips->pnlImageEditors->text();
@@ -123,28 +122,6 @@ bool TformOrbek::CreateClipFolders()
             allThere = false;
     }
     return allThere;
-}
-
-void TformOrbek::ApplyEditorShortcuts()
-{
-    const QList<std::pair<QAction*, QKeySequence>> shortcuts{
-        {pageTextClips->mTextZoomIn, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
-        {pageTextClips->mTextZoomDefault, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))},
-        {pageTextClips->mTextZoomOut, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))},
-        {pageTextClips->mFontProportional, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_1))},
-        {pageTextClips->mFontMonospaced, QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_2))},
-        {pageTextClips->rvActionIndentInc, QKeySequence(Qt::ALT | Qt::Key_Right)},
-        {pageTextClips->rvActionIndentDec, QKeySequence(Qt::ALT | Qt::Key_Left)},
-        {pageTextClips->rvActionPasteSpecial, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_V)},
-        {pageTextClips->mTextEditStrikeout, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-        {pageTextClips->mPrintTextclipPreview, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)},
-    };
-    // The editor holds the commands: their keys act only where it has the focus, so
-    // they never change a clip while the list or a search box takes the keys.
-    for (const auto& [action, keys] : shortcuts) {
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetShortcut);
-    }
 }
 
 void TformOrbek::BindListEvents()

@@ -32,6 +32,8 @@ std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString
     return copy;
 }
 
+namespace {
+
 std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QString& path)
 {
     QFile file(path);
@@ -39,6 +41,8 @@ std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QSt
         throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
     return TextClipClipboardContent(path, file.readAll());
 }
+
+}  // namespace
 
 void ReadTextClipClipboardContentBeside(QObject* receiver, const QString& path,
                                         const std::function<void(const TextClipContentRead&)>& done)

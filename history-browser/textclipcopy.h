@@ -16,11 +16,8 @@ class QObject;
 // form and as text. Nothing when the clip holds nothing to copy.
 std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString& fileName, const QByteArray& content);
 
-// The same from the clip file. Throws VostrelCommon::FileIoError when it cannot be
-// read.
-std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QString& path);
-
-// The same handed to done, with the error met in place of a throw: a clip file above
+// The same read from the clip file and handed to done, with the error met when it
+// cannot be read (a VostrelCommon::FileIoError): a clip file above
 // TextClipLoad::InlineBytes is read on a worker (a rich clip of megabytes takes
 // seconds) and done runs on the receiver's thread later, unless the receiver is gone;
 // a smaller one is read at once.

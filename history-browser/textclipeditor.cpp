@@ -47,11 +47,6 @@ namespace {
 
 constexpr int IndentStepPixels = 24;
 
-QString LowerExtension(const QString& path)
-{
-    return u'.' + QFileInfo(path).suffix().toLower();
-}
-
 const QString RichTextChoice = QStringLiteral("Rich Text Format");
 const QString PlainTextChoice = QStringLiteral("Unformatted Text");
 
@@ -258,7 +253,7 @@ void TextClipEditor::pmTextEditorViewPopup()
     const bool zoomEnabled = isVisible() && fromEditor;
     for (QAction* item : {mTextZoomIn, mTextZoomDefault, mTextZoomOut})
         item->setEnabled(zoomEnabled);
-    const bool plainClip = LowerExtension(shownTextClip_) == ClipFiles::PlainTextExtension;
+    const bool plainClip = ClipFiles::IsPlainTextClip(shownTextClip_);
     for (QAction* item : {mFontProportional, mFontMonospaced})
         item->setEnabled(zoomEnabled && plainClip);
 }
@@ -532,7 +527,7 @@ void TextClipEditor::mSaveTextClipClick()
     // recovered from it. A rich clip's model is recovered from the view here, on the
     // window's thread; its RTF is written on the worker. The editor already holds
     // what is written, so nothing is read back.
-    const bool plain = LowerExtension(path) == ClipFiles::PlainTextExtension;
+    const bool plain = ClipFiles::IsPlainTextClip(path);
     const richtext::Document document = plain ? richtext::Document() : RVE->richDocument();
     const std::function<QString()> text = plain ? RVE->wholeTextReader() : std::function<QString()>();
     const quint64 editsAtSave = edits_;
@@ -736,7 +731,7 @@ void TextClipEditor::ShowWaitingFont()
     // A big plain clip is rendered anew from its text, as its file is read: its model
     // need not be recovered from an edited view. Any other model is recovered before
     // its style changes, so that its text keeps style 0.
-    const bool fromText = !inPlace && LowerExtension(shownTextClip_) == ClipFiles::PlainTextExtension;
+    const bool fromText = !inPlace && ClipFiles::IsPlainTextClip(shownTextClip_);
     richtext::StyleSheet& styles = fromText ? RVE->styles() : RVE->richDocument().styles;
     richtext::TextStyle normal = styles.textStyle(0);
     normal.fontName = *std::exchange(waitingFont_, std::nullopt);

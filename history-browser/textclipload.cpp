@@ -10,18 +10,12 @@
 #include "richtext/rtfreader.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace TextClipLoad {
 
 namespace {
-
-QString LowerExtension(const QString& path)
-{
-    return u'.' + QFileInfo(path).suffix().toLower();
-}
 
 using Partial = std::function<void(Result)>;
 
@@ -48,9 +42,8 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
                                  const std::function<bool()>& cancelled, const Partial& partial)
 {
     const auto stopped = [&cancelled] { return cancelled && cancelled(); };
-    const QString extension = LowerExtension(request.path);
     QFile file(request.path);
-    if (extension == ClipFiles::PlainTextExtension) {
+    if (ClipFiles::IsPlainTextClip(request.path)) {
         if (!file.open(QIODevice::ReadOnly))
             return "Cannot open file \"" + request.path + "\".";
         const QString text = TextClipContent::PlainClipBodyLines(file.readAll()).join(u'\n');
@@ -65,7 +58,7 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         if (stopped())
             return std::nullopt;
         document.items = PlainTextItems(text);
-    } else if (extension == ClipFiles::RichTextExtension) {
+    } else if (ClipFiles::IsRichTextClip(request.path)) {
         std::optional<richtext::Document> read;
         if (file.open(QIODevice::ReadOnly))
             read = richtext::readRtf(file.readAll(), document.styles);

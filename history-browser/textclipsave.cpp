@@ -8,7 +8,6 @@
 #include "richtext/rtfwriter.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace TextClipSave {
 
@@ -20,11 +19,6 @@ QByteArray ReadWhole(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
     return file.readAll();
-}
-
-bool IsPlainTextClip(const QString& path)
-{
-    return QFileInfo(path).suffix().toLower() == QStringLiteral("txt");
 }
 
 }  // namespace
@@ -56,7 +50,7 @@ bool SaveClip(const QString& path, const std::function<QString()>& editorText, c
         SaveRichClip(path, document);
         return true;
     }
-    if (IsPlainTextClip(path)) {
+    if (ClipFiles::IsPlainTextClip(path)) {
         SavePlainClip(path, editorText());
         return true;
     }
@@ -76,7 +70,7 @@ void RewriteCaption(const QString& path, const QString& caption)
             throw VostrelCommon::FileIoError(path.toStdString() + " is no RTF file");
         document->info.title = ClipFiles::RtfTitleTag(TextClipContent::OneLineCaption(caption));
         ClipFiles::ReplaceClipFile(path, richtext::writeRtf(*document, true));
-    } else if (IsPlainTextClip(path)) {
+    } else if (ClipFiles::IsPlainTextClip(path)) {
         ClipFiles::ReplaceClipFile(path, TextClipContent::WithPlainClipCaption(ReadWhole(path), caption));
     }
 }

@@ -86,9 +86,3 @@ TextClipsPage::TextClipsPage(platform::Clipboard& clipboard, int& textEditorZoom
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 }
-
-QList<QAction*> TextClipsPage::ShortcutCommands() const
-{
-    return {mTextZoomIn,        mTextZoomDefault,  mTextZoomOut,         mFontProportional,  mFontMonospaced,
-            rvActionIndentInc, rvActionIndentDec, rvActionPasteSpecial, mTextEditStrikeout, mPrintTextclipPreview};
-}

@@ -65,7 +65,6 @@ public:
     QAction* rvActionPasteSpecial = nullptr;
     QAction* mTextEditStrikeout = nullptr;
     QAction* mPrintTextclipPreview = nullptr;
-    QList<QAction*> ShortcutCommands() const;
 
     // Commands of the selected clip that the editor and the external editors provide.
     std::function<void()> OpenInDefaultTextEditor;
