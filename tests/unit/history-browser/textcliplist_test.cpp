@@ -346,6 +346,26 @@ protected:
     }
 
     static TJamFileList* list(const TformOrbek& form) { return form.pageTextClips->JamFileListTextClips; }
+
+    // Types " fixed" at the end of the clip on show, an edit not yet saved.
+    static void TypeFixedAtTheEnd(TextClipEditor* editor)
+    {
+        editor->RVE->setFocus();
+        QTest::keyClick(editor->RVE, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor->RVE, " fixed");
+        ASSERT_TRUE(editor->IsModified());
+    }
+
+    // Gives the selected clip a new caption through the caption dialog.
+    static void ChangeCaptionTo(TformOrbek& form, const QString& caption)
+    {
+        QTimer::singleShot(0, &form, [&form, caption] {
+            TformTextClipCaptionInputDialog* const dialog = form.pageTextClips->formTextClipCaptionInputDialog;
+            dialog->edtCaption->setText(caption);
+            dialog->btnOK->click();
+        });
+        form.pageTextClips->EditTextClipCaption();
+    }
 };
 
 // Keeps the shared pool's one worker busy until released: a task started meanwhile
@@ -575,10 +595,7 @@ TEST_F(TextClipListInTheWindow, CopyF5AndCtrlCTakeTheUnsavedEditsOfTheClipOnShow
     form->pagerHistory->setCurrentWidget(form->pageTextClips);
     TextClipEditor* const editor = form->pageTextClips->textEditor;
     const auto edit = [&] {
-        editor->RVE->setFocus();
-        QTest::keyClick(editor->RVE, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(editor->RVE, " fixed");
-        ASSERT_TRUE(editor->IsModified());
+        TypeFixedAtTheEnd(editor);
         list(*form)->setFocus();
     };
 
@@ -616,17 +633,9 @@ TEST_F(TextClipListInTheWindow, ANewCaptionKeepsTheUnsavedEditsOnShowAndTheCopyT
     form->pagerHistory->setCurrentWidget(form->pageTextClips);
     TextClipEditor* const editor = form->pageTextClips->textEditor;
     ASSERT_EQ(editor->ShownTextClip(), path);
-    editor->RVE->setFocus();
-    QTest::keyClick(editor->RVE, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(editor->RVE, " fixed");
-    ASSERT_TRUE(editor->IsModified());
+    ASSERT_NO_FATAL_FAILURE(TypeFixedAtTheEnd(editor));
 
-    QTimer::singleShot(0, form.get(), [&] {
-        TformTextClipCaptionInputDialog* const dialog = form->pageTextClips->formTextClipCaptionInputDialog;
-        dialog->edtCaption->setText("A new caption");
-        dialog->btnOK->click();
-    });
-    form->pageTextClips->EditTextClipCaption();
+    ChangeCaptionTo(*form, "A new caption");
     ASSERT_TRUE(readTestFile(path).contains("A new caption"));
     EXPECT_EQ(form->TextClips().Row(0).caption, "A new caption");
     // The folder watcher has seen the rewrite once the row holds the new file's size.
@@ -690,24 +699,11 @@ protected:
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        editor->RVE->setFocus();
-        QTest::keyClick(editor->RVE, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(editor->RVE, " fixed");
-        ASSERT_TRUE(editor->IsModified());
+        ASSERT_NO_FATAL_FAILURE(TypeFixedAtTheEnd(editor));
         // Painting a big window would wait for the held worker.
         form->hide();
         editor->mSaveTextClipClick();
         ASSERT_TRUE(editor->IsSaving());
-    }
-
-    void ChangeCaptionTo(const QString& caption)
-    {
-        QTimer::singleShot(0, form.get(), [&] {
-            TformTextClipCaptionInputDialog* const dialog = form->pageTextClips->formTextClipCaptionInputDialog;
-            dialog->edtCaption->setText(caption);
-            dialog->btnOK->click();
-        });
-        form->pageTextClips->EditTextClipCaption();
     }
 
     const QString path = clipFolder() + "big.rtf";
@@ -722,7 +718,7 @@ TEST_F(BigRichClipInTheWindow, ACaptionChangeOrDeleteDuringItsSaveKeepsTheSavedE
     {
         HeldWorker workers;
         EditAndStartSaving();
-        ChangeCaptionTo("A new caption");
+        ChangeCaptionTo(*form, "A new caption");
         workers.Release();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsSaving(); }, 30000));
     }
@@ -781,7 +777,7 @@ TEST_F(BigRichClipInTheWindow, ACaptionChangedDuringItsSaveIsWrittenWhenTheWindo
     {
         HeldWorker workers;
         EditAndStartSaving();
-        ChangeCaptionTo("A new caption");
+        ChangeCaptionTo(*form, "A new caption");
         workers.Release();
         form.reset();
     }
