@@ -236,8 +236,9 @@ void TformMain::ShowClipboardContent()
     // again: the clipboard as it was read is all there is.
     if (clipboard_.readFailed())
         throw std::runtime_error("Clipboard Access Error 2");
-    // An empty clipboard (at start, or after its owner ended) is no clip: the window
-    // keeps what it shows.
+    // An empty clipboard (at start, or after its owner ended) is no clip, and neither
+    // is a password that its owner marked as a secret: the window keeps what it shows,
+    // and the clip before stays the last one.
     if (platform::holdsNothing(clipboard_))
         return;
     RichViewEdit->setReadOnly(false);

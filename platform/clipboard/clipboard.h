@@ -78,6 +78,9 @@ public:
     virtual bool readFailed() const = 0;
     // Why an offered raster picture cannot be decoded; empty when it can or none is offered.
     virtual QString pictureProblem() const = 0;
+    // Its owner marked the clip as a secret, as password managers mark a password:
+    // nothing of it can be read. Only a clipboard read at every change asks for the mark.
+    virtual bool markedSecret() const = 0;
     // False until the content the clipboard held at start has been read.
     virtual bool contentKnown() const = 0;
 
@@ -88,8 +91,8 @@ signals:
     void changed();
 };
 
-// True when the clipboard offers nothing that can be taken in: no owner, or none
-// of the kinds above.
+// True when the clipboard offers nothing that can be taken in: no owner, none of
+// the kinds above, or a clip that its owner marked as a secret.
 bool holdsNothing(const Clipboard& clipboard);
 
 // The name of the registered marker target, exactly.

@@ -10,6 +10,8 @@ namespace platform {
 
 bool holdsNothing(const Clipboard& clipboard)
 {
+    if (clipboard.markedSecret())
+        return true;
     for (const ClipboardFormat format :
          {ClipboardFormat::Text, ClipboardFormat::RichText, ClipboardFormat::NativeRichText, ClipboardFormat::Bitmap,
           ClipboardFormat::Metafile, ClipboardFormat::Tiff, ClipboardFormat::Gif, ClipboardFormat::FileDrop}) {

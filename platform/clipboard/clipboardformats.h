@@ -16,6 +16,11 @@ QStringList targetsOf(ClipboardFormat format);
 // The MIME name of our rich-text component's own document form on the clipboard.
 inline constexpr char nativeRichTextTarget[] = "application/x-vostrel-richtext";
 
+// Password managers offer this target beside a password they put on the clipboard,
+// with this data, so that no clipboard history keeps it.
+inline constexpr char secretHintTarget[] = "x-kde-passwordManagerHint";
+inline constexpr char secretHintData[] = "secret";
+
 // Plain text as X11 programs take it: every line ends with LF alone. Our stored
 // clips and documents end lines with CR LF, which would paste as stray CRs.
 QString x11PlainText(QString text);

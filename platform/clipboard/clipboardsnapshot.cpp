@@ -43,7 +43,8 @@ std::optional<FileListEntries> filesOf(const QHash<QString, QByteArray>& fetched
 
 }  // namespace
 
-ReadPlan::ReadPlan(const QStringList& offered, Depth depth)
+ReadPlan::ReadPlan(const QStringList& offered, Depth depth, Secrets secrets)
+    : asksSecretHint_(secrets == Secrets::LeftUnread && offered.contains(QLatin1String(secretHintTarget)))
 {
     const QStringList raster = rasterTargets(offered);
     const bool picture = !raster.isEmpty() || offersAny(offered, ClipboardFormat::Metafile)
@@ -71,6 +72,13 @@ ReadPlan::ReadPlan(const QStringList& offered, Depth depth)
 
 std::optional<QString> ReadPlan::next(const QHash<QString, QByteArray>& fetched) const
 {
+    // The mark comes first, so that nothing of a secret is ever asked for.
+    if (asksSecretHint_) {
+        if (!fetched.contains(QLatin1String(secretHintTarget)))
+            return QString::fromLatin1(secretHintTarget);
+        if (markedSecret(fetched))
+            return std::nullopt;
+    }
     for (const QString& target : fileTargets_) {
         if (!fetched.contains(target))
             return target;
@@ -83,6 +91,12 @@ std::optional<QString> ReadPlan::next(const QHash<QString, QByteArray>& fetched)
             return target;
     }
     return std::nullopt;
+}
+
+bool markedSecret(const QHash<QString, QByteArray>& fetched)
+{
+    const auto hint = fetched.constFind(QLatin1String(secretHintTarget));
+    return hint != fetched.cend() && *hint == secretHintData;
 }
 
 QString textOfTarget(const QString& target, const QByteArray& data)
@@ -124,6 +138,9 @@ ClipboardSnapshot snapshotOf(const ClipboardTransfer& transfer)
         return snapshot;
     const QStringList& offered = transfer.offered;
     const auto& fetched = transfer.fetched;
+    snapshot.markedSecret = markedSecret(fetched);
+    if (snapshot.markedSecret)
+        return snapshot;
     for (const ClipboardFormat format : {ClipboardFormat::Text, ClipboardFormat::RichText, ClipboardFormat::NativeRichText,
                                          ClipboardFormat::Metafile, ClipboardFormat::Tiff, ClipboardFormat::Gif,
                                          ClipboardFormat::Marker}) {

@@ -31,15 +31,23 @@ public:
     // What a read is for: the whole content, or only which kinds are offered (which
     // needs the data of a file list, as web addresses in its targets are no files).
     enum class Depth { Content, Availability };
+    // Whether a clip that its owner marks as a secret is read. A clipboard history
+    // asks for the mark first and then leaves such a clip unread; a paste the user
+    // asked for takes it as any other content.
+    enum class Secrets { Read, LeftUnread };
 
-    explicit ReadPlan(const QStringList& offered, Depth depth = Depth::Content);
+    explicit ReadPlan(const QStringList& offered, Depth depth = Depth::Content, Secrets secrets = Secrets::Read);
     // The next target to fetch after those already fetched; nothing when done.
     std::optional<QString> next(const QHash<QString, QByteArray>& fetched) const;
 
 private:
+    bool asksSecretHint_ = false;
     QStringList fileTargets_;
     QStringList otherTargets_;
 };
+
+// Whether the data of a read mark the clip as a secret (see secretHintTarget).
+bool markedSecret(const QHash<QString, QByteArray>& fetched);
 
 // The clipboard's content as one read found it, decoded.
 struct ClipboardSnapshot {
@@ -48,6 +56,8 @@ struct ClipboardSnapshot {
     std::optional<int> declaredBitDepth;
     int fileEntriesNotLocal = 0;
     bool readFailed = false;
+    // Its owner marked it as a secret: nothing of it was read, and it offers nothing.
+    bool markedSecret = false;
     QString pictureProblem;  // why an offered picture could not be decoded
     int requests = 0;
 };

@@ -82,6 +82,7 @@ void FakeClipboard::setContent(const ClipboardContent& content)
     withoutData_.clear();
     bitDepth_.reset();
     readFailed_ = false;
+    markedSecret_ = false;
     pictureProblem_.clear();
     QMetaObject::invokeMethod(this, &FakeClipboard::changed, Qt::QueuedConnection);
 }
@@ -95,6 +96,12 @@ void FakeClipboard::changeWithFailedRead()
 {
     setContent({});
     readFailed_ = true;
+}
+
+void FakeClipboard::changeToSecret(const ClipboardContent& content)
+{
+    setContent(content);
+    markedSecret_ = true;
 }
 
 void FakeClipboard::offerWithoutData(const QSet<ClipboardFormat>& formats)

@@ -26,6 +26,7 @@ public:
     bool readFailed() const override { return readFailed_; }
     bool contentKnown() const override { return true; }
     QString pictureProblem() const override { return pictureProblem_; }
+    bool markedSecret() const override { return markedSecret_; }
     void setContent(const ClipboardContent& content) override;
     void clear() override;
 
@@ -34,6 +35,8 @@ public:
     void setDeclaredBitDepth(std::optional<int> bits) { bitDepth_ = bits; }
     // A change whose read did not complete, as an owner that never answers makes it.
     void changeWithFailedRead();
+    // A change to content that its owner marks as a secret, as a password manager does.
+    void changeToSecret(const ClipboardContent& content);
     void setPictureProblem(const QString& problem) { pictureProblem_ = problem; }
     // Entries of the file list set next that name no local file.
     void setFileEntriesNotLocal(int count) { fileEntriesNotLocal_ = count; }
@@ -57,6 +60,7 @@ private:
     std::optional<int> bitDepth_;
     int fileEntriesNotLocal_ = 0;
     bool readFailed_ = false;
+    bool markedSecret_ = false;
     QString pictureProblem_;
     int failingOpens_ = 0;
     int successesBeforeFailing_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/clipboard/selectionread.h"
 
+#include "platform/clipboard/clipboardformats.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -10,8 +12,8 @@ const QString targetsTarget = QStringLiteral("TARGETS");
 
 }  // namespace
 
-SelectionRead::SelectionRead(SelectionPort& port, Limits limits, ReadPlan::Depth depth)
-    : port_(port), limits_(limits), depth_(depth)
+SelectionRead::SelectionRead(SelectionPort& port, Limits limits, ReadPlan::Depth depth, ReadPlan::Secrets secrets)
+    : port_(port), limits_(limits), depth_(depth), secrets_(secrets)
 {
 }
 
@@ -82,7 +84,13 @@ void SelectionRead::checkDeadline(qint64 now)
     if (finished_)
         return;
     if (now >= deadline_) {
-        fail();
+        if (awaited_ == QLatin1String(secretHintTarget)) {
+            incremental_ = false;
+            incoming_.clear();
+            received({}, now);
+        } else {
+            fail();
+        }
         return;
     }
     if (awaitingAnswer() && askedAgain_ < limits_.timesAskedAgain && now >= askedAt_ + limits_.askAgainAfterMs) {
@@ -107,7 +115,7 @@ void SelectionRead::received(const QByteArray& data, qint64 now)
     }
     if (awaited_ == targetsTarget && !plan_) {
         transfer_.offered = port_.atomNames(data);
-        plan_.emplace(transfer_.offered, depth_);
+        plan_.emplace(transfer_.offered, depth_, secrets_);
     } else {
         transfer_.fetched.insert(awaited_, data);
     }

@@ -138,6 +138,12 @@ QString SystemClipboard::pictureProblem() const
     return snapshot_.pictureProblem;
 }
 
+bool SystemClipboard::markedSecret() const
+{
+    bringUpToDate(ReadPlan::Depth::Availability);
+    return snapshot_.markedSecret;
+}
+
 void SystemClipboard::setContent(const ClipboardContent& content)
 {
     known_ = Known::Nothing;

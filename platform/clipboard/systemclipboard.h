@@ -35,6 +35,7 @@ public:
     int fileEntriesNotLocal() const override { return snapshot_.fileEntriesNotLocal; }
     bool readFailed() const override;
     QString pictureProblem() const override;
+    bool markedSecret() const override;
     bool contentKnown() const override { return contentKnown_; }
     void setContent(const ClipboardContent& content) override;
     void clear() override;

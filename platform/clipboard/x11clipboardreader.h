@@ -22,6 +22,7 @@ namespace platform {
 // failed.
 // A program that only now and then needs the content reads on demand instead: a
 // change of owner is only announced (it costs no transfer), and readNow() reads.
+// Read at every change, a clip that its owner marks as a secret is left unread.
 class X11ClipboardReader : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 // The clip intake driven through a fake clipboard and an injected clock: which
 // branch a clip takes, what repeats are dropped, and what reaches the history.
 #include "tests/support/clipboardcontents.h"
+#include "richtext/documenttext.h"
+#include "richtext/richviewedit.h"
 #include "tests/unit/clipboard-manager/vostreltest.h"
 #include "widgets/picturecontrol.h"
 
@@ -235,6 +237,31 @@ TEST_F(Intake, AnEmptyClipboardIsNoClip)
     EXPECT_FALSE(form->findChild<QWidget*>("RichViewEdit")->isHidden());
     copy(text("shown before"));
     EXPECT_EQ(clips("textclips"), QStringList{"shown before.txt"});
+}
+
+// A password manager marks the password it puts on the clipboard as a secret: it is
+// neither kept nor shown, and the clip before stays the last one.
+TEST_F(Intake, ASecretIsNeitherKeptNorShownNorTheLastClip)
+{
+    const auto viewerText = [this] {
+        return richtext::documentText(form->findChild<richtext::RichViewEdit*>("RichViewEdit")->richDocument().items);
+    };
+    copy(text("before the password"));
+    const QString information = form->balloonHint().description;
+    now += 1500;
+    clipboard.changeToSecret(text("hunter2-SuperSecret-Password"));
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_EQ(clips("textclips"), QStringList{"before the password.txt"});
+    EXPECT_EQ(viewerText(), "before the password");
+    EXPECT_EQ(form->balloonHint().description, information);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    // The clip before it is still the last one: copied again, it is a repeat.
+    copy(text("before the password"));
+    copy(text("after the password"));
+    EXPECT_EQ(clips("textclips"), (QStringList{"after the password.txt", "before the password.txt"}));
+    EXPECT_EQ(viewerText(), "after the password");
 }
 
 TEST_F(Intake, AReadThatRanOutOfTimeIsReportedAtOnce)

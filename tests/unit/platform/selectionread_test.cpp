@@ -1,6 +1,7 @@
 // One read of the clipboard selection, driven through a scripted owner: what it asks
 // for, how it waits, and what it makes of odd answers.
 #include "platform/clipboard/selectionread.h"
+#include "platform/clipboard/clipboardformats.h"
 #include "tests/support/pngbytes.h"
 
 #include <QImage>
@@ -306,6 +307,80 @@ TEST_F(Read, APictureThatCannotBeDecodedSaysWhy)
     EXPECT_TRUE(snapshot.offered.contains(ClipboardFormat::Bitmap));
     EXPECT_FALSE(snapshot.content.image.has_value());
     EXPECT_FALSE(snapshot.pictureProblem.isEmpty());
+}
+
+// Password managers mark a password on the clipboard as a secret. A clipboard history
+// asks for the mark first and then asks for nothing of a secret; a paste takes it as
+// any other clip.
+TEST(ReadSecrets, AHistoryLeavesASecretUnreadAndAPasteReadsIt)
+{
+    const QString hint = QString::fromLatin1(secretHintTarget);
+    const struct {
+        const char* name;
+        ReadPlan::Secrets secrets;
+        QByteArray mark;
+        QStringList asked;
+        bool secret;
+    } cases[] = {
+        {"a history and a secret", ReadPlan::Secrets::LeftUnread, "secret", {"TARGETS", hint}, true},
+        {"a history and a mark that is no secret", ReadPlan::Secrets::LeftUnread, "public", {"TARGETS", hint, "UTF8_STRING"},
+         false},
+        {"a history and an empty mark", ReadPlan::Secrets::LeftUnread, "", {"TARGETS", hint, "UTF8_STRING"}, false},
+        {"a paste and a secret", ReadPlan::Secrets::Read, "secret", {"TARGETS", "UTF8_STRING"}, false},
+    };
+    for (const auto& example : cases) {
+        ScriptedPort port;
+        SelectionRead read(port, {1000, 1 << 20}, ReadPlan::Depth::Content, example.secrets);
+        read.start(true, 5000);
+        port.properties.push_back({"ATOM", port.atomsOf({"TARGETS", "UTF8_STRING", hint})});
+        read.selectionNotified(false, 5000);
+        while (!read.finished()) {
+            const QString target = port.asked.last();
+            port.properties.push_back({target.toLatin1(), target == hint ? example.mark : QByteArray("hunter2")});
+            read.selectionNotified(false, 5000);
+        }
+        EXPECT_EQ(port.asked, example.asked) << example.name;
+        const ClipboardSnapshot snapshot = snapshotOf(read.transfer());
+        EXPECT_EQ(snapshot.markedSecret, example.secret) << example.name;
+        EXPECT_FALSE(snapshot.readFailed) << example.name;
+        if (example.secret) {
+            EXPECT_FALSE(snapshot.content.text.has_value()) << example.name;
+            EXPECT_TRUE(snapshot.offered.isEmpty()) << example.name;
+        } else {
+            EXPECT_EQ(snapshot.content.text, QString("hunter2")) << example.name;
+        }
+    }
+}
+
+TEST(ReadSecrets, AnOwnerThatDoesNotAnswerTheMarkHasMarkedNothing)
+{
+    const QString hint = QString::fromLatin1(secretHintTarget);
+    for (const bool refuses : {true, false}) {
+        ScriptedPort port;
+        SelectionRead read(port, {1000, 1 << 20, 500, 2}, ReadPlan::Depth::Content, ReadPlan::Secrets::LeftUnread);
+        const qint64 now = 5000;
+        read.start(true, now);
+        port.properties.push_back({"ATOM", port.atomsOf({hint, "UTF8_STRING"})});
+        read.selectionNotified(false, now);
+        if (refuses) {
+            read.selectionNotified(true, now);
+        } else {
+            // Asked again as every question is, then given up within the time of any answer.
+            read.checkDeadline(now + 500);
+            read.checkDeadline(now + 999);
+            EXPECT_EQ(port.asked, (QStringList{"TARGETS", hint, hint}));
+            read.checkDeadline(now + 1000);
+        }
+        EXPECT_FALSE(read.finished()) << refuses;
+        EXPECT_EQ(port.asked.last(), "UTF8_STRING") << refuses;
+        port.properties.push_back({"UTF8_STRING", "words"});
+        read.selectionNotified(false, now + 1100);
+        ASSERT_TRUE(read.finished()) << refuses;
+        const ClipboardSnapshot snapshot = snapshotOf(read.transfer());
+        EXPECT_FALSE(snapshot.readFailed) << refuses;
+        EXPECT_FALSE(snapshot.markedSecret) << refuses;
+        EXPECT_EQ(snapshot.content.text, QString("words")) << refuses;
+    }
 }
 
 TEST(ReadTargets, TextTargetsAreDecodedAsTheyAreDefined)

@@ -5,6 +5,7 @@
 
 #include "common/clipfiles.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/clipboard/clipboardformats.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -81,6 +82,16 @@ TEST_F(Capture, MarkedAndBlankTextsWriteNothing)
     VostrelSession::waitPastDampingWindow();
     copyTextAndWait(QStringLiteral("sentinel"), 1);
     EXPECT_EQ(session.clips(textClips), QStringList{"sentinel.txt"});
+}
+
+TEST_F(Capture, APasswordMarkedSecretByItsManagerIsNotKept)
+{
+    copyTextAndWait(QStringLiteral("before the password"), 1);
+    ASSERT_TRUE(session.copy({{"text/plain", "hunter2-SuperSecret-Password"},
+                              {QString::fromLatin1(platform::secretHintTarget), platform::secretHintData}}));
+    VostrelSession::waitPastDampingWindow();
+    copyTextAndWait(QStringLiteral("after the password"), 2);
+    EXPECT_EQ(session.clips(textClips), (QStringList{"after the password.txt", "before the password.txt"}));
 }
 
 TEST_F(Capture, LinksDecideBetweenPlainAndRichText)
