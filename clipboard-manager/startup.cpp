@@ -60,6 +60,7 @@ void TformMain::FormCreate(const QString& programFolder)
     S.TextClipsFolder = S.DataFolder + ClipFiles::TextClipsFolder;
     S.ImageClipsFolder = S.DataFolder + ClipFiles::ImageClipsFolder;
     S.FileClipsFolder = S.DataFolder + ClipFiles::FileClipsFolder;
+    ClipFiles::RestrictHistoryToOwner(S.DataFolder);
     for (const QString& folder : {S.TextClipsFolder, S.ImageClipsFolder, S.FileClipsFolder})
         ClipFiles::RemoveStalePartFiles(folder);
 

@@ -168,10 +168,10 @@ private:
     QString DetectTextFormat(const QString& text) const;
     // The same for a document of these styles (any thread).
     static QString DetectTextFormatOf(const richtext::StyleSheet& styles, const QString& text);
-    // content and name are called on the clip writer; name gets the folder. The
-    // written digest becomes the digest once the file is there, unless another clip
-    // has changed it meanwhile.
-    void WriteClipBeside(bool temporary, const QString& historyFolder, std::function<QByteArray()> content,
+    // content and name are called on the clip writer; name gets the folder (the clips
+    // folder below the data folder, or the temporary one). The written digest becomes
+    // the digest once the file is there, unless another clip has changed it meanwhile.
+    void WriteClipBeside(bool temporary, const QString& clipsFolder, std::function<QByteArray()> content,
                          std::function<QString(const QString& folder)> name, QString* writtenDigest,
                          const QString& digest, const ClipWrittenHandler& then);
     void NothingWritten(const ClipWrittenHandler& then);

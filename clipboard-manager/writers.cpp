@@ -25,10 +25,12 @@ namespace {
 
 // The folder a clip file goes into, created when missing; throws
 // ClipFiles::ClipFileError when it cannot be.
-QString ClipFolder(const QString& historyFolder, bool temporary)
+QString ClipFolder(const QString& dataFolder, const QString& clipsFolder, bool temporary)
 {
-    const QString folder = temporary ? platform::privateTempFolder() : historyFolder;
-    if (!temporary && !QDir().mkpath(folder))
+    if (temporary)
+        return platform::privateTempFolder();
+    const QString folder = dataFolder + clipsFolder;
+    if (!ClipFiles::MakeClipFolder(dataFolder, clipsFolder))
         throw ClipFiles::ClipFileError(ClipFiles::FileCreationErrorText(folder, qt_error_string()).toStdString());
     return folder;
 }
@@ -40,11 +42,12 @@ struct ClipWriteResult {
     QString failure;
 };
 
-ClipWriteResult WriteClip(const QString& historyFolder, bool temporary, const std::function<QByteArray()>& content,
+ClipWriteResult WriteClip(const QString& dataFolder, const QString& clipsFolder, bool temporary,
+                          const std::function<QByteArray()>& content,
                           const std::function<QString(const QString& folder)>& name)
 {
     try {
-        const QString folder = ClipFolder(historyFolder, temporary);
+        const QString folder = ClipFolder(dataFolder, clipsFolder, temporary);
         QByteArray bytes;
         try {
             bytes = content();
@@ -74,7 +77,7 @@ bool TformMain::busyBeside() const
     return ClipWriter.unanswered() > 0 || SendToWorker.unanswered() > 0;
 }
 
-void TformMain::WriteClipBeside(bool temporary, const QString& historyFolder, std::function<QByteArray()> content,
+void TformMain::WriteClipBeside(bool temporary, const QString& clipsFolder, std::function<QByteArray()> content,
                                 std::function<QString(const QString& folder)> name, QString* writtenDigest,
                                 const QString& digest, const ClipWrittenHandler& then)
 {
@@ -93,8 +96,8 @@ void TformMain::WriteClipBeside(bool temporary, const QString& historyFolder, st
         remembered.append(*memory);
     ClipWriter.run<ClipWriteResult>(
         this,
-        [temporary, historyFolder, content = std::move(content), name = std::move(name)] {
-            return WriteClip(historyFolder, temporary, content, name);
+        [temporary, dataFolder = S.DataFolder, clipsFolder, content = std::move(content), name = std::move(name)] {
+            return WriteClip(dataFolder, clipsFolder, temporary, content, name);
         },
         [this, temporary, serial, writtenDigest, digest, repeatMemories, remembered,
          then](const ClipWriteResult& result) {
@@ -156,7 +159,7 @@ void TformMain::SaveTextClip(bool temporary, const ClipWrittenHandler& then)
         extension = ClipFiles::RichTextExtension;
     }
     WriteClipBeside(
-        temporary, S.TextClipsFolder, [content] { return content; },
+        temporary, ClipFiles::TextClipsFolder, [content] { return content; },
         [base, extension](const QString& folder) { return ClipFiles::FirstFreeTextClipName(folder, base, extension); },
         &S.LastWrittenTextDigest, digest, then);
 }
@@ -205,7 +208,7 @@ void TformMain::SaveImageClip(bool temporary, const ClipWrittenHandler& then)
     // other is made on the clip writer.
     const QByteArray prepared = picture.cacheKey() == PngCacheKey ? PngCache : QByteArray();
     WriteClipBeside(
-        temporary, S.ImageClipsFolder,
+        temporary, ClipFiles::ImageClipsFolder,
         [picture, prepared] { return prepared.isEmpty() ? pngFileImage(picture) : prepared; },
         [name](const QString&) { return name; }, &S.LastWrittenPictureDigest, digest, then);
 }
@@ -221,6 +224,6 @@ void TformMain::SaveFilesClip(bool temporary, const ClipWrittenHandler& then)
     const QString name = VostrelCommon::FilesClipName() + ClipFiles::FileListExtension;
     // Each path's bytes are looked up on the disk: on the clip writer.
     WriteClipBeside(
-        temporary, S.FileClipsFolder, [paths] { return ClipFiles::FileClipContent(paths); },
+        temporary, ClipFiles::FileClipsFolder, [paths] { return ClipFiles::FileClipContent(paths); },
         [name](const QString&) { return name; }, nullptr, {}, then);
 }

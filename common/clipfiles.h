@@ -13,10 +13,11 @@
 // these routines, so a format has exactly one description.
 namespace ClipFiles {
 
-// Folders below the data folder, one a kind of clip.
-inline const QString TextClipsFolder = QStringLiteral("history/textclips/");
-inline const QString ImageClipsFolder = QStringLiteral("history/imageclips/");
-inline const QString FileClipsFolder = QStringLiteral("history/fileclips/");
+// Folders below the data folder: the history, and in it one a kind of clip.
+inline const QString HistoryFolder = QStringLiteral("history/");
+inline const QString TextClipsFolder = HistoryFolder + QStringLiteral("textclips/");
+inline const QString ImageClipsFolder = HistoryFolder + QStringLiteral("imageclips/");
+inline const QString FileClipsFolder = HistoryFolder + QStringLiteral("fileclips/");
 
 inline const QString PlainTextExtension = QStringLiteral(".txt");
 inline const QString RichTextExtension = QStringLiteral(".rtf");
@@ -211,6 +212,17 @@ QString FileCreationErrorText(const QString& path, const QString& reason);
 // the path written, which then holds the whole content; throws ClipFileError when
 // the file cannot be written, leaving nothing behind.
 QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName);
+
+// The history is the user's alone: its folders are readable by their owner only.
+
+// Creates the clip folder of a kind (one of the three above, below the data folder)
+// with the history folder and the data folder when they are missing. False when it
+// is not there afterwards.
+bool MakeClipFolder(const QString& dataFolder, const QString& clipsFolder);
+
+// Takes from others every right to the history folders that an older version made
+// to follow the umask, where this user owns them; the others stay as they are.
+void RestrictHistoryToOwner(const QString& dataFolder);
 
 // Removes the hidden files that a writer left in the folder when its process died
 // during a write; files that a live writer holds, and every other file, stay.

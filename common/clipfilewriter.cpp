@@ -126,6 +126,18 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
     Fail(part, IntendedPath(dir, freeName), QStringLiteral("No free name for a clip file."));
 }
 
+bool MakeClipFolder(const QString& dataFolder, const QString& clipsFolder)
+{
+    return QDir().mkpath(dataFolder) && platform::makeOwnerOnlyFolder(dataFolder + HistoryFolder)
+           && platform::makeOwnerOnlyFolder(dataFolder + clipsFolder);
+}
+
+void RestrictHistoryToOwner(const QString& dataFolder)
+{
+    for (const QString& folder : {HistoryFolder, TextClipsFolder, ImageClipsFolder, FileClipsFolder})
+        platform::restrictFolderToOwner(dataFolder + folder);
+}
+
 void RemoveStalePartFiles(const QString& folder)
 {
     // Only the candidates are listed, not the whole history.

@@ -116,9 +116,10 @@ bool TformOrbek::CreateClipFolders()
     S.TextClipFolder = S.DataFolder + ClipFiles::TextClipsFolder;
     S.ImageClipFolder = S.DataFolder + ClipFiles::ImageClipsFolder;
     S.FileClipFolder = S.DataFolder + ClipFiles::FileClipsFolder;
+    ClipFiles::RestrictHistoryToOwner(S.DataFolder);
     bool allThere = true;
-    for (const QString& folder : {S.TextClipFolder, S.ImageClipFolder, S.FileClipFolder}) {
-        if (!QDir().mkpath(folder))
+    for (const QString& folder : {ClipFiles::TextClipsFolder, ClipFiles::ImageClipsFolder, ClipFiles::FileClipsFolder}) {
+        if (!ClipFiles::MakeClipFolder(S.DataFolder, folder))
             allThere = false;
     }
     return allThere;

@@ -71,6 +71,30 @@ QString privateTempFolder()
     return privateFolder(withSlash(runtime) + QStringLiteral("vostrel"));
 }
 
+bool makeOwnerOnlyFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) == 0) {
+        // The umask may have taken rights from the owner as well.
+        ::chmod(name.constData(), 0700);
+    } else if (errno != EEXIST) {
+        return false;
+    }
+    return QFileInfo(path).isDir();
+}
+
+void restrictFolderToOwner(const QString& path)
+{
+    // A link is not followed: whatever it leads to is no folder the programs made.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat info{};
+    if (::fstat(descriptor, &info) == 0 && info.st_uid == ::getuid() && (info.st_mode & 077) != 0)
+        ::fchmod(descriptor, info.st_mode & 07700);
+    ::close(descriptor);
+}
+
 MoveResult moveFileWithoutReplacing(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);

@@ -25,6 +25,16 @@ QString userTempFolder();
 // The folder (made private as above when missing), or empty when it cannot be had.
 QString privateFolder(const QString& path);
 
+// Creates the folder (its parent must be there) readable by its owner alone, mode
+// 0700 whatever the umask; a folder that is there already stays as it is. False
+// when no folder is there afterwards.
+bool makeOwnerOnlyFolder(const QString& path);
+
+// Takes from everyone but its owner every right to the folder, when this user owns
+// it; a folder that cannot be changed (another user's, or on a file system without
+// modes) stays as it is, and so do a link and a missing folder.
+void restrictFolderToOwner(const QString& path);
+
 enum class MoveResult {
     Moved,
     TargetExists,  // nothing changed: another file already holds the new name

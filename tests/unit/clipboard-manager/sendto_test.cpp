@@ -208,6 +208,10 @@ protected:
 
 TEST_F(SendToDialog, CreateSaveRenameAndDeleteWriteTheExactFile)
 {
+    // An empty file that an older version left readable by all.
+    ASSERT_TRUE(writeTestFile(file(), ""));
+    ASSERT_TRUE(QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                                  | QFile::ReadGroup | QFile::ReadOther));
     // The File panel is open at first, with its initial values.
     form.setCaptionText("  Save here ");
     form.btnItemCreateClick();

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,29 @@ protected:
 };
 
 const QDateTime Day(QDate(2026, 3, 1), QTime(12, 0));
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+// The history is the user's alone: the folders the browser makes are readable by
+// their owner only, whatever the umask, and those an older version made with the
+// umask become so.
+TEST_F(HistoryInTheWindow, ItsFoldersAreTheirOwnersAlone)
+{
+    writeClip("textclips", "older.txt", Day);
+    for (const QString& made : {programFolder() + "history", folder("textclips")})
+        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0755), 0);
+    const mode_t saved = ::umask(0022);
+    auto form = start();
+    ::umask(saved);
+    EXPECT_EQ(modeOf(programFolder() + "history"), 0700u);
+    for (const char* kind : {"textclips", "imageclips", "fileclips"})
+        EXPECT_EQ(modeOf(folder(kind)), 0700u) << kind;
+    EXPECT_EQ(clips("textclips"), QStringList{"older.txt"});
+}
 
 TEST_F(HistoryInTheWindow, StartPurgesEachKindToItsMaximumOldestFirst)
 {

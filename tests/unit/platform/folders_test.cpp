@@ -2,6 +2,7 @@
 
 #include "tests/support/privateruntimefolder.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,66 @@ TEST_F(PrivateTempFolder, ALinkOrFileInItsPlaceIsRefused)
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), runtime_.path() + "/vostrel"));
     EXPECT_TRUE(platform::privateTempFolder().isEmpty());
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info{};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+TEST(OwnerOnlyFolders, AreMadeForTheirOwnerAloneWhateverTheUmask)
+{
+    QTemporaryDir parent;
+    for (const mode_t mask : {0000, 0022, 0077, 0277}) {
+        const QString folder = parent.filePath(QStringLiteral("made with umask %1").arg(mask, 0, 8));
+        const mode_t saved = ::umask(mask);
+        const bool made = platform::makeOwnerOnlyFolder(folder);
+        ::umask(saved);
+        EXPECT_TRUE(made) << mask;
+        EXPECT_EQ(modeOf(folder), 0700u) << mask;
+    }
+
+    // One that is there stays as it is; where a file is, or the parent is missing, none is made.
+    const QString open = parent.filePath("open");
+    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0755), 0);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    EXPECT_TRUE(platform::makeOwnerOnlyFolder(open));
+    EXPECT_EQ(modeOf(open), 0755u);
+    ASSERT_TRUE(QFile(parent.filePath("file")).open(QIODevice::WriteOnly));
+    EXPECT_FALSE(platform::makeOwnerOnlyFolder(parent.filePath("file")));
+    EXPECT_FALSE(platform::makeOwnerOnlyFolder(parent.filePath("missing/folder")));
+}
+
+TEST(OwnerOnlyFolders, OthersLoseEveryRightToAFolderOfOurs)
+{
+    QTemporaryDir parent;
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {{0755, 0700}, {0750, 0700}, {0707, 0700}, {0555, 0500}, {02775, 02700}, {0700, 0700}};
+    for (const auto& example : cases) {
+        const QString folder = parent.filePath(QString::number(example.before, 8));
+        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        ::chmod(QFile::encodeName(folder).constData(), example.before);
+        platform::restrictFolderToOwner(folder);
+        EXPECT_EQ(modeOf(folder), example.after) << std::oct << example.before;
+    }
+
+    // A file, a link and a missing folder stay as they are.
+    const QString file = parent.filePath("file");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+    platform::restrictFolderToOwner(file);
+    EXPECT_EQ(modeOf(file), 0644u);
+    const QString open = parent.filePath("open");
+    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0700), 0);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    ASSERT_TRUE(QFile::link(open, parent.filePath("link")));
+    platform::restrictFolderToOwner(parent.filePath("link"));
+    EXPECT_EQ(modeOf(open), 0755u);
+    platform::restrictFolderToOwner(parent.filePath("missing"));
+    EXPECT_FALSE(QFileInfo::exists(parent.filePath("missing")));
 }
 
 TEST(Folders, EndWithSlash)
