@@ -12,6 +12,12 @@ QString HelpFile::PathIn(const QString& programFolder)
 
 void OpenHelpFile(const QString& helpFile)
 {
-    if (!QFileInfo(helpFile).isFile() || !platform::openWithDesktop(helpFile))
-        platform::showError(QStringLiteral("Cannot open the file: ") + helpFile + u'.');
+    const QString cannotOpen = QStringLiteral("Cannot open the file: ") + helpFile + u'.';
+    if (!QFileInfo(helpFile).isFile()) {
+        platform::showError(cannotOpen);
+        return;
+    }
+    platform::openFileWithDesktop(helpFile, [cannotOpen] {
+        platform::showError(cannotOpen + QStringLiteral("\r\n\r\nNo program to show HTML files is set up."));
+    });
 }

@@ -14,5 +14,5 @@ QString PathIn(const QString& programFolder);
 }  // namespace HelpFile
 
 // Opens the program's help file with the desktop's default program for it; a missing
-// file, or one that cannot be opened, is reported.
+// file, or a desktop with no program to show it, is reported.
 void OpenHelpFile(const QString& helpFile);

@@ -82,4 +82,25 @@ bool openWithDesktop(const QString& fileOrAddress)
     return QDesktopServices::openUrl(url);
 }
 
+void openFileWithDesktop(const QString& file, const std::function<void()>& failed)
+{
+    // xdg-open may run the program it finds in its own place, for as long as that
+    // program runs: it is not waited for, and what it writes goes where ours goes.
+    auto* opener = new QProcess;
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int exitCode, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status == QProcess::NormalExit && exitCode != 0)
+            failed();
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        opener->deleteLater();
+        failed();
+    });
+    opener->start(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
+}
+
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 struct ProcessEntry {
@@ -28,5 +30,10 @@ bool startDetached(const QString& program, const QStringList& arguments, qint64*
 
 // Opens a file or address with the desktop's default program.
 bool openWithDesktop(const QString& fileOrAddress);
+
+// Opens a file with the desktop's default program for its kind through xdg-open,
+// beside the caller. When that ends without having opened it (no program for its
+// kind is set up, or there is no xdg-open), failed runs on the caller's thread.
+void openFileWithDesktop(const QString& file, const std::function<void()>& failed);
 
 }  // namespace platform

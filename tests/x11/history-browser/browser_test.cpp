@@ -275,31 +275,55 @@ TEST_F(Browser, ItsChangedWindowReachesTheSettingsWhileItStaysOpen)
     EXPECT_TRUE(settings().hasSection("HistoryBrowserSettings"));
 }
 
-TEST_F(Browser, HelpOpensTheShippedUserGuideInBothPrograms)
-{
-    // A desktop opener of the test's own, first in the path, that records what it is asked.
+// Both programs started with a desktop opener of the test's own, first in the path:
+// the script that stands for xdg-open.
+class Help : public Browser {
+protected:
+    bool startWithOpener(const QByteArray& script)
+    {
+        if (!tools.isValid() || !writeTestProgram(tools.filePath("xdg-open"), script)
+            || !QFile::copy(qEnvironmentVariable("VOSTREL_BIN") + "/Vostrel.html", guide))
+            return false;
+        session.vostrel().writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+        const bool started = session.vostrel().start() && session.startBrowser();
+        qputenv("PATH", path);
+        return started && x11test::waitUntil([&] { return session.browserWindowMapped(); });
+    }
+
     QTemporaryDir tools;
-    ASSERT_TRUE(tools.isValid());
+    const QString guide = session.folder() + "Vostrel.html";
+};
+
+TEST_F(Help, OpensTheShippedUserGuideInBothPrograms)
+{
     const QString record = tools.filePath("opened");
-    ASSERT_TRUE(writeTestProgram(tools.filePath("xdg-open"),
-                                 "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + QFile::encodeName(record) + "'\n"));
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("VOSTREL_BIN") + "/Vostrel.html", session.folder() + "Vostrel.html"));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
-    session.vostrel().writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n");
-    const bool started = session.vostrel().start() && session.startBrowser();
-    qputenv("PATH", path);
-    ASSERT_TRUE(started);
-    const QString guide = "file://" + session.folder() + "Vostrel.html\n";
+    ASSERT_TRUE(startWithOpener("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + QFile::encodeName(record) + "'\n"));
+    const QString opened = "file://" + guide + "\n";
 
     ASSERT_TRUE(session.vostrel().pressIn(*session.vostrel().windowId(), {"F1"}));
-    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == guide.toUtf8(); }))
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == opened.toUtf8(); }))
         << readTestFile(record).toStdString();
-    ASSERT_TRUE(x11test::waitUntil([&] { return session.browserWindowMapped(); }));
     ASSERT_TRUE(session.vostrel().pressIn(*session.browserWindow(), {"F1"}));
-    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == (guide + guide).toUtf8(); }))
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record) == (opened + opened).toUtf8(); }))
         << readTestFile(record).toStdString();
     EXPECT_FALSE(aMessageShows());
+}
+
+TEST_F(Help, ADesktopWithNoProgramForHtmlIsToldOfInBothPrograms)
+{
+    // As xdg-open answers when no program is set up for the kind of file.
+    ASSERT_TRUE(startWithOpener("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"));
+    std::optional<QString> message;
+    ASSERT_TRUE(session.vostrel().pressIn(*session.vostrel().windowId(), {"F1"}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = session.vostrel().findWindow("^Error$")).has_value(); }));
+    ASSERT_TRUE(session.vostrel().pressIn(*message, {"Return"}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !aMessageShows(); }));
+
+    ASSERT_TRUE(session.vostrel().pressIn(*session.browserWindow(), {"F1"}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = session.browserWindowNamed("Error")).has_value(); }));
+    ASSERT_TRUE(session.vostrel().pressIn(*message, {"Return"}));
 }
 
 }  // namespace
