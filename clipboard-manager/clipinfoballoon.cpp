@@ -4,6 +4,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
 
 ClipInfoBalloon::ClipInfoBalloon(QWidget* parent)
     : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
@@ -26,11 +29,20 @@ ClipInfoBalloon::ClipInfoBalloon(QWidget* parent)
     layout->addWidget(text_);
 }
 
+QPoint BalloonPlace(const QRect& anchor, const QSize& size, const QRect& screen)
+{
+    // A balloon larger than the screen keeps its top left corner on it.
+    const int x = std::max(screen.left(), std::min(anchor.left(), screen.right() + 1 - size.width()));
+    const int y = std::max(screen.top(), std::min(anchor.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
 void ClipInfoBalloon::showAt(const QRect& anchor, int imageIndex, const QString& text)
 {
     picture_->setPixmap(Icons::clipTypePicture(imageIndex));
     text_->setText(text);
     adjustSize();
-    move(anchor.topLeft());
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    move(BalloonPlace(anchor, size(), screen->availableGeometry()));
     show();
 }

@@ -2,6 +2,7 @@
 // the commands that need no other program.
 #include "clipboard-manager/aboutvostrel.h"
 #include "clipboard-manager/autostart.h"
+#include "clipboard-manager/clipinfoballoon.h"
 #include "clipboard-manager/soundmenu.h"
 #include "clipboard-manager/vostrelmain.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -300,6 +302,43 @@ TEST_F(Menu, ClipInfoBalloonTogglesAndEscHidesIt)
     item("mClipInfo")->trigger();
     item("mESCDummy")->trigger();
     EXPECT_FALSE(balloon->isVisible());
+}
+
+TEST(ClipInfoBalloonPlace, IsTheAnchorsCornerMovedBackOntoTheScreen)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize size(272, 120);
+    const struct {
+        const char* name;
+        QRect anchor;
+        QRect onScreen;
+        QPoint expected;
+    } cases[] = {
+        {"well inside", {100, 100, 8, 11}, screen, {100, 100}},
+        {"at the right edge", {1112, 723, 8, 11}, screen, {1008, 723}},
+        {"at the bottom edge", {400, 950, 8, 11}, screen, {400, 904}},
+        {"in the bottom right corner", {1270, 1020, 8, 11}, screen, {1008, 904}},
+        {"left of the screen", {-40, -5, 8, 11}, screen, {0, 0}},
+        {"exactly fitting", {1008, 904, 8, 11}, screen, {1008, 904}},
+        {"a second screen right of the first", {2500, 300, 8, 11}, {1280, 0, 1280, 1024}, {2288, 300}},
+        {"a screen smaller than the balloon", {50, 50, 8, 11}, {0, 0, 200, 100}, {0, 0}},
+    };
+    for (const auto& example : cases)
+        EXPECT_EQ(BalloonPlace(example.anchor, size, example.onScreen), example.expected) << example.name;
+}
+
+TEST_F(Menu, TheClipInfoBalloonOfAViewerInTheScreensCornerStaysOnTheScreen)
+{
+    start();
+    form->show();
+    copyText("a clip with\nsome lines\nof information");
+    const QRect screen = form->screen()->availableGeometry();
+    form->move(screen.right() + 1 - form->width(), screen.bottom() + 1 - form->height());
+    item("mClipInfo")->trigger();
+    QWidget* balloon = form->findChild<QWidget*>("BalloonHint");
+    ASSERT_TRUE(balloon->isVisible());
+    EXPECT_TRUE(screen.contains(balloon->frameGeometry())) << ::testing::PrintToString(balloon->frameGeometry())
+                                                           << " on " << ::testing::PrintToString(screen);
 }
 
 }  // namespace
