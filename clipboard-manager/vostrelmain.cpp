@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -32,6 +33,9 @@ namespace {
 // the self-hiding component area, which goes at run time.
 constexpr QSize designedClientSize(400, 759);
 constexpr int componentAreaHeight = 500;
+// The clip type letter's place as designed for its font at 96 dpi; a larger font
+// gets the height of its line, so that the letter is drawn whole.
+constexpr QSize designedClipTypeLetterSize(31, 11);
 constexpr int rejoinInterval = 63600;
 constexpr int cursorSuppressionTime = 1000;
 // The viewer lays out about what its window can show, so a clip of any size is shown
@@ -152,7 +156,6 @@ void TformMain::CreateComponents()
     QPalette blue = lblClipboardViewType->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblClipboardViewType->setPalette(blue);
-    lblClipboardViewType->resize(31, 11);
 
     imgFrameBottom = frameLine(this);
     imgFrameLeft = frameLine(this);
@@ -365,7 +368,9 @@ void TformMain::LayoutContent()
     imgNotFit->move(0, area.height() - imgNotFit->height());
     imgIcon->move(0, 0);
     imgIcon2->move(0, 0);
-    lblClipboardViewType->move(area.width() - lblClipboardViewType->width(), 0);
+    lblClipboardViewType->setGeometry(
+        area.width() - designedClipTypeLetterSize.width(), 0, designedClipTypeLetterSize.width(),
+        std::max(designedClipTypeLetterSize.height(), lblClipboardViewType->fontMetrics().height()));
     RaiseIndicators();
 }
 

@@ -69,6 +69,47 @@ protected:
 
 };
 
+// Where a label draws anything but its background.
+QRect inkOf(QLabel& label)
+{
+    const QImage image = label.grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+TEST_F(Viewer, TheClipTypeLetterIsDrawnWhole)
+{
+    start("");
+    form->show();
+    auto* letter = form->findChild<QLabel*>("lblClipboardViewType");
+    ASSERT_TRUE(letter);
+    // As designed, and as a desktop with larger fonts gives it.
+    for (const int points : {8, 12}) {
+        QFont font = letter->font();
+        font.setPointSize(points);
+        letter->setFont(font);
+        form->resize(form->size() + QSize(1, 0));
+        for (const char* shown : {"T", "R", "P", "F"}) {
+            letter->setText(shown);
+            // The same letter with room to spare below it.
+            QLabel roomy(shown);
+            roomy.setFont(letter->font());
+            roomy.setAlignment(letter->alignment());
+            roomy.setPalette(letter->palette());
+            roomy.resize(letter->width(), 100);
+            EXPECT_EQ(inkOf(*letter), inkOf(roomy)) << points << " points: " << shown;
+        }
+        EXPECT_EQ(letter->geometry().topRight(), QPoint(form->width() - 1, 0));
+    }
+}
+
 TEST_F(Viewer, TransparencyItemsFollowTheTwoOptions)
 {
     struct Row {
