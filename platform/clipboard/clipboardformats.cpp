@@ -88,9 +88,12 @@ std::optional<QString> localPathOf(const QByteArray& entry)
         else
             encoded += byte;
     }
-    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
     if (!url.isValid() || !url.isLocalFile())
         return std::nullopt;
+    // Some programs name this machine so: file://localhost/a is the file /a.
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        url.setHost(QString());
     const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (isValidUtf8(name))
         return url.toLocalFile();

@@ -41,6 +41,28 @@ TEST(ClipboardFormats, UriListKeepsEveryLocalNameAndCountsWhatIsNoLocalFile)
     EXPECT_EQ(mixed->notLocal, 2);
 }
 
+TEST(ClipboardFormats, LocalhostIsThisMachineAndOtherHostsStayAsTheyAre)
+{
+    const struct {
+        const char* entry;
+        const char* path;
+    } cases[] = {
+        {"file://localhost/tmp/a.txt", "/tmp/a.txt"},
+        {"file://LocalHost/tmp/b%20c.txt", "/tmp/b c.txt"},
+        {"file://localhost/tmp/caf%E9", "/tmp/caf\xC3\xA9"},
+        {"file:///tmp/d.txt", "/tmp/d.txt"},
+        {"file://server/share/e.txt", "//server/share/e.txt"},
+        {"file://localhost.example.com/f.txt", "//localhost.example.com/f.txt"},
+    };
+    for (const auto& example : cases) {
+        EXPECT_EQ(pathsOf(filesFromUriList(QByteArray(example.entry) + "\r\n")), QStringList{QString::fromUtf8(example.path)})
+            << example.entry;
+        EXPECT_EQ(pathsOf(filesFromGnomeCopiedFiles("copy\n" + QByteArray(example.entry))),
+                  QStringList{QString::fromUtf8(example.path)})
+            << example.entry;
+    }
+}
+
 TEST(ClipboardFormats, GnomeCopiedFiles)
 {
     EXPECT_EQ(pathsOf(filesFromGnomeCopiedFiles("copy\nfile:///a\nfile:///b")), (QStringList{"/a", "/b"}));
