@@ -391,6 +391,27 @@ TEST_F(FileClipsPageTest, RemovingAsksAndWritesOneNewClipOfTheRest)
     EXPECT_TRUE(QFile::exists(clipFolder() + before.first()));
 }
 
+TEST_F(FileClipsPageTest, RowsSelectedBottomUpAreRemovedAlike)
+{
+    clip("5 Items (0 Folders, 0 Files)-0-0-abcdefgh.fcl", "/x/1\r\n/x/2\r\n/x/3\r\n/x/4\r\n/x/5\r\n", 1);
+    open();
+    const QStringList before = clipFiles();
+    QAbstractItemView* const view = page->FileClipFiles->itemView();
+    view->clearSelection();
+    for (const int row : {3, 1}) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+    ASSERT_EQ(page->SelectedPanePaths(), (QStringList{"/x/4", "/x/2"}));
+
+    dialogs.answers = {platform::DialogButton::Yes};
+    edit([&] { page->mFileClipEditRemove->trigger(); });
+    EXPECT_EQ(page->PanePaths(), (QStringList{"/x/1", "/x/3", "/x/5"}));
+    const QString written = newClip(before);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF/x/1\r\n/x/3\r\n/x/5\r\n");
+}
+
 QByteArray manyPaths(int count)
 {
     QByteArray lines;
