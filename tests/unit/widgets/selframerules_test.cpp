@@ -44,6 +44,11 @@ TEST(SelFrameMargins, FollowTheShownPicture)
         {"another odd spare above and below", {2000, 994}, {1000, 800}, true, false, 2.0L, {0, 151, 0, 151},
          {1000, 497}},
         {"shown height not whole", {1200, 100}, {1000, 800}, true, false, 1.2L, {0, 358, 0, 358}, {1000, 83}},
+        // Rounded down where rounding to the nearest pixel would go up: 300.67 pixels.
+        {"shown width rounded down", {1000, 3000}, {701, 902}, true, true, 3000.0L / 902.0L, {200, 0, 200, 0},
+         {300, 902}},
+        {"shown height rounded down", {3000, 1000}, {902, 701}, true, false, 3000.0L / 902.0L, {0, 200, 0, 200},
+         {902, 300}},
         {"smaller picture at full size", {400, 300}, {1001, 452}, false, false, 0, {300, 76, 300, 76}, {400, 300}},
         {"smaller picture, odd spares both ways", {400, 300}, {1001, 453}, false, false, 0, {300, 76, 300, 76},
          {400, 300}},
