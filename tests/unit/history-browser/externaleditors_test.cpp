@@ -16,6 +16,7 @@
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/folders/folders.h"
+#include "tests/support/filemodes.h"
 #include "tests/support/pngbytes.h"
 #include "tests/support/privateruntimefolder.h"
 #include "tests/support/testfiles.h"
@@ -28,8 +29,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -121,21 +120,24 @@ TEST_F(PictureCopyBack, OnlyAWholePictureReplacesAClipThatStillExists)
     EXPECT_EQ(readTestFile(clip()), edited);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no part file stays";
 
-    // A folder that takes no new file: the clip stays and the reason is told.
-    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const QByteArray other = pngOf(Picture(qRgb(9, 9, 9)));
-    ASSERT_TRUE(writeTestFile(copy(), other));
-    const ExternalCopies::CopyBackResult refused = ExternalCopies::CopyPictureBack(copy(), clip());
-    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    if (::geteuid() != 0) {
-        EXPECT_EQ(refused.outcome, CopyBackOutcome::Failed);
-        EXPECT_TRUE(refused.error.contains("clip.png")) << refused.error.toStdString();
-        EXPECT_EQ(readTestFile(clip()), edited);
-    }
-
     ASSERT_TRUE(QFile::remove(clip()));
     EXPECT_EQ(ExternalCopies::CopyPictureBack(copy(), clip()).outcome, CopyBackOutcome::ClipGone);
     EXPECT_FALSE(QFileInfo::exists(clip()));
+}
+
+TEST_F(PictureCopyBack, AFolderThatTakesNoNewFileKeepsTheClipAndTellsWhy)
+{
+    if (passesFileModes())
+        return runBoundByFileModes();
+    const QByteArray kept = pngOf(Picture(qRgb(0, 0, 255), 50, 20));
+    ASSERT_TRUE(writeTestFile(clip(), kept));
+    ASSERT_TRUE(writeTestFile(copy(), pngOf(Picture(qRgb(9, 9, 9)))));
+    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const ExternalCopies::CopyBackResult refused = ExternalCopies::CopyPictureBack(copy(), clip());
+    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(refused.outcome, CopyBackOutcome::Failed);
+    EXPECT_TRUE(refused.error.contains("clip.png")) << refused.error.toStdString();
+    EXPECT_EQ(readTestFile(clip()), kept);
 }
 
 // ---- the program a clip opens in ----

@@ -5,6 +5,7 @@
 #include "history-browser/fileclipmodel.h"
 #include "history-browser/fileclipwork.h"
 #include "history-browser/filepanetexts.h"
+#include "tests/support/filemodes.h"
 #include "tests/support/testfiles.h"
 
 #include <QFile>
@@ -282,25 +283,35 @@ TEST(PathsLeftAfterRemoving, TakeOutOneEqualLineForEachRemovedPath)
 
 // ---- Sizes of a selection ----
 
-TEST(SelectionSizes, FollowNoLinksAndPassOverWhatCannotBeRead)
+TEST(SelectionSizes, FollowNoLinks)
 {
     QTemporaryDir folder;
     const QString root = folder.filePath("sel");
     writeTestFile(root + "/a.bin", QByteArray(100, 'a'));
     writeTestFile(root + "/sub/b.bin", QByteArray(2000, 'b'));
-    writeTestFile(root + "/locked/c.bin", QByteArray(50, 'c'));
     writeTestFile(folder.filePath("outside/big.bin"), QByteArray(100000, 'x'));
     QFile::link(folder.filePath("outside"), root + "/linked-folder");
     QFile::link(folder.filePath("outside/big.bin"), root + "/linked-file");
-    QFile(root + "/locked").setPermissions({});
     std::atomic_bool running{false};
 
-    const qint64 expected = 100 + 2000 + (QFileInfo(root + "/locked/c.bin").isReadable() ? 50 : 0);
-    EXPECT_EQ(FileClipWork::PathSize(root, running), expected);
+    EXPECT_EQ(FileClipWork::PathSize(root, running), 2100);
     EXPECT_EQ(FileClipWork::PathSize(root + "/a.bin", running), 100);
     EXPECT_EQ(FileClipWork::PathSize(folder.filePath("gone"), running), 0);
     std::atomic_bool cancelled{true};
-    EXPECT_LT(FileClipWork::PathSize(root, cancelled), expected);
+    EXPECT_LT(FileClipWork::PathSize(root, cancelled), 2100);
+}
+
+TEST(SelectionSizes, PassOverWhatCannotBeRead)
+{
+    if (passesFileModes())
+        return runBoundByFileModes();
+    QTemporaryDir folder;
+    const QString root = folder.filePath("sel");
+    writeTestFile(root + "/a.bin", QByteArray(100, 'a'));
+    writeTestFile(root + "/locked/c.bin", QByteArray(50, 'c'));
+    QFile(root + "/locked").setPermissions({});
+    std::atomic_bool running{false};
+    EXPECT_EQ(FileClipWork::PathSize(root, running), 100);
     QFile(root + "/locked").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

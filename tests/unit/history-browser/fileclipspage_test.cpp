@@ -1,6 +1,7 @@
 // The File Clips page in a running window: listing, the pane of the selected clip,
 // copying back, searching and the edits that make new clips.
 #include "tests/unit/history-browser/browserfixture.h"
+#include "tests/support/filemodes.h"
 
 #include "history-browser/boldtabbar.h"
 #include "history-browser/fileclipspage.h"
@@ -691,19 +692,18 @@ TEST_F(FileClipsPageTest, ExploringFilesOfSeveralFoldersExplainsWhy)
 
 TEST_F(FileClipsPageTest, AnEmptyFolderListsNothingAndAnUnreadableOneSaysSo)
 {
+    if (passesFileModes())
+        return runBoundByFileModes();
     open();
     EXPECT_EQ(page->lvFileClipsList->model()->rowCount(), 0);
     EXPECT_EQ(form->pagerHistory->tabText(form->pagerHistory->indexOf(page)), "0 File Clips");
     EXPECT_TRUE(dialogs.shown.isEmpty());
 
     QFile(clipFolder()).setPermissions({});
-    const bool readable = QDir(clipFolder()).isReadable();
     QSignalSpy loaded(page, &FileClipsPage::FileClipListLoaded);
     page->LoadFileClipList();
     ASSERT_TRUE(loaded.wait(5000));
     QFile(clipFolder()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (readable)
-        GTEST_SKIP() << "running with the right to read every folder";
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, "Failed Reading FileClips List");
 }

@@ -1,5 +1,6 @@
 #include "platform/ini/inifile.h"
 
+#include "tests/support/filemodes.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -17,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Root may read and list whatever the modes say; tests of refused access skip there.
-bool runsAsRoot()
-{
-    return ::geteuid() == 0;
-}
 
 // While it lives, no file of this process may grow beyond the size, as on a disk that
 // has filled up: a write past it fails.
@@ -111,8 +106,8 @@ class UnreadableIniFile : public testing::TestWithParam<QFileDevice::Permissions
 
 TEST_P(UnreadableIniFile, IsNotReplaced)
 {
-    if (runsAsRoot())
-        GTEST_SKIP() << "runs as root, and root reads a file of any mode all the same";
+    if (passesFileModes())
+        return runBoundByFileModes();
     QTemporaryDir folder;
     platform::IniFile ini(folder.filePath("Vostrel.ini"));
     ASSERT_TRUE(writeTestFile(ini.path(), "[S]\nA=1\n"));
@@ -133,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, UnreadableIniFile,
 // lock folders: the lock file beside the settings file takes its place.
 TEST(IniFile, FolderThatCannotBeLockedIsReplacedByALockFile)
 {
-    if (runsAsRoot())
-        GTEST_SKIP() << "runs as root, and root opens a folder of mode 0300 all the same";
+    if (passesFileModes())
+        return runBoundByFileModes();
     QTemporaryDir folder;
     const QString settings = folder.filePath("settings");
     ASSERT_TRUE(QDir(folder.path()).mkdir("settings"));
