@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <sys/stat.h>
 #include <utime.h>
 
 // The bytes of a file; empty when it cannot be read.
@@ -41,4 +42,12 @@ inline bool setModificationTime(const QString& path, const QDateTime& time)
     const qint64 seconds = time.toSecsSinceEpoch();
     const struct utimbuf times{seconds, seconds};
     return ::utime(QFile::encodeName(path).constData(), &times) == 0;
+}
+
+// The mode bits of a file or folder (permissions, set-id and sticky bits); all bits
+// set when it cannot be looked at.
+inline mode_t fileModeOf(const QString& path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }

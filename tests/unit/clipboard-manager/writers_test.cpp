@@ -73,12 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedWrite{"imageclips", image(picture(30, 20, qRgb(40, 80, 120))), "UNKNOWN 30x20 [0-9A-F]{32}\\.png"},
                       FailedWrite{"fileclips", files({"/no/such/path"}), "1 Items \\(0 Folders, 0 Files\\)-0-0-[a-zA-Z0-9]{8}\\.fcl"}));
 
-mode_t modeOf(const QString& path)
-{
-    struct stat info{};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
-}
-
 // The history is the user's alone: the folders a clip is written into are readable
 // by their owner only, whatever the umask, and those an older version made with the
 // umask become so at the start.
@@ -89,13 +83,13 @@ TEST_F(ClipWriters, TheHistoryFoldersAreTheirOwnersAlone)
         ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0755), 0);
     const mode_t saved = ::umask(0022);
     start();
-    EXPECT_EQ(modeOf(programFolder() + "history"), 0700u);
-    EXPECT_EQ(modeOf(historyFolder("textclips")), 0700u);
+    EXPECT_EQ(fileModeOf(programFolder() + "history"), 0700u);
+    EXPECT_EQ(fileModeOf(historyFolder("textclips")), 0700u);
     EXPECT_FALSE(QFileInfo::exists(historyFolder("imageclips"))) << "made only for a clip";
     copy(image(picture(3, 2, qRgb(1, 2, 3))));
     ::umask(saved);
     ASSERT_EQ(everythingIn("imageclips").size(), 1);
-    EXPECT_EQ(modeOf(historyFolder("imageclips")), 0700u);
+    EXPECT_EQ(fileModeOf(historyFolder("imageclips")), 0700u);
 }
 
 TEST_F(ClipWriters, AFolderThatCannotBeCreatedIsShownAndTheNextClipIsWrittenOnceItCanBe)

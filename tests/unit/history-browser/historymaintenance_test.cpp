@@ -129,12 +129,6 @@ protected:
 
 const QDateTime Day(QDate(2026, 3, 1), QTime(12, 0));
 
-mode_t modeOf(const QString& path)
-{
-    struct stat info{};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
-}
-
 // The history is the user's alone: the folders the browser makes are readable by
 // their owner only, whatever the umask, and those an older version made with the
 // umask become so.
@@ -146,9 +140,9 @@ TEST_F(HistoryInTheWindow, ItsFoldersAreTheirOwnersAlone)
     const mode_t saved = ::umask(0022);
     auto form = start();
     ::umask(saved);
-    EXPECT_EQ(modeOf(programFolder() + "history"), 0700u);
+    EXPECT_EQ(fileModeOf(programFolder() + "history"), 0700u);
     for (const char* kind : {"textclips", "imageclips", "fileclips"})
-        EXPECT_EQ(modeOf(folder(kind)), 0700u) << kind;
+        EXPECT_EQ(fileModeOf(folder(kind)), 0700u) << kind;
     EXPECT_EQ(clips("textclips"), QStringList{"older.txt"});
 }
 

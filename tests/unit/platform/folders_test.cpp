@@ -1,6 +1,7 @@
 #include "platform/folders/folders.h"
 
 #include "tests/support/privateruntimefolder.h"
+#include "tests/support/testfiles.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -41,12 +42,6 @@ TEST_F(PrivateTempFolder, ALinkOrFileInItsPlaceIsRefused)
     EXPECT_TRUE(platform::privateTempFolder().isEmpty());
 }
 
-mode_t modeOf(const QString& path)
-{
-    struct stat info{};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
-}
-
 TEST(OwnerOnlyFolders, AreMadeForTheirOwnerAloneWhateverTheUmask)
 {
     QTemporaryDir parent;
@@ -56,7 +51,7 @@ TEST(OwnerOnlyFolders, AreMadeForTheirOwnerAloneWhateverTheUmask)
         const bool made = platform::makeOwnerOnlyFolder(folder);
         ::umask(saved);
         EXPECT_TRUE(made) << mask;
-        EXPECT_EQ(modeOf(folder), 0700u) << mask;
+        EXPECT_EQ(fileModeOf(folder), 0700u) << mask;
     }
 
     // One that is there stays as it is; where a file is, or the parent is missing, none is made.
@@ -64,7 +59,7 @@ TEST(OwnerOnlyFolders, AreMadeForTheirOwnerAloneWhateverTheUmask)
     ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0755), 0);
     ::chmod(QFile::encodeName(open).constData(), 0755);
     EXPECT_TRUE(platform::makeOwnerOnlyFolder(open));
-    EXPECT_EQ(modeOf(open), 0755u);
+    EXPECT_EQ(fileModeOf(open), 0755u);
     ASSERT_TRUE(QFile(parent.filePath("file")).open(QIODevice::WriteOnly));
     EXPECT_FALSE(platform::makeOwnerOnlyFolder(parent.filePath("file")));
     EXPECT_FALSE(platform::makeOwnerOnlyFolder(parent.filePath("missing/folder")));
@@ -82,7 +77,7 @@ TEST(OwnerOnlyFolders, OthersLoseEveryRightToAFolderOfOurs)
         ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
         ::chmod(QFile::encodeName(folder).constData(), example.before);
         platform::restrictFolderToOwner(folder);
-        EXPECT_EQ(modeOf(folder), example.after) << std::oct << example.before;
+        EXPECT_EQ(fileModeOf(folder), example.after) << std::oct << example.before;
     }
 
     // A file, a link and a missing folder stay as they are.
@@ -90,13 +85,13 @@ TEST(OwnerOnlyFolders, OthersLoseEveryRightToAFolderOfOurs)
     ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
     ::chmod(QFile::encodeName(file).constData(), 0644);
     platform::restrictFolderToOwner(file);
-    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(fileModeOf(file), 0644u);
     const QString open = parent.filePath("open");
     ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0700), 0);
     ::chmod(QFile::encodeName(open).constData(), 0755);
     ASSERT_TRUE(QFile::link(open, parent.filePath("link")));
     platform::restrictFolderToOwner(parent.filePath("link"));
-    EXPECT_EQ(modeOf(open), 0755u);
+    EXPECT_EQ(fileModeOf(open), 0755u);
     platform::restrictFolderToOwner(parent.filePath("missing"));
     EXPECT_FALSE(QFileInfo::exists(parent.filePath("missing")));
 }
