@@ -42,7 +42,10 @@ public:
 
     // ---- for the list, the search and the pop-up ----
     // A big clip is read on a worker: the editor shows the busy cursor meanwhile,
-    // first the clip's start, and takes no input until it shows the whole clip. A search term's first occurrence is selected once it is shown.
+    // first the clip's start, and takes no input until it shows the whole clip. A
+    // search term's first occurrence is selected once it is shown. While nobody sees
+    // the editor (its window hidden or minimized, another page in front) the clip is
+    // not read: it is read when the editor is shown, at its real size.
     void ShowTextClip(const QString& path, const QString& term = {}) { LoadClipIntoEditor(path, term); }
     void LoadClipIntoEditor(const QString& path, const QString& term = {});
     void ClearTextEditor();
@@ -166,6 +169,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void CreateMenus();
@@ -176,7 +181,11 @@ private:
     // dropped when the whole clip is shown.
     QAction* AddEditingAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                               void (TextClipEditor::*handler)());
+    // Reads the clip on show into the editor, selecting the term's first occurrence.
+    void ReadShownClip(const QString& term);
     void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
+    // Nobody sees the editor now.
+    bool Unseen() const;
     void ShowBusy(bool busy);
     // The view lays a small clip out, and saves it, in an instant whenever asked.
     bool ShowsSmallClip() const;
@@ -255,6 +264,7 @@ private:
     QString shownTextClip_;
     bool modified_ = false;
     bool loadFailed_ = false;  // a clip that did not load whole is never saved over
+    bool clipWaits_ = false;   // the clip on show is read once the editor is seen
     TextClipLoader loader_;
     QTimer* layoutWatch_ = nullptr;
     QString pendingTerm_;  // to select once the clip being read is shown

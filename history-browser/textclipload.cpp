@@ -7,6 +7,7 @@
 #include "platform/app/terminating.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/documentdisposal.h"
+#include "richtext/paragraphpieces.h"
 #include "richtext/rtfreader.h"
 
 #include <QFile>
@@ -79,14 +80,6 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
 
 }  // namespace
 
-std::pair<int, int> FirstOccurrence(const QTextDocument& view, const QString& term)
-{
-    const qsizetype found = term.isEmpty() ? -1 : view.toRawText().indexOf(term, 0, Qt::CaseInsensitive);
-    if (found < 0)
-        return {-1, -1};
-    return {int(found), int(found + term.size())};
-}
-
 void DetectHyperlinks(richtext::Document& document, const QColor& textColor)
 {
     URLScan::DetectHyperlinks(document.items, true, [&](int style, int& linkStyle, bool link) {
@@ -118,7 +111,7 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
         return result;
     result.document = richtext::renderDocument(std::move(document), cancelled);
     if (result.document.view && !request.term.isEmpty())
-        std::tie(result.foundStart, result.foundEnd) = FirstOccurrence(*result.document.view, request.term);
+        std::tie(result.foundStart, result.foundEnd) = richtext::ViewText(*result.document.view).find(request.term);
     return result;
 }
 

@@ -435,9 +435,14 @@ TEST_F(TextClipListInTheWindow, TheNewestClipIsShownWhenTheListingEndsAndCopyIsR
     auto form = startListed();
     TextClipEditor* const editor = form->pageTextClips->textEditor;
     EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "new.txt");
+    EXPECT_TRUE(form->pageTextClips->btnCopy->isEnabled());
+    // Nobody sees the window: the clip is not read until it is shown.
+    EXPECT_TRUE(editor->RVE->toPlainText().isEmpty());
+    EXPECT_FALSE(editor->IsLoading());
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    form->show();
     EXPECT_EQ(editor->RVE->toPlainText(), "new text");
     EXPECT_TRUE(editor->RVE->isEnabled());
-    EXPECT_TRUE(form->pageTextClips->btnCopy->isEnabled());
 }
 
 TEST_F(TextClipListInTheWindow, AnEmptyFolderListsNothing)
@@ -659,6 +664,8 @@ TEST_F(TextClipListInTheWindow, ACopyOfABigClipThatStillLoadsTakesItsWholeText)
     const QByteArray body = BigPlainClipBody();
     writeClip("big.txt", TextClipContent({"Big", "D", "P", ""}, body), Day);
     auto form = startListed();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    form->show();
     TextClipEditor* const editor = form->pageTextClips->textEditor;
     ASSERT_EQ(editor->ShownTextClip(), clipFolder() + "big.txt");
     ASSERT_TRUE(editor->IsLoading());
