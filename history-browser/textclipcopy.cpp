@@ -47,17 +47,24 @@ std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QSt
 void ReadTextClipClipboardContentBeside(QObject* receiver, const QString& path,
                                         const std::function<void(const TextClipContentRead&)>& done)
 {
-    const auto read = [path] {
+    MakeTextClipClipboardContentBeside(receiver, QFileInfo(path).size() <= TextClipLoad::InlineBytes,
+                                       [path] { return ReadTextClipClipboardContent(path); }, done);
+}
+
+void MakeTextClipClipboardContentBeside(QObject* receiver, bool quick, const TextClipContentMaker& make,
+                                        const std::function<void(const TextClipContentRead&)>& done)
+{
+    const auto made = [make] {
         TextClipContentRead result;
         try {
-            result.content = ReadTextClipClipboardContent(path);
+            result.content = make();
         } catch (...) {
             result.failure = std::current_exception();
         }
         return result;
     };
-    if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
-        done(read());
+    if (quick) {
+        done(made());
         return;
     }
     auto* watcher = new QFutureWatcher<TextClipContentRead>(receiver);
@@ -65,5 +72,5 @@ void ReadTextClipClipboardContentBeside(QObject* receiver, const QString& path,
         watcher->deleteLater();
         done(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(read));
+    watcher->setFuture(QtConcurrent::run(made));
 }

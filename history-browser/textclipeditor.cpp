@@ -440,16 +440,25 @@ void TextClipEditor::ShowBusy(bool busy)
     RVE->viewport()->setCursor(busy ? Qt::BusyCursor : Qt::IBeamCursor);
 }
 
-std::optional<platform::ClipboardContent> TextClipEditor::ShownClipClipboardContent()
+std::function<std::optional<platform::ClipboardContent>()> TextClipEditor::ShownClipClipboardContent()
 {
-    const richtext::Document& document = RVE->richDocument();
-    const bool empty = std::all_of(document.items.cbegin(), document.items.cend(), [](const richtext::Item& item) {
-        const richtext::TextItem* text = item.text();
-        return text && text->text.isEmpty();
-    });
-    if (empty)
-        return std::nullopt;
-    return richtext::clipboardContentOf(document, ClipFiles::IsRichTextClip(shownTextClip_));
+    using Content = std::optional<platform::ClipboardContent>;
+    if (ClipFiles::IsRichTextClip(shownTextClip_)) {
+        return [document = RVE->richDocument()]() -> Content {
+            const bool empty = std::all_of(document.items.cbegin(), document.items.cend(), [](const richtext::Item& item) {
+                const richtext::TextItem* text = item.text();
+                return text && text->text.isEmpty();
+            });
+            return empty ? std::nullopt : Content(richtext::clipboardContentOf(document, true));
+        };
+    }
+    return [text = RVE->wholeTextReader()]() -> Content {
+        platform::ClipboardContent content;
+        content.text = text();
+        const bool empty = std::all_of(content.text->cbegin(), content.text->cend(),
+                                       [](QChar c) { return c == u'\r' || c == u'\n'; });
+        return empty ? std::nullopt : Content(std::move(content));
+    };
 }
 
 void TextClipEditor::ClearTextEditor()

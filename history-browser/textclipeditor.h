@@ -69,8 +69,12 @@ public:
     bool MarkNextEditorCopy = false;
     // What a copy-back of the clip on show puts on the clipboard: the document as the
     // editor holds it, unsaved edits included; a rich-text clip in all the editor's
-    // formats, a plain one as text. Nothing when the document holds nothing.
-    std::optional<platform::ClipboardContent> ShownClipClipboardContent();
+    // formats, a plain one as text. Nothing when the document holds nothing. What is
+    // taken of the editor is taken now; the function returned makes the content on
+    // any thread.
+    std::function<std::optional<platform::ClipboardContent>()> ShownClipClipboardContent();
+    // The view shows a small clip, which it lays out, saves and copies in an instant.
+    bool ShowsSmallClip() const;
 
     // ---- the commands ----
     void SetTextClipModified(bool on);
@@ -187,8 +191,6 @@ private:
     // Nobody sees the editor now.
     bool Unseen() const;
     void ShowBusy(bool busy);
-    // The view lays a small clip out, and saves it, in an instant whenever asked.
-    bool ShowsSmallClip() const;
     // Where the user was in a big clip that is laid out anew in another zoom or font.
     struct PlaceInClip {
         int lineOnTop = 0;  // a position on the first line on show

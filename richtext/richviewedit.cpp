@@ -577,11 +577,11 @@ int RichViewEdit::documentHeight() const
 
 int RichViewEdit::lineCount() const
 {
-    document()->size();  // lays the whole document out
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (const QTextLayout* layout = block.layout())
-            lines += layout->lineCount();
+        // A block that the view has not laid out yet holds one line at least.
+        const QTextLayout* layout = block.layout();
+        lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
     }
     return lines;
 }

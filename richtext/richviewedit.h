@@ -132,7 +132,9 @@ public:
     void setContentMargins(int margins);
     // The height of the laid-out document with the content margins.
     int documentHeight() const;
-    // Lines as laid out, those of table cells included.
+    // Lines as laid out now, those of table cells included. A big document that the
+    // view still lays out in steps is not laid out at once for it: a block not laid out
+    // yet counts as one line.
     int lineCount() const;
     void scrollToTop();
     // Whether the view has laid its whole document out: a document the view took

@@ -769,8 +769,10 @@ TEST_F(BigRichClipInTheWindow, ItsCopyFromTheListIsMadeBesideTheWindowAndANewerC
         end.movePosition(QTextCursor::End);
         end.insertText(" fixed");
         ASSERT_TRUE(editor->IsModified());
+        // The edited document is turned into the clipboard's formats on a worker too.
         form->CopyTextClipToClipboard();
-        EXPECT_TRUE(clipboard.text().endsWith("the end fixed"));
+        QTest::qWait(50);
+        EXPECT_FALSE(clipboard.text().endsWith("the end fixed")) << "made on a worker";
         workers.Release();
     }
     QThreadPool::globalInstance()->waitForDone();
