@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -104,6 +105,57 @@ bool syncFolderToDisk(const QString& folder)
     ::close(descriptor);
     errno = error;
     return synced;
+}
+
+bool openRegularFile(QFile& file, const QString& path, QString* reason)
+{
+    static const QString noRegularFile = QStringLiteral("Not a regular file.");
+    const auto refuse = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info{};
+    // Looked at before it is opened: opening a device may already do something.
+    if (::stat(name.constData(), &info) != 0)
+        return refuse(qt_error_string(errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse(noRegularFile);
+    // Another file may have taken the name since: a FIFO must not make the opening wait.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return refuse(qt_error_string(errno));
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return refuse(noRegularFile);
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return refuse(file.errorString());
+    }
+    return true;
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, QString* reason)
+{
+    QFile file;
+    if (!openRegularFile(file, path, reason))
+        return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = file.read(file.size());
+    } catch (const std::bad_alloc&) {
+        if (reason)
+            *reason = qt_error_string(ENOMEM);
+        return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool markBeingWritten(int descriptor)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <sys/stat.h>
 #include <utime.h>
 
 // The bytes of a file; empty when it cannot be read.
@@ -24,6 +25,22 @@ inline bool writeTestFile(const QString& path, const QByteArray& content)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Makes a FIFO, making its folders first: opening it for reading waits for a writer,
+// and none ever comes. False when it could not be made.
+inline bool makeTestFifo(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Makes a link to a file without end, making its folders first: reading it never stops
+// giving bytes. False when it could not be made.
+inline bool makeEndlessTestFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return QFile::link(QStringLiteral("/dev/zero"), path);
 }
 
 // Writes a program (a script with its "#!" line) that its owner may run; false when

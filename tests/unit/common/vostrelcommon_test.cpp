@@ -226,6 +226,12 @@ TEST(ReadMatchingLines, UnreadableFileThrows)
 {
     QList<QByteArray> lines;
     EXPECT_THROW(ReadMatchingLines("/no/such/file", lines, 4, {"x"}), FileIoError);
+    // Neither waited for nor read without end.
+    QTemporaryDir dir;
+    ASSERT_TRUE(makeTestFifo(dir.filePath("waiting.txt")));
+    ASSERT_TRUE(makeEndlessTestFile(dir.filePath("endless.txt")));
+    EXPECT_THROW(ReadMatchingLines(dir.filePath("waiting.txt"), lines, 4, {"x"}), FileIoError);
+    EXPECT_THROW(ReadMatchingLines(dir.filePath("endless.txt"), lines, 4, {"x"}), FileIoError);
 }
 
 // A sleeping program of a name of its own (so that programs of tests running at the

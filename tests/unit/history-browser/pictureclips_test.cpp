@@ -105,6 +105,27 @@ TEST(PictureClipFiles, DamagedOrEmptyFilesGiveNoPictureAndAReason)
     EXPECT_TRUE(error.isEmpty());
 }
 
+TEST(PictureClipFiles, OddFilesAreNeitherWaitedForNorReadWithoutEnd)
+{
+    QTemporaryDir folder;
+    const QString waiting = folder.filePath("UNKNOWN 8x6 waiting.png");
+    const QString endless = folder.filePath("UNKNOWN 8x6 endless.png");
+    ASSERT_TRUE(makeTestFifo(waiting));
+    ASSERT_TRUE(makeEndlessTestFile(endless));
+    for (const QString& path : {waiting, endless}) {
+        QString error;
+        EXPECT_TRUE(ReadPictureClipFile(path, error).isEmpty());
+        EXPECT_TRUE(error.contains(path) && error.endsWith("Not a regular file.")) << error.toStdString();
+        error.clear();
+        EXPECT_TRUE(ReadShownPicture(path, QSize(100, 100), error).shown.isNull());
+        EXPECT_TRUE(error.endsWith("Not a regular file.")) << error.toStdString();
+        error.clear();
+        EXPECT_TRUE(EncodePictureArea(path, QRect(0, 0, 4, 4), error).isEmpty());
+        EXPECT_TRUE(error.endsWith("Not a regular file.")) << error.toStdString();
+        EXPECT_TRUE(PictureThumbnails::Make(path, QSize(96, 96)).isNull());
+    }
+}
+
 TEST(PictureClipFiles, PicturesAreDecodedAtTheSizeShownAndHugeOnesNotAtAll)
 {
     QTemporaryDir folder;
