@@ -198,14 +198,17 @@ QByteArray EditedFileClipContent(const QStringList& paths);
 
 // ---- Writing ----
 
-// Raised when a clip file cannot be written; its text is the file-creation error.
+// Raised when a clip file cannot be written; its text is the system's message for a
+// file that cannot be created: Cannot create file "<path>". <reason>
 class ClipFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-};
+    ClipFileError(const QString& path, const QString& reason);
+    // Why, in the system's words: the failures of one cause (a full disk) share it.
+    const QString& reason() const { return reason_; }
 
-// The system's message for a file that cannot be created: the path and why.
-QString FileCreationErrorText(const QString& path, const QString& reason);
+private:
+    QString reason_;
+};
 
 // Writes a clip file so that no reader ever sees half of it, no other clip's file
 // is replaced and a clip once there survives a crash of the system: the content

@@ -158,6 +158,24 @@ std::optional<QByteArray> readRegularFile(const QString& path, QString* reason)
     return bytes;
 }
 
+bool writeToFile(int descriptor, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t result = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0)
+            return false;
+        if (result == 0) {
+            errno = EIO;
+            return false;
+        }
+        written += result;
+    }
+    return true;
+}
+
 bool markBeingWritten(int descriptor)
 {
     return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;

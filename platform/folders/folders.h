@@ -59,6 +59,11 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr
 // run out of memory. Nothing, with why, when the file cannot be read.
 std::optional<QByteArray> readRegularFile(const QString& path, QString* reason = nullptr);
 
+// Writes all the bytes to the open file. False on failure, with errno telling why:
+// a write that stops short (a disk that fills up on the way) is followed by the one
+// that says why.
+bool writeToFile(int descriptor, const QByteArray& bytes);
+
 // Marks an open file as being written by this process until the file is closed or
 // the process ends, however it ends. False when another process holds the mark.
 bool markBeingWritten(int descriptor);

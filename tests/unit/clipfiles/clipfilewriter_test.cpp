@@ -1,6 +1,7 @@
 #include "common/clipfiles.h"
 #include "platform/folders/folders.h"
 
+#include "tests/support/failingwrites.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -155,6 +157,48 @@ TEST_F(WriteClipFileTest, AClipThatCannotBeSyncedIsAnErrorAndLeavesNothing)
         EXPECT_TRUE(EverythingIn(Folder()).isEmpty()) << "sync " << failing;
     }
 }
+
+// A write refused by the system, at once or after a part of the content went.
+struct RefusedWrite {
+    const char* name;
+    int error;
+    QString reason;
+};
+
+void PrintTo(const RefusedWrite& write, std::ostream* out)
+{
+    *out << write.name;
+}
+
+class RefusedWriteTest : public WriteClipFileTest, public ::testing::WithParamInterface<RefusedWrite> {};
+
+TEST_P(RefusedWriteTest, NamesTheSystemsCauseAndLeavesTheOldClipAlone)
+{
+    const QString old = Folder() + "old.txt";
+    ASSERT_TRUE(writeTestFile(old, "old content"));
+    for (const bool stopsShortFirst : {false, true}) {
+        const FailingWrites refused(Folder(), GetParam().error, stopsShortFirst);
+        const std::function<void()> writes[] = {
+            [&] { WriteClipFile(Folder(), QByteArray(300000, 'n'), [] { return QStringLiteral("new.txt"); }); },
+            [&] { ReplaceClipFile(old, QByteArray(300000, 'n')); }};
+        for (const auto& write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "written, stopping short first: " << stopsShortFirst;
+            } catch (const ClipFileError& error) {
+                EXPECT_TRUE(QString::fromUtf8(error.what()).endsWith("\". " + GetParam().reason)) << error.what();
+                EXPECT_EQ(error.reason(), GetParam().reason);
+            }
+        }
+    }
+    EXPECT_EQ(EverythingIn(Folder()), QStringList{"old.txt"});
+    EXPECT_EQ(readTestFile(old), "old content");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, RefusedWriteTest,
+                         ::testing::Values(RefusedWrite{"full disk", ENOSPC, "No space left on device"},
+                                           RefusedWrite{"quota", EDQUOT, "Disk quota exceeded"},
+                                           RefusedWrite{"read-only", EROFS, "Read-only file system"}));
 
 TEST_F(WriteClipFileTest, NoFolderIsAnErrorNotTheWorkingFolder)
 {

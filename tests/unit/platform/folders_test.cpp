@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The system's files give content that their size does not count.
         ReadCase{"system file of size 0", [](const QString& path) { return QFile::link("/proc/self/status", path); },
                  QByteArray(), {}}));
+
+TEST(WriteToFile, NamesTheCauseWhenTheDiskIsFull)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    errno = 0;
+    EXPECT_FALSE(platform::writeToFile(full, QByteArray(100000, 'x')));
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(full);
+}
 
 TEST(Folders, EndWithSlash)
 {
