@@ -53,20 +53,24 @@ QString IntendedPath(const QDir& folder, const std::function<QString()>& freeNam
 
 void OpenNewPartFile(QFile& part, const QDir& folder, const std::function<QString()>& freeName)
 {
+    QString reason;
     for (int attempt = 0; attempt < PartNameAttempts; ++attempt) {
         part.setFileName(folder.filePath(PartFileName()));
-        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            // Tells the clean-up at start that this file is no remnant of a writer that died.
-            if (!platform::markBeingWritten(part.handle())) {
-                const QString reason = qt_error_string();
-                Fail(part, IntendedPath(folder, freeName), reason);
-            }
-            return;
+        if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            reason = part.errorString();
+            if (!QFileInfo::exists(part.fileName()))
+                break;
+            continue;
         }
-        if (!QFileInfo::exists(part.fileName()))
-            break;
+        // Tells the clean-up at a program's start that this file is no remnant of a
+        // writer that died. A clean-up may have taken the new file before the mark:
+        // that file is gone then, or about to go, and another one is made.
+        if (platform::markBeingWritten(part.handle()))
+            return;
+        reason = qt_error_string();
+        part.close();
+        QFile::remove(part.fileName());
     }
-    const QString reason = part.errorString();
     throw ClipFileError(IntendedPath(folder, freeName), reason);
 }
 
@@ -134,6 +138,9 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
 
 void RemoveStalePartFiles(const QString& folder)
 {
+    // An empty folder would mean the working folder.
+    if (folder.isEmpty())
+        return;
     // Only the candidates are listed, not the whole history.
     const QFileInfoList entries = QDir(folder).entryInfoList(
         {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);

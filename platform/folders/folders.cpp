@@ -178,7 +178,16 @@ bool writeToFile(int descriptor, const QByteArray& bytes)
 
 bool markBeingWritten(int descriptor)
 {
-    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    struct stat info{};
+    if (::fstat(descriptor, &info) != 0)
+        return false;
+    if (info.st_nlink == 0) {
+        errno = ENOENT;
+        return false;
+    }
+    return true;
 }
 
 bool removeUnlessBeingWritten(const QString& path)

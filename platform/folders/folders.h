@@ -65,7 +65,9 @@ std::optional<QByteArray> readRegularFile(const QString& path, QString* reason =
 bool writeToFile(int descriptor, const QByteArray& bytes);
 
 // Marks an open file as being written by this process until the file is closed or
-// the process ends, however it ends. False when another process holds the mark.
+// the process ends, however it ends. False when another process holds the mark, or
+// when the file has lost its name meanwhile (a clean-up took it between its
+// creation and its mark).
 bool markBeingWritten(int descriptor);
 // Removes a regular file unless a live process holds its being-written mark; a
 // link is never followed. True when the file was removed.

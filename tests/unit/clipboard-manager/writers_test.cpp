@@ -2,6 +2,7 @@
 // that cannot be stored tells the user, and what the clip files hold.
 #include "clipboard-manager/picturefiles.h"
 
+#include "platform/folders/folders.h"
 #include "tests/support/clipboardcontents.h"
 #include "tests/support/failingwrites.h"
 #include "tests/unit/clipboard-manager/vostreltest.h"
@@ -262,15 +263,18 @@ TEST_F(ClipWriters, AFileWhoseNameIsNotUtf8IsStoredUnderItsOwnBytes)
     EXPECT_EQ(readTestFile(historyFolder("fileclips") + written.first()), name + "\r\n");
 }
 
-TEST_F(ClipWriters, TheStartRemovesWhatDeadWritersLeftInTheHistoryFolders)
+TEST_F(ClipWriters, TheStartRemovesWhatDeadWritersLeftInTheHistoryAndTemporaryFolders)
 {
     for (const QString kind : {"textclips", "imageclips", "fileclips"})
         ASSERT_TRUE(writeTestFile(historyFolder(kind) + ".Ab3dE9xZ12cd.part", QByteArray(1000, 'x')));
     ASSERT_TRUE(writeTestFile(historyFolder("imageclips") + "kept.png", "png"));
+    const QString temporary = platform::privateTempFolder();
+    ASSERT_TRUE(writeTestFile(temporary + ".Ab3dE9xZ12cd.part", QByteArray(1000, 'x')));
     start();
     EXPECT_TRUE(everythingIn("textclips").isEmpty());
     EXPECT_EQ(everythingIn("imageclips"), QStringList{"kept.png"});
     EXPECT_TRUE(everythingIn("fileclips").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temporary + ".Ab3dE9xZ12cd.part"));
 }
 
 }  // namespace

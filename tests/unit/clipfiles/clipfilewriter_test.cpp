@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <utility>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -38,7 +39,21 @@ struct SyncWatch {
 
 SyncWatch* watch = nullptr;
 
+// The folder whose clean-up runs once just before a writer there marks its new file.
+QString cleanedBeforeTheMark;
+
 }  // namespace
+
+// Stands in for the system's flock in this test program.
+extern "C" int flock(int descriptor, int operation)
+{
+    if (!cleanedBeforeTheMark.isEmpty()) {
+        // The clean-up's own marks go through.
+        const QString folder = std::exchange(cleanedBeforeTheMark, QString());
+        RemoveStalePartFiles(folder);
+    }
+    return int(::syscall(SYS_flock, descriptor, operation));
+}
 
 // Stands in for the system's fsync in this test program.
 extern "C" int fsync(int descriptor)
@@ -254,6 +269,23 @@ TEST(RemoveStalePartFiles, RemovesOnlyWhatDeadWritersLeft)
     EXPECT_FALSE(QFileInfo::exists(folder + ".cccccccccccc.part"));
     EXPECT_EQ(readTestFile(folder + "clip.txt"), "x");
     RemoveStalePartFiles(folder + "missing/");
+
+    // No folder is not the working folder.
+    ASSERT_TRUE(writeTestFile(folder + ".dddddddddddd.part", "x"));
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    RemoveStalePartFiles(QString());
+    QDir::setCurrent(working);
+    EXPECT_TRUE(QFileInfo::exists(folder + ".dddddddddddd.part"));
+}
+
+TEST_F(WriteClipFileTest, AClipIsWrittenAlsoWhenAnotherProgramsCleanUpTakesItsNewFileBeforeTheMark)
+{
+    cleanedBeforeTheMark = Folder();
+    const QString path = WriteClipFile(Folder(), "content", [] { return QStringLiteral("clip.txt"); });
+    EXPECT_TRUE(cleanedBeforeTheMark.isEmpty());
+    EXPECT_EQ(readTestFile(path), "content");
+    EXPECT_EQ(EverythingIn(Folder()), QStringList{"clip.txt"});
 }
 
 TEST(MoveFileWithoutReplacing, MovesOrLeavesBothFilesAlone)
