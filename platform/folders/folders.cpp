@@ -126,15 +126,17 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason)
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return refuse(qt_error_string(errno));
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return refuse(noRegularFile);
-    }
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return refuse(file.errorString());
-    }
-    return true;
+    QString why;
+    if (::fstat(descriptor, &info) != 0)
+        why = qt_error_string(errno);
+    else if (!S_ISREG(info.st_mode))
+        why = noRegularFile;
+    else if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    else
+        why = file.errorString();
+    ::close(descriptor);
+    return refuse(why);
 }
 
 std::optional<QByteArray> readRegularFile(const QString& path, QString* reason)
