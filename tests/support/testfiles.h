@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -41,6 +42,17 @@ inline bool makeEndlessTestFile(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+// A FIFO and a link to a file without end in the folder, under these names: odd
+// files among clips. Their paths, or none when they could not be made.
+inline QStringList makeOddTestFiles(const QString& folder, const QString& fifoName, const QString& endlessName)
+{
+    const QString fifo = QDir(folder).filePath(fifoName);
+    const QString endless = QDir(folder).filePath(endlessName);
+    if (!makeTestFifo(fifo) || !makeEndlessTestFile(endless))
+        return {};
+    return {fifo, endless};
 }
 
 // Writes a program (a script with its "#!" line) that its owner may run; false when

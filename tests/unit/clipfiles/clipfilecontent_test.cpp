@@ -463,11 +463,9 @@ TEST(FileClipPathsFile, AMissingFileIsAnInputError)
 TEST(OddClipFiles, AreNeitherWaitedForNorReadWithoutEnd)
 {
     QTemporaryDir dir;
-    const QString waiting = dir.filePath("waiting.txt");
-    const QString endless = dir.filePath("endless.fcl");
-    ASSERT_TRUE(makeTestFifo(waiting));
-    ASSERT_TRUE(makeEndlessTestFile(endless));
-    for (const QString& path : {waiting, endless}) {
+    const QStringList odd = makeOddTestFiles(dir.path(), "waiting.txt", "endless.fcl");
+    ASSERT_EQ(odd.size(), 2);
+    for (const QString& path : odd) {
         const QString name = QFileInfo(path).fileName();
         // The list shows them by their names, as an ".rtf" clip that cannot be read.
         ExpectSource(ReadTextClipSource(path), name.chopped(4), "Unknown", "Unknown", "UnknownURL");

@@ -228,10 +228,10 @@ TEST(ReadMatchingLines, UnreadableFileThrows)
     EXPECT_THROW(ReadMatchingLines("/no/such/file", lines, 4, {"x"}), FileIoError);
     // Neither waited for nor read without end.
     QTemporaryDir dir;
-    ASSERT_TRUE(makeTestFifo(dir.filePath("waiting.txt")));
-    ASSERT_TRUE(makeEndlessTestFile(dir.filePath("endless.txt")));
-    EXPECT_THROW(ReadMatchingLines(dir.filePath("waiting.txt"), lines, 4, {"x"}), FileIoError);
-    EXPECT_THROW(ReadMatchingLines(dir.filePath("endless.txt"), lines, 4, {"x"}), FileIoError);
+    const QStringList odd = makeOddTestFiles(dir.path(), "waiting.txt", "endless.txt");
+    ASSERT_EQ(odd.size(), 2);
+    for (const QString& path : odd)
+        EXPECT_THROW(ReadMatchingLines(path, lines, 4, {"x"}), FileIoError);
 }
 
 // A sleeping program of a name of its own (so that programs of tests running at the

@@ -108,11 +108,9 @@ TEST(PictureClipFiles, DamagedOrEmptyFilesGiveNoPictureAndAReason)
 TEST(PictureClipFiles, OddFilesAreNeitherWaitedForNorReadWithoutEnd)
 {
     QTemporaryDir folder;
-    const QString waiting = folder.filePath("UNKNOWN 8x6 waiting.png");
-    const QString endless = folder.filePath("UNKNOWN 8x6 endless.png");
-    ASSERT_TRUE(makeTestFifo(waiting));
-    ASSERT_TRUE(makeEndlessTestFile(endless));
-    for (const QString& path : {waiting, endless}) {
+    const QStringList odd = makeOddTestFiles(folder.path(), "UNKNOWN 8x6 waiting.png", "UNKNOWN 8x6 endless.png");
+    ASSERT_EQ(odd.size(), 2);
+    for (const QString& path : odd) {
         QString error;
         EXPECT_TRUE(ReadPictureClipFile(path, error).isEmpty());
         EXPECT_TRUE(error.contains(path) && error.endsWith("Not a regular file.")) << error.toStdString();

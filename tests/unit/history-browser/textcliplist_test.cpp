@@ -450,8 +450,7 @@ TEST_F(TextClipListInTheWindow, AnEmptyFolderListsNothing)
 TEST_F(TextClipListInTheWindow, OddFilesAreListedAndSayWhyTheyCannotBeShownCopiedOrRetitled)
 {
     writeClip("clip.txt", TextClipContent({"A clip", "D", "P", ""}, "text"), QDateTime::currentDateTime().addSecs(3600));
-    ASSERT_TRUE(makeTestFifo(clipFolder() + "waiting.txt"));
-    ASSERT_TRUE(makeEndlessTestFile(clipFolder() + "endless.rtf"));
+    ASSERT_EQ(makeOddTestFiles(clipFolder(), "waiting.txt", "endless.rtf").size(), 2);
     auto form = startListed();
     QStringList captions = Captions(form->TextClips());
     EXPECT_EQ(captions.first(), "A clip");

@@ -352,8 +352,7 @@ TEST(TextClipsBesideOddFiles, AreListedAndLetSigtermEndTheBrowserWithinASecond)
     const QString folder = browser.folder() + "history/textclips/";
     ASSERT_TRUE(writeTestFile(folder + "readable.txt", "a clip beside odd files"));
     ASSERT_TRUE(setModificationTime(folder + "readable.txt", QDateTime::currentDateTime().addSecs(3600)));
-    ASSERT_TRUE(makeTestFifo(folder + "waiting.txt"));
-    ASSERT_TRUE(makeEndlessTestFile(folder + "endless.txt"));
+    ASSERT_EQ(makeOddTestFiles(folder, "waiting.txt", "endless.txt").size(), 2);
     ASSERT_TRUE(startBrowser(browser));
 
     // The newest clip is listed on top, selected and copied.
