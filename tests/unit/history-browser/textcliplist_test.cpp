@@ -452,6 +452,8 @@ TEST_F(TextClipListInTheWindow, OddFilesAreListedAndSayWhyTheyCannotBeShownCopie
     writeClip("clip.txt", TextClipContent({"A clip", "D", "P", ""}, "text"), QDateTime::currentDateTime().addSecs(3600));
     ASSERT_EQ(makeOddTestFiles(clipFolder(), "waiting.txt", "endless.rtf").size(), 2);
     auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
     QStringList captions = Captions(form->TextClips());
     EXPECT_EQ(captions.first(), "A clip");
     captions.sort();
