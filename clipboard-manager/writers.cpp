@@ -29,7 +29,7 @@ QString ClipFolder(const QString& historyFolder, bool temporary)
 {
     const QString folder = temporary ? platform::privateTempFolder() : historyFolder;
     if (!temporary && !QDir().mkpath(folder))
-        throw ClipFiles::ClipFileError(ClipFiles::FileCreationErrorText(folder, qt_error_string()).toStdString());
+        throw ClipFiles::ClipFileError(folder, qt_error_string());
     return folder;
 }
 
@@ -37,7 +37,8 @@ QString ClipFolder(const QString& historyFolder, bool temporary)
 // there is none.
 struct ClipWriteResult {
     QString path;
-    QString failure;
+    QString failure;  // the message
+    QString cause;    // shared by the failures of one cause
 };
 
 ClipWriteResult WriteClip(const QString& historyFolder, bool temporary, const std::function<QByteArray()>& content,
@@ -49,14 +50,15 @@ ClipWriteResult WriteClip(const QString& historyFolder, bool temporary, const st
         try {
             bytes = content();
         } catch (const PictureEncodingError& failure) {
-            throw ClipFiles::ClipFileError(
-                ClipFiles::FileCreationErrorText(QDir(folder).filePath(name(folder)), QString::fromUtf8(failure.what()))
-                    .toStdString());
+            throw ClipFiles::ClipFileError(QDir(folder).filePath(name(folder)), QString::fromUtf8(failure.what()));
         }
         const QString path = ClipFiles::WriteClipFile(folder, bytes, [&] { return name(folder); });
-        return {QFileInfo::exists(path) ? path : QString(), {}};
+        return {QFileInfo::exists(path) ? path : QString(), {}, {}};
+    } catch (const ClipFiles::ClipFileError& failure) {
+        return {{}, QString::fromUtf8(failure.what()), failure.reason()};
     } catch (const std::exception& failure) {
-        return {{}, QString::fromUtf8(failure.what())};
+        const QString message = QString::fromUtf8(failure.what());
+        return {{}, message, message};
     }
 }
 
@@ -113,7 +115,9 @@ void TformMain::WriteClipBeside(bool temporary, const QString& historyFolder, st
                     if (*repeatMemories[i] == remembered[i])
                         repeatMemories[i]->clear();
                 }
-                platform::showError(result.failure);
+                // A full disk fails every clip that comes while its message is open:
+                // one message says so.
+                platform::showErrorUnlessOpen(result.cause, result.failure);
             }
             if (then && !Destroying)
                 platform::reportErrors([&] { then(result.path); });

@@ -3,12 +3,12 @@
 #include "common/clipfiles.h"
 #include "history-browser/textclipcontent.h"
 #include "common/vostrelcommon.h"
+#include "platform/folders/folders.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/rtfreader.h"
 
 #include "history-browser/textclipload.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -36,10 +36,11 @@ namespace {
 
 std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
-    return TextClipClipboardContent(path, file.readAll());
+    QString reason;
+    const std::optional<QByteArray> content = platform::readRegularFile(path, &reason);
+    if (!content)
+        throw VostrelCommon::FileIoError::CannotOpen(path, reason);
+    return TextClipClipboardContent(path, *content);
 }
 
 }  // namespace

@@ -452,6 +452,33 @@ TEST_F(TextClipListInTheWindow, AnEmptyFolderListsNothing)
     EXPECT_EQ(tabText(*form), "0 Text Clips");
 }
 
+TEST_F(TextClipListInTheWindow, OddFilesAreListedAndSayWhyTheyCannotBeShownCopiedOrRetitled)
+{
+    writeClip("clip.txt", TextClipContent({"A clip", "D", "P", ""}, "text"), QDateTime::currentDateTime().addSecs(3600));
+    ASSERT_EQ(makeOddTestFiles(clipFolder(), "waiting.txt", "endless.rtf").size(), 2);
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    QStringList captions = Captions(form->TextClips());
+    EXPECT_EQ(captions.first(), "A clip");
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"A clip", "endless", "waiting"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    for (const char* name : {"waiting.txt", "endless.rtf"}) {
+        const QString path = clipFolder() + name;
+        const QString message = "Cannot open file \"" + path + "\". Not a regular file.";
+        dialogs.shown.clear();
+        list(*form)->selectionModel()->setCurrentIndex(form->TextClips().index(list(*form)->rowOfPath(path), 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        form->CopyTextClipToClipboard();
+        ChangeCaptionTo(*form, "new caption");
+        ASSERT_EQ(dialogs.shown.size(), 3) << name;
+        for (const auto& shown : dialogs.shown)
+            EXPECT_EQ(shown.text, message);
+    }
+}
+
 TEST_F(TextClipListInTheWindow, AClipThatArrivesComesFirstSelectedAndMarksItsPage)
 {
     ASSERT_TRUE(QDir().mkpath(clipFolder()));
