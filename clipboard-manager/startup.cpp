@@ -14,6 +14,7 @@
 #include "platform/app/terminating.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/folders/folders.h"
 #include "platform/ini/debouncedwriter.h"
 #include "platform/ini/inifile.h"
 #include "platform/processes/processes.h"
@@ -61,7 +62,9 @@ void TformMain::FormCreate(const QString& programFolder)
     S.ImageClipsFolder = S.DataFolder + ClipFiles::ImageClipsFolder;
     S.FileClipsFolder = S.DataFolder + ClipFiles::FileClipsFolder;
     ClipFiles::RestrictHistoryToOwner(S.DataFolder);
-    for (const QString& folder : {S.TextClipsFolder, S.ImageClipsFolder, S.FileClipsFolder})
+    // Also where the temporary clips go, which are written alike.
+    for (const QString& folder :
+         {S.TextClipsFolder, S.ImageClipsFolder, S.FileClipsFolder, platform::privateTempFolder()})
         ClipFiles::RemoveStalePartFiles(folder);
 
     S.BrowserExe = S.ProgramFolder + platform::programFileName(QStringLiteral("Orbek.exe"));

@@ -31,7 +31,7 @@ QString ClipFolder(const QString& dataFolder, const QString& clipsFolder, bool t
         return platform::privateTempFolder();
     const QString folder = dataFolder + clipsFolder;
     if (!ClipFiles::MakeClipFolder(dataFolder, clipsFolder))
-        throw ClipFiles::ClipFileError(ClipFiles::FileCreationErrorText(folder, qt_error_string()).toStdString());
+        throw ClipFiles::ClipFileError(folder, qt_error_string());
     return folder;
 }
 
@@ -39,7 +39,8 @@ QString ClipFolder(const QString& dataFolder, const QString& clipsFolder, bool t
 // there is none.
 struct ClipWriteResult {
     QString path;
-    QString failure;
+    QString failure;  // the message
+    QString cause;    // shared by the failures of one cause
 };
 
 ClipWriteResult WriteClip(const QString& dataFolder, const QString& clipsFolder, bool temporary,
@@ -52,14 +53,15 @@ ClipWriteResult WriteClip(const QString& dataFolder, const QString& clipsFolder,
         try {
             bytes = content();
         } catch (const PictureEncodingError& failure) {
-            throw ClipFiles::ClipFileError(
-                ClipFiles::FileCreationErrorText(QDir(folder).filePath(name(folder)), QString::fromUtf8(failure.what()))
-                    .toStdString());
+            throw ClipFiles::ClipFileError(QDir(folder).filePath(name(folder)), QString::fromUtf8(failure.what()));
         }
         const QString path = ClipFiles::WriteClipFile(folder, bytes, [&] { return name(folder); });
-        return {QFileInfo::exists(path) ? path : QString(), {}};
+        return {QFileInfo::exists(path) ? path : QString(), {}, {}};
+    } catch (const ClipFiles::ClipFileError& failure) {
+        return {{}, QString::fromUtf8(failure.what()), failure.reason()};
     } catch (const std::exception& failure) {
-        return {{}, QString::fromUtf8(failure.what())};
+        const QString message = QString::fromUtf8(failure.what());
+        return {{}, message, message};
     }
 }
 
@@ -116,7 +118,9 @@ void TformMain::WriteClipBeside(bool temporary, const QString& clipsFolder, std:
                     if (*repeatMemories[i] == remembered[i])
                         repeatMemories[i]->clear();
                 }
-                platform::showError(result.failure);
+                // A full disk fails every clip that comes while its message is open:
+                // one message says so.
+                platform::showErrorUnlessOpen(result.cause, result.failure);
             }
             if (then && !Destroying)
                 platform::reportErrors([&] { then(result.path); });

@@ -4,6 +4,7 @@
 #include "common/clipfiletext.h"
 #include "common/vostrelcommon.h"
 #include "platform/codepage/codepage.h"
+#include "platform/folders/folders.h"
 
 #include <QCollator>
 #include <QFile>
@@ -70,6 +71,13 @@ QString DecodeLines(QByteArrayView bytes, bool cutOff)
 ClipSource UnknownSource()
 {
     return {QString(), UnknownValue, UnknownValue, UnknownAddress};
+}
+
+// The caption of a text clip whose file names none: the file name without ".txt"
+// or ".rtf".
+QString CaptionFromFileName(const QString& fileName)
+{
+    return fileName.left(qMax<qsizetype>(0, fileName.size() - RichTextExtension.size()));
 }
 
 QString Base64OfUtf16(const QString& value)
@@ -147,9 +155,10 @@ QStringList WithoutHeaderLines(QStringList lines)
 
 ClipSource ReadPlainTextClipSource(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
+    QFile file;
+    QString reason;
+    if (!platform::openRegularFile(file, path, &reason))
+        throw VostrelCommon::FileIoError::CannotOpen(path, reason);
     ClipSource source = UnknownSource();
     QString* const fields[] = {&source.caption, &source.document, &source.program, &source.address};
     bool cut = false;
@@ -207,10 +216,10 @@ QString RtfDocumentTag(const QString& document, const QString& address)
 
 ClipSource ReadRichTextClipSource(const QString& path)
 {
-    QFile file(path);
+    QFile file;
     QByteArray firstLine;
     bool cut = false;
-    if (file.open(QIODevice::ReadOnly))
+    if (platform::openRegularFile(file, path))
         firstLine = ReadLineBytes(file, HeaderLineLimit, cut);
     return RichTextClipSourceFromFirstLine(firstLine, QFileInfo(path).fileName());
 }
@@ -230,7 +239,7 @@ ClipSource RichTextClipSourceFromFirstLine(const QByteArray& firstLine, const QS
         }
     }
     if (source.caption.isEmpty())
-        source.caption = fileName.left(qMax<qsizetype>(0, fileName.size() - RichTextExtension.size()));
+        source.caption = CaptionFromFileName(fileName);
     if (source.program.isEmpty())
         source.program = UnknownValue;
     if (source.document.isEmpty())
@@ -252,6 +261,12 @@ bool IsPlainTextClip(const QString& path)
 
 ClipSource ReadTextClipSource(const QString& path)
 {
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) {
+        ClipSource source = UnknownSource();
+        source.caption = CaptionFromFileName(file.fileName());
+        return source;
+    }
     return IsRichTextClip(path) ? ReadRichTextClipSource(path) : ReadPlainTextClipSource(path);
 }
 
@@ -329,10 +344,11 @@ QStringList FileClipPaths(const QByteArray& content)
 
 QStringList ReadFileClipPaths(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
-    return FileClipPaths(file.readAll());
+    QString reason;
+    const std::optional<QByteArray> content = platform::readRegularFile(path, &reason);
+    if (!content)
+        throw VostrelCommon::FileIoError::CannotOpen(path, reason);
+    return FileClipPaths(*content);
 }
 
 }  // namespace ClipFiles

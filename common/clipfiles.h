@@ -117,7 +117,8 @@ QStringList WithoutHeaderLines(QStringList lines);
 // four, read up to the first line without a marker, each line up to
 // HeaderLineLimit bytes (a cut line is the last one read). A clip without a caption
 // line gets one from the beginning of the file; missing values are UnknownValue and
-// UnknownAddress. Throws VostrelCommon::FileIoError when the file cannot be read.
+// UnknownAddress. Throws VostrelCommon::FileIoError when the file cannot be read or
+// is no regular file.
 ClipSource ReadPlainTextClipSource(const QString& path);
 // The caption of a ".txt" clip without a caption line, from the file's first 256
 // bytes after a byte-order mark: CR LF pairs and runs of blanks become one blank,
@@ -143,7 +144,9 @@ ClipSource RichTextClipSourceFromFirstLine(const QByteArray& firstLine, const QS
 // ".rtf" (in any letter case) or not.
 bool IsRichTextClip(const QString& path);
 bool IsPlainTextClip(const QString& path);
-// ReadRichTextClipSource or ReadPlainTextClipSource, by the file's extension.
+// ReadRichTextClipSource or ReadPlainTextClipSource, by the file's extension. What is
+// no file (a FIFO, a device) is not read: it gives the defaults of an ".rtf" that
+// cannot be read, the caption from its name.
 ClipSource ReadTextClipSource(const QString& path);
 
 // ---- ".png" ----
@@ -186,7 +189,8 @@ std::optional<FileClipNameParts> SplitFileClipName(const QString& fileName);
 QString FileClipText(const QByteArray& content);
 // The paths of a file clip, one path a line of its text.
 QStringList FileClipPaths(const QByteArray& content);
-// Throws VostrelCommon::FileIoError when the file cannot be read.
+// Throws VostrelCommon::FileIoError when the file cannot be read or is no regular
+// file.
 QStringList ReadFileClipPaths(const QString& path);
 // An edited file list as the history browser writes it: the paths in the given
 // order, each followed by CR LF, in UTF-8 after a byte-order mark. Paths holding a
@@ -195,14 +199,17 @@ QByteArray EditedFileClipContent(const QStringList& paths);
 
 // ---- Writing ----
 
-// Raised when a clip file cannot be written; its text is the file-creation error.
+// Raised when a clip file cannot be written; its text is the system's message for a
+// file that cannot be created: Cannot create file "<path>". <reason>
 class ClipFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-};
+    ClipFileError(const QString& path, const QString& reason);
+    // Why, in the system's words: the failures of one cause (a full disk) share it.
+    const QString& reason() const { return reason_; }
 
-// The system's message for a file that cannot be created: the path and why.
-QString FileCreationErrorText(const QString& path, const QString& reason);
+private:
+    QString reason_;
+};
 
 // Writes a clip file so that no reader ever sees half of it, no other clip's file
 // is replaced and a clip once there survives a crash of the system: the content

@@ -43,58 +43,68 @@ QString IntendedPath(const QDir& folder, const std::function<QString()>& freeNam
 
 [[noreturn]] void Fail(QFile& part, const QString& path, const QString& reason)
 {
-    // Closing flushes what a failed write left in the buffer and fails once more,
-    // which would keep QFile::remove from removing: the file goes by its name.
+    // The file goes by its name: QFile::remove would not remove a file whose
+    // closing failed.
     const QString name = part.fileName();
     part.close();
     QFile::remove(name);
-    throw ClipFileError(FileCreationErrorText(path, reason).toStdString());
+    throw ClipFileError(path, reason);
 }
 
 void OpenNewPartFile(QFile& part, const QDir& folder, const std::function<QString()>& freeName)
 {
+    QString reason;
     for (int attempt = 0; attempt < PartNameAttempts; ++attempt) {
         part.setFileName(folder.filePath(PartFileName()));
-        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            // Tells the clean-up at start that this file is no remnant of a writer that died.
-            if (!platform::markBeingWritten(part.handle())) {
-                const QString reason = qt_error_string();
-                Fail(part, IntendedPath(folder, freeName), reason);
-            }
-            return;
+        if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            reason = part.errorString();
+            if (!QFileInfo::exists(part.fileName()))
+                break;
+            continue;
         }
-        if (!QFileInfo::exists(part.fileName()))
-            break;
+        // Tells the clean-up at a program's start that this file is no remnant of a
+        // writer that died. A clean-up may have taken the new file before the mark:
+        // that file is gone then, or about to go, and another one is made.
+        if (platform::markBeingWritten(part.handle()))
+            return;
+        reason = qt_error_string();
+        part.close();
+        QFile::remove(part.fileName());
     }
-    const QString reason = part.errorString();
-    throw ClipFileError(FileCreationErrorText(IntendedPath(folder, freeName), reason).toStdString());
+    throw ClipFileError(IntendedPath(folder, freeName), reason);
+}
+
+// The content goes onto the disk before the file gets its name: after a crash of
+// the system a clip is then either whole or not there.
+void PutOnDisk(QFile& part, const QByteArray& content, const std::function<QString()>& path)
+{
+    // Written through the descriptor, so a disk that fills up on the way names
+    // itself as the cause.
+    if (!platform::writeToFile(part.handle(), content) || !platform::syncFileToDisk(part.handle())) {
+        const QString reason = qt_error_string();
+        Fail(part, path(), reason);
+    }
 }
 
 }  // namespace
 
-QString FileCreationErrorText(const QString& path, const QString& reason)
+ClipFileError::ClipFileError(const QString& path, const QString& reason)
+    : std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(path), reason)
+                             .toStdString()),
+      reason_(reason)
 {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName)
 {
     // An empty folder would mean the working folder, which is no place for clips.
     if (folder.isEmpty())
-        throw ClipFileError(FileCreationErrorText(IntendedPath(QDir(), freeName), "No folder for clip files.").toStdString());
+        throw ClipFileError(IntendedPath(QDir(), freeName), QStringLiteral("No folder for clip files."));
     const QDir dir(folder);
     QFile part;
     OpenNewPartFile(part, dir, freeName);
-    // The content must be on the disk before its name is: after a crash of the
-    // system a clip is then either whole or not there.
-    if (part.write(content) != content.size() || !part.flush()) {
-        const QString reason = part.errorString();
-        Fail(part, IntendedPath(dir, freeName), reason);
-    }
-    if (!platform::syncFileToDisk(part.handle())) {
-        const QString reason = qt_error_string();
-        Fail(part, IntendedPath(dir, freeName), reason);
-    }
+    PutOnDisk(part, content, [&] { return IntendedPath(dir, freeName); });
 
     // The file stays open, and so marked as being written, until it has its name.
     for (int attempt = 0; attempt < FreeNameAttempts; ++attempt) {
@@ -111,7 +121,7 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
                 const QString reason = qt_error_string();
                 part.close();
                 QFile::remove(path);
-                throw ClipFileError(FileCreationErrorText(path, reason).toStdString());
+                throw ClipFileError(path, reason);
             }
             part.close();
             return path;
@@ -140,6 +150,9 @@ void RestrictHistoryToOwner(const QString& dataFolder)
 
 void RemoveStalePartFiles(const QString& folder)
 {
+    // An empty folder would mean the working folder.
+    if (folder.isEmpty())
+        return;
     // Only the candidates are listed, not the whole history.
     const QFileInfoList entries = QDir(folder).entryInfoList(
         {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
@@ -155,18 +168,11 @@ void ReplaceClipFile(const QString& path, const QByteArray& content)
     const QString target = clip.absoluteFilePath();
     const QString gone = QStringLiteral("The clip no longer exists.");
     if (!clip.isFile())
-        throw ClipFileError(FileCreationErrorText(target, gone).toStdString());
+        throw ClipFileError(target, gone);
     const QDir dir = clip.absoluteDir();
     QFile part;
     OpenNewPartFile(part, dir, [&target] { return target; });
-    if (part.write(content) != content.size() || !part.flush()) {
-        const QString reason = part.errorString();
-        Fail(part, target, reason);
-    }
-    if (!platform::syncFileToDisk(part.handle())) {
-        const QString reason = qt_error_string();
-        Fail(part, target, reason);
-    }
+    PutOnDisk(part, content, [&target] { return target; });
     switch (platform::replaceExistingFile(part.fileName(), target)) {
     case platform::ReplaceResult::Replaced:
         part.close();

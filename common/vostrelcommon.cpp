@@ -8,6 +8,7 @@
 #include "platform/processes/processes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -142,11 +143,17 @@ QString RandomString(int count, const QString& alphabet)
     return result;
 }
 
+QString FileOpenErrorText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
 void ReadMatchingLines(const QString& fileName, QList<QByteArray>& lines, int maxLines, const QStringList& markers)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileIoError("Cannot open " + fileName.toStdString());
+    QFile file;
+    QString reason;
+    if (!platform::openRegularFile(file, fileName, &reason))
+        throw FileIoError::CannotOpen(fileName, reason);
     lines.clear();
     int read = 0;
     while (!file.atEnd() && read < maxLines) {

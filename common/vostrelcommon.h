@@ -11,10 +11,18 @@
 // versions, running programs, file-list statistics, sizes as text, random strings.
 namespace VostrelCommon {
 
+// The system's message for a file that cannot be opened: the path and why.
+QString FileOpenErrorText(const QString& path, const QString& reason);
+
 // Raised when a file cannot be read.
 class FileIoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The error of a file that cannot be opened, with FileOpenErrorText.
+    static FileIoError CannotOpen(const QString& path, const QString& reason)
+    {
+        return FileIoError(FileOpenErrorText(path, reason).toStdString());
+    }
 };
 
 // Set by IniPath.
@@ -64,7 +72,7 @@ QString RandomString(int count, const QString& alphabet);
 // Of the first maxLines lines of a text file, those holding one of the (ASCII)
 // markers, as their bytes stand, without their line ends: a line in a single-byte
 // code page is written back unchanged. Throws FileIoError when the file cannot be
-// read.
+// read or is no regular file.
 void ReadMatchingLines(const QString& fileName, QList<QByteArray>& lines, int maxLines, const QStringList& markers);
 
 void FileListStatistics(const QStringList& paths, qint32& count);

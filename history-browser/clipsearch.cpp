@@ -5,8 +5,8 @@
 #include "common/clipfiletext.h"
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
+#include "platform/folders/folders.h"
 
-#include <QFile>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -15,8 +15,7 @@ namespace ClipSearch {
 
 std::optional<QString> ClipText(const QString& path)
 {
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray bytes = platform::readRegularFile(path).value_or(QByteArray());
     if (ClipFiles::IsRichTextClip(path))
         return TextClipContent::RichClipText(bytes);
     if (bytes.isEmpty())

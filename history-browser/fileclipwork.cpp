@@ -1,19 +1,17 @@
 #include "history-browser/fileclipwork.h"
 
 #include "common/clipfiles.h"
+#include "platform/folders/folders.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 namespace FileClipWork {
 
 bool ClipFileContains(const QString& clipFile, const QString& term)
 {
-    QFile file(clipFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return ClipFiles::FileClipText(file.readAll()).contains(term, Qt::CaseInsensitive);
+    const std::optional<QByteArray> content = platform::readRegularFile(clipFile);
+    return content && ClipFiles::FileClipText(*content).contains(term, Qt::CaseInsensitive);
 }
 
 int FirstClipContaining(const QStringList& clipFiles, int start, const QString& term, const std::atomic_bool& cancelled)

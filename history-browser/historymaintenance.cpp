@@ -82,7 +82,15 @@ void TformOrbek::PurgeClipFoldersBeside(std::function<void()> done)
         {S.FileClipFolder, FileClipMasks, pageOptions->spedtMaxFileClips->value()},
     };
     historyUpkeep_->run<int>(
-        this, [purges] { return HistoryPurge::PurgeFolders(purges); }, [done = std::move(done)](int) { done(); });
+        this,
+        [purges] {
+            // A save of this program or a write of the clipboard manager that died on
+            // the way left its hidden file behind.
+            for (const HistoryPurge::FolderPurge& purge : purges)
+                ClipFiles::RemoveStalePartFiles(purge.folder);
+            return HistoryPurge::PurgeFolders(purges);
+        },
+        [done = std::move(done)](int) { done(); });
 }
 
 void TformOrbek::PurgeTextClips()

@@ -1,5 +1,7 @@
 #include "history-browser/picturefile.h"
 
+#include "platform/folders/folders.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -16,6 +18,16 @@ const QString UnreadableClip = QStringLiteral("The Image Clip could not be read:
 QString ReadError(const QString& path, const QString& reason)
 {
     return UnreadableClip + path + QStringLiteral("\r\n\r\n") + reason;
+}
+
+// The clip's file opened for reading; false, with the message, when it cannot be.
+bool OpenPictureClip(QFile& file, const QString& path, QString& error)
+{
+    QString reason;
+    if (platform::openRegularFile(file, path, &reason))
+        return true;
+    error = ReadError(path, reason);
+    return false;
 }
 
 quint32 Crc32(const char* data, qsizetype size)
@@ -70,12 +82,13 @@ QString PngFileProblem(const QByteArray& bytes)
 
 QByteArray ReadPictureClipFile(const QString& path, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = ReadError(path, file.errorString());
+    QString reason;
+    std::optional<QByteArray> read = platform::readRegularFile(path, &reason);
+    if (!read) {
+        error = ReadError(path, reason);
         return {};
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = std::move(*read);
     if (const QString problem = PngFileProblem(bytes); !problem.isEmpty()) {
         error = ReadError(path, problem);
         return {};
@@ -85,7 +98,10 @@ QByteArray ReadPictureClipFile(const QString& path, QString& error)
 
 ShownPicture ReadShownPicture(const QString& path, QSize box, QString& error)
 {
-    QImageReader reader(path, "png");
+    QFile file;
+    if (!OpenPictureClip(file, path, error))
+        return {};
+    QImageReader reader(&file, "png");
     ShownPicture picture;
     picture.size = reader.size();
     if (!picture.size.isValid() || picture.size.isEmpty()) {
@@ -120,7 +136,10 @@ QImage PicturePlaceholder(QSize box, QSize pictureSize)
 
 QByteArray EncodePictureArea(const QString& path, const QRect& area, QString& error)
 {
-    QImageReader reader(path, "png");
+    QFile file;
+    if (!OpenPictureClip(file, path, error))
+        return {};
+    QImageReader reader(&file, "png");
     const QSize size = reader.size();
     const QRect inside = area.intersected(QRect(QPoint(0, 0), size));
     if (inside.isEmpty()) {

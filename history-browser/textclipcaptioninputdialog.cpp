@@ -117,7 +117,13 @@ void TextClipsPage::EditTextClipCaption()
     const QString old = value(CaptionColumn);
     dialog.edtCaption->setText(old);
     dialog.edtDocument->setText(value(DocumentColumn));
-    const QString address = ClipFiles::ReadTextClipSource(path).address.trimmed();
+    QString address;
+    try {
+        address = ClipFiles::ReadTextClipSource(path).address.trimmed();
+    } catch (const VostrelCommon::FileIoError&) {
+        // A clip that can no longer be read shows no address; a new caption's
+        // rewrite says why it cannot be read.
+    }
     dialog.edtURL->setText(address == ClipFiles::UnknownAddress ? QString() : address);
     dialog.edtProgram->setText(value(ProgramColumn));
     dialog.edtSize->setText(value(SizeColumn));

@@ -3,12 +3,12 @@
 #include "common/clipfiles.h"
 #include "history-browser/textclipcontent.h"
 #include "common/vostrelcommon.h"
+#include "platform/folders/folders.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/rtfreader.h"
 
 #include "history-browser/textclipload.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -36,10 +36,11 @@ namespace {
 
 std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
-    return TextClipClipboardContent(path, file.readAll());
+    QString reason;
+    const std::optional<QByteArray> content = platform::readRegularFile(path, &reason);
+    if (!content)
+        throw VostrelCommon::FileIoError::CannotOpen(path, reason);
+    return TextClipClipboardContent(path, *content);
 }
 
 }  // namespace
@@ -47,17 +48,24 @@ std::optional<platform::ClipboardContent> ReadTextClipClipboardContent(const QSt
 void ReadTextClipClipboardContentBeside(QObject* receiver, const QString& path,
                                         const std::function<void(const TextClipContentRead&)>& done)
 {
-    const auto read = [path] {
+    MakeTextClipClipboardContentBeside(receiver, QFileInfo(path).size() <= TextClipLoad::InlineBytes,
+                                       [path] { return ReadTextClipClipboardContent(path); }, done);
+}
+
+void MakeTextClipClipboardContentBeside(QObject* receiver, bool quick, const TextClipContentMaker& make,
+                                        const std::function<void(const TextClipContentRead&)>& done)
+{
+    const auto made = [make] {
         TextClipContentRead result;
         try {
-            result.content = ReadTextClipClipboardContent(path);
+            result.content = make();
         } catch (...) {
             result.failure = std::current_exception();
         }
         return result;
     };
-    if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
-        done(read());
+    if (quick) {
+        done(made());
         return;
     }
     auto* watcher = new QFutureWatcher<TextClipContentRead>(receiver);
@@ -65,5 +73,5 @@ void ReadTextClipClipboardContentBeside(QObject* receiver, const QString& path,
         watcher->deleteLater();
         done(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(read));
+    watcher->setFuture(QtConcurrent::run(made));
 }

@@ -27,3 +27,7 @@ struct TextClipContentRead {
 };
 void ReadTextClipClipboardContentBeside(QObject* receiver, const QString& path,
                                         const std::function<void(const TextClipContentRead&)>& done);
+// The same for content that make makes: at once when it is quick, else on a worker.
+using TextClipContentMaker = std::function<std::optional<platform::ClipboardContent>()>;
+void MakeTextClipClipboardContentBeside(QObject* receiver, bool quick, const TextClipContentMaker& make,
+                                        const std::function<void(const TextClipContentRead&)>& done);

@@ -12,6 +12,7 @@
 #include "common/vostrelcommon.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/documenttext.h"
+#include "richtext/paragraphpieces.h"
 #include "richtext/rtfreader.h"
 
 #include "platform/dialogs/dialogs.h"
@@ -272,7 +273,7 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
     if (!shownTextClip_.isEmpty() && shownTextClip_.compare(path, Qt::CaseInsensitive) == 0) {
         if (term.isEmpty())
             return;
-        if (IsLoading())
+        if (IsLoading() || clipWaits_)
             pendingTerm_ = term;
         else
             SelectFirstOccurrence(term);
@@ -290,6 +291,45 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
     ApplyZoom();
     RVE->deleteUnusedStyles();
     SetTextClipModified(false);
+    clipWaits_ = Unseen();
+    if (clipWaits_)
+        pendingTerm_ = term;
+    else
+        ReadShownClip(term);
+}
+
+bool TextClipEditor::Unseen() const
+{
+    return !isVisible() || window()->isMinimized();
+}
+
+void TextClipEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The editor has its real size now.
+    if (clipWaits_ && !Unseen()) {
+        clipWaits_ = false;
+        ReadShownClip(std::exchange(pendingTerm_, QString()));
+    }
+}
+
+void TextClipEditor::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A clip still being read or laid out is read anew when the editor is seen again;
+    // a clip laid out anew in another zoom or font keeps its unsaved edits meanwhile.
+    if (!IsLoading() || placeBeforeRelayout_)
+        return;
+    loader_.Cancel();
+    layoutWatch_->stop();
+    RVE->clear();
+    found_ = {-1, -1};
+    clipWaits_ = true;
+}
+
+void TextClipEditor::ReadShownClip(const QString& term)
+{
+    const QString path = shownTextClip_;
     // The clip's styles join the editor's, and its addresses become links.
     const TextClipLoad::Request request{path, RVE->richDocument().styles,
                                         QApplication::palette().color(QPalette::WindowText), term};
@@ -301,6 +341,8 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
     RVE->setEnabled(true);
     RVE->setReadOnly(true);
     ShowBusy(true);
+    // Kept for a read that starts anew.
+    pendingTerm_ = term;
     loader_.Start(request);
 }
 
@@ -398,16 +440,25 @@ void TextClipEditor::ShowBusy(bool busy)
     RVE->viewport()->setCursor(busy ? Qt::BusyCursor : Qt::IBeamCursor);
 }
 
-std::optional<platform::ClipboardContent> TextClipEditor::ShownClipClipboardContent()
+std::function<std::optional<platform::ClipboardContent>()> TextClipEditor::ShownClipClipboardContent()
 {
-    const richtext::Document& document = RVE->richDocument();
-    const bool empty = std::all_of(document.items.cbegin(), document.items.cend(), [](const richtext::Item& item) {
-        const richtext::TextItem* text = item.text();
-        return text && text->text.isEmpty();
-    });
-    if (empty)
-        return std::nullopt;
-    return richtext::clipboardContentOf(document, ClipFiles::IsRichTextClip(shownTextClip_));
+    using Content = std::optional<platform::ClipboardContent>;
+    if (ClipFiles::IsRichTextClip(shownTextClip_)) {
+        return [document = RVE->richDocument()]() -> Content {
+            const bool empty = std::all_of(document.items.cbegin(), document.items.cend(), [](const richtext::Item& item) {
+                const richtext::TextItem* text = item.text();
+                return text && text->text.isEmpty();
+            });
+            return empty ? std::nullopt : Content(richtext::clipboardContentOf(document, true));
+        };
+    }
+    return [text = RVE->wholeTextReader()]() -> Content {
+        platform::ClipboardContent content;
+        content.text = text();
+        const bool empty = std::all_of(content.text->cbegin(), content.text->cend(),
+                                       [](QChar c) { return c == u'\r' || c == u'\n'; });
+        return empty ? std::nullopt : Content(std::move(content));
+    };
 }
 
 void TextClipEditor::ClearTextEditor()
@@ -420,6 +471,7 @@ void TextClipEditor::ClearTextEditor()
     ShowBusy(false);
     shownTextClip_.clear();
     loadFailed_ = false;
+    clipWaits_ = false;
     ShownClipChanged();
     SetTextClipModified(false);
     RVE->clear();
@@ -771,7 +823,7 @@ void TextClipEditor::ToggleNonprintingCharacters()
 
 void TextClipEditor::SelectFirstOccurrence(const QString& term)
 {
-    const auto [start, end] = TextClipLoad::FirstOccurrence(*RVE->document(), term);
+    const auto [start, end] = richtext::ViewText(*RVE->document()).find(term);
     if (start >= 0) {
         SelectText(start, end - start);
         return;
@@ -864,7 +916,7 @@ void TextClipEditor::EditParagraph()
 {
     if (!RVE->isEnabled())  // no clip on show
         return;
-    if (const auto changes = ParagraphDialogs::EditParagraph(this, RVE->textCursor().blockFormat()))
+    if (const auto changes = ParagraphDialogs::EditParagraph(this, richtext::paragraphFormat(RVE->textCursor().blockFormat())))
         MergeIntoSelectedParagraphs(*changes);
 }
 
@@ -872,7 +924,8 @@ void TextClipEditor::EditParagraphBordersAndBackground()
 {
     if (!RVE->isEnabled())  // no clip on show
         return;
-    if (const auto changes = ParagraphDialogs::EditBordersAndBackground(this, RVE->textCursor().blockFormat())) {
+    if (const auto changes =
+            ParagraphDialogs::EditBordersAndBackground(this, richtext::paragraphFormat(RVE->textCursor().blockFormat()))) {
         MergeIntoSelectedParagraphs(*changes);
         RVE->viewport()->update();
     }

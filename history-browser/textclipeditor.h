@@ -42,7 +42,10 @@ public:
 
     // ---- for the list, the search and the pop-up ----
     // A big clip is read on a worker: the editor shows the busy cursor meanwhile,
-    // first the clip's start, and takes no input until it shows the whole clip. A search term's first occurrence is selected once it is shown.
+    // first the clip's start, and takes no input until it shows the whole clip. A
+    // search term's first occurrence is selected once it is shown. While nobody sees
+    // the editor (its window hidden or minimized, another page in front) the clip is
+    // not read: it is read when the editor is shown, at its real size.
     void ShowTextClip(const QString& path, const QString& term = {}) { LoadClipIntoEditor(path, term); }
     void LoadClipIntoEditor(const QString& path, const QString& term = {});
     void ClearTextEditor();
@@ -66,8 +69,12 @@ public:
     bool MarkNextEditorCopy = false;
     // What a copy-back of the clip on show puts on the clipboard: the document as the
     // editor holds it, unsaved edits included; a rich-text clip in all the editor's
-    // formats, a plain one as text. Nothing when the document holds nothing.
-    std::optional<platform::ClipboardContent> ShownClipClipboardContent();
+    // formats, a plain one as text. Nothing when the document holds nothing. What is
+    // taken of the editor is taken now; the function returned makes the content on
+    // any thread.
+    std::function<std::optional<platform::ClipboardContent>()> ShownClipClipboardContent();
+    // The view shows a small clip, which it lays out, saves and copies in an instant.
+    bool ShowsSmallClip() const;
 
     // ---- the commands ----
     void SetTextClipModified(bool on);
@@ -166,6 +173,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void CreateMenus();
@@ -176,10 +185,12 @@ private:
     // dropped when the whole clip is shown.
     QAction* AddEditingAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                               void (TextClipEditor::*handler)());
+    // Reads the clip on show into the editor, selecting the term's first occurrence.
+    void ReadShownClip(const QString& term);
     void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
+    // Nobody sees the editor now.
+    bool Unseen() const;
     void ShowBusy(bool busy);
-    // The view lays a small clip out, and saves it, in an instant whenever asked.
-    bool ShowsSmallClip() const;
     // Where the user was in a big clip that is laid out anew in another zoom or font.
     struct PlaceInClip {
         int lineOnTop = 0;  // a position on the first line on show
@@ -255,6 +266,7 @@ private:
     QString shownTextClip_;
     bool modified_ = false;
     bool loadFailed_ = false;  // a clip that did not load whole is never saved over
+    bool clipWaits_ = false;   // the clip on show is read once the editor is seen
     TextClipLoader loader_;
     QTimer* layoutWatch_ = nullptr;
     QString pendingTerm_;  // to select once the clip being read is shown

@@ -28,7 +28,8 @@ std::unique_ptr<QTextDocument> LaidOut(const richtext::Document& document, richt
     auto laidOut = std::make_unique<QTextDocument>();
     laidOut->setDefaultFont(richtext::charFormatOf(document.styles.textStyle(0)).font());
     QTextCursor cursor(laidOut.get());
-    richtext::DocumentRenderer(document.styles, pictures).insert(cursor, document.items);
+    richtext::DocumentRenderer(document.styles, pictures, richtext::DocumentRenderer::LongParagraphs::Whole)
+        .insert(cursor, document.items);
     return laidOut;
 }
 

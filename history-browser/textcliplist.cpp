@@ -340,15 +340,7 @@ void TformOrbek::CopyTextClipToClipboard()
     TextClipEditor* const editor = pageTextClips->textEditor;
     // A copy still being made of a big clip is replaced by this one.
     const int copy = ++textClipCopies_;
-    // The editor's document only for edits not yet saved: otherwise the file says the
-    // same, and the editor may hold only the start of a clip that still loads, or
-    // nothing of one that failed to load.
-    if (editor->ShownTextClip() == path && editor->IsModified()) {
-        platform::reportErrors([&] { PutTextClipOnClipboard(editor->ShownClipClipboardContent()); });
-        return;
-    }
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    ReadTextClipClipboardContentBeside(this, path, [this, copy](const TextClipContentRead& read) {
+    const auto put = [this, copy](const TextClipContentRead& read) {
         QGuiApplication::restoreOverrideCursor();
         if (copy != textClipCopies_)
             return;
@@ -357,7 +349,15 @@ void TformOrbek::CopyTextClipToClipboard()
                 std::rethrow_exception(read.failure);
             PutTextClipOnClipboard(read.content);
         });
-    });
+    };
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    // The editor's document only for edits not yet saved: otherwise the file says the
+    // same, and the editor may hold only the start of a clip that still loads, or
+    // nothing of one that failed to load.
+    if (editor->ShownTextClip() == path && editor->IsModified())
+        MakeTextClipClipboardContentBeside(this, editor->ShowsSmallClip(), editor->ShownClipClipboardContent(), put);
+    else
+        ReadTextClipClipboardContentBeside(this, path, put);
 }
 
 void TformOrbek::PutTextClipOnClipboard(std::optional<platform::ClipboardContent> content)

@@ -4,12 +4,14 @@
 
 #include "common/clipfiles.h"
 #include "common/urlscan.h"
+#include "common/vostrelcommon.h"
 #include "platform/app/terminating.h"
+#include "platform/folders/folders.h"
 #include "richtext/clipboardcontent.h"
 #include "richtext/documentdisposal.h"
+#include "richtext/paragraphpieces.h"
 #include "richtext/rtfreader.h"
 
-#include <QFile>
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -42,11 +44,14 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
                                  const std::function<bool()>& cancelled, const Partial& partial)
 {
     const auto stopped = [&cancelled] { return cancelled && cancelled(); };
-    QFile file(request.path);
+    if (!ClipFiles::IsPlainTextClip(request.path) && !ClipFiles::IsRichTextClip(request.path))
+        return std::nullopt;
+    QString reason;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(request.path, &reason);
+    if (!bytes)
+        return VostrelCommon::FileOpenErrorText(request.path, reason);
     if (ClipFiles::IsPlainTextClip(request.path)) {
-        if (!file.open(QIODevice::ReadOnly))
-            return "Cannot open file \"" + request.path + "\".";
-        const QString text = TextClipContent::PlainClipBodyLines(file.readAll()).join(u'\n');
+        const QString text = TextClipContent::PlainClipBodyLines(*bytes).join(u'\n');
         if (stopped())
             return std::nullopt;
         if (partial && text.size() > PartialCharacters) {
@@ -58,10 +63,8 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         if (stopped())
             return std::nullopt;
         document.items = PlainTextItems(text);
-    } else if (ClipFiles::IsRichTextClip(request.path)) {
-        std::optional<richtext::Document> read;
-        if (file.open(QIODevice::ReadOnly))
-            read = richtext::readRtf(file.readAll(), document.styles);
+    } else {
+        std::optional<richtext::Document> read = richtext::readRtf(*bytes, document.styles);
         if (!read)
             return "Cannot read file \"" + request.path + "\".";
         document = std::move(*read);
@@ -78,14 +81,6 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
 }
 
 }  // namespace
-
-std::pair<int, int> FirstOccurrence(const QTextDocument& view, const QString& term)
-{
-    const qsizetype found = term.isEmpty() ? -1 : view.toRawText().indexOf(term, 0, Qt::CaseInsensitive);
-    if (found < 0)
-        return {-1, -1};
-    return {int(found), int(found + term.size())};
-}
 
 void DetectHyperlinks(richtext::Document& document, const QColor& textColor)
 {
@@ -118,7 +113,7 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
         return result;
     result.document = richtext::renderDocument(std::move(document), cancelled);
     if (result.document.view && !request.term.isEmpty())
-        std::tie(result.foundStart, result.foundEnd) = FirstOccurrence(*result.document.view, request.term);
+        std::tie(result.foundStart, result.foundEnd) = richtext::ViewText(*result.document.view).find(request.term);
     return result;
 }
 

@@ -51,11 +51,6 @@ inline constexpr int PartialCharacters = 32 * 1024;
 Result Read(const Request& request, const std::function<bool()>& cancelled = {},
             const std::function<void(Result)>& partial = {});
 
-// The first occurrence of a term in a view, without regard to case, as positions of
-// the view; {-1, -1} when there is none. Searches the view's raw text: a block at a
-// time it would take a tenth of a second over a text of many megabytes.
-std::pair<int, int> FirstOccurrence(const QTextDocument& view, const QString& term);
-
 // Makes the addresses of a document links in the blue link style; text that stops
 // being a link takes the given colour.
 void DetectHyperlinks(richtext::Document& document, const QColor& textColor);

@@ -6,6 +6,7 @@
 #include "common/vostrelcommon.h"
 #include "history-browser/textclipcontent.h"
 #include "platform/codepage/codepage.h"
+#include "platform/folders/folders.h"
 
 #include <QFile>
 
@@ -108,13 +109,15 @@ private:
 
 bool PlainClipHasSeveralLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::openRegularFile(file, path))
         return false;
     // With four header lines and two more, the answer is known.
     LineCounter counter(HeaderLineCount + 2);
+    // The file's size is where it ends, also for a file that has no end of its own.
+    const qint64 size = file.size();
     while (!counter.Enough()) {
-        const QByteArray chunk = file.read(ReadChunk);
+        const QByteArray chunk = file.read(qMin(ReadChunk, size - file.pos()));
         if (chunk.isEmpty())
             break;
         counter.Add(chunk);
@@ -124,10 +127,8 @@ bool PlainClipHasSeveralLines(const QString& path)
 
 bool RichClipHasSeveralLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return TextClipContent::RichClipText(file.readAll()).contains(QStringLiteral("\r\n"));
+    const std::optional<QByteArray> content = platform::readRegularFile(path);
+    return content && TextClipContent::RichClipText(*content).contains(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -169,11 +170,11 @@ QList<bool> SeveralLines(const QList<Clip>& clips)
 
 QStringList TypedLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VostrelCommon::FileIoError("Cannot open file \"" + path.toStdString() + "\".");
-    const QByteArray bytes = file.readAll();
-    return ClipFiles::IsRichTextClip(path) ? TypedLinesOfRichClip(bytes) : TypedLinesOfPlainClip(bytes);
+    QString reason;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, &reason);
+    if (!bytes)
+        throw VostrelCommon::FileIoError::CannotOpen(path, reason);
+    return ClipFiles::IsRichTextClip(path) ? TypedLinesOfRichClip(*bytes) : TypedLinesOfPlainClip(*bytes);
 }
 
 QStringList TypedLinesOfPlainClip(const QByteArray& fileBytes)

@@ -4,6 +4,7 @@
 
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
+#include "platform/folders/folders.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
@@ -15,10 +16,11 @@ namespace {
 
 QByteArray ReadWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VostrelCommon::FileIoError("Cannot open " + path.toStdString());
-    return file.readAll();
+    QString reason;
+    std::optional<QByteArray> content = platform::readRegularFile(path, &reason);
+    if (!content)
+        throw VostrelCommon::FileIoError::CannotOpen(path, reason);
+    return std::move(*content);
 }
 
 }  // namespace
@@ -34,8 +36,8 @@ void SaveRichClip(const QString& path, const richtext::Document& document)
     QByteArray rtf = richtext::writeRtf(document, true);
     // A new caption may have been written since the editor read the clip: the
     // caption stays the one the file holds now.
-    QFile stored(path);
-    if (stored.open(QIODevice::ReadOnly)) {
+    QFile stored;
+    if (platform::openRegularFile(stored, path)) {
         if (const auto title = TextClipContent::RichClipTitleTag(stored.read(ClipFiles::HeaderLineLimit))) {
             if (auto retitled = TextClipContent::WithRichClipTitleTag(rtf, *title))
                 rtf = std::move(*retitled);

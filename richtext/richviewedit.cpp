@@ -3,6 +3,7 @@
 #include "richtext/clipboardcontent.h"
 #include "richtext/documentdisposal.h"
 #include "richtext/documenttext.h"
+#include "richtext/paragraphpieces.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
@@ -12,12 +13,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <utility>
 
@@ -100,12 +103,55 @@ RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, &RichViewEdit::onContentsChange);
 }
 
-void RichViewEdit::onContentsChange(int, int removed, int added)
+void RichViewEdit::onContentsChange(int position, int removed, int added)
 {
     if (updating_ || displayLimit_ >= 0 || (removed == 0 && added == 0))
         return;
     viewEdited_ = true;
+    if (removed > 0 && !pieceCheckPending_) {
+        // Qt is still inside the edit: the pieces are looked at once it is done.
+        pieceCheckPending_ = true;
+        pieceCheckAt_ = position;
+        QTimer::singleShot(0, this, &RichViewEdit::dropEmptyPieces);
+    }
     emit changed();
+}
+
+void RichViewEdit::dropEmptyPieces()
+{
+    pieceCheckPending_ = false;
+    // A piece left empty by a deletion would show as an empty line, where the text has
+    // none: its seam goes, as part of the edit that emptied it.
+    QTextBlock block = document()->findBlock(pieceCheckAt_);
+    if (!block.isValid())
+        return;
+    const QTextBlock previous = block.previous();
+    const QTextBlock last = block.next();
+    QTextCursor editing(document());
+    bool joined = false;
+    for (QTextBlock candidate : {previous, block, last}) {
+        if (!candidate.isValid() || candidate.length() != 1)
+            continue;
+        const QTextBlock seamAfter = continuesParagraph(candidate) ? candidate : candidate.next();
+        if (!continuesParagraph(seamAfter))
+            continue;
+        if (!joined)
+            editing.joinPreviousEditBlock();
+        joined = true;
+        ++updating_;
+        editing.setPosition(seamAfter.position() - 1);
+        editing.setPosition(seamAfter.position(), QTextCursor::KeepAnchor);
+        editing.removeSelectedText();
+        --updating_;
+        break;
+    }
+    if (!joined)
+        return;
+    ++updating_;
+    const QTextBlock joinedBlock = document()->findBlock(editing.position());
+    refitPieces(editing, joinedBlock, joinedBlock);
+    --updating_;
+    editing.endEditBlock();
 }
 
 void RichViewEdit::syncModel()
@@ -232,25 +278,7 @@ std::function<QString()> RichViewEdit::wholeTextReader()
 {
     if (!viewEdited_ || !document()->rootFrame()->childFrames().isEmpty())
         return [items = richDocument().items] { return documentText(items); };
-    return [raw = document()->toRawText()] {
-        QString text(raw.size() + raw.count(QChar::ParagraphSeparator) + raw.count(QChar::LineSeparator), Qt::Uninitialized);
-        QChar* out = text.data();
-        for (const QChar c : raw) {
-            switch (c.unicode()) {
-            case QChar::ParagraphSeparator:
-            case QChar::LineSeparator:
-                *out++ = u'\r';
-                *out++ = u'\n';
-                break;
-            case QChar::ObjectReplacementCharacter:
-                break;
-            default:
-                *out++ = c;
-            }
-        }
-        text.truncate(out - text.constData());
-        return text;
-    };
+    return [text = ViewText(*document())] { return text.documentText(); };
 }
 
 void RichViewEdit::insertAtCaret(const Document& content)
@@ -266,7 +294,12 @@ void RichViewEdit::insertAtCaret(const Document& content)
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
+    const int start = cursor.position();
     DocumentRenderer(model_.styles, pictures_).insert(cursor, items);
+    // The pieces the insertion split or moved, and their neighbours, take the formats
+    // of their places.
+    QTextCursor fitting(document());
+    refitPieces(fitting, document()->findBlock(start), cursor.block());
     cursor.endEditBlock();
     setTextCursor(cursor);
     --updating_;
@@ -304,13 +337,16 @@ void RichViewEdit::notifyChange()
 void RichViewEdit::changeSelectedParagraphs(const std::function<void(QTextBlockFormat&)>& change)
 {
     const QTextCursor selection = textCursor();
-    const QTextBlock last = document()->findBlock(selection.selectionEnd());
+    // Every piece of a paragraph the selection touches.
+    const QTextBlock last = lastPiece(document()->findBlock(selection.selectionEnd()));
     QTextCursor editing(document());
     editing.beginEditBlock();
-    for (QTextBlock block = document()->findBlock(selection.selectionStart()); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        change(format);
-        QTextCursor(block).setBlockFormat(format);
+    for (QTextBlock block = firstPiece(document()->findBlock(selection.selectionStart())); block.isValid();
+         block = block.next()) {
+        QTextBlockFormat paragraph = paragraphFormat(block.blockFormat());
+        change(paragraph);
+        QTextCursor(block).setBlockFormat(
+            pieceFormat(paragraph, continuesParagraph(block), continuesParagraph(block.next())));
         if (block == last)
             break;
     }
@@ -344,6 +380,63 @@ bool RichViewEdit::copySelection(platform::Clipboard& clipboard, bool richFormat
     return true;
 }
 
+void RichViewEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (isReadOnly() || displayLimit_ >= 0 || !editAtSeam(*event))
+        QTextEdit::keyPressEvent(event);
+}
+
+bool RichViewEdit::editAtSeam(const QKeyEvent& key)
+{
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const bool seamBefore = cursor.atBlockStart() && continuesParagraph(block);
+    const bool seamAfter = cursor.atBlockEnd() && continuesParagraph(block.next());
+    if (key.matches(QKeySequence::InsertParagraphSeparator)) {
+        if (!cursor.hasSelection() && !seamBefore && !seamAfter && !continuesParagraph(block)
+            && !continuesParagraph(block.next()))
+            return false;  // no piece is near: Qt's own new paragraph
+        startParagraphAtCaret();
+        return true;
+    }
+    if (cursor.hasSelection())
+        return false;
+    // A seam is no character: the keys that delete one delete the character beyond it.
+    const bool backspace = key.key() == Qt::Key_Backspace && !(key.modifiers() & ~Qt::ShiftModifier);
+    if (seamBefore && backspace && block.previous().length() > 1) {
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+        cursor.deletePreviousChar();
+    } else if (seamAfter && key.matches(QKeySequence::Delete) && block.next().length() > 1) {
+        cursor.movePosition(QTextCursor::NextCharacter);
+        cursor.deleteChar();
+    } else {
+        return false;
+    }
+    setTextCursor(cursor);
+    return true;
+}
+
+void RichViewEdit::startParagraphAtCaret()
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextBlock block = cursor.block();
+    if (cursor.atBlockEnd() && continuesParagraph(block.next()))
+        cursor.movePosition(QTextCursor::NextBlock);
+    if (cursor.atBlockStart() && continuesParagraph(cursor.block())) {
+        // At a seam the new paragraph starts with the piece after it.
+        cursor.setBlockFormat(pieceFormat(paragraphFormat(cursor.blockFormat()), false, false));
+    } else {
+        cursor.insertBlock(pieceFormat(paragraphFormat(cursor.blockFormat()), false, false), cursor.charFormat());
+    }
+    QTextCursor fitting(document());
+    refitPieces(fitting, cursor.block(), cursor.block());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 void RichViewEdit::paintEvent(QPaintEvent* event)
 {
     QTextEdit::paintEvent(event);
@@ -360,14 +453,17 @@ void RichViewEdit::paintEvent(QPaintEvent* event)
         const ParagraphBorder border = borderOf(block.blockFormat());
         if (!border.any())
             continue;
+        // The pieces of a long paragraph share one frame.
+        const bool openAbove = continuesParagraph(block);
+        const bool openBelow = continuesParagraph(block.next());
         const qreal spacing = border.spacing / twipsPerPixel * scale;
-        const QRectF frame = box.adjusted(block.blockFormat().leftMargin() * scale - spacing, -spacing,
-                                          -block.blockFormat().rightMargin() * scale + spacing, spacing);
+        const QRectF frame = box.adjusted(block.blockFormat().leftMargin() * scale - spacing, openAbove ? 0 : -spacing,
+                                          -block.blockFormat().rightMargin() * scale + spacing, openBelow ? 0 : spacing);
         painter.setPen(QPen(border.color.isValid() ? border.color : QColor(Qt::black),
                             std::max<qreal>(1, border.width / twipsPerPixel * scale)));
-        if (border.top)
+        if (border.top && !openAbove)
             painter.drawLine(frame.topLeft(), frame.topRight());
-        if (border.bottom)
+        if (border.bottom && !openBelow)
             painter.drawLine(frame.bottomLeft(), frame.bottomRight());
         if (border.left)
             painter.drawLine(frame.topLeft(), frame.bottomLeft());
@@ -481,11 +577,11 @@ int RichViewEdit::documentHeight() const
 
 int RichViewEdit::lineCount() const
 {
-    document()->size();  // lays the whole document out
     int lines = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (const QTextLayout* layout = block.layout())
-            lines += layout->lineCount();
+        // A block that the view has not laid out yet holds one line at least.
+        const QTextLayout* layout = block.layout();
+        lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
     }
     return lines;
 }

@@ -132,7 +132,9 @@ public:
     void setContentMargins(int margins);
     // The height of the laid-out document with the content margins.
     int documentHeight() const;
-    // Lines as laid out, those of table cells included.
+    // Lines as laid out now, those of table cells included. A big document that the
+    // view still lays out in steps is not laid out at once for it: a block not laid out
+    // yet counts as one line.
     int lineCount() const;
     void scrollToTop();
     // Whether the view has laid its whole document out: a document the view took
@@ -154,6 +156,9 @@ signals:
 protected:
     // Paints the paragraph borders over what QTextEdit paints.
     void paintEvent(QPaintEvent* event) override;
+    // A new paragraph, and the keys that delete a character, at the seam of two pieces
+    // of a long paragraph (paragraphpieces.h) work on the text as the user sees it.
+    void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -166,6 +171,12 @@ private:
     QPaintDevice* zoomedDevice();
     void insertAtCaret(const Document& content);
     void onContentsChange(int position, int removed, int added);
+    // Carries out a key at a seam of two pieces itself; false: Qt's own handling is right.
+    bool editAtSeam(const QKeyEvent& key);
+    // A paragraph break at the caret, in place of the selection.
+    void startParagraphAtCaret();
+    // Joins a piece that an edit left empty with its neighbour.
+    void dropEmptyPieces();
 
     Document model_;
     PictureStore pictures_;
@@ -176,6 +187,8 @@ private:
     int zoomPercent_ = 100;
     int displayLimit_ = -1;  // characters laid out at most; -1: all
     bool displayCut_ = false;
+    bool pieceCheckPending_ = false;  // dropEmptyPieces is due
+    int pieceCheckAt_ = 0;            // where the deletion it looks at happened
 };
 
 }  // namespace richtext

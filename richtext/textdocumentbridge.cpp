@@ -1,5 +1,7 @@
 #include "richtext/textdocumentbridge.h"
 
+#include "richtext/paragraphpieces.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -261,8 +263,30 @@ void DocumentRenderer::insertText(QTextCursor& cursor, const Item& item, const T
     QString content = text.text;
     if (item.lineBreakBefore)
         content.prepend(QChar::LineSeparator);
-    if (!content.isEmpty())
-        cursor.insertText(content, format);
+    if (longParagraphs_ == LongParagraphs::Whole) {
+        if (!content.isEmpty())
+            cursor.insertText(content, format);
+        return;
+    }
+    for (QStringView rest(content); !rest.isEmpty();) {
+        const qsizetype room = paragraphPieceCharacters - cursor.positionInBlock();
+        if (room <= 0) {
+            startPiece(cursor);
+            continue;
+        }
+        const qsizetype length = pieceLength(rest, room);
+        cursor.insertText(rest.first(length).toString(), format);
+        rest = rest.sliced(length);
+    }
+}
+
+void DocumentRenderer::startPiece(QTextCursor& cursor)
+{
+    const QTextBlock ending = cursor.block();
+    const QTextBlockFormat paragraph = paragraphFormat(ending.blockFormat());
+    const bool nextContinues = continuesParagraph(ending.next());
+    cursor.setBlockFormat(pieceFormat(paragraph, continuesParagraph(ending), true));
+    cursor.insertBlock(pieceFormat(paragraph, true, nextContinues));
 }
 
 void DocumentRenderer::insertPicture(QTextCursor& cursor, const Item& item, const PictureItem& picture)
@@ -347,14 +371,20 @@ public:
     ItemList items(QTextFrame::iterator it)
     {
         ItemList items;
+        std::optional<Paragraph> paragraph;  // the one a piece that follows continues
         for (; !it.atEnd(); ++it) {
             if (QTextFrame* frame = it.currentFrame()) {
                 if (auto* table = qobject_cast<QTextTable*>(frame))
                     items.append(tableItem(*table));
                 else
                     items.append(this->items(frame->begin()));
+                paragraph.reset();
             } else {
-                appendBlock(it.currentBlock(), items);
+                const QTextBlock block = it.currentBlock();
+                const bool continues = paragraph && continuesParagraph(block);
+                if (!continues)
+                    paragraph.emplace().start = items.size();
+                appendBlock(block, continues, *paragraph, items);
             }
         }
         normalizeItems(items, styles_);
@@ -362,6 +392,13 @@ public:
     }
 
 private:
+    // A paragraph whose pieces are being recovered.
+    struct Paragraph {
+        qsizetype start = 0;  // the index of its first item
+        QList<int> serials;   // of its items
+        std::optional<int> style;  // asked for only when it holds items
+    };
+
     Item tableItem(const QTextTable& table)
     {
         TableItem content;
@@ -388,22 +425,28 @@ private:
         return item;
     }
 
-    void appendBlock(const QTextBlock& block, ItemList& items)
+    // continues: the block is a piece of the paragraph recovered so far, whose last item
+    // its first text goes on when it is of the same item.
+    void appendBlock(const QTextBlock& block, bool continues, Paragraph& paragraph, ItemList& items)
     {
         const QTextCharFormat blockCharFormat = block.charFormat();
-        const qsizetype paragraphStart = items.size();
-        QList<int> serials;  // of the items of this paragraph
-        std::optional<int> paragraphStyle;  // asked for only when the block holds items
         auto add = [&](Item item, int serial) {
-            if (!paragraphStyle)
-                paragraphStyle = paragraphStyleOf(block.blockFormat(), styles_);
-            item.paragraphStyle = *paragraphStyle;
-            item.continuesParagraph = items.size() > paragraphStart;
+            if (!paragraph.style)
+                paragraph.style = paragraphStyleOf(paragraphFormat(block.blockFormat()), styles_);
+            item.paragraphStyle = *paragraph.style;
+            item.continuesParagraph = items.size() > paragraph.start;
             items.append(std::move(item));
-            serials.append(serial);
+            paragraph.serials.append(serial);
         };
         auto addEmptyFirst = [&] {
             add(textItem(QString(), textStyleOf(blockCharFormat, styles_), blockCharFormat.stringProperty(TagProperty)), -1);
+        };
+        // The text of one item split at a seam goes on in the item.
+        auto goesOnAtSeam = [&](int serial, int style, const QString& tag) {
+            if (!continues || items.size() == paragraph.start || paragraph.serials.last() != serial)
+                return false;
+            const TextItem* last = items.last().text();
+            return last && last->style == style && last->tag == tag;
         };
 
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -411,16 +454,18 @@ private:
             const QTextCharFormat format = fragment.charFormat();
             const int serial = format.intProperty(ItemSerialProperty);
             if (format.isImageFormat()) {
+                continues = false;
                 const PictureItem* picture = pictures_.find(format.intProperty(PictureProperty));
                 for (qsizetype count = fragment.text().size(); count > 0 && picture; --count) {
                     Item item;
                     item.content = *picture;
                     // A line break of the picture's own stands just before it.
-                    const bool ownBreak = !serials.isEmpty() && serials.last() == serial && items.last().text()
-                                          && items.last().text()->text.isEmpty() && items.last().lineBreakBefore;
+                    const bool ownBreak = !paragraph.serials.isEmpty() && paragraph.serials.last() == serial
+                                          && items.last().text() && items.last().text()->text.isEmpty()
+                                          && items.last().lineBreakBefore;
                     if (ownBreak) {
                         items.removeLast();
-                        serials.removeLast();
+                        paragraph.serials.removeLast();
                     }
                     add(std::move(item), serial);
                     items.last().lineBreakBefore = ownBreak;
@@ -433,13 +478,18 @@ private:
             for (qsizetype line = 0; line < lines.size(); ++line) {
                 if (line == 0 && lines[0].isEmpty())
                     continue;
-                if (line > 0 && items.size() == paragraphStart)
+                if (line == 0 && goesOnAtSeam(serial, style, tag)) {
+                    items.last().text()->text += lines[0];
+                    continue;
+                }
+                if (line > 0 && items.size() == paragraph.start)
                     addEmptyFirst();  // the paragraph begins with a line break
                 add(textItem(lines[line], style, tag), serial);
                 items.last().lineBreakBefore = line > 0;
             }
+            continues = false;
         }
-        if (items.size() == paragraphStart && blockCharFormat.hasProperty(TextStyleProperty))
+        if (items.size() == paragraph.start && blockCharFormat.hasProperty(TextStyleProperty))
             addEmptyFirst();  // an empty paragraph; an empty block without a style is only layout
     }
 

@@ -29,6 +29,12 @@ enum FormatProperty {
     BorderWidthProperty,
     BorderColorProperty,
     BorderSpacingProperty,
+    // A block that continues the paragraph of the block before it (paragraphpieces.h),
+    // and the paragraph's own values of the lengths that its pieces lay out otherwise.
+    ParagraphPieceProperty,
+    ParagraphSpaceBeforeProperty,
+    ParagraphSpaceAfterProperty,
+    ParagraphFirstLineIndentProperty,
 };
 
 enum BorderSide { borderSideLeft = 1, borderSideTop = 2, borderSideRight = 4, borderSideBottom = 8 };
@@ -59,7 +65,14 @@ QTextCharFormat charFormatOf(const TextStyle& style);
 // text does. The items' style numbers are those of the given sheet.
 class DocumentRenderer {
 public:
-    DocumentRenderer(const StyleSheet& styles, PictureStore& pictures) : styles_(styles), pictures_(pictures) {}
+    // A view that the user sees and edits holds long paragraphs in pieces; a document
+    // that is written out (HTML) or printed holds them whole.
+    enum class LongParagraphs { InPieces, Whole };
+    DocumentRenderer(const StyleSheet& styles, PictureStore& pictures,
+                     LongParagraphs longParagraphs = LongParagraphs::InPieces)
+        : styles_(styles), pictures_(pictures), longParagraphs_(longParagraphs)
+    {
+    }
 
     // cancelled, asked every few hundred items, ends the insertion early.
     void insert(QTextCursor& cursor, const ItemList& items, const std::function<bool()>& cancelled = {});
@@ -67,18 +80,21 @@ public:
 private:
     void startParagraph(QTextCursor& cursor, const Item& item, const QTextCharFormat& format);
     void insertText(QTextCursor& cursor, const Item& item, const TextItem& text);
+    // Ends the piece at the cursor: the text goes on in a piece of the same paragraph.
+    void startPiece(QTextCursor& cursor);
     void insertPicture(QTextCursor& cursor, const Item& item, const PictureItem& picture);
     void insertTable(QTextCursor& cursor, const Item& item, const TableItem& table);
     QTextCharFormat textFormat(const TextItem& text, int serial) const;
 
     const StyleSheet& styles_;
     PictureStore& pictures_;
+    LongParagraphs longParagraphs_;
     int serial_ = 0;
     bool freshBlock_ = false;  // the cursor's block is empty and belongs to no item yet
 };
 
-// The items a QTextDocument holds. A look the sheet does not have yet (after an edit)
-// is added to it as needed.
+// The items a QTextDocument holds, the pieces of a paragraph joined again. A look the
+// sheet does not have yet (after an edit) is added to it as needed.
 ItemList recoverItems(const QTextDocument& document, StyleSheet& styles, const PictureStore& pictures);
 
 // The text style number of a character format: its own style when the format still

@@ -17,7 +17,7 @@
 #include "platform/app/terminating.h"
 #include "platform/clipboard/fakeclipboard.h"
 
-#include "bench/support/stallmeter.h"
+#include "bench/support/measuredstep.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,44 +57,6 @@ void WriteClip(const QString& path, const QByteArray& content, int ageSeconds)
     // Written out first, so that closing the file does not set the time anew.
     file.flush();
     file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
-}
-
-struct Measured {
-    double done = -1;  // ms from the start to the condition
-    qint64 longestStall = 0;
-};
-
-// Starts the step, then runs the event loop until the condition holds (and a quarter
-// of a second after it, so that work left behind is counted too): the time it took and
-// the event loop's longest pause.
-Measured Measure(StallMeter& meter, const std::function<void()>& step, const std::function<bool()>& done,
-                 int timeoutMs = 120000)
-{
-    QCoreApplication::processEvents();
-    meter.start();
-    QElapsedTimer clock;
-    clock.start();
-    step();
-    Measured result;
-    while (clock.elapsed() < timeoutMs) {
-        if (done()) {
-            result.done = clock.nsecsElapsed() / 1e6;
-            break;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    QElapsedTimer after;
-    after.start();
-    while (after.elapsed() < 250)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    result.longestStall = meter.stop();
-    return result;
-}
-
-void Print(const char* what, const Measured& result)
-{
-    std::printf("%-58s done after %8.1f ms, longest stall %6lld ms\n", what, result.done, result.longestStall);
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -149,7 +111,7 @@ int main(int argc, char** argv)
     // The listing selects the newest clip before it ends, so it is not on show yet.
     const QString smallClip = folder + QStringLiteral("clip 0.txt");
     list.clearSelection();
-    Measure(meter, select(smallClip), ready(smallClip));
+    measureStep(meter, select(smallClip), ready(smallClip));
     std::printf("listed: %d clips\n", form.TextClips().rowCount());
     std::fflush(stdout);
 
@@ -157,14 +119,14 @@ int main(int argc, char** argv)
     const QString twentyMB = folder + QStringLiteral("twenty megabytes.txt");
     const QString beside = programFolder + QStringLiteral("twenty megabytes.part");
     WriteClip(beside, BigPlainClip(QStringLiteral("Twenty megabytes"), 20 * MB, "vibraphone"), 0);
-    Print("a 20 MB clip arrives (listed, first screen shown)",
-          Measure(meter, [&] { QFile::rename(beside, twentyMB); }, shown(twentyMB)));
-    Print("  ... until the editor takes input", Measure(meter, [] {}, ready(twentyMB)));
-    Print("switch away from the 20 MB clip", Measure(meter, select(smallClip), shown(smallClip)));
-    Print("select the 10 MB clip (first screen shown)", Measure(meter, select(tenMB), shown(tenMB)));
-    Print("  ... until the editor takes input", Measure(meter, [] {}, ready(tenMB)));
+    printStep("a 20 MB clip arrives (listed, first screen shown)",
+          measureStep(meter, [&] { QFile::rename(beside, twentyMB); }, shown(twentyMB)));
+    printStep("  ... until the editor takes input", measureStep(meter, [] {}, ready(twentyMB)));
+    printStep("switch away from the 20 MB clip", measureStep(meter, select(smallClip), shown(smallClip)));
+    printStep("select the 10 MB clip (first screen shown)", measureStep(meter, select(tenMB), shown(tenMB)));
+    printStep("  ... until the editor takes input", measureStep(meter, [] {}, ready(tenMB)));
 
-    Print("copy the 10 MB clip from the list", Measure(meter, 
+    printStep("copy the 10 MB clip from the list", measureStep(meter, 
         [&] { form.CopyTextClipToClipboard(); },
         [&] { return clipboard.text().size() > 10 * 1000 * 1000; }));
 
@@ -180,7 +142,7 @@ int main(int argc, char** argv)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
         QApplication::sendEvent(editor.RVE, &press);
     };
-    Print("type one character at its end and save", Measure(meter, 
+    printStep("type one character at its end and save", measureStep(meter, 
         [&] {
             typeAtTheEnd();
             editor.mSaveTextClipClick();
@@ -190,21 +152,21 @@ int main(int argc, char** argv)
             return !editor.IsModified() && file.size() != before.size() && file.open(QIODevice::ReadOnly)
                    && file.readAll().endsWith("q\r\n");
         }));
-    Print("switch away from the 10 MB clip", Measure(meter, select(smallClip), shown(smallClip)));
-    Print("select the 20 MB clip (first screen shown)", Measure(meter, select(twentyMB), shown(twentyMB)));
-    Print("  ... until the editor takes input", Measure(meter, [] {}, ready(twentyMB)));
+    printStep("switch away from the 10 MB clip", measureStep(meter, select(smallClip), shown(smallClip)));
+    printStep("select the 20 MB clip (first screen shown)", measureStep(meter, select(twentyMB), shown(twentyMB)));
+    printStep("  ... until the editor takes input", measureStep(meter, [] {}, ready(twentyMB)));
 
     // From the 20 MB clip (the newest) down through the 10 MB clip to the oldest
     // small clip.
     const QString lastSmallClip = folder + QStringLiteral("clip %1.txt").arg(smallClips - 1);
-    Print("search a word in the oldest small clip (from the 20 MB)", Measure(meter, 
+    printStep("search a word in the oldest small clip (from the 20 MB)", measureStep(meter, 
         [&] {
             form.pageTextClips->edtSearchInClips->setText(QStringLiteral("xylophone"));
             form.pageTextClips->textClipSearch->SearchInsideTextClips(false);
         },
         [&] { return ready(lastSmallClip)() && editor.HasSelection(); }));
     // The save made the 10 MB clip the newest: a search from no selection starts there.
-    Print("search a word at the start of the 10 MB clip", Measure(meter, 
+    printStep("search a word at the start of the 10 MB clip", measureStep(meter, 
         [&] {
             list.clearSelection();
             form.pageTextClips->edtSearchInClips->setText(QStringLiteral("marimba"));
@@ -213,15 +175,15 @@ int main(int argc, char** argv)
         [&] { return ready(tenMB)() && editor.HasSelection(); }));
 
     // The 10 MB clip is on show, laid out whole: a zoom lays it out anew.
-    Print("zoom in on the 10 MB clip (until it takes input)", Measure(meter, 
+    printStep("zoom in on the 10 MB clip (until it takes input)", measureStep(meter, 
         [&] { editor.mTextZoomIn->trigger(); }, ready(tenMB)));
     editor.mTextZoomDefault->trigger();
     while (!ready(tenMB)())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 
-    Print("monospaced font for the 10 MB clip (until it takes input)", Measure(meter, 
+    printStep("monospaced font for the 10 MB clip (until it takes input)", measureStep(meter, 
         [&] { editor.mFontMonospaced->trigger(); }, ready(tenMB)));
-    Print("one character typed, then the proportional font", Measure(meter, 
+    printStep("one character typed, then the proportional font", measureStep(meter, 
         [&] {
             typeAtTheEnd();
             editor.mFontProportional->trigger();

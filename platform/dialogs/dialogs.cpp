@@ -3,6 +3,8 @@
 #include "platform/app/terminating.h"
 
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QSet>
 
 #include <exception>
 
@@ -117,6 +119,19 @@ void showError(const QString& text)
     showMessage(DialogKind::Error, text, {DialogButton::Ok});
 }
 
+void showErrorUnlessOpen(const QString& cause, const QString& text)
+{
+    // Messages are shown on the window's thread only.
+    static QSet<QString> openCauses;
+    if (openCauses.contains(cause)) {
+        qWarning("%s", qUtf8Printable(text));
+        return;
+    }
+    openCauses.insert(cause);
+    const auto closed = qScopeGuard([&cause] { openCauses.remove(cause); });
+    showError(text);
+}
+
 void reportErrors(const std::function<void()>& action)
 {
     try {
@@ -151,6 +166,11 @@ DialogButton ScriptedDialogs::show(DialogKind kind, const QString& text, const D
                                    const QString& caption)
 {
     shown.append({kind, text, buttons, caption.isEmpty() ? dialogCaption(kind) : caption});
+    if (whileShown) {
+        // A copy: what runs meanwhile may show more.
+        const Shown current = shown.constLast();
+        whileShown(current);
+    }
     if (buttons.size() > 1 && !answers.isEmpty())
         return answers.takeFirst();
     return buttons.isEmpty() ? DialogButton::Ok : buttons.first();

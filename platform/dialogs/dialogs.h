@@ -35,6 +35,11 @@ DialogButton askYesNo(const QString& text);
 DialogButton askYesNoCancel(const QString& text);
 DialogButton askYesNoAbort(const QString& text);
 
+// Shows an error unless a message of the same cause is open: an error that comes
+// again and again while nobody has answered (a full disk under a stream of clips)
+// then goes to the log instead of stacking one modal message on another.
+void showErrorUnlessOpen(const QString& cause, const QString& text);
+
 // Runs the action; an error it raises is shown as the application's error message
 // and the program goes on, as the application's default error handler does.
 void reportErrors(const std::function<void()>& action);
@@ -62,6 +67,9 @@ public:
 
     QList<Shown> shown;
     QList<DialogButton> answers;
+    // Runs while a message is shown, as the events do that a real modal message
+    // lets through.
+    std::function<void(const Shown&)> whileShown;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -130,9 +131,89 @@ bool syncFolderToDisk(const QString& folder)
     return synced;
 }
 
+bool openRegularFile(QFile& file, const QString& path, QString* reason)
+{
+    static const QString noRegularFile = QStringLiteral("Not a regular file.");
+    const auto refuse = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info{};
+    // Looked at before it is opened: opening a device may already do something.
+    if (::stat(name.constData(), &info) != 0)
+        return refuse(qt_error_string(errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse(noRegularFile);
+    // Another file may have taken the name since: a FIFO must not make the opening wait.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return refuse(qt_error_string(errno));
+    QString why;
+    if (::fstat(descriptor, &info) != 0)
+        why = qt_error_string(errno);
+    else if (!S_ISREG(info.st_mode))
+        why = noRegularFile;
+    else if (file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    else
+        why = file.errorString();
+    ::close(descriptor);
+    return refuse(why);
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, QString* reason)
+{
+    QFile file;
+    if (!openRegularFile(file, path, reason))
+        return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = file.read(file.size());
+    } catch (const std::bad_alloc&) {
+        if (reason)
+            *reason = qt_error_string(ENOMEM);
+        return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool writeToFile(int descriptor, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t result = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0)
+            return false;
+        if (result == 0) {
+            errno = EIO;
+            return false;
+        }
+        written += result;
+    }
+    return true;
+}
+
 bool markBeingWritten(int descriptor)
 {
-    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    struct stat info{};
+    if (::fstat(descriptor, &info) != 0)
+        return false;
+    if (info.st_nlink == 0) {
+        errno = ENOENT;
+        return false;
+    }
+    return true;
 }
 
 bool removeUnlessBeingWritten(const QString& path)

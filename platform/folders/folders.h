@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
+
+class QFile;
 
 namespace platform {
 
@@ -52,8 +57,27 @@ bool syncFileToDisk(int descriptor);
 // survives a crash of the system. False on failure, with errno telling why.
 bool syncFolderToDisk(const QString& folder);
 
+// Opens a regular file, or a link to one, for reading. Anything else (a FIFO, a
+// device, a socket, a folder) is refused before it is opened, and the opening
+// itself never waits: a reader neither hangs on a FIFO nor reads a device without
+// end. False, with why in the system's words, when the file cannot be opened or is
+// no regular file.
+bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr);
+// The content of a regular file, opened as openRegularFile does, and never more than
+// the size it had when it was opened: a file that grows meanwhile, or one of the
+// system's files whose size says nothing of their content, cannot make the reader
+// run out of memory. Nothing, with why, when the file cannot be read.
+std::optional<QByteArray> readRegularFile(const QString& path, QString* reason = nullptr);
+
+// Writes all the bytes to the open file. False on failure, with errno telling why:
+// a write that stops short (a disk that fills up on the way) is followed by the one
+// that says why.
+bool writeToFile(int descriptor, const QByteArray& bytes);
+
 // Marks an open file as being written by this process until the file is closed or
-// the process ends, however it ends. False when another process holds the mark.
+// the process ends, however it ends. False when another process holds the mark, or
+// when the file has lost its name meanwhile (a clean-up took it between its
+// creation and its mark).
 bool markBeingWritten(int descriptor);
 // Removes a regular file unless a live process holds its being-written mark; a
 // link is never followed. True when the file was removed.

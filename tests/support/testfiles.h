@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -25,6 +26,33 @@ inline bool writeTestFile(const QString& path, const QByteArray& content)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Makes a FIFO, making its folders first: opening it for reading waits for a writer,
+// and none ever comes. False when it could not be made.
+inline bool makeTestFifo(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Makes a link to a file without end, making its folders first: reading it never stops
+// giving bytes. False when it could not be made.
+inline bool makeEndlessTestFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+// A FIFO and a link to a file without end in the folder, under these names: odd
+// files among clips. Their paths, or none when they could not be made.
+inline QStringList makeOddTestFiles(const QString& folder, const QString& fifoName, const QString& endlessName)
+{
+    const QString fifo = QDir(folder).filePath(fifoName);
+    const QString endless = QDir(folder).filePath(endlessName);
+    if (!makeTestFifo(fifo) || !makeEndlessTestFile(endless))
+        return {};
+    return {fifo, endless};
 }
 
 // Writes a program (a script with its "#!" line) that its owner may run; false when

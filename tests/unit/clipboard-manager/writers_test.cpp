@@ -2,7 +2,9 @@
 // that cannot be stored tells the user, and what the clip files hold.
 #include "clipboard-manager/picturefiles.h"
 
+#include "platform/folders/folders.h"
 #include "tests/support/clipboardcontents.h"
+#include "tests/support/failingwrites.h"
 #include "tests/unit/clipboard-manager/vostreltest.h"
 
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -106,6 +110,31 @@ TEST_F(ClipWriters, AFolderThatCannotBeCreatedIsShownAndTheNextClipIsWrittenOnce
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(everythingIn("textclips"), QStringList{"second.txt"});
     EXPECT_EQ(form->state().LastClipFile, historyFolder("textclips") + "second.txt");
+}
+
+TEST_F(ClipWriters, AFullDiskIsNamedInOneMessageThatTheClipsComingMeanwhileDoNotStackOn)
+{
+    ASSERT_TRUE(QDir().mkpath(historyFolder("textclips")));
+    const FailingWrites full(historyFolder("textclips"), ENOSPC, true);
+    start();
+    bool clipsCame = false;
+    dialogs.whileShown = [&](const platform::ScriptedDialogs::Shown&) {
+        if (std::exchange(clipsCame, true))
+            return;
+        // The message waits for its answer while more clips come and fail alike.
+        copy(text("second"));
+        copy(text("third"));
+    };
+    copy(text("first"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().text,
+              "Cannot create file \"" + historyFolder("textclips") + "first.txt\". No space left on device");
+    // Once it is answered, the next failure has a message of its own.
+    copy(text("fourth"));
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown.last().text,
+              "Cannot create file \"" + historyFolder("textclips") + "fourth.txt\". No space left on device");
+    EXPECT_TRUE(everythingIn("textclips").isEmpty());
 }
 
 TEST_F(ClipWriters, APictureThatCannotBeEncodedLeavesNoFileAndIsShown)
@@ -256,15 +285,18 @@ TEST_F(ClipWriters, AFileWhoseNameIsNotUtf8IsStoredUnderItsOwnBytes)
     EXPECT_EQ(readTestFile(historyFolder("fileclips") + written.first()), name + "\r\n");
 }
 
-TEST_F(ClipWriters, TheStartRemovesWhatDeadWritersLeftInTheHistoryFolders)
+TEST_F(ClipWriters, TheStartRemovesWhatDeadWritersLeftInTheHistoryAndTemporaryFolders)
 {
     for (const QString kind : {"textclips", "imageclips", "fileclips"})
         ASSERT_TRUE(writeTestFile(historyFolder(kind) + ".Ab3dE9xZ12cd.part", QByteArray(1000, 'x')));
     ASSERT_TRUE(writeTestFile(historyFolder("imageclips") + "kept.png", "png"));
+    const QString temporary = platform::privateTempFolder();
+    ASSERT_TRUE(writeTestFile(temporary + ".Ab3dE9xZ12cd.part", QByteArray(1000, 'x')));
     start();
     EXPECT_TRUE(everythingIn("textclips").isEmpty());
     EXPECT_EQ(everythingIn("imageclips"), QStringList{"kept.png"});
     EXPECT_TRUE(everythingIn("fileclips").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temporary + ".Ab3dE9xZ12cd.part"));
 }
 
 }  // namespace

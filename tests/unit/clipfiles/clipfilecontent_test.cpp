@@ -1,6 +1,8 @@
 #include "common/clipfiles.h"
 #include "common/vostrelcommon.h"
 
+#include "tests/support/testfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -8,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ClipFiles;
 
@@ -452,6 +456,33 @@ TEST(FileClipPathsOfHugeInput, HoldAHugeLineWhole)
 TEST(FileClipPathsFile, AMissingFileIsAnInputError)
 {
     EXPECT_THROW(ReadFileClipPaths("/nonexistent/x.fcl"), VostrelCommon::FileIoError);
+}
+
+// ---- Odd files among the clips ----
+
+TEST(OddClipFiles, AreNeitherWaitedForNorReadWithoutEnd)
+{
+    QTemporaryDir dir;
+    const QStringList odd = makeOddTestFiles(dir.path(), "waiting.txt", "endless.fcl");
+    ASSERT_EQ(odd.size(), 2);
+    for (const QString& path : odd) {
+        const QString name = QFileInfo(path).fileName();
+        // The list shows them by their names, as an ".rtf" clip that cannot be read.
+        ExpectSource(ReadTextClipSource(path), name.chopped(4), "Unknown", "Unknown", "UnknownURL");
+        ExpectSource(ReadRichTextClipSource(path), name.chopped(4), "Unknown", "Unknown", "UnknownURL");
+        // A reader that needs their content says why there is none.
+        const QString message = "Cannot open file \"" + path + "\". Not a regular file.";
+        const std::function<void()> readers[] = {[&] { ReadPlainTextClipSource(path); },
+                                                 [&] { ReadFileClipPaths(path); }};
+        for (const auto& read : readers) {
+            try {
+                read();
+                ADD_FAILURE() << "read " << name.toStdString();
+            } catch (const VostrelCommon::FileIoError& error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()), message);
+            }
+        }
+    }
 }
 
 // ---- Damaged input of every kind, for every reader ----

@@ -1,6 +1,7 @@
 #include "common/clipfiles.h"
 #include "platform/folders/folders.h"
 
+#include "tests/support/failingwrites.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <utility>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -36,7 +39,21 @@ struct SyncWatch {
 
 SyncWatch* watch = nullptr;
 
+// The folder whose clean-up runs once just before a writer there marks its new file.
+QString cleanedBeforeTheMark;
+
 }  // namespace
+
+// Stands in for the system's flock in this test program.
+extern "C" int flock(int descriptor, int operation)
+{
+    if (!cleanedBeforeTheMark.isEmpty()) {
+        // The clean-up's own marks go through.
+        const QString folder = std::exchange(cleanedBeforeTheMark, QString());
+        RemoveStalePartFiles(folder);
+    }
+    return int(::syscall(SYS_flock, descriptor, operation));
+}
 
 // Stands in for the system's fsync in this test program.
 extern "C" int fsync(int descriptor)
@@ -156,6 +173,48 @@ TEST_F(WriteClipFileTest, AClipThatCannotBeSyncedIsAnErrorAndLeavesNothing)
     }
 }
 
+// A write refused by the system, at once or after a part of the content went.
+struct RefusedWrite {
+    const char* name;
+    int error;
+    QString reason;
+};
+
+void PrintTo(const RefusedWrite& write, std::ostream* out)
+{
+    *out << write.name;
+}
+
+class RefusedWriteTest : public WriteClipFileTest, public ::testing::WithParamInterface<RefusedWrite> {};
+
+TEST_P(RefusedWriteTest, NamesTheSystemsCauseAndLeavesTheOldClipAlone)
+{
+    const QString old = Folder() + "old.txt";
+    ASSERT_TRUE(writeTestFile(old, "old content"));
+    for (const bool stopsShortFirst : {false, true}) {
+        const FailingWrites refused(Folder(), GetParam().error, stopsShortFirst);
+        const std::function<void()> writes[] = {
+            [&] { WriteClipFile(Folder(), QByteArray(300000, 'n'), [] { return QStringLiteral("new.txt"); }); },
+            [&] { ReplaceClipFile(old, QByteArray(300000, 'n')); }};
+        for (const auto& write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "written, stopping short first: " << stopsShortFirst;
+            } catch (const ClipFileError& error) {
+                EXPECT_TRUE(QString::fromUtf8(error.what()).endsWith("\". " + GetParam().reason)) << error.what();
+                EXPECT_EQ(error.reason(), GetParam().reason);
+            }
+        }
+    }
+    EXPECT_EQ(EverythingIn(Folder()), QStringList{"old.txt"});
+    EXPECT_EQ(readTestFile(old), "old content");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, RefusedWriteTest,
+                         ::testing::Values(RefusedWrite{"full disk", ENOSPC, "No space left on device"},
+                                           RefusedWrite{"quota", EDQUOT, "Disk quota exceeded"},
+                                           RefusedWrite{"read-only", EROFS, "Read-only file system"}));
+
 TEST_F(WriteClipFileTest, NoFolderIsAnErrorNotTheWorkingFolder)
 {
     const QString working = QDir::currentPath();
@@ -210,6 +269,23 @@ TEST(RemoveStalePartFiles, RemovesOnlyWhatDeadWritersLeft)
     EXPECT_FALSE(QFileInfo::exists(folder + ".cccccccccccc.part"));
     EXPECT_EQ(readTestFile(folder + "clip.txt"), "x");
     RemoveStalePartFiles(folder + "missing/");
+
+    // No folder is not the working folder.
+    ASSERT_TRUE(writeTestFile(folder + ".dddddddddddd.part", "x"));
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    RemoveStalePartFiles(QString());
+    QDir::setCurrent(working);
+    EXPECT_TRUE(QFileInfo::exists(folder + ".dddddddddddd.part"));
+}
+
+TEST_F(WriteClipFileTest, AClipIsWrittenAlsoWhenAnotherProgramsCleanUpTakesItsNewFileBeforeTheMark)
+{
+    cleanedBeforeTheMark = Folder();
+    const QString path = WriteClipFile(Folder(), "content", [] { return QStringLiteral("clip.txt"); });
+    EXPECT_TRUE(cleanedBeforeTheMark.isEmpty());
+    EXPECT_EQ(readTestFile(path), "content");
+    EXPECT_EQ(EverythingIn(Folder()), QStringList{"clip.txt"});
 }
 
 TEST(MoveFileWithoutReplacing, MovesOrLeavesBothFilesAlone)

@@ -226,6 +226,12 @@ TEST(ReadMatchingLines, UnreadableFileThrows)
 {
     QList<QByteArray> lines;
     EXPECT_THROW(ReadMatchingLines("/no/such/file", lines, 4, {"x"}), FileIoError);
+    // Neither waited for nor read without end.
+    QTemporaryDir dir;
+    const QStringList odd = makeOddTestFiles(dir.path(), "waiting.txt", "endless.txt");
+    ASSERT_EQ(odd.size(), 2);
+    for (const QString& path : odd)
+        EXPECT_THROW(ReadMatchingLines(path, lines, 4, {"x"}), FileIoError);
 }
 
 // A sleeping program of a name of its own (so that programs of tests running at the

@@ -11,6 +11,7 @@
 #include "history-browser/aboutpage.h"
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipspage.h"
+#include "platform/folders/folders.h"
 
 #include <QDateTime>
 #include <QStandardItemModel>
@@ -23,6 +24,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +172,69 @@ TEST_F(HistoryInTheWindow, StartPurgesEachKindToItsMaximumOldestFirst)
     EXPECT_EQ(clips("fileclips").size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
     EXPECT_EQ(form->TextClips().rowCount(), 10);
+}
+
+// Another program that writes the file now: a process of its own that holds the
+// writers' mark on it until it is killed, as a writer killed during a save.
+class LiveWriter {
+public:
+    explicit LiveWriter(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            const char marked = file >= 0 && platform::markBeingWritten(file) ? 1 : 0;
+            if (::write(ready[1], &marked, 1) != 1 || !marked)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char marked = 0;
+        writing_ = pid_ > 0 && ::read(ready[0], &marked, 1) == 1 && marked == 1;
+        ::close(ready[0]);
+    }
+    ~LiveWriter() { Kill(); }
+
+    bool Writing() const { return writing_; }
+    void Kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool writing_ = false;
+};
+
+TEST_F(HistoryInTheWindow, TheStartRemovesTheHiddenFilesOfDeadWritersAndNotThoseOfLiveOnes)
+{
+    QStringList stale;
+    for (const char* kind : {"textclips", "imageclips", "fileclips"}) {
+        stale.append(folder(kind) + ".Ab3dE9xZ12cd.part");
+        ASSERT_TRUE(writeTestFile(stale.last(), "left by a save that died"));
+    }
+    const QString written = folder("textclips") + ".LiveWriter00.part";
+    LiveWriter writer(written);
+    ASSERT_TRUE(writer.Writing());
+    {
+        auto form = start();
+        for (const QString& path : stale)
+            EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(written));
+    }
+    // Killed during its save, it leaves the file to the next start.
+    writer.Kill();
+    auto form = start();
+    EXPECT_FALSE(QFileInfo::exists(written));
 }
 
 // Counts the rows a list ever took in: a clip listed and then purged counts too.

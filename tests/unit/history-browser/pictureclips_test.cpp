@@ -105,6 +105,25 @@ TEST(PictureClipFiles, DamagedOrEmptyFilesGiveNoPictureAndAReason)
     EXPECT_TRUE(error.isEmpty());
 }
 
+TEST(PictureClipFiles, OddFilesAreNeitherWaitedForNorReadWithoutEnd)
+{
+    QTemporaryDir folder;
+    const QStringList odd = makeOddTestFiles(folder.path(), "UNKNOWN 8x6 waiting.png", "UNKNOWN 8x6 endless.png");
+    ASSERT_EQ(odd.size(), 2);
+    for (const QString& path : odd) {
+        QString error;
+        EXPECT_TRUE(ReadPictureClipFile(path, error).isEmpty());
+        EXPECT_TRUE(error.contains(path) && error.endsWith("Not a regular file.")) << error.toStdString();
+        error.clear();
+        EXPECT_TRUE(ReadShownPicture(path, QSize(100, 100), error).shown.isNull());
+        EXPECT_TRUE(error.endsWith("Not a regular file.")) << error.toStdString();
+        error.clear();
+        EXPECT_TRUE(EncodePictureArea(path, QRect(0, 0, 4, 4), error).isEmpty());
+        EXPECT_TRUE(error.endsWith("Not a regular file.")) << error.toStdString();
+        EXPECT_TRUE(PictureThumbnails::Make(path, QSize(96, 96)).isNull());
+    }
+}
+
 TEST(PictureClipFiles, PicturesAreDecodedAtTheSizeShownAndHugeOnesNotAtAll)
 {
     QTemporaryDir folder;

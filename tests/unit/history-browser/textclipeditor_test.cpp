@@ -1,6 +1,7 @@
 #include "history-browser/textclipeditor.h"
 
 #include "common/clipfiles.h"
+#include "richtext/documenttext.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
@@ -229,6 +230,99 @@ TEST_F(TextClipEditorTest, ABigClipShowsWholeAndItsEditAtTheEndIsSavedWithoutRea
     EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!\r\n");
     EXPECT_FALSE(editor_.IsModified());
     EXPECT_EQ(editor_.RVE->document(), shown);
+}
+
+// Lines and paragraphs far longer than a window shows: a minified script, base64 data,
+// a log line, a rich text without paragraph ends.
+TEST_F(TextClipEditorTest, ALongLineIsEditedAtItsEndAndSavedWithTheRestUnchanged)
+{
+    QByteArray words;
+    for (int i = 0; words.size() < 2 * TextClipLoad::InlineBytes; ++i)
+        words += "word" + QByteArray::number(i) + (i % 7 ? " " : ",");
+    struct Shape {
+        const char* name;
+        QByteArray body;
+    };
+    QByteArray lines;
+    while (lines.size() < 2 * TextClipLoad::InlineBytes)
+        lines += words.left(120 * 1024) + "\r\n";
+    const Shape shapes[] = {
+        {"one line of words", words + "\r\n"},
+        {"one line without blanks", QByteArray(2 * TextClipLoad::InlineBytes, 'Q') + "\r\n"},
+        {"lines of 120 KB", lines},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const QString path = Clip("long.txt", Header + shape.body);
+        editor_.ShowTextClip(path);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_LE(editor_.RVE->document()->lastBlock().length(), 4096) << "held in pieces";
+        Type("!");  // the caret waits at the end
+        Save();
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + Header + shape.body.chopped(2) + "!\r\n");
+        EXPECT_FALSE(editor_.IsModified());
+        editor_.ClearTextEditor();
+    }
+
+    const QString rich = Clip("long.rtf", "{\\rtf1\\ansi " + words + "}");
+    editor_.ShowTextClip(rich);
+    ASSERT_TRUE(WaitUntilIdle());
+    Type("!");
+    Save();
+    ASSERT_TRUE(WaitUntilIdle());
+    const std::optional<richtext::Document> saved = richtext::readRtf(readTestFile(rich));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->items.size(), 1);
+    EXPECT_TRUE(richtext::documentText(saved->items) == QString::fromLatin1(words) + u'!');
+}
+
+// A window that nobody sees does no work for the clips selected meanwhile.
+TEST_F(TextClipEditorTest, AClipSelectedWhileNobodySeesTheEditorIsReadWhenItIsShown)
+{
+    const QString small = Clip("small.txt", Header + "small text");
+    const QString big = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    // The editor in a window of its own, as in the browser.
+    QWidget window;
+    editor_.setParent(&window);
+    window.show();
+    for (const bool minimized : {false, true}) {
+        SCOPED_TRACE(minimized ? "minimized" : "hidden");
+        for (const QString& path : {small, big}) {
+            editor_.ClearTextEditor();
+            if (minimized)
+                window.showMinimized();
+            else
+                window.hide();
+            // The window system's answer to the change comes first.
+            QTest::qWait(20);
+            editor_.ShowTextClip(path);
+            EXPECT_EQ(editor_.ShownTextClip(), path);
+            EXPECT_FALSE(editor_.IsLoading());
+            EXPECT_LE(editor_.RVE->document()->characterCount(), 1);
+            window.showNormal();
+            ASSERT_TRUE(WaitUntilIdle());
+            EXPECT_TRUE(editor_.RVE->toPlainText().startsWith(path == small ? "small text" : "a line of a big clip"));
+            EXPECT_FALSE(editor_.IsModified());
+        }
+    }
+    editor_.setParent(nullptr);
+}
+
+TEST_F(TextClipEditorTest, ABigClipStillBeingReadWhenTheEditorIsHiddenIsReadAgainWhenShown)
+{
+    const QString big = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    editor_.ShowTextClip(big, "big");
+    ASSERT_TRUE(editor_.IsLoading());
+    editor_.hide();
+    EXPECT_FALSE(editor_.IsLoading());
+    EXPECT_LE(editor_.RVE->document()->characterCount(), 1);
+    editor_.show();
+    EXPECT_TRUE(editor_.IsLoading());
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(editor_.RVE->wholeTextReader()(), QString::fromLatin1(readTestFile(big).mid(Header.size()).chopped(2)));
+    // The search term of the first read is still selected.
+    EXPECT_EQ(editor_.RVE->textCursor().selectedText(), "big");
 }
 
 // The view holds only the clip's start while it loads: an edit made there would be

@@ -435,9 +435,14 @@ TEST_F(TextClipListInTheWindow, TheNewestClipIsShownWhenTheListingEndsAndCopyIsR
     auto form = startListed();
     TextClipEditor* const editor = form->pageTextClips->textEditor;
     EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "new.txt");
+    EXPECT_TRUE(form->pageTextClips->btnCopy->isEnabled());
+    // Nobody sees the window: the clip is not read until it is shown.
+    EXPECT_TRUE(editor->RVE->toPlainText().isEmpty());
+    EXPECT_FALSE(editor->IsLoading());
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    form->show();
     EXPECT_EQ(editor->RVE->toPlainText(), "new text");
     EXPECT_TRUE(editor->RVE->isEnabled());
-    EXPECT_TRUE(form->pageTextClips->btnCopy->isEnabled());
 }
 
 TEST_F(TextClipListInTheWindow, AnEmptyFolderListsNothing)
@@ -445,6 +450,33 @@ TEST_F(TextClipListInTheWindow, AnEmptyFolderListsNothing)
     auto form = startListed();
     EXPECT_EQ(form->TextClips().rowCount(), 0);
     EXPECT_EQ(tabText(*form), "0 Text Clips");
+}
+
+TEST_F(TextClipListInTheWindow, OddFilesAreListedAndSayWhyTheyCannotBeShownCopiedOrRetitled)
+{
+    writeClip("clip.txt", TextClipContent({"A clip", "D", "P", ""}, "text"), QDateTime::currentDateTime().addSecs(3600));
+    ASSERT_EQ(makeOddTestFiles(clipFolder(), "waiting.txt", "endless.rtf").size(), 2);
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    QStringList captions = Captions(form->TextClips());
+    EXPECT_EQ(captions.first(), "A clip");
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"A clip", "endless", "waiting"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    for (const char* name : {"waiting.txt", "endless.rtf"}) {
+        const QString path = clipFolder() + name;
+        const QString message = "Cannot open file \"" + path + "\". Not a regular file.";
+        dialogs.shown.clear();
+        list(*form)->selectionModel()->setCurrentIndex(form->TextClips().index(list(*form)->rowOfPath(path), 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        form->CopyTextClipToClipboard();
+        ChangeCaptionTo(*form, "new caption");
+        ASSERT_EQ(dialogs.shown.size(), 3) << name;
+        for (const auto& shown : dialogs.shown)
+            EXPECT_EQ(shown.text, message);
+    }
 }
 
 TEST_F(TextClipListInTheWindow, AClipThatArrivesComesFirstSelectedAndMarksItsPage)
@@ -659,6 +691,8 @@ TEST_F(TextClipListInTheWindow, ACopyOfABigClipThatStillLoadsTakesItsWholeText)
     const QByteArray body = BigPlainClipBody();
     writeClip("big.txt", TextClipContent({"Big", "D", "P", ""}, body), Day);
     auto form = startListed();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    form->show();
     TextClipEditor* const editor = form->pageTextClips->textEditor;
     ASSERT_EQ(editor->ShownTextClip(), clipFolder() + "big.txt");
     ASSERT_TRUE(editor->IsLoading());
@@ -762,8 +796,10 @@ TEST_F(BigRichClipInTheWindow, ItsCopyFromTheListIsMadeBesideTheWindowAndANewerC
         end.movePosition(QTextCursor::End);
         end.insertText(" fixed");
         ASSERT_TRUE(editor->IsModified());
+        // The edited document is turned into the clipboard's formats on a worker too.
         form->CopyTextClipToClipboard();
-        EXPECT_TRUE(clipboard.text().endsWith("the end fixed"));
+        QTest::qWait(50);
+        EXPECT_FALSE(clipboard.text().endsWith("the end fixed")) << "made on a worker";
         workers.Release();
     }
     QThreadPool::globalInstance()->waitForDone();

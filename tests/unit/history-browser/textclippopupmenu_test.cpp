@@ -3,6 +3,7 @@
 #include "tests/unit/history-browser/browserfixture.h"
 
 #include "common/clipfiles.h"
+#include "history-browser/boldtabbar.h"
 #include "history-browser/clipinsertion.h"
 #include "history-browser/dummy.h"
 #include "history-browser/optionspage.h"
@@ -292,6 +293,7 @@ TEST_F(TextClipPopupInTheWindow, LeavesUnsavedEditsOfTheShownClipAlone)
     ASSERT_TRUE(writeTestFile(clipFolder() + "4.rtf", "{\\rtf1 rich\\par text}"));
     writeSettings("[HistoryBrowserOptions]\r\nrbGlobPupupKeyboard=1\r\nrbGlobPupupClipboard=0\r\n");
     auto form = startListed();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
     form->show();
     TextClipEditor* const editor = form->pageTextClips->textEditor;
     form->pageTextClips->JamFileListTextClips->setCurrentIndex(form->TextClips().index(2, 0));

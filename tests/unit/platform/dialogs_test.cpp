@@ -29,6 +29,32 @@ TEST(Dialogs, ScriptedServiceRecordsAndAnswers)
     EXPECT_EQ(dialogs.shown[3].kind, DialogKind::Confirmation);
 }
 
+TEST(Dialogs, AnErrorWhoseCauseHasAMessageOpenGoesToTheLogInstead)
+{
+    ScriptedDialogs dialogs;
+    QStringList logged;
+    static QStringList* log = nullptr;
+    log = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { log->append(message); });
+    dialogs.whileShown = [](const ScriptedDialogs::Shown& shown) {
+        if (shown.text != "first")
+            return;
+        showErrorUnlessOpen("No space left on device", "again");
+        showErrorUnlessOpen("Read-only file system", "another cause");
+    };
+    showErrorUnlessOpen("No space left on device", "first");
+    showErrorUnlessOpen("No space left on device", "after the answer");
+    qInstallMessageHandler(previous);
+
+    QStringList shown;
+    for (const auto& message : dialogs.shown)
+        shown.append(message.text);
+    EXPECT_EQ(shown, (QStringList{"first", "another cause", "after the answer"}));
+    EXPECT_EQ(logged, QStringList{"again"});
+    EXPECT_EQ(dialogs.shown.first().kind, DialogKind::Error);
+}
+
 TEST(Dialogs, CaptionsAreTheSystemsOwn)
 {
     EXPECT_EQ(dialogCaption(DialogKind::Information), "Information");

@@ -3,12 +3,18 @@
 #include "tests/support/privateruntimefolder.h"
 #include "tests/support/testfiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +48,62 @@ TEST_F(PrivateTempFolder, ALinkOrFileInItsPlaceIsRefused)
     EXPECT_TRUE(platform::privateTempFolder().isEmpty());
 }
 
+// What the history may hold in place of a clip, and what a reader gets of it.
+struct ReadCase {
+    const char* name;
+    std::function<bool(const QString& path)> make;
+    std::optional<QByteArray> content;  // nothing when it is refused
+    QString reason;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RegularFileRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(RegularFileRead, TakesOnlyARegularFileAndNoMoreThanItsSize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.txt");
+    ASSERT_TRUE(GetParam().make(path));
+    QString reason;
+    EXPECT_EQ(platform::readRegularFile(path, &reason), GetParam().content);
+    EXPECT_EQ(reason, GetParam().reason);
+    QFile file;
+    EXPECT_EQ(platform::openRegularFile(file, path), GetParam().content.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegularFileRead,
+    ::testing::Values(
+        ReadCase{"regular file", [](const QString& path) { return writeTestFile(path, "a clip"); }, "a clip", {}},
+        ReadCase{"link to a regular file",
+                 [](const QString& path) {
+                     return writeTestFile(path + ".target", "linked") && QFile::link(path + ".target", path);
+                 },
+                 "linked", {}},
+        ReadCase{"FIFO", makeTestFifo, std::nullopt, "Not a regular file."},
+        ReadCase{"link to an endless device", makeEndlessTestFile, std::nullopt, "Not a regular file."},
+        ReadCase{"folder", [](const QString& path) { return QDir().mkpath(path); }, std::nullopt, "Not a regular file."},
+        ReadCase{"missing file", [](const QString&) { return true; }, std::nullopt, "No such file or directory"},
+        ReadCase{"link to nothing", [](const QString& path) { return QFile::link(path + ".gone", path); }, std::nullopt,
+                 "No such file or directory"},
+        // The system's files give content that their size does not count.
+        ReadCase{"system file of size 0", [](const QString& path) { return QFile::link("/proc/self/status", path); },
+                 QByteArray(), {}}));
+
+TEST(WriteToFile, NamesTheCauseWhenTheDiskIsFull)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    errno = 0;
+    EXPECT_FALSE(platform::writeToFile(full, QByteArray(100000, 'x')));
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(full);
+}
+
 TEST(OwnerOnlyFolders, AreMadeForTheirOwnerAloneWhateverTheUmask)
 {
     QTemporaryDir parent;
@@ -55,11 +117,11 @@ TEST(OwnerOnlyFolders, AreMadeForTheirOwnerAloneWhateverTheUmask)
     }
 
     // One that is there stays as it is; where a file is, or the parent is missing, none is made.
-    const QString open = parent.filePath("open");
-    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0755), 0);
-    ::chmod(QFile::encodeName(open).constData(), 0755);
-    EXPECT_TRUE(platform::makeOwnerOnlyFolder(open));
-    EXPECT_EQ(fileModeOf(open), 0755u);
+    const QString shared = parent.filePath("shared");
+    ASSERT_EQ(::mkdir(QFile::encodeName(shared).constData(), 0755), 0);
+    ::chmod(QFile::encodeName(shared).constData(), 0755);
+    EXPECT_TRUE(platform::makeOwnerOnlyFolder(shared));
+    EXPECT_EQ(fileModeOf(shared), 0755u);
     ASSERT_TRUE(QFile(parent.filePath("file")).open(QIODevice::WriteOnly));
     EXPECT_FALSE(platform::makeOwnerOnlyFolder(parent.filePath("file")));
     EXPECT_FALSE(platform::makeOwnerOnlyFolder(parent.filePath("missing/folder")));
@@ -86,12 +148,12 @@ TEST(OwnerOnlyFolders, OthersLoseEveryRightToAFolderOfOurs)
     ::chmod(QFile::encodeName(file).constData(), 0644);
     platform::restrictFolderToOwner(file);
     EXPECT_EQ(fileModeOf(file), 0644u);
-    const QString open = parent.filePath("open");
-    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0700), 0);
-    ::chmod(QFile::encodeName(open).constData(), 0755);
-    ASSERT_TRUE(QFile::link(open, parent.filePath("link")));
+    const QString shared = parent.filePath("shared");
+    ASSERT_EQ(::mkdir(QFile::encodeName(shared).constData(), 0700), 0);
+    ::chmod(QFile::encodeName(shared).constData(), 0755);
+    ASSERT_TRUE(QFile::link(shared, parent.filePath("link")));
     platform::restrictFolderToOwner(parent.filePath("link"));
-    EXPECT_EQ(fileModeOf(open), 0755u);
+    EXPECT_EQ(fileModeOf(shared), 0755u);
     platform::restrictFolderToOwner(parent.filePath("missing"));
     EXPECT_FALSE(QFileInfo::exists(parent.filePath("missing")));
 }

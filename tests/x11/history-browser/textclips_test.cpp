@@ -5,7 +5,10 @@
 #include "tests/x11/support/screenshot.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +339,34 @@ TEST(TextClipsBesideTheClipboardManager, AnOldCodePageClipKeepsAReadableCaptionW
         [&] { return clipboard(browser, "UTF8_STRING") == QString::fromUtf8("Caf\xC3\xA9 cr\xC3\xA8me"); }, 5000))
         << clipboard(browser, "UTF8_STRING").value_or("(none)").toStdString();
     ASSERT_TRUE(key(browser, "Escape"));
+}
+
+// A FIFO, which waits for a writer when it is opened, and a link to a file without
+// end among the clips: the other clips are listed, an odd one selected says why it
+// is not shown, and the end of the session ends the browser as quickly as ever.
+TEST(TextClipsBesideOddFiles, AreListedAndLetSigtermEndTheBrowserWithinASecond)
+{
+    BrowserSession browser;
+    ASSERT_TRUE(browser.server().running());
+    browser.vostrel().writeFile("Vostrel.ini", settings);
+    const QString folder = browser.folder() + "history/textclips/";
+    ASSERT_TRUE(writeTestFile(folder + "readable.txt", "a clip beside odd files"));
+    ASSERT_TRUE(setModificationTime(folder + "readable.txt", QDateTime::currentDateTime().addSecs(3600)));
+    ASSERT_EQ(makeOddTestFiles(folder, "waiting.txt", "endless.txt").size(), 2);
+    ASSERT_TRUE(startBrowser(browser));
+
+    // The newest clip is listed on top, selected and copied.
+    ASSERT_TRUE(waitForSelectedClip(browser, "a clip beside odd files"));
+    // The next is the FIFO, made after the device that the link names.
+    ASSERT_TRUE(key(browser, "Down"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return browser.browserWindowNamed("Error").has_value(); }));
+    EXPECT_NE(browser.browserPid(), 0);
+
+    QElapsedTimer ending;
+    ending.start();
+    EXPECT_EQ(browser.terminateStartedBrowser(), 0);
+    std::printf("[ figures ] end of Orbek after SIGTERM beside odd clip files: %lld ms\n", ending.elapsed());
+    EXPECT_LT(ending.elapsed(), 1000);
 }
 
 }  // namespace
