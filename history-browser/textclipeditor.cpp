@@ -332,7 +332,7 @@ void TextClipEditor::ReadShownClip(const QString& term)
     const QString path = shownTextClip_;
     // The clip's styles join the editor's, and its addresses become links.
     const TextClipLoad::Request request{path, RVE->richDocument().styles,
-                                        QApplication::palette().color(QPalette::WindowText), term};
+                                        QApplication::palette().color(QPalette::WindowText), term, ShownLinesAtMost};
     if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
         ShowLoadedClip(path, std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(request)));
         return;
@@ -361,6 +361,11 @@ void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<T
     } else if (result->document.view) {  // none when the read ended with the program
         RVE->showRendered(std::move(result->document));
     }
+    if (result->cut) {
+        // Its edits could not be saved whole, nor copied.
+        loadFailed_ = true;
+        platform::showInformation(TextEditorLogic::ClipCutMessage(path, ShownLinesAtMost));
+    }
     // A clip rendered anew in another font keeps its edits.
     if (!placeBeforeRelayout_)
         SetTextClipModified(false);
@@ -385,7 +390,8 @@ void TextClipEditor::EnableWhenLaidOut()
         return;
     }
     layoutWatch_->stop();
-    RVE->setReadOnly(false);
+    // A clip that did not load whole takes no edits.
+    RVE->setReadOnly(loadFailed_);
     RVE->setEnabled(true);
     ShowBusy(IsSaving());
     if (placeBeforeRelayout_) {
@@ -737,7 +743,12 @@ void TextClipEditor::ApplyZoom()
 
 void TextClipEditor::ZoomTextEditor(bool in)
 {
-    zoom_ = TextEditorLogic::ZoomStep(zoom_, in);
+    const int zoom = TextEditorLogic::ZoomStep(zoom_, in);
+    if (!RVE->fitsZoom(TextEditorLogic::ZoomPercent(zoom, RVE->logicalDpiY()))) {
+        QApplication::beep();
+        return;
+    }
+    zoom_ = zoom;
     ApplyZoom();
 }
 

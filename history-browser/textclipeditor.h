@@ -111,6 +111,8 @@ public:
     bool ScriptRunning() const;
     // How addresses are opened; tests replace it.
     std::function<bool(const QString& address)> OpenAddress;
+    // The most lines of a clip that the editor shows; tests lower it.
+    qsizetype ShownLinesAtMost = TextClipLoad::ShownLinesAtMost;
 
     // ---- settings ----
     int TextEditorZoom() const { return zoom_; }

@@ -108,6 +108,7 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
     };
     if (result.error || stopped())
         return result;
+    document.items = richtext::leadingLines(document.items, request.shownLines, &result.cut);
     DetectHyperlinks(document, request.textColor);
     if (stopped())
         return result;

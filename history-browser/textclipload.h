@@ -25,16 +25,23 @@ inline constexpr qint64 InlineBytes = 256 * 1024;
 // window's thread at once.
 inline constexpr int InlineCharacters = 256 * 1024;
 
+// A clip of more lines than this shows only these: beyond some two million lines
+// Qt's layout of the view never ends, and zooming in makes lines taller.
+inline constexpr qsizetype ShownLinesAtMost = 1'000'000;
+
 struct Request {
     QString path;
     richtext::StyleSheet styles;  // the editor's styles, which the clip's join
     QColor textColor;             // of text that is no link
     QString term;                 // its first occurrence is found; none when empty
+    qsizetype shownLines = ShownLinesAtMost;
 };
 
 struct Result {
     // The first screens of a big clip, shown while the rest is read.
     bool partial = false;
+    // The clip has more lines than are shown: the view holds only its first ones.
+    bool cut = false;
     richtext::RenderedDocument document;
     std::optional<QString> error;  // the file could not be read
     // The first occurrence of the term in the view; -1 when there is none.

@@ -76,4 +76,10 @@ QString MissingFontMessage(const QString& fontName, bool monospaced, bool config
            + QStringLiteral(" Font on the Options page.");
 }
 
+QString ClipCutMessage(const QString& path, qsizetype shownLines)
+{
+    return QStringLiteral("The clip \"") + path + QStringLiteral("\" has more lines than the editor can show: it shows the first ")
+           + QString::number(shownLines) + QStringLiteral(" of them, and the clip cannot be changed here.");
+}
+
 }  // namespace TextEditorLogic

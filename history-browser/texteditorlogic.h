@@ -42,4 +42,7 @@ inline const QString DefaultMonospacedFont = QStringLiteral("Courier New");
 // Options page, else it is the default.
 QString MissingFontMessage(const QString& fontName, bool monospaced, bool configured);
 
+// The message for a clip of more lines than the editor shows.
+QString ClipCutMessage(const QString& path, qsizetype shownLines);
+
 }  // namespace TextEditorLogic

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace richtext {
 
 namespace {
@@ -295,6 +297,17 @@ ItemList leadingItems(const ItemList& items, int characters, bool* cut)
     if (cut)
         *cut = leftOut;
     return result;
+}
+
+ItemList leadingLines(const ItemList& items, qsizetype lines, bool* cut)
+{
+    qsizetype started = 0;
+    const auto end = std::find_if(items.cbegin(), items.cend(), [&](const Item& item) {
+        return (item.startsLine() || item.table()) && ++started > lines;
+    });
+    if (cut)
+        *cut = end != items.cend();
+    return ItemList(items.cbegin(), end);
 }
 
 }  // namespace richtext

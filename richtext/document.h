@@ -170,4 +170,8 @@ void appendDocument(Document& target, const Document& source);
 // a table keeps its first rows. *cut tells whether anything was left out.
 ItemList leadingItems(const ItemList& items, int characters, bool* cut);
 
+// The items of the first lines of a list: every paragraph, every line break inside one
+// and every table starts a line. *cut tells whether anything was left out.
+ItemList leadingLines(const ItemList& items, qsizetype lines, bool* cut);
+
 }  // namespace richtext

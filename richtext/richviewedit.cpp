@@ -101,6 +101,39 @@ RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent)
 {
     document()->setDefaultFont(charFormatOf(model_.styles.textStyle(0)).font());
     connect(document(), &QTextDocument::contentsChange, this, &RichViewEdit::onContentsChange);
+    keepPageHeight();
+}
+
+namespace {
+
+// QTextEdit gives its document pages of no height, which Qt's layout takes as one page
+// of about eight million pixels: a document taller than that (half a million short
+// lines) is laid out for ever. One page of nearly the greatest height that Qt's lengths
+// hold takes a view of some two million lines.
+constexpr qreal pageHeight = 32'000'000;
+
+}  // namespace
+
+void RichViewEdit::keepPageHeight()
+{
+    const QSizeF page = document()->pageSize();
+    if (page.height() != pageHeight)
+        document()->setPageSize(QSizeF(page.width(), pageHeight));
+}
+
+bool RichViewEdit::fitsZoom(int percent) const
+{
+    // Only a view that is laid out whole knows its height without laying all of it out.
+    if (!laidOut())
+        return true;
+    const qreal height = document()->documentLayout()->documentSize().height();
+    return height / zoomPercent_ * std::max(1, percent) < pageHeight;
+}
+
+void RichViewEdit::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    keepPageHeight();
 }
 
 void RichViewEdit::onContentsChange(int position, int removed, int added)
@@ -199,6 +232,7 @@ void RichViewEdit::abandonView()
     view->setParent(nullptr);
     disconnect(view, nullptr, this, nullptr);
     setDocument(new QTextDocument(this));
+    keepPageHeight();
 }
 
 QPaintDevice* RichViewEdit::zoomedDevice()
@@ -218,6 +252,7 @@ void RichViewEdit::takeView(QTextDocument* view, Document oldModel)
     // lay all of it out at once.
     view->documentLayout()->setPaintDevice(zoomedDevice());
     setDocument(view);
+    keepPageHeight();
     connect(view, &QTextDocument::contentsChange, this, &RichViewEdit::onContentsChange);
     disposeOfDocument(old, std::move(oldModel));
 }

@@ -142,6 +142,8 @@ public:
     bool laidOut() const;
     // Lays the document out again when the zoom changes, in steps as showRendered does.
     void setZoomPercent(int percent);
+    // Whether the document, laid out in this zoom, is no taller than a view can be.
+    bool fitsZoom(int percent) const;
     int zoomPercent() const { return zoomPercent_; }
 
 signals:
@@ -159,6 +161,7 @@ protected:
     // A new paragraph, and the keys that delete a character, at the seam of two pieces
     // of a long paragraph (paragraphpieces.h) work on the text as the user sees it.
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -169,6 +172,8 @@ private:
     // the model it showed.
     void takeView(QTextDocument* view, Document oldModel);
     QPaintDevice* zoomedDevice();
+    // Keeps the view's document in one page as tall as Qt can lay out.
+    void keepPageHeight();
     void insertAtCaret(const Document& content);
     void onContentsChange(int position, int removed, int added);
     // Carries out a key at a seam of two pieces itself; false: Qt's own handling is right.

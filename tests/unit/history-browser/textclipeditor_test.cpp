@@ -277,6 +277,24 @@ TEST_F(TextClipEditorTest, ALongLineIsEditedAtItsEndAndSavedWithTheRestUnchanged
     EXPECT_TRUE(richtext::documentText(saved->items) == QString::fromLatin1(words) + u'!');
 }
 
+// Beyond some two million lines Qt's layout of a view never ends.
+TEST_F(TextClipEditorTest, AClipOfMoreLinesThanTheEditorShowsIsShownInPartAndNeverChanged)
+{
+    editor_.ShownLinesAtMost = 3;
+    const QString path = Clip("lines.txt", Header + "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
+    const QByteArray before = readTestFile(path);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(editor_.RVE->toPlainText(), "one\ntwo\nthree");
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_TRUE(dialogs_.shown[0].text.contains("shows the first 3")) << dialogs_.shown[0].text.toStdString();
+    EXPECT_TRUE(editor_.RVE->isReadOnly());
+    Type("x");
+    Save();
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_EQ(readTestFile(path), before);
+}
+
 // A window that nobody sees does no work for the clips selected meanwhile.
 TEST_F(TextClipEditorTest, AClipSelectedWhileNobodySeesTheEditorIsReadWhenItIsShown)
 {

@@ -1,5 +1,6 @@
 #include "documentdump.h"
 
+#include "richtext/clipboardcontent.h"
 #include "richtext/documenttext.h"
 #include "richtext/nativeformat.h"
 #include "richtext/richviewedit.h"
@@ -13,6 +14,8 @@
 #include "tests/support/testfiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -436,6 +439,25 @@ TEST_F(RichViewEditTest, ZoomHeightAndLines)
     EXPECT_EQ(changes, 0);  // laying out is no change of the content
 }
 
+// Qt's layout gives up on a document taller than about eight million pixels unless
+// it knows how tall a page is: it lays the same part out again for ever.
+TEST_F(RichViewEditTest, ADocumentOfMillionsOfPixelsIsLaidOutToItsEnd)
+{
+    editor.setZoomPercent(800);
+    editor.show();
+    QString lines = QStringLiteral("line\n").repeated(90000);
+    lines.chop(1);
+    editor.showRendered(renderDocument(documentFromPlainText(lines)));
+    QElapsedTimer clock;
+    clock.start();
+    while (!editor.laidOut() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(editor.laidOut());
+    EXPECT_GT(editor.documentHeight(), 9'000'000);
+    // The page is only as tall as the document.
+    EXPECT_LT(editor.documentHeight(), 12'000'000);
+}
+
 TEST_F(RichViewEditTest, ADocumentRenderedOnAnotherThreadShowsZoomedAndTakesEdits)
 {
     const Document document = documentOf({{{QStringLiteral("word ").repeated(200), 0}}, {{"link", 0}}});
@@ -481,6 +503,23 @@ TEST(LeadingItems, CutsTextAndTablesAtTheBudget)
     ASSERT_EQ(table.rows.size(), 1);
     EXPECT_EQ(table.rows[0][1]->rowSpan, 1);
     EXPECT_EQ(table.rows[0][0]->items, ItemList{textItem("aaaa")});
+}
+
+TEST(LeadingLines, KeepsTheFirstParagraphsLineBreaksAndTables)
+{
+    const ItemList items{textItem("one"), continuing(textItem("bold", 1)), continuing(textItem("two"), true),
+                         tableOf({{cellOf({textItem("a")})}, {cellOf({textItem("b")})}}), textItem("four"),
+                         textItem("five")};
+    struct Case {
+        qsizetype lines;
+        qsizetype kept;
+    };
+    for (const Case& test : {Case{0, 0}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{4, 5}, Case{5, 6}, Case{9, 6}}) {
+        bool cut = false;
+        const ItemList kept = leadingLines(items, test.lines, &cut);
+        EXPECT_EQ(kept, items.mid(0, test.kept)) << test.lines;
+        EXPECT_EQ(cut, test.kept < items.size()) << test.lines;
+    }
 }
 
 TEST_F(RichViewEditTest, AViewerShowsTheStartOfABigDocumentAndKeepsAllOfIt)

@@ -125,6 +125,9 @@ protected:
         return point && clickAt(*point);
     }
 
+    bool firstLineShows(const QString& line);
+    bool arrives(const QString& name, const QByteArray& content);
+
     // The text of the clip on show in the editor, through its Select All and Copy.
     std::optional<QString> textOnShow()
     {
@@ -234,10 +237,44 @@ QByteArray bigPlainClip(const QString& caption, qsizetype size, const QByteArray
     return content;
 }
 
+// Words in lines of about this length (0: all in one line), none of them the word
+// given first.
+QByteArray wordLines(const QByteArray& firstWord, qsizetype size, qsizetype lineLength)
+{
+    QByteArray text = firstWord;
+    text.reserve(size + 100);
+    qsizetype lineStart = 0;
+    for (int word = 0; text.size() < size; ++word) {
+        text += lineLength > 0 && text.size() - lineStart >= lineLength ? "\r\n" : " ";
+        if (text.endsWith('\n'))
+            lineStart = text.size();
+        text += "w" + QByteArray::number(word % 997);
+    }
+    return text + "\r\n";
+}
+
+// The editor keeps keys while it reads a clip; once the clip is shown, they copy its
+// first line.
+bool TextEditorOfTheBrowser::firstLineShows(const QString& line)
+{
+    return x11test::waitUntil(
+        [&] {
+            return clickEditor() && key("ctrl+Home") && key("shift+End") && key("ctrl+c")
+                   && browser_.clipboardText().value_or(QString()).startsWith(line);
+        },
+        120000, 300);
+}
+
+// A clip arrives as the clipboard manager writes one: beside, then renamed into the folder.
+bool TextEditorOfTheBrowser::arrives(const QString& name, const QByteArray& content)
+{
+    const QString beside = browser_.folder() + "arriving.part";
+    return writeTestFile(beside, content) && QFile::rename(beside, clipPath(name));
+}
+
 TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswers)
 {
     constexpr qsizetype megabyte = 1024 * 1024;
-    constexpr std::chrono::milliseconds limit{250};
     writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
     writeClip("ten.txt", bigPlainClip("Ten", 10 * megabyte, "marimba"), -50);
     ASSERT_TRUE(startBrowser());
@@ -245,23 +282,10 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
     ASSERT_TRUE(window);
     x11test::ResponsivenessProbe probe(browser_.server(), *window);
     ASSERT_TRUE(probe.probing());
-    // The editor keeps keys while it reads a clip; once the clip is shown, they copy
-    // its first line.
-    const auto firstLineShows = [&](const QString& line) {
-        return x11test::waitUntil(
-            [&] {
-                return clickEditor() && key("ctrl+Home") && key("shift+End") && key("ctrl+c")
-                       && browser_.clipboardText().value_or(QString()).startsWith(line);
-            },
-            120000, 300);
-    };
+    const auto idle = probe.idleGap();
+    const auto limit = x11test::ResponsivenessProbe::stallLimit(idle);
 
-    // A clip arrives as the clipboard manager writes one: beside, then renamed into
-    // the folder.
-    const QString beside = browser_.folder() + "twenty.part";
-    ASSERT_TRUE(writeTestFile(beside, bigPlainClip("Twenty", 20 * megabyte, "vibraphone")));
-    probe.restart();
-    ASSERT_TRUE(QFile::rename(beside, clipPath("twenty.txt")));
+    ASSERT_TRUE(arrives("twenty.txt", bigPlainClip("Twenty", 20 * megabyte, "vibraphone")));
     EXPECT_TRUE(firstLineShows("vibraphone"));
     const auto arrival = probe.longestGap();
 
@@ -279,9 +303,9 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
         << saved.right(200).toStdString();
     const auto save = probe.longestGap();
 
-    std::printf("[ figures ] longest unanswered ping: 20 MB clip arriving %lld ms, 10 MB clip selected %lld ms, "
-                "typed at its end and saved %lld ms\n",
-                qint64(arrival.count()), qint64(selection.count()), qint64(save.count()));
+    std::printf("[ figures ] longest unanswered ping: idle %lld ms, 20 MB clip arriving %lld ms, 10 MB clip selected "
+                "%lld ms, typed at its end and saved %lld ms\n",
+                qint64(idle.count()), qint64(arrival.count()), qint64(selection.count()), qint64(save.count()));
     EXPECT_LT(arrival, limit);
     EXPECT_LT(selection, limit);
     EXPECT_LT(save, limit);
@@ -292,6 +316,76 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
     ending.start();
     EXPECT_EQ(browser_.terminateStartedBrowser(), 0);
     EXPECT_LT(ending.elapsed(), 1000);
+}
+
+TEST_F(TextEditorOfTheBrowser, AClipOfOneLineOfTenMegabytesIsEditedAtItsEndAndSavedWhileTheWindowAnswers)
+{
+    writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
+    ASSERT_TRUE(startBrowser());
+    const auto window = browser_.browserWindow();
+    ASSERT_TRUE(window);
+    x11test::ResponsivenessProbe probe(browser_.server(), *window);
+    ASSERT_TRUE(probe.probing());
+    const auto idle = probe.idleGap();
+    const auto limit = x11test::ResponsivenessProbe::stallLimit(idle);
+
+    const QByteArray clip = TextClipContent({"One line", "D", "P", ""}, QString())
+                            + wordLines("glockenspiel", 10 * 1024 * 1024, 0);
+    ASSERT_TRUE(arrives("line.txt", clip));
+    EXPECT_TRUE(firstLineShows("glockenspiel"));
+    const auto arrival = probe.longestGap();
+
+    probe.restart();
+    ASSERT_TRUE(clickEditor() && key("ctrl+End") && type("Z") && key("ctrl+s"));
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("line.txt")).endsWith("Z\r\n"); }, 60000, 200));
+    const auto save = probe.longestGap();
+    // The line is what it was, with the key at its end: no line end added or lost.
+    EXPECT_TRUE(saved == Bom + clip.chopped(2) + "Z\r\n") << saved.size() << " bytes instead of " << clip.size() + 4;
+
+    std::printf("[ figures ] longest unanswered ping: idle %lld ms, 10 MB line arriving %lld ms, typed at its end and "
+                "saved %lld ms\n",
+                qint64(idle.count()), qint64(arrival.count()), qint64(save.count()));
+    EXPECT_LT(arrival, limit);
+    EXPECT_LT(save, limit);
+}
+
+// Vostrel starts the browser hidden: a big clip that arrives meanwhile costs it next to
+// nothing, and its window comes at once when asked for, then reads the clip.
+TEST_F(TextEditorOfTheBrowser, TheHiddenBrowserLeavesABigClipUnreadUntilItsWindowIsAskedFor)
+{
+    writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
+    ASSERT_TRUE(browser_.vostrel().start());
+    ASSERT_TRUE(x11test::waitUntil([&] { return browser_.browserWindow() && !browser_.browserWindowMapped(); }, 20000));
+    const auto window = browser_.browserWindow();
+    ASSERT_TRUE(window);
+    x11test::ResponsivenessProbe probe(browser_.server(), *window);
+    ASSERT_TRUE(probe.probing());
+    const auto limit = x11test::ResponsivenessProbe::stallLimit(probe.idleGap());
+    const qint64 browser = browser_.browserPid();
+
+    const double processorBefore = processorTime(browser);
+    ASSERT_TRUE(arrives("long lines.txt", TextClipContent({"Long lines", "D", "P", ""}, QString())
+                                              + wordLines("celesta", 10 * 1024 * 1024, 120 * 1024)));
+    // Listed, and nothing more: reading and laying the clip out takes seconds.
+    QThread::msleep(2000);
+    const double processor = processorTime(browser) - processorBefore;
+
+    QElapsedTimer asked;
+    asked.start();
+    ASSERT_TRUE(browser_.startAnotherBrowser(20000).has_value());
+    const qint64 handedOver = asked.elapsed();
+    EXPECT_TRUE(x11test::waitUntil([&] { return browser_.browserWindowMapped(); }, 20000, 10));
+    const qint64 mapped = asked.elapsed();
+    probe.restart();
+    ASSERT_TRUE(browser_.vostrel().stop().has_value());  // its window is no longer in the way
+    EXPECT_TRUE(firstLineShows("celesta"));
+    std::printf("[ figures ] hidden browser: %.0f ms of processor time for a 10 MB arrival; window mapped %lld ms "
+                "after \"Orbek\" (which ran %lld ms); longest unanswered ping while it read the clip %lld ms\n",
+                processor, mapped, handedOver, qint64(probe.longestGap().count()));
+    EXPECT_LT(processor, 1000);
+    EXPECT_LT(mapped - handedOver, 2000);
+    EXPECT_LT(probe.longestGap(), limit);
 }
 
 TEST_F(TextEditorOfTheBrowser, SearchInsideClipsLeadsFromMatchToMatchAndStaysWithoutOne)

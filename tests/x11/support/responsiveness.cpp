@@ -109,6 +109,20 @@ void ResponsivenessProbe::restart()
     answers_ = 0;
 }
 
+milliseconds ResponsivenessProbe::idleGap()
+{
+    restart();
+    waitUntil([this] { return answers() >= 10; }, 10000);
+    const milliseconds gap = longestGap();
+    restart();
+    return gap;
+}
+
+milliseconds ResponsivenessProbe::stallLimit(milliseconds idleGap)
+{
+    return std::max(4 * idleGap, milliseconds{500});
+}
+
 void ResponsivenessProbe::answered()
 {
     const Clock::time_point now = Clock::now();
