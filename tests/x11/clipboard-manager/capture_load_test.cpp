@@ -19,12 +19,6 @@ namespace {
 const QString textClips = QStringLiteral("textclips");
 const QString imageClips = QStringLiteral("imageclips");
 
-// The longest time between two of the window's answers to pings sent every 100 ms.
-// The target is a window that never fails to answer for more than 100 ms; a test
-// machine loaded with other tests gets room, the freezes this guards against lasted
-// seconds.
-constexpr qint64 longestSilenceAllowed = 500;
-
 class CaptureUnderLoad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,6 +30,9 @@ protected:
         ASSERT_TRUE(window);
         probe = std::make_unique<x11test::ResponsivenessProbe>(session.server(), *window);
         ASSERT_TRUE(probe->probing());
+        // The freezes this guards against lasted seconds; a machine loaded with other
+        // tests gets room.
+        silenceAllowed = x11test::ResponsivenessProbe::stallLimit(probe->idleGap());
     }
 
     // Copies, waits for the clip file and a moment more for the viewer; the clip's name.
@@ -55,12 +52,13 @@ protected:
     {
         const qint64 longest = probe->longestGap().count();
         std::printf("[ figures ] %s: the window's longest silence %lld ms (%d answers)\n", what, longest, probe->answers());
-        EXPECT_LT(longest, longestSilenceAllowed) << what;
+        EXPECT_LT(longest, silenceAllowed.count()) << what;
         EXPECT_GT(probe->answers(), 0) << what;
     }
 
     VostrelSession session;
     std::unique_ptr<x11test::ResponsivenessProbe> probe;
+    std::chrono::milliseconds silenceAllowed{0};
 };
 
 QByteArray bigText(qsizetype size)

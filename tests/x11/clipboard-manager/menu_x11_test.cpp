@@ -227,7 +227,6 @@ TEST_F(MenuCommands, AFileTargetSavesAPictureWithItsStampAndAFileListAsCopies)
 
 TEST_F(MenuCommands, AFileTargetSavesABigPictureWhileTheWindowAnswers)
 {
-    using namespace std::chrono_literals;
     QTemporaryDir target;
     start(("[Here]\nSendToType=File\nTarget Directory=" + target.path() + "\nPicture File Format=PNG\n").toUtf8());
     // Encoding this as PNG takes seconds.
@@ -242,6 +241,7 @@ TEST_F(MenuCommands, AFileTargetSavesABigPictureWhileTheWindowAnswers)
     VostrelSession::waitPastDampingWindow();
     x11test::ResponsivenessProbe probe(session.server(), *session.windowId());
     ASSERT_TRUE(probe.probing());
+    const auto limit = x11test::ResponsivenessProbe::stallLimit(probe.idleGap());
 
     ASSERT_TRUE(menu({"Down", "Down", "Right", "Down", "Return"}));
     QImageReader::setAllocationLimit(0);
@@ -251,9 +251,8 @@ TEST_F(MenuCommands, AFileTargetSavesABigPictureWhileTheWindowAnswers)
         200));
     std::printf("[ figures ] send-to of a 6000x4000 picture as PNG: the window's longest silence %lld ms\n",
                 static_cast<long long>(probe.longestGap().count()));
-    // The gap allowed leaves room for a machine loaded with other tests; the encoding
-    // on the window's thread held it for about a second.
-    EXPECT_LT(probe.longestGap(), 500ms);
+    // The encoding on the window's thread held it for about a second.
+    EXPECT_LT(probe.longestGap(), limit);
     EXPECT_GT(probe.answers(), 0);
 }
 

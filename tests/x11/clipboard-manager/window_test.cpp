@@ -41,7 +41,6 @@ TEST(Window, IsCalledVostrelAndHasNoTaskbarButton)
 
 TEST(Window, AnswersAtOnceWhileIdle)
 {
-    using namespace std::chrono_literals;
     VostrelSession session;
     ASSERT_TRUE(session.start());
     const QString window = *session.windowId();
@@ -50,9 +49,8 @@ TEST(Window, AnswersAtOnceWhileIdle)
     ASSERT_TRUE(probe.probing());
     // The start-up's look at the clipboard is behind it once the first answers come.
     ASSERT_TRUE(x11test::waitUntil([&] { return probe.answers() >= 3; }, 5000));
-    probe.restart();
-    ASSERT_TRUE(x11test::waitUntil([&] { return probe.answers() >= 10; }, 5000));
-    EXPECT_LT(probe.longestGap(), 300ms);
+    // No more than a loaded machine makes of the ping interval: a freeze is far longer.
+    EXPECT_LT(probe.idleGap(), x11test::ResponsivenessProbe::stallLimit(x11test::ResponsivenessProbe::interval));
 }
 
 TEST(SecondStart, EndsAtOnceAndTheFirstRunsOn)

@@ -233,6 +233,7 @@ TEST_F(FileClips, ATemporaryListOf60000FilesIsShownWhileTheWindowAnswers)
     writeTestFile(list, lines);
     x11test::ResponsivenessProbe probe(session.server(), *window);
     ASSERT_TRUE(probe.probing());
+    const auto limit = x11test::ResponsivenessProbe::stallLimit(probe.idleGap());
     QElapsedTimer answered;
     answered.start();
     EXPECT_TRUE(session.sendCommand(BrowserCommands::ShowTempFilesClipText(list)).has_value());
@@ -241,8 +242,8 @@ TEST_F(FileClips, ATemporaryListOf60000FilesIsShownWhileTheWindowAnswers)
     EXPECT_TRUE(x11test::waitUntil([&] { return redPixelsOf(session) > 10; }, 30000, 200));
     std::printf("[ figures ] answered after %lld ms; the window's longest silence %lld ms\n",
                 static_cast<long long>(answerMs), static_cast<long long>(probe.longestGap().count()));
-    EXPECT_LT(answerMs, 250);
-    EXPECT_LT(probe.longestGap().count(), 250);
+    EXPECT_LT(answerMs, limit.count());
+    EXPECT_LT(probe.longestGap(), limit);
     EXPECT_GT(probe.answers(), 0);
 }
 

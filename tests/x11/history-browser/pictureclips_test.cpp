@@ -288,6 +288,7 @@ TEST(PictureClipsBesideTheClipboardManager, ABigPictureGoesBackAsStoredWithoutHo
     ASSERT_TRUE(window);
     x11test::ResponsivenessProbe probe(browser.server(), *window);
     ASSERT_TRUE(probe.probing());
+    const auto limit = x11test::ResponsivenessProbe::stallLimit(probe.idleGap());
     bool offered = false;
     for (int attempt = 0; attempt < 10 && !offered; ++attempt) {
         VostrelSession::waitPastDampingWindow();
@@ -300,7 +301,7 @@ TEST(PictureClipsBesideTheClipboardManager, ABigPictureGoesBackAsStoredWithoutHo
     EXPECT_EQ(clipboardBytes(browser, "image/png"), stored);
     // The clipboard manager reads it too; nothing new is stored.
     VostrelSession::waitPastDampingWindow();
-    EXPECT_LT(probe.longestGap().count(), 250);
+    EXPECT_LT(probe.longestGap(), limit);
     EXPECT_EQ(session.clips(imageClips).size(), 2);
 }
 
