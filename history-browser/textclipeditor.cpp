@@ -4,6 +4,7 @@
 #include "history-browser/paragraphdialogs.h"
 #include "history-browser/textclipexport.h"
 #include "history-browser/textclipcontent.h"
+#include "history-browser/textclipcopy.h"
 #include "history-browser/textclipsave.h"
 
 #include "common/clipfiles.h"
@@ -696,6 +697,11 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (watched == RVE && event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            // Qt's own copy would make the formats of a big selection here and now.
+            CopySelection(true);
+            return true;
+        }
         return RVEKeyDown(*static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
@@ -986,14 +992,30 @@ void TextClipEditor::PasteSpecial()
 
 void TextClipEditor::CopySelection(bool asRichText)
 {
-    platform::reportErrors([&] {
-        if (!RVE->textCursor().hasSelection())
-            return;
-        if (!clipboard_.open())
-            throw platform::ClipboardAccessError("The clipboard cannot be opened.");
-        RVE->copySelection(clipboard_, asRichText);
-        clipboard_.close();
-    });
+    const QTextCursor selection = RVE->textCursor();
+    if (!selection.hasSelection())
+        return;
+    const auto make = RVE->selectionContent(asRichText);
+    // A big selection's formats are made beside the window; a newer copy replaces it.
+    const quint64 copy = ++selectionCopies_;
+    const bool quick = selection.selectionEnd() - selection.selectionStart() <= TextClipLoad::InlineCharacters;
+    if (!quick)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    MakeTextClipClipboardContentBeside(this, quick, [make] { return std::optional(make()); },
+                                       [this, copy, quick](const TextClipContentRead& made) {
+                                           if (!quick)
+                                               QGuiApplication::restoreOverrideCursor();
+                                           if (copy != selectionCopies_)
+                                               return;
+                                           platform::reportErrors([&] {
+                                               if (made.failure)
+                                                   std::rethrow_exception(made.failure);
+                                               if (!clipboard_.open())
+                                                   throw platform::ClipboardAccessError("The clipboard cannot be opened.");
+                                               RVE->putSelectionContent(clipboard_, *made.content);
+                                               clipboard_.close();
+                                           });
+                                       });
 }
 
 // ---- files and printing ----

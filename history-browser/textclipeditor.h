@@ -280,6 +280,7 @@ private:
     QFutureWatcher<SaveOutcome>* saveWatcher_ = nullptr;
     std::vector<std::function<void()>> afterSave_;  // steps that wait for that save
     quint64 edits_ = 0;  // changes made in the editor, so a save knows whether more followed
+    quint64 selectionCopies_ = 0;  // copies of the selection started, so an older one gives way
     int& zoom_;
     bool viewMenuFromEditor_ = false;
     bool editorMenuActionRunning_ = false;

@@ -49,6 +49,39 @@ std::optional<Document> documentFromMimeData(const QMimeData& source)
     });
 }
 
+// The selection in text, RTF and our native form, made the first time one is asked for.
+class SelectionMimeData : public QMimeData {
+public:
+    explicit SelectionMimeData(std::function<platform::ClipboardContent()> make) : make_(std::move(make)) {}
+
+    QStringList formats() const override
+    {
+        return {QStringLiteral("text/plain"), richTextTargets[0], richTextTargets[1],
+                QString::fromLatin1(platform::nativeRichTextTarget)};
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (!content_)
+            content_ = make_();
+        if (mimeType == QLatin1String("text/plain")) {
+            const QString text = content_->text.value_or(QString());
+            return type.id() == QMetaType::QByteArray ? QVariant(text.toUtf8()) : QVariant(text);
+        }
+        if (mimeType == QLatin1String(platform::nativeRichTextTarget))
+            return content_->nativeRichText.value_or(QByteArray());
+        if (richTextTargets.contains(mimeType))
+            return content_->richText.value_or(QByteArray());
+        return {};
+    }
+
+private:
+    std::function<platform::ClipboardContent()> make_;
+    mutable std::optional<platform::ClipboardContent> content_;
+};
+
 }  // namespace
 
 RenderedDocument renderDocument(Document model, const std::function<bool()>& cancelled)
@@ -405,13 +438,31 @@ Document RichViewEdit::selectedDocument() const
     return selection;
 }
 
+std::function<platform::ClipboardContent()> RichViewEdit::selectionContent(bool richFormats) const
+{
+    const QTextCursor cursor = textCursor();
+    Document selection;
+    if (cursor.selectionStart() == 0 && cursor.selectionEnd() >= document()->characterCount() - 1) {
+        // All of it: the model, which is shared, not copied.
+        selection.styles = model_.styles;
+        selection.items = viewEdited_ ? recoverItems(*document(), selection.styles, pictures_) : model_.items;
+    } else {
+        selection = selectedDocument();
+    }
+    return [selection = std::move(selection), richFormats] { return clipboardContentOf(selection, richFormats); };
+}
+
+void RichViewEdit::putSelectionContent(platform::Clipboard& clipboard, platform::ClipboardContent content)
+{
+    emit copying(content);
+    clipboard.setContent(content);
+}
+
 bool RichViewEdit::copySelection(platform::Clipboard& clipboard, bool richFormats)
 {
     if (!textCursor().hasSelection())
         return false;
-    platform::ClipboardContent content = clipboardContentOf(selectedDocument(), richFormats);
-    emit copying(content);
-    clipboard.setContent(content);
+    putSelectionContent(clipboard, selectionContent(richFormats)());
     return true;
 }
 
@@ -509,13 +560,7 @@ void RichViewEdit::paintEvent(QPaintEvent* event)
 
 QMimeData* RichViewEdit::createMimeDataFromSelection() const
 {
-    const platform::ClipboardContent content = clipboardContentOf(selectedDocument(), true);
-    auto* data = new QMimeData;
-    data->setText(content.text.value_or(QString()));
-    for (const QString& target : {richTextTargets[0], richTextTargets[1]})
-        data->setData(target, content.richText.value_or(QByteArray()));
-    data->setData(QString::fromLatin1(platform::nativeRichTextTarget), content.nativeRichText.value_or(QByteArray()));
-    return data;
+    return new SelectionMimeData(selectionContent(true));
 }
 
 bool RichViewEdit::canInsertFromMimeData(const QMimeData* source) const

@@ -111,8 +111,13 @@ public:
 
     // The selection as a document of its own (the editor's styles), empty without one.
     Document selectedDocument() const;
-    // Puts the selection on the clipboard as RTF, native form and text, or as text only;
-    // emits copying() first. Nothing happens without a selection.
+    // What a copy of the selection puts on the clipboard: RTF, native form and text, or
+    // text only. The selection is taken now (the whole document costs nothing unless
+    // edited); the function returned makes the formats on any thread.
+    std::function<platform::ClipboardContent()> selectionContent(bool richFormats) const;
+    // Puts content made of the selection on the clipboard; emits copying() first.
+    void putSelectionContent(platform::Clipboard& clipboard, platform::ClipboardContent content);
+    // Both at once. Nothing happens without a selection.
     bool copySelection(platform::Clipboard& clipboard, bool richFormats);
 
     // The item under a point of the viewport (for Ctrl+click on links).
@@ -162,6 +167,8 @@ protected:
     // of a long paragraph (paragraphpieces.h) work on the text as the user sees it.
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // What Qt's own copy, a drag and the X11 selection offer: made when asked for, as
+    // a selection of megabytes takes a tenth of a second to turn into RTF.
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;

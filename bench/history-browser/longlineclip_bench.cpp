@@ -137,6 +137,7 @@ int main(int argc, char** argv)
         printStep("  Ctrl+End", measureStep(meter, [&] { Key(view, Qt::Key_End, Qt::ControlModifier); }, at));
         printStep("  one key typed at the end", measureStep(meter, [&] { Key(view, Qt::Key_Q, {}, QStringLiteral("q")); }, at));
         printStep("  Select All (Ctrl+A)", measureStep(meter, [&] { Key(view, Qt::Key_A, Qt::ControlModifier); }, at));
+        printStep("  the selection copied (Ctrl+C)", measureStep(meter, [&] { Key(view, Qt::Key_C, Qt::ControlModifier); }, at));
         printStep("  zoom in (until it takes input)", measureStep(meter, [&] { editor.mTextZoomIn->trigger(); }, ready));
         measureStep(meter, [&] { editor.mTextZoomDefault->trigger(); }, ready);
         if (clip.plain) {

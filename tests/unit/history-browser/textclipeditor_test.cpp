@@ -8,6 +8,7 @@
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/dialogs/dialogs.h"
 
+#include "tests/support/heldworker.h"
 #include "tests/support/testfiles.h"
 
 #include <QAction>
@@ -293,6 +294,39 @@ TEST_F(TextClipEditorTest, AClipOfMoreLinesThanTheEditorShowsIsShownInPartAndNev
     Save();
     EXPECT_FALSE(editor_.IsModified());
     EXPECT_EQ(readTestFile(path), before);
+}
+
+TEST_F(TextClipEditorTest, ABigSelectionIsCopiedBesideTheWindowAndANewerCopyWins)
+{
+    editor_.ShowTextClip(BigClip("big.txt", 2 * TextClipLoad::InlineBytes));
+    ASSERT_TRUE(WaitUntilIdle());
+    editor_.RVE->setFocus();
+    {
+        // Painting a big window would wait for the held worker.
+        editor_.hide();
+        HeldWorker worker;
+        QTest::keyClick(editor_.RVE, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor_.RVE, Qt::Key_C, Qt::ControlModifier);
+        QTest::qWait(50);
+        EXPECT_FALSE(clipboard_.text().startsWith("a line of a big clip")) << "made on a worker";
+        // A small selection copied meanwhile is the one that stays.
+        QTest::keyClick(editor_.RVE, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(editor_.RVE, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(editor_.RVE, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard_.text(), "a");
+        worker.Release();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(100);
+    EXPECT_EQ(clipboard_.text(), "a") << "the older copy came too late";
+
+    editor_.show();
+    QTest::keyClick(editor_.RVE, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor_.RVE, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard_.text().size() > TextClipLoad::InlineCharacters; }, 10000));
+    EXPECT_TRUE(clipboard_.text().startsWith("a line of a big clip\r\n"));
+    EXPECT_TRUE(clipboard_.richText().startsWith("{\\rtf1"));
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
 // A window that nobody sees does no work for the clips selected meanwhile.

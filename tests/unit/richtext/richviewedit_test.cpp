@@ -262,11 +262,38 @@ QByteArray fixture(const char* name)
     return file.readAll();
 }
 
-// What Qt's own paste and drops reach.
+// What Qt's own paste, copy and drops reach.
 class MimeDataEdit : public RichViewEdit {
 public:
+    using RichViewEdit::createMimeDataFromSelection;
     using RichViewEdit::insertFromMimeData;
 };
+
+// The formats are made only when asked for, of the selection as it was when copied.
+TEST(RichViewEditMimeData, QtsOwnCopyOffersTheSelectionAsItWasWhenCopied)
+{
+    for (const bool wholeDocument : {true, false}) {
+        SCOPED_TRACE(wholeDocument ? "all of it" : "a part");
+        MimeDataEdit editor;
+        editor.setRichDocument(documentOf({{{"one", 0}}, {{"two", 0}}}));
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(wholeDocument ? 0 : 1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+        const std::unique_ptr<QMimeData> data(editor.createMimeDataFromSelection());
+        cursor.insertText(QStringLiteral("changed afterwards"));
+
+        const QString expected = wholeDocument ? QStringLiteral("one\r\ntwo") : QStringLiteral("ne\r\ntwo");
+        EXPECT_EQ(data->text(), expected);
+        for (const QString& rich : platform::targetsOf(platform::ClipboardFormat::RichText).mid(0, 2)) {
+            ASSERT_TRUE(data->hasFormat(rich)) << rich.toStdString();
+            EXPECT_EQ(documentText(readRtf(data->data(rich)).value().items), expected);
+        }
+        const std::optional<Document> native = loadNative(data->data(QString::fromLatin1(platform::nativeRichTextTarget)));
+        ASSERT_TRUE(native);
+        EXPECT_EQ(documentText(native->items), expected);
+    }
+}
 
 TEST(RichViewEditMimeData, ARichFormWithoutContentHidesNoText)
 {

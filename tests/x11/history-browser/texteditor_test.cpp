@@ -343,11 +343,20 @@ TEST_F(TextEditorOfTheBrowser, AClipOfOneLineOfTenMegabytesIsEditedAtItsEndAndSa
     // The line is what it was, with the key at its end: no line end added or lost.
     EXPECT_TRUE(saved == Bom + clip.chopped(2) + "Z\r\n") << saved.size() << " bytes instead of " << clip.size() + 4;
 
+    // Moved through, selected whole (which offers the selection to other programs) and
+    // copied.
+    probe.restart();
+    ASSERT_TRUE(clickEditor() && key("ctrl+Home") && key("Next") && key("Next") && key("ctrl+End") && key("ctrl+a")
+                && key("ctrl+c"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return browser_.clipboardText().value_or(QString()).endsWith("Z"); }, 30000, 200));
+    const auto keys = probe.longestGap();
+
     std::printf("[ figures ] longest unanswered ping: idle %lld ms, 10 MB line arriving %lld ms, typed at its end and "
-                "saved %lld ms\n",
-                qint64(idle.count()), qint64(arrival.count()), qint64(save.count()));
+                "saved %lld ms, moved through, selected and copied %lld ms\n",
+                qint64(idle.count()), qint64(arrival.count()), qint64(save.count()), qint64(keys.count()));
     EXPECT_LT(arrival, limit);
     EXPECT_LT(save, limit);
+    EXPECT_LT(keys, limit);
 }
 
 // Vostrel starts the browser hidden: a big clip that arrives meanwhile costs it next to
