@@ -329,6 +329,34 @@ TEST_F(TextClipEditorTest, ABigSelectionIsCopiedBesideTheWindowAndANewerCopyWins
     EXPECT_TRUE(dialogs_.shown.isEmpty());
 }
 
+TEST_F(TextClipEditorTest, KeysTypedWhileABigClipIsSavedWaitForTheNextSave)
+{
+    const QString path = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    const QByteArray before = readTestFile(path);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(WaitUntilIdle());
+    Type("!");  // the caret waits at the end
+    {
+        // Painting a big window would wait for the held worker.
+        editor_.hide();
+        HeldWorker worker;
+        editor_.mSaveTextClipClick();
+        ASSERT_TRUE(editor_.IsSaving());
+        QTest::keyClicks(editor_.RVE, "?");
+        worker.Release();
+    }
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!\r\n");
+    EXPECT_TRUE(editor_.IsModified());
+    EXPECT_TRUE(editor_.mSaveTextClip->isEnabled());
+
+    editor_.show();
+    editor_.mSaveTextClipClick();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!?\r\n");
+    EXPECT_FALSE(editor_.IsModified());
+}
+
 // A window that nobody sees does no work for the clips selected meanwhile.
 TEST_F(TextClipEditorTest, AClipSelectedWhileNobodySeesTheEditorIsReadWhenItIsShown)
 {
