@@ -17,7 +17,6 @@
 #include "widgets/filelistview.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -390,7 +389,7 @@ void FileClipsPage::SearchFileClips(int offset)
 void FileClipsPage::SearchFound(int row, const QString& term)
 {
     if (row < 0) {
-        QApplication::beep();
+        platform::beep();
         return;
     }
     const QModelIndex index = model_->index(row, 0);

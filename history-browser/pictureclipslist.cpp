@@ -9,12 +9,13 @@
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/picturethumbnails.h"
 #include "common/clipfiles.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/ini/inifile.h"
 #include "platform/watch/folderwatcher.h"
 #include "widgets/picturecontrol.h"
 #include "widgets/qdbselframe.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -352,7 +353,7 @@ void PictureClipsPage::StepSelection(int step)
         return;
     const int row = JamFileListImageClips->selectionModel()->selectedRows().first().row() + step;
     if (row < 0 || row >= ImageClips->rowCount()) {
-        QApplication::beep();
+        platform::beep();
         return;
     }
     const QModelIndex next = ImageClips->index(row);

@@ -686,7 +686,10 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == RVE && IsLoading()
                && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         // Keys wait for the clip: a jump to its end would lay all of it out at once.
-        // Taking the override keeps the editor's shortcuts from running meanwhile.
+        // Taking the override keeps the editor's shortcuts from running meanwhile. The
+        // user hears each key that is refused.
+        if (event->type() == QEvent::KeyPress && !TextEditorLogic::IsModifierKey(static_cast<QKeyEvent*>(event)->key()))
+            platform::beep();
         event->accept();
         return true;
     } else if (watched == RVE && event->type() == QEvent::ShortcutOverride) {
@@ -751,7 +754,7 @@ void TextClipEditor::ZoomTextEditor(bool in)
 {
     const int zoom = TextEditorLogic::ZoomStep(zoom_, in);
     if (!RVE->fitsZoom(TextEditorLogic::ZoomPercent(zoom, RVE->logicalDpiY()))) {
-        QApplication::beep();
+        platform::beep();
         return;
     }
     zoom_ = zoom;

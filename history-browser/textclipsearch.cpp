@@ -3,7 +3,8 @@
 #include "history-browser/jamfilelist.h"
 #include "history-browser/textclipeditor.h"
 
-#include <QApplication>
+#include "platform/dialogs/dialogs.h"
+
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -104,7 +105,7 @@ void TextClipSearch::ShowResult(const QString& resultPath)
     const int resultIndex = list_.rowOfPath(resultPath);
     if (resultIndex < 0) {
         btnContinueSearchInsideTextClips_.setEnabled(false);
-        QApplication::beep();
+        platform::beep();
         emit searchFinished(-1);
         return;
     }

@@ -76,6 +76,26 @@ QString MissingFontMessage(const QString& fontName, bool monospaced, bool config
            + QStringLiteral(" Font on the Options page.");
 }
 
+bool IsModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString ClipCutMessage(const QString& path, qsizetype shownLines)
 {
     return QStringLiteral("The clip \"") + path + QStringLiteral("\" has more lines than the editor can show: it shows the first ")

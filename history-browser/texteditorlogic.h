@@ -42,6 +42,9 @@ inline const QString DefaultMonospacedFont = QStringLiteral("Courier New");
 // Options page, else it is the default.
 QString MissingFontMessage(const QString& fontName, bool monospaced, bool configured);
 
+// A key that only changes what other keys do (Shift, Ctrl, Alt, the logo key ...).
+bool IsModifierKey(int key);
+
 // The message for a clip of more lines than the editor shows.
 QString ClipCutMessage(const QString& path, qsizetype shownLines);
 

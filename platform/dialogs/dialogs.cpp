@@ -2,6 +2,7 @@
 
 #include "platform/app/terminating.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSet>
@@ -66,6 +67,8 @@ public:
         }
         return closeAnswer;
     }
+
+    void beep() override { QApplication::beep(); }
 };
 
 MessageDialogService& realService()
@@ -156,6 +159,11 @@ DialogButton askYesNoAbort(const QString& text)
 {
     return showMessage(DialogKind::Confirmation, text,
                        {DialogButton::Yes, DialogButton::No, DialogButton::Abort});
+}
+
+void beep()
+{
+    currentService()->beep();
 }
 
 ScriptedDialogs::ScriptedDialogs() { setMessageDialogService(this); }

@@ -21,6 +21,8 @@ public:
     // is the kind's own unless one is given.
     virtual DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons,
                               const QString& caption) = 0;
+    // The system's short warning sound: something asked for was refused or not found.
+    virtual void beep() = 0;
 };
 
 // Replaces the service (nullptr restores the real dialogs); the caller keeps ownership.
@@ -34,6 +36,7 @@ void showError(const QString& text);
 DialogButton askYesNo(const QString& text);
 DialogButton askYesNoCancel(const QString& text);
 DialogButton askYesNoAbort(const QString& text);
+void beep();
 
 // Shows an error unless a message of the same cause is open: an error that comes
 // again and again while nobody has answered (a full disk under a stream of clips)
@@ -64,8 +67,10 @@ public:
 
     DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons,
                       const QString& caption) override;
+    void beep() override { ++beeps; }
 
     QList<Shown> shown;
+    int beeps = 0;
     QList<DialogButton> answers;
     // Runs while a message is shown, as the events do that a real modal message
     // lets through.

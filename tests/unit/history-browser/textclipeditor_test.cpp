@@ -357,6 +357,22 @@ TEST_F(TextClipEditorTest, KeysTypedWhileABigClipIsSavedWaitForTheNextSave)
     EXPECT_FALSE(editor_.IsModified());
 }
 
+TEST_F(TextClipEditorTest, EachKeyRefusedWhileABigClipIsPreparedIsHeard)
+{
+    editor_.ShowTextClip(BigClip("big.txt", 2 * TextClipLoad::InlineBytes));
+    ASSERT_TRUE(editor_.IsLoading());
+    editor_.RVE->setFocus();
+    QTest::keyClick(editor_.RVE, Qt::Key_Shift);  // no key of its own
+    QTest::keyClicks(editor_.RVE, "ab");
+    QTest::keyClick(editor_.RVE, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(dialogs_.beeps, 3);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_FALSE(editor_.RVE->toPlainText().contains("ab"));
+    Type("c");
+    EXPECT_EQ(dialogs_.beeps, 3);
+    EXPECT_TRUE(editor_.RVE->toPlainText().endsWith("c"));
+}
+
 // A window that nobody sees does no work for the clips selected meanwhile.
 TEST_F(TextClipEditorTest, AClipSelectedWhileNobodySeesTheEditorIsReadWhenItIsShown)
 {
