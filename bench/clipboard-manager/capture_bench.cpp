@@ -163,6 +163,12 @@ int main(int argc, char** argv)
         {"1 KB text", "textclips", 30, 10000, [](int round) { return plainText(round, kilobyte); }},
         {"1 MB text", "textclips", 5, 60000, [](int round) { return plainText(round, megabyte); }},
         {"10 MB text", "textclips", 3, 120000, [](int round) { return plainText(round, 10 * megabyte); }},
+        {"10 MB text in one line", "textclips", 3, 120000,
+         [](int round) {
+             auto* data = new QMimeData;
+             data->setText(textOfSize(round, 10 * megabyte).replace(u'\n', u' '));
+             return data;
+         }},
         {"5 MB RTF", "textclips", 3, 120000, [](int round) { return richText(round, 5 * megabyte); }},
         {"1 MB PNG", "imageclips", 30, 10000, noisePng},
     };
