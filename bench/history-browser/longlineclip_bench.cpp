@@ -18,6 +18,7 @@
 #include "platform/clipboard/fakeclipboard.h"
 
 #include "bench/support/measuredstep.h"
+#include "bench/support/randomwords.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -39,22 +39,7 @@ constexpr qsizetype MB = 1024 * 1024;
 // that stands nowhere else.
 QByteArray Words(qsizetype size, qsizetype lineLength, const QByteArray& last)
 {
-    QRandomGenerator random(11);
-    QByteArray text;
-    text.reserve(size + 64);
-    qsizetype lineStart = 0;
-    while (text.size() < size) {
-        const int length = 1 + int(random.bounded(8));
-        for (int i = 0; i < length; ++i)
-            text += char('a' + random.bounded(26));
-        if (lineLength > 0 && text.size() - lineStart >= lineLength) {
-            text += "\r\n";
-            lineStart = text.size();
-        } else {
-            text += ' ';
-        }
-    }
-    return text + last;
+    return randomWords(size, lineLength, 11) + last;
 }
 
 void Write(const QString& path, const QByteArray& content)

@@ -15,10 +15,11 @@
 #include "tests/x11/history-browser/browsersession.h"
 #include "tests/x11/support/responsiveness.h"
 
+#include "bench/support/randomwords.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <cstdio>
@@ -27,27 +28,6 @@
 namespace {
 
 constexpr qsizetype MB = 1024 * 1024;
-
-// Random short words, lines of the given length (0: the whole text is one line).
-QByteArray words(qsizetype size, qsizetype lineLength)
-{
-    QRandomGenerator random(7);
-    QByteArray text;
-    text.reserve(size + 16);
-    qsizetype lineStart = 0;
-    while (text.size() < size) {
-        const int length = 1 + int(random.bounded(8));
-        for (int i = 0; i < length; ++i)
-            text += char('a' + random.bounded(26));
-        if (lineLength > 0 && text.size() - lineStart >= lineLength) {
-            text += "\r\n";
-            lineStart = text.size();
-        } else {
-            text += ' ';
-        }
-    }
-    return text;
-}
 
 QByteArray plainClip(const QByteArray& body)
 {
@@ -161,12 +141,12 @@ int main(int argc, char** argv)
 {
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     const Row rows[] = {
-        {"10 MB in one line", "one line.txt", [] { return plainClip(words(10 * MB, 0)); }},
-        {"10 MB in lines of 120 KB", "long lines.txt", [] { return plainClip(words(10 * MB, 120 * 1024)); }},
-        {"10 MB in 140,000 lines", "ordinary lines.txt", [] { return plainClip(words(10 * MB, 72)); }},
-        {"1 MB in one line", "one megabyte.txt", [] { return plainClip(words(1 * MB, 0)); }},
+        {"10 MB in one line", "one line.txt", [] { return plainClip(randomWords(10 * MB, 0)); }},
+        {"10 MB in lines of 120 KB", "long lines.txt", [] { return plainClip(randomWords(10 * MB, 120 * 1024)); }},
+        {"10 MB in 140,000 lines", "ordinary lines.txt", [] { return plainClip(randomWords(10 * MB, 72)); }},
+        {"1 MB in one line", "one megabyte.txt", [] { return plainClip(randomWords(1 * MB, 0)); }},
         {"10 MB rich text in one paragraph", "one paragraph.rtf",
-         [] { return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + words(10 * MB, 0) + "}"; }},
+         [] { return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + randomWords(10 * MB, 0) + "}"; }},
     };
     for (const Row& row : rows) {
         if (!only.isEmpty() && !QByteArray(row.name).contains(only))

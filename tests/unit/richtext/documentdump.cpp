@@ -49,6 +49,20 @@ Document documentOf(const QList<QList<std::pair<QString, int>>>& paragraphs)
     return document;
 }
 
+StyleSheet boldAndLinkStyles(const ParagraphStyle& paragraphStyle)
+{
+    StyleSheet styles;
+    TextStyle bold;
+    bold.bold = true;
+    styles.appendTextStyle(bold);
+    TextStyle link;
+    link.jump = link.underline = true;
+    link.color = QColor(Qt::blue);
+    styles.appendTextStyle(link);
+    styles.appendParagraphStyle(paragraphStyle);
+    return styles;
+}
+
 QByteArray pngBytes(int width, int height, Qt::GlobalColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);

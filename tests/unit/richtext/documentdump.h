@@ -13,6 +13,10 @@ QString dumpItems(const richtext::ItemList& items);
 // Builds a document from paragraphs of (text, style) runs, for tests that need one.
 richtext::Document documentOf(const QList<QList<std::pair<QString, int>>>& paragraphs);
 
+// A sheet with a bold text style 1, a blue link style 2 and the paragraph style given
+// as paragraph style 1.
+richtext::StyleSheet boldAndLinkStyles(const richtext::ParagraphStyle& paragraphStyle);
+
 // A PNG picture of one colour.
 QByteArray pngBytes(int width, int height, Qt::GlobalColor colour);
 

@@ -118,21 +118,14 @@ ItemList longParagraphItems()
     return {first, opening, bold, link, broken, textItem(QStringLiteral("after"))};
 }
 
+// Bold and link styles, and a paragraph style with space around it and a first-line indent.
 StyleSheet linkAndBoldStyles()
 {
-    StyleSheet styles;
-    TextStyle bold;
-    bold.bold = true;
-    styles.appendTextStyle(bold);
-    TextStyle link;
-    link.jump = link.underline = true;
-    styles.appendTextStyle(link);
     ParagraphStyle spaced;
     spaced.spaceBefore = 120;
     spaced.spaceAfter = 240;
     spaced.firstLineIndent = 360;
-    styles.appendParagraphStyle(spaced);
-    return styles;
+    return boldAndLinkStyles(spaced);
 }
 
 TEST(LongParagraphs, AreHeldInBoundedPiecesAndReadBackWhole)

@@ -68,19 +68,10 @@ TableCell cellOf(ItemList items, int columnSpan = 1, int rowSpan = 1, int width 
 // A sheet with a bold style 1, a link style 2 and a centred paragraph style 1.
 StyleSheet testStyles()
 {
-    StyleSheet styles;
-    TextStyle bold;
-    bold.bold = true;
-    styles.appendTextStyle(bold);
-    TextStyle link;
-    link.jump = link.underline = true;
-    link.color = QColor(Qt::blue);
-    styles.appendTextStyle(link);
     ParagraphStyle centred;
     centred.alignment = Alignment::Center;
     centred.leftIndent = 300;
-    styles.appendParagraphStyle(centred);
-    return styles;
+    return boldAndLinkStyles(centred);
 }
 
 struct LayoutCase {

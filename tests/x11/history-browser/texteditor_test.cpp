@@ -125,6 +125,29 @@ protected:
         return point && clickAt(*point);
     }
 
+    // A probe of the browser's window; none when it has no window that answers pings.
+    std::unique_ptr<x11test::ResponsivenessProbe> probeBrowserWindow() const
+    {
+        const auto window = browser_.browserWindow();
+        if (!window)
+            return nullptr;
+        auto probe = std::make_unique<x11test::ResponsivenessProbe>(browser_.server(), *window);
+        return probe->probing() ? std::move(probe) : nullptr;
+    }
+
+    // Prints the longest unanswered ping of each step and expects each within what a
+    // loaded machine makes of the window's idle gap.
+    static void expectAnswered(std::chrono::milliseconds idle,
+                               std::initializer_list<std::pair<const char*, std::chrono::milliseconds>> steps)
+    {
+        std::string figures = "longest unanswered ping: idle " + std::to_string(idle.count()) + " ms";
+        for (const auto& [what, gap] : steps) {
+            figures += std::string(", ") + what + " " + std::to_string(gap.count()) + " ms";
+            EXPECT_LT(gap, x11test::ResponsivenessProbe::stallLimit(idle)) << what;
+        }
+        std::printf("[ figures ] %s\n", figures.c_str());
+    }
+
     bool firstLineShows(const QString& line);
     bool arrives(const QString& name, const QByteArray& content);
 
@@ -278,12 +301,10 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
     writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
     writeClip("ten.txt", bigPlainClip("Ten", 10 * megabyte, "marimba"), -50);
     ASSERT_TRUE(startBrowser());
-    const auto window = browser_.browserWindow();
-    ASSERT_TRUE(window);
-    x11test::ResponsivenessProbe probe(browser_.server(), *window);
-    ASSERT_TRUE(probe.probing());
+    const auto probed = probeBrowserWindow();
+    ASSERT_TRUE(probed);
+    x11test::ResponsivenessProbe& probe = *probed;
     const auto idle = probe.idleGap();
-    const auto limit = x11test::ResponsivenessProbe::stallLimit(idle);
 
     ASSERT_TRUE(arrives("twenty.txt", bigPlainClip("Twenty", 20 * megabyte, "vibraphone")));
     EXPECT_TRUE(firstLineShows("vibraphone"));
@@ -303,12 +324,8 @@ TEST_F(TextEditorOfTheBrowser, BigClipsArriveShowAndAreSavedWhileTheWindowAnswer
         << saved.right(200).toStdString();
     const auto save = probe.longestGap();
 
-    std::printf("[ figures ] longest unanswered ping: idle %lld ms, 20 MB clip arriving %lld ms, 10 MB clip selected "
-                "%lld ms, typed at its end and saved %lld ms\n",
-                qint64(idle.count()), qint64(arrival.count()), qint64(selection.count()), qint64(save.count()));
-    EXPECT_LT(arrival, limit);
-    EXPECT_LT(selection, limit);
-    EXPECT_LT(save, limit);
+    expectAnswered(idle, {{"20 MB clip arriving", arrival}, {"10 MB clip selected", selection},
+                          {"typed at its end and saved", save}});
 
     // SIGTERM ends the program within a second, also while it reads a big clip.
     ASSERT_TRUE(clickAt(*firstRow));
@@ -322,12 +339,10 @@ TEST_F(TextEditorOfTheBrowser, AClipOfOneLineOfTenMegabytesIsEditedAtItsEndAndSa
 {
     writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
     ASSERT_TRUE(startBrowser());
-    const auto window = browser_.browserWindow();
-    ASSERT_TRUE(window);
-    x11test::ResponsivenessProbe probe(browser_.server(), *window);
-    ASSERT_TRUE(probe.probing());
+    const auto probed = probeBrowserWindow();
+    ASSERT_TRUE(probed);
+    x11test::ResponsivenessProbe& probe = *probed;
     const auto idle = probe.idleGap();
-    const auto limit = x11test::ResponsivenessProbe::stallLimit(idle);
 
     const QByteArray clip = TextClipContent({"One line", "D", "P", ""}, QString())
                             + wordLines("glockenspiel", 10 * 1024 * 1024, 0);
@@ -351,12 +366,8 @@ TEST_F(TextEditorOfTheBrowser, AClipOfOneLineOfTenMegabytesIsEditedAtItsEndAndSa
     EXPECT_TRUE(x11test::waitUntil([&] { return browser_.clipboardText().value_or(QString()).endsWith("Z"); }, 30000, 200));
     const auto keys = probe.longestGap();
 
-    std::printf("[ figures ] longest unanswered ping: idle %lld ms, 10 MB line arriving %lld ms, typed at its end and "
-                "saved %lld ms, moved through, selected and copied %lld ms\n",
-                qint64(idle.count()), qint64(arrival.count()), qint64(save.count()), qint64(keys.count()));
-    EXPECT_LT(arrival, limit);
-    EXPECT_LT(save, limit);
-    EXPECT_LT(keys, limit);
+    expectAnswered(idle, {{"10 MB line arriving", arrival}, {"typed at its end and saved", save},
+                          {"moved through, selected and copied", keys}});
 }
 
 // Vostrel starts the browser hidden: a big clip that arrives meanwhile costs it next to
@@ -366,11 +377,10 @@ TEST_F(TextEditorOfTheBrowser, TheHiddenBrowserLeavesABigClipUnreadUntilItsWindo
     writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
     ASSERT_TRUE(browser_.vostrel().start());
     ASSERT_TRUE(x11test::waitUntil([&] { return browser_.browserWindow() && !browser_.browserWindowMapped(); }, 20000));
-    const auto window = browser_.browserWindow();
-    ASSERT_TRUE(window);
-    x11test::ResponsivenessProbe probe(browser_.server(), *window);
-    ASSERT_TRUE(probe.probing());
-    const auto limit = x11test::ResponsivenessProbe::stallLimit(probe.idleGap());
+    const auto probed = probeBrowserWindow();
+    ASSERT_TRUE(probed);
+    x11test::ResponsivenessProbe& probe = *probed;
+    const auto idle = probe.idleGap();
     const qint64 browser = browser_.browserPid();
 
     const double processorBefore = processorTime(browser);
@@ -390,11 +400,11 @@ TEST_F(TextEditorOfTheBrowser, TheHiddenBrowserLeavesABigClipUnreadUntilItsWindo
     ASSERT_TRUE(browser_.vostrel().stop().has_value());  // its window is no longer in the way
     EXPECT_TRUE(firstLineShows("celesta"));
     std::printf("[ figures ] hidden browser: %.0f ms of processor time for a 10 MB arrival; window mapped %lld ms "
-                "after \"Orbek\" (which ran %lld ms); longest unanswered ping while it read the clip %lld ms\n",
-                processor, mapped, handedOver, qint64(probe.longestGap().count()));
+                "after \"Orbek\" (which ran %lld ms)\n",
+                processor, mapped, handedOver);
     EXPECT_LT(processor, 1000);
     EXPECT_LT(mapped - handedOver, 2000);
-    EXPECT_LT(probe.longestGap(), limit);
+    expectAnswered(idle, {{"reading the clip for the window", probe.longestGap()}});
 }
 
 TEST_F(TextEditorOfTheBrowser, SearchInsideClipsLeadsFromMatchToMatchAndStaysWithoutOne)
