@@ -30,6 +30,12 @@ namespace {
 
 const QStringList richTextTargets = platform::targetsOf(platform::ClipboardFormat::RichText);
 
+// QTextEdit gives its document pages of no height, which Qt's layout takes as one page
+// of about eight million pixels: a document taller than that (half a million short
+// lines) is laid out for ever. One page of nearly the greatest height that Qt's lengths
+// hold takes a view of some two million lines.
+constexpr qreal pageHeight = 32'000'000;
+
 // A document from what a drag or Qt's own paste offers, in the clipboard's order.
 std::optional<Document> documentFromMimeData(const QMimeData& source)
 {
@@ -137,16 +143,6 @@ RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent)
     keepPageHeight();
 }
 
-namespace {
-
-// QTextEdit gives its document pages of no height, which Qt's layout takes as one page
-// of about eight million pixels: a document taller than that (half a million short
-// lines) is laid out for ever. One page of nearly the greatest height that Qt's lengths
-// hold takes a view of some two million lines.
-constexpr qreal pageHeight = 32'000'000;
-
-}  // namespace
-
 void RichViewEdit::keepPageHeight()
 {
     const QSizeF page = document()->pageSize();
@@ -188,14 +184,12 @@ void RichViewEdit::dropEmptyPieces()
     pieceCheckPending_ = false;
     // A piece left empty by a deletion would show as an empty line, where the text has
     // none: its seam goes, as part of the edit that emptied it.
-    QTextBlock block = document()->findBlock(pieceCheckAt_);
+    const QTextBlock block = document()->findBlock(pieceCheckAt_);
     if (!block.isValid())
         return;
-    const QTextBlock previous = block.previous();
-    const QTextBlock last = block.next();
     QTextCursor editing(document());
     bool joined = false;
-    for (QTextBlock candidate : {previous, block, last}) {
+    for (const QTextBlock& candidate : {block.previous(), block, block.next()}) {
         if (!candidate.isValid() || candidate.length() != 1)
             continue;
         const QTextBlock seamAfter = continuesParagraph(candidate) ? candidate : candidate.next();
@@ -479,9 +473,7 @@ bool RichViewEdit::editAtSeam(const QKeyEvent& key)
     const bool seamBefore = cursor.atBlockStart() && continuesParagraph(block);
     const bool seamAfter = cursor.atBlockEnd() && continuesParagraph(block.next());
     if (key.matches(QKeySequence::InsertParagraphSeparator)) {
-        if (!cursor.hasSelection() && !seamBefore && !seamAfter && !continuesParagraph(block)
-            && !continuesParagraph(block.next()))
-            return false;  // no piece is near: Qt's own new paragraph
+        // Qt's own would give the new paragraph the marks of the piece it splits.
         startParagraphAtCaret();
         return true;
     }

@@ -183,7 +183,8 @@ private:
     void keepPageHeight();
     void insertAtCaret(const Document& content);
     void onContentsChange(int position, int removed, int added);
-    // Carries out a key at a seam of two pieces itself; false: Qt's own handling is right.
+    // Carries out a new paragraph, and a key that deletes at a seam of two pieces,
+    // itself; false: Qt's own handling is right.
     bool editAtSeam(const QKeyEvent& key);
     // A paragraph break at the caret, in place of the selection.
     void startParagraphAtCaret();
