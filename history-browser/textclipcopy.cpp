@@ -11,7 +11,11 @@
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <utility>
 
 std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString& fileName, const QByteArray& content)
 {
@@ -68,8 +72,18 @@ void MakeTextClipClipboardContentBeside(QObject* receiver, bool quick, const Tex
         done(made());
         return;
     }
+    // The busy cursor shows while the worker makes it, and goes also when the receiver
+    // goes first.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const auto restored = std::make_shared<bool>(false);
+    const auto restoreCursor = [restored] {
+        if (!std::exchange(*restored, true))
+            QGuiApplication::restoreOverrideCursor();
+    };
     auto* watcher = new QFutureWatcher<TextClipContentRead>(receiver);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, receiver, [watcher, done] {
+    QObject::connect(watcher, &QObject::destroyed, restoreCursor);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, receiver, [watcher, done, restoreCursor] {
+        restoreCursor();
         watcher->deleteLater();
         done(watcher->result());
     });

@@ -19,8 +19,8 @@ std::optional<platform::ClipboardContent> TextClipClipboardContent(const QString
 // The same read from the clip file and handed to done, with the error met when it
 // cannot be read (a VostrelCommon::FileIoError): a clip file above
 // TextClipLoad::InlineBytes is read on a worker (a rich clip of megabytes takes
-// seconds) and done runs on the receiver's thread later, unless the receiver is gone;
-// a smaller one is read at once.
+// seconds), with the busy cursor meanwhile, and done runs on the receiver's thread
+// later, unless the receiver is gone; a smaller one is read at once.
 struct TextClipContentRead {
     std::optional<platform::ClipboardContent> content;
     std::exception_ptr failure;

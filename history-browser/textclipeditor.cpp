@@ -1002,12 +1002,8 @@ void TextClipEditor::CopySelection(bool asRichText)
     // A big selection's formats are made beside the window; a newer copy replaces it.
     const quint64 copy = ++selectionCopies_;
     const bool quick = selection.selectionEnd() - selection.selectionStart() <= TextClipLoad::InlineCharacters;
-    if (!quick)
-        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     MakeTextClipClipboardContentBeside(this, quick, [make] { return std::optional(make()); },
-                                       [this, copy, quick](const TextClipContentRead& made) {
-                                           if (!quick)
-                                               QGuiApplication::restoreOverrideCursor();
+                                       [this, copy](const TextClipContentRead& made) {
                                            if (copy != selectionCopies_)
                                                return;
                                            platform::reportErrors([&] {

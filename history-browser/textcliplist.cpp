@@ -22,7 +22,6 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QSpinBox>
 #include <QKeyEvent>
@@ -341,7 +340,6 @@ void TformOrbek::CopyTextClipToClipboard()
     // A copy still being made of a big clip is replaced by this one.
     const int copy = ++textClipCopies_;
     const auto put = [this, copy](const TextClipContentRead& read) {
-        QGuiApplication::restoreOverrideCursor();
         if (copy != textClipCopies_)
             return;
         platform::reportErrors([&] {
@@ -350,7 +348,6 @@ void TformOrbek::CopyTextClipToClipboard()
             PutTextClipOnClipboard(read.content);
         });
     };
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     // The editor's document only for edits not yet saved: otherwise the file says the
     // same, and the editor may hold only the start of a clip that still loads, or
     // nothing of one that failed to load.
