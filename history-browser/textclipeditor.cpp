@@ -17,6 +17,7 @@
 #include "richtext/rtfreader.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/memory/heaptrim.h"
 #include "platform/processes/processes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -389,6 +390,10 @@ void TextClipEditor::EnableWhenLaidOut()
     if (RVE->isVisible() && !ShowsSmallClip() && !RVE->laidOut()) {
         layoutWatch_->start();
         return;
+    }
+    if (layoutWatch_->isActive() || !ShowsSmallClip()) {
+        // What reading and laying out a big clip took beside what it holds now goes back.
+        platform::trimHeapWhenQuiet();
     }
     layoutWatch_->stop();
     // A clip that did not load whole takes no edits.

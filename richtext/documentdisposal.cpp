@@ -1,6 +1,7 @@
 #include "richtext/documentdisposal.h"
 
 #include "platform/app/terminating.h"
+#include "platform/memory/heaptrim.h"
 
 #include <QTextDocument>
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace richtext {
 namespace {
@@ -16,6 +18,8 @@ namespace {
 struct GivenUp {
     std::unique_ptr<QTextDocument> document;
     Document model;
+    // Big enough that the memory it leaves is worth handing back to the system.
+    bool big = false;
 };
 
 class DisposalThread {
@@ -62,6 +66,12 @@ public:
     }
 
 private:
+    bool nothingWaits()
+    {
+        std::lock_guard lock(mutex_);
+        return waiting_.empty();
+    }
+
     void run()
     {
         std::unique_lock lock(mutex_);
@@ -76,8 +86,13 @@ private:
                 continue;
             }
             freeing_ = true;
+            trimDue_ = trimDue_ || next->big;
             lock.unlock();
             next.reset();
+            // A big document that left the editor gives its memory back once nothing
+            // more waits to be freed: browsing big clips holds only the one on show.
+            if (nothingWaits() && std::exchange(trimDue_, false))
+                platform::trimHeap();
             lock.lock();
             freeing_ = false;
             changed_.notify_all();
@@ -88,21 +103,38 @@ private:
     std::condition_variable changed_;
     std::deque<std::unique_ptr<GivenUp>> waiting_;
     bool freeing_ = false;
+    bool trimDue_ = false;  // only the disposal thread touches it
     bool ended_ = false;
     std::thread thread_;
 };
+
+constexpr qsizetype bigCharacters = 64 * 1024;
+
+// Whether the items hold more than bigCharacters, counted no further than that.
+bool isBig(const ItemList& items)
+{
+    qsizetype characters = 0;
+    for (const Item& item : items) {
+        const TextItem* text = item.text();
+        characters += text ? text->text.size() + 1 : 1;
+        if (characters > bigCharacters)
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 void disposeOfDocument(QTextDocument* document, Document model)
 {
+    const bool big = (document && document->characterCount() > bigCharacters) || isBig(model.items);
     if (document) {
         document->setParent(nullptr);
         // An object of no thread may be deleted on any.
         document->moveToThread(nullptr);
     }
     DisposalThread::instance().add(std::make_unique<GivenUp>(GivenUp{std::unique_ptr<QTextDocument>(document),
-                                                                     std::move(model)}));
+                                                                     std::move(model), big}));
 }
 
 DisposalsEndBeforeTheApplication::~DisposalsEndBeforeTheApplication()

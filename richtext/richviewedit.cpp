@@ -169,7 +169,7 @@ void RichViewEdit::onContentsChange(int position, int removed, int added)
 {
     if (updating_ || displayLimit_ >= 0 || (removed == 0 && added == 0))
         return;
-    viewEdited_ = true;
+    markViewEdited();
     if (removed > 0 && !pieceCheckPending_) {
         // Qt is still inside the edit: the pieces are looked at once it is done.
         pieceCheckPending_ = true;
@@ -212,6 +212,18 @@ void RichViewEdit::dropEmptyPieces()
     refitPieces(editing, joinedBlock, joinedBlock);
     --updating_;
     editing.endEditBlock();
+}
+
+void RichViewEdit::markViewEdited()
+{
+    if (viewEdited_)
+        return;
+    viewEdited_ = true;
+    // The model is recovered from the view when it is asked for: the items it had are
+    // of no more use, and those of a big clip go at once.
+    Document outdated;
+    outdated.items = std::exchange(model_.items, {});
+    disposeOfDocument(nullptr, std::move(outdated));
 }
 
 void RichViewEdit::syncModel()
@@ -345,8 +357,8 @@ std::function<QString()> RichViewEdit::wholeTextReader()
 
 void RichViewEdit::insertAtCaret(const Document& content)
 {
-    syncModel();
     if (displayLimit_ >= 0) {
+        syncModel();
         appendDocument(model_, content);
         format();
         return;
@@ -365,7 +377,7 @@ void RichViewEdit::insertAtCaret(const Document& content)
     cursor.endEditBlock();
     setTextCursor(cursor);
     --updating_;
-    viewEdited_ = true;
+    markViewEdited();
 }
 
 bool RichViewEdit::paste(platform::Clipboard& clipboard)
@@ -413,7 +425,7 @@ void RichViewEdit::changeSelectedParagraphs(const std::function<void(QTextBlockF
             break;
     }
     editing.endEditBlock();
-    viewEdited_ = true;
+    markViewEdited();
     emit changed();
 }
 

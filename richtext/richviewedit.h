@@ -175,6 +175,8 @@ protected:
 
 private:
     void syncModel();
+    // The view holds edits that the model has not seen.
+    void markViewEdited();
     // Puts a view in place of the current one, which goes to disposeOfDocument with
     // the model it showed.
     void takeView(QTextDocument* view, Document oldModel);

@@ -216,7 +216,10 @@ void DocumentRenderer::insert(QTextCursor& cursor, const ItemList& items, const 
             if (cancelled())
                 return;
         }
-        ++serial_;
+        // Two values keep neighbours apart; one per item would make each item's
+        // format a format of its own, which Qt keeps once for every item: hundreds of
+        // bytes a line in a clip of many lines.
+        serial_ = serial_ % 2 + 1;
         if (const TableItem* table = item.table()) {
             insertTable(cursor, item, *table);
         } else {

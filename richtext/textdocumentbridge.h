@@ -19,7 +19,7 @@ namespace richtext {
 enum FormatProperty {
     TextStyleProperty = QTextFormat::UserProperty + 0x5654,  // text style number
     TagProperty,
-    ItemSerialProperty,  // keeps neighbouring items apart: each rendered item has its own
+    ItemSerialProperty,  // keeps neighbouring items apart: neighbours never share it
     PictureProperty,     // the picture's number in the picture store
     ParagraphStyleProperty,
     CellWidthProperty,

@@ -26,9 +26,14 @@ void trimHeapWhenQuiet(int quietMs)
         // The trim walks the whole heap, which takes up to a tenth of a second after
         // a big clip: beside the window, which waits only if it allocates meanwhile.
         QObject::connect(timer, &QTimer::timeout,
-                         [] { QThreadPool::globalInstance()->start([] { ::malloc_trim(0); }); });
+                         [] { QThreadPool::globalInstance()->start(trimHeap); });
     }
     timer->start(quietMs);
+}
+
+void trimHeap()
+{
+    ::malloc_trim(0);
 }
 
 }  // namespace platform

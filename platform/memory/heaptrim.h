@@ -15,4 +15,8 @@ void returnBigBlocksWhenFreed();
 // thread only; each call puts the trim off again.
 void trimHeapWhenQuiet(int quietMs = 2000);
 
+// Hands the freed memory back to the system now, on the calling thread: for a thread
+// that has just freed something big, such as a clip that left the editor.
+void trimHeap();
+
 }  // namespace platform

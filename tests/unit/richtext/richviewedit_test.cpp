@@ -159,6 +159,24 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"table_first_and_last", [] { return ItemList{tableOf({{cellOf({textItem("only")})}})}; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Qt keeps every distinct format of a document for the document's life: a view of
+// many lines must not hold one of its own for each line or item.
+TEST(LayoutRecovery, ManyItemsShareAFewFormatsAndStayApart)
+{
+    StyleSheet styles = testStyles();
+    ItemList items;
+    for (int line = 0; line < 5000; ++line) {
+        items << textItem(QStringLiteral("line %1 ").arg(line)) << continuing(textItem("link", 2, "http://a.b"))
+              << continuing(textItem(" same look")) << continuing(textItem(" again"));
+    }
+    QTextDocument document;
+    PictureStore pictures;
+    QTextCursor cursor(&document);
+    DocumentRenderer(styles, pictures).insert(cursor, items);
+    EXPECT_LT(document.allFormats().size(), 20);
+    EXPECT_EQ(recoverItems(document, styles, pictures), items);
+}
+
 TEST(LayoutRecovery, EditedFormattingBecomesStylesAsNeeded)
 {
     StyleSheet styles = testStyles();
