@@ -222,7 +222,7 @@ QString ExternalEditors::ReadBackCopy(const QString& changedPath)
 
 void ExternalEditors::PropagateRichText(const QString& changedPath)
 {
-    if (!TextPageActive || !TextPageActive() || !editor_.isVisible())
+    if (!TextPageActive || !TextPageActive() || !editor_.isVisible() || editor_.RefuseChange())
         return;
     const QString copy = ReadBackCopy(changedPath);
     if (copy.isEmpty())
@@ -232,7 +232,7 @@ void ExternalEditors::PropagateRichText(const QString& changedPath)
 
 void ExternalEditors::PropagatePlainText(const QString& changedPath)
 {
-    if (!TextPageActive || !TextPageActive() || !editor_.isVisible())
+    if (!TextPageActive || !TextPageActive() || !editor_.isVisible() || editor_.RefuseChange())
         return;
     const QString copy = ReadBackCopy(changedPath);
     if (copy.isEmpty())

@@ -78,6 +78,26 @@ QStringList PlainClipBodyLines(const QByteArray& fileBytes)
     return ClipFiles::WithoutHeaderLines(SplitLines(text));
 }
 
+QStringList PlainClipStartLines(QByteArray start)
+{
+    // A character cut short would make its line undecodable as UTF-8.
+    const auto continuation = [](char byte) { return (uchar(byte) & 0xC0) == 0x80; };
+    qsizetype continuing = 0;
+    while (continuing < 3 && continuing < start.size() && continuation(start[start.size() - 1 - continuing]))
+        ++continuing;
+    if (continuing < start.size()) {
+        const uchar lead = uchar(start[start.size() - 1 - continuing]);
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > continuing + 1)
+            start.truncate(start.size() - 1 - continuing);
+    }
+    QStringList lines = PlainClipBodyLines(start);
+    // The last line goes on beyond the start, unless it is the only one.
+    if (lines.size() > 1)
+        lines.removeLast();
+    return lines;
+}
+
 QList<QByteArray> PlainClipHeaderLines(const QString& path)
 {
     QList<QByteArray> lines;

@@ -19,6 +19,10 @@ QStringList SplitLines(const QString& text);
 // first four lines.
 QStringList PlainClipBodyLines(const QByteArray& fileBytes);
 
+// The lines a plain clip shows of the start of its file: its whole lines, or of a
+// first line longer than the start, as much as its whole characters make.
+QStringList PlainClipStartLines(QByteArray start);
+
 // The header lines to keep when an edited plain clip is saved: those of its first
 // four lines that hold a marker, byte for byte as they stand (in whatever encoding),
 // a byte-order mark in front of the first one removed. Throws

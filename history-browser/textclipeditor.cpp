@@ -127,7 +127,18 @@ QAction* TextClipEditor::AddEditingAction(QMenu* menu, const QString& caption, c
 {
     QAction* action = AddMenuItem(menu, caption, shortcut);
     connect(action, &QAction::triggered, this, [this, handler] {
-        if (!IsLoading())
+        if (!RefuseChange())
+            (this->*handler)();
+    });
+    return action;
+}
+
+QAction* TextClipEditor::AddOutputAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                                         void (TextClipEditor::*handler)())
+{
+    QAction* action = AddMenuItem(menu, caption, shortcut);
+    connect(action, &QAction::triggered, this, [this, handler] {
+        if (clipText_ != ClipText::Waiting && !IsLoading())
             (this->*handler)();
     });
     return action;
@@ -192,11 +203,11 @@ void TextClipEditor::CreateMenus()
     pmTextEditorInOut->addSeparator();
     mSaveTextClip = AddAction(pmTextEditorInOut, QStringLiteral("Save"), QKeySequence(ctrl | Qt::Key_S), &TextClipEditor::mSaveTextClipClick);
     mSaveTextClip->setToolTip(QStringLiteral("Formatting is not kept in a plain-text clip; copy a selection as rich text instead."));
-    mSaveTextClipAs = AddEditingAction(pmTextEditorInOut, QStringLiteral("Save &As..."), {}, &TextClipEditor::SaveAs);
+    mSaveTextClipAs = AddOutputAction(pmTextEditorInOut, QStringLiteral("Save &As..."), {}, &TextClipEditor::SaveAs);
     pmTextEditorInOut->addSeparator();
-    mPrintTextclipPreview = AddEditingAction(pmTextEditorInOut, QStringLiteral("P&rint Preview..."), QKeySequence(ctrl | Qt::SHIFT | Qt::Key_P), &TextClipEditor::PrintPreview);
-    Print1 = AddEditingAction(pmTextEditorInOut, QStringLiteral("&Print..."), QKeySequence(ctrl | Qt::Key_P), &TextClipEditor::PrintWithDialog);
-    mPrintTextclipQuickPrint = AddEditingAction(pmTextEditorInOut, QStringLiteral("Quick &Print"), {}, &TextClipEditor::QuickPrint);
+    mPrintTextclipPreview = AddOutputAction(pmTextEditorInOut, QStringLiteral("P&rint Preview..."), QKeySequence(ctrl | Qt::SHIFT | Qt::Key_P), &TextClipEditor::PrintPreview);
+    Print1 = AddOutputAction(pmTextEditorInOut, QStringLiteral("&Print..."), QKeySequence(ctrl | Qt::Key_P), &TextClipEditor::PrintWithDialog);
+    mPrintTextclipQuickPrint = AddOutputAction(pmTextEditorInOut, QStringLiteral("Quick &Print"), {}, &TextClipEditor::QuickPrint);
 
     connect(pmTextEditorView, &QMenu::aboutToShow, this, &TextClipEditor::pmTextEditorViewPopup);
     connect(pmTextEditorInOut, &QMenu::aboutToShow, this, &TextClipEditor::pmTextEditorInOutPopup);
@@ -275,7 +286,7 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
     if (!shownTextClip_.isEmpty() && shownTextClip_.compare(path, Qt::CaseInsensitive) == 0) {
         if (term.isEmpty())
             return;
-        if (IsLoading() || clipWaits_)
+        if (IsLoading() || clipText_ == ClipText::Waiting)
             pendingTerm_ = term;
         else
             SelectFirstOccurrence(term);
@@ -286,18 +297,31 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
     pendingTerm_.clear();
     placeBeforeRelayout_.reset();
     shownTextClip_ = path;
-    loadFailed_ = false;
     ShownClipChanged();
     RVE->clear();
     // The view is empty: the new zoom lays out nothing of the clip that goes.
     ApplyZoom();
     RVE->deleteUnusedStyles();
-    SetTextClipModified(false);
-    clipWaits_ = Unseen();
-    if (clipWaits_)
-        pendingTerm_ = term;
-    else
+    if (!Unseen()) {
+        clipText_ = ClipText::Reading;
+        SetTextClipModified(false);
         ReadShownClip(term);
+        return;
+    }
+    // Read once the editor is seen; what it holds until then is nothing of the clip's.
+    clipText_ = ClipText::Waiting;
+    SetTextClipModified(false);
+    pendingTerm_ = term;
+    RVE->setEnabled(true);
+    RVE->setReadOnly(true);
+}
+
+void TextClipEditor::ReadWaitingClip()
+{
+    if (clipText_ != ClipText::Waiting)
+        return;
+    clipText_ = ClipText::Reading;
+    ReadShownClip(std::exchange(pendingTerm_, QString()));
 }
 
 bool TextClipEditor::Unseen() const
@@ -309,10 +333,8 @@ void TextClipEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The editor has its real size now.
-    if (clipWaits_ && !Unseen()) {
-        clipWaits_ = false;
-        ReadShownClip(std::exchange(pendingTerm_, QString()));
-    }
+    if (!Unseen())
+        ReadWaitingClip();
 }
 
 void TextClipEditor::hideEvent(QHideEvent* event)
@@ -326,7 +348,7 @@ void TextClipEditor::hideEvent(QHideEvent* event)
     layoutWatch_->stop();
     RVE->clear();
     found_ = {-1, -1};
-    clipWaits_ = true;
+    clipText_ = ClipText::Waiting;
 }
 
 void TextClipEditor::ReadShownClip(const QString& term)
@@ -334,7 +356,8 @@ void TextClipEditor::ReadShownClip(const QString& term)
     const QString path = shownTextClip_;
     // The clip's styles join the editor's, and its addresses become links.
     const TextClipLoad::Request request{path, RVE->richDocument().styles,
-                                        QApplication::palette().color(QPalette::WindowText), term, ShownLinesAtMost};
+                                        QApplication::palette().color(QPalette::WindowText), term, ShownLinesAtMost,
+                                        ShownBytesAtMost};
     if (QFileInfo(path).size() <= TextClipLoad::InlineBytes) {
         ShowLoadedClip(path, std::make_shared<TextClipLoad::Result>(TextClipLoad::Read(request)));
         return;
@@ -357,16 +380,21 @@ void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<T
         RVE->scrollToTop();
         return;
     }
-    if (result->error) {
-        loadFailed_ = true;
+    if (result->error)
         platform::reportErrors([&] { throw VostrelCommon::FileIoError(result->error->toStdString()); });
-    } else if (result->document.view) {  // none when the read ended with the program
+    else if (result->document.view)  // none when the read ended with the program
         RVE->showRendered(std::move(result->document));
+    // A clip rendered anew in another font stays what its read made it.
+    if (clipText_ == ClipText::Reading) {
+        clipText_ = result->error ? ClipText::Failed
+                    : result->cut != TextClipLoad::Cut::None ? ClipText::InPart
+                                                             : ClipText::Whole;
     }
-    if (result->cut) {
+    if (!result->error && result->cut != TextClipLoad::Cut::None) {
         // Its edits could not be saved whole, nor copied.
-        loadFailed_ = true;
-        platform::showInformation(TextEditorLogic::ClipCutMessage(path, ShownLinesAtMost));
+        platform::showInformation(result->cut == TextClipLoad::Cut::Lines
+                                      ? TextEditorLogic::ClipCutMessage(path, ShownLinesAtMost)
+                                      : TextEditorLogic::ClipStartMessage(path, ShownBytesAtMost));
     }
     // A clip rendered anew in another font keeps its edits.
     if (!placeBeforeRelayout_)
@@ -397,7 +425,7 @@ void TextClipEditor::EnableWhenLaidOut()
     }
     layoutWatch_->stop();
     // A clip that did not load whole takes no edits.
-    RVE->setReadOnly(loadFailed_);
+    RVE->setReadOnly(!HoldsWholeClip());
     RVE->setEnabled(true);
     ShowBusy(IsSaving());
     if (placeBeforeRelayout_) {
@@ -482,8 +510,7 @@ void TextClipEditor::ClearTextEditor()
     pendingTerm_.clear();
     ShowBusy(false);
     shownTextClip_.clear();
-    loadFailed_ = false;
-    clipWaits_ = false;
+    clipText_ = ClipText::None;
     ShownClipChanged();
     SetTextClipModified(false);
     RVE->clear();
@@ -570,7 +597,7 @@ void TextClipEditor::TakeRichTextCopy(const QString& path)
 
 void TextClipEditor::SetTextClipModified(bool on)
 {
-    const bool saveable = on && !loadFailed_ && !shownTextClip_.isEmpty();
+    const bool saveable = on && HoldsWholeClip();
     mSaveTextClip->setEnabled(saveable);
     // The caption alone while nothing is changed; the picture beside it says so.
     btnTextEditorInOut->setIcon(on ? ButtonImage(TextChangedImage) : QIcon());
@@ -583,7 +610,8 @@ void TextClipEditor::SetTextClipModified(bool on)
 
 void TextClipEditor::mSaveTextClipClick()
 {
-    if (!mSaveTextClip->isEnabled() || IsSaving())
+    // Never what the editor holds of a clip that it did not read whole.
+    if (!mSaveTextClip->isEnabled() || IsSaving() || !HoldsWholeClip())
         return;
     // Always the clip on show: the list's selection may already point elsewhere.
     const QString path = shownTextClip_;
@@ -678,8 +706,38 @@ void TextClipEditor::RVERVMouseDown(const QPoint& position, Qt::MouseButton butt
         platform::openWithDesktop(url->toString());
 }
 
+bool TextClipEditor::RefuseChange()
+{
+    switch (clipText_) {
+    case ClipText::Whole:
+        if (!IsLoading())
+            return false;
+        [[fallthrough]];
+    case ClipText::Waiting:
+    case ClipText::Reading:
+        platform::beep();
+        return true;
+    case ClipText::InPart:
+        platform::showInformation(TextEditorLogic::ClipInPartMessage(shownTextClip_));
+        return true;
+    case ClipText::None:
+    case ClipText::Failed:
+        break;
+    }
+    return true;
+}
+
 bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    // Whatever shows the editor to the user reads the clip that waits: its view drawn,
+    // a click or a key in it. A window manager may never say that a minimized window
+    // came back, but a window that is drawn is seen. Nothing is read while painting.
+    if (watched == RVE->viewport() && event->type() == QEvent::Paint && clipText_ == ClipText::Waiting)
+        QMetaObject::invokeMethod(this, &TextClipEditor::ReadWaitingClip, Qt::QueuedConnection);
+    if ((watched == RVE && key) || (watched == RVE->viewport() && event->type() == QEvent::MouseButtonPress))
+        ReadWaitingClip();
+
     if (watched == RVE->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -688,8 +746,7 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
             const auto* mouse = static_cast<QMouseEvent*>(event);
             RVERVMouseDown(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
         }
-    } else if (watched == RVE && IsLoading()
-               && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    } else if (watched == RVE && key && IsLoading()) {
         // Keys wait for the clip: a jump to its end would lay all of it out at once.
         // Taking the override keeps the editor's shortcuts from running meanwhile. The
         // user hears each key that is refused.

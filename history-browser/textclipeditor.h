@@ -49,8 +49,13 @@ public:
     void ShowTextClip(const QString& path, const QString& term = {}) { LoadClipIntoEditor(path, term); }
     void LoadClipIntoEditor(const QString& path, const QString& term = {});
     void ClearTextEditor();
-    // A clip is being read for the editor.
+    // A clip is being read for the editor, or laid out anew.
     bool IsLoading() const;
+    // The editor holds the whole text of the clip on show, read to its end: only then
+    // do its edits reach the clip, its Save, a copy of its text or another program.
+    bool HoldsWholeClip() const { return clipText_ == ClipText::Whole; }
+    // The clip is too long for the editor, which shows only its start.
+    bool ShowsClipInPart() const { return clipText_ == ClipText::InPart; }
     // A big clip is being written on a worker.
     bool IsSaving() const { return !savingClip_.isEmpty(); }
     // Runs a step that replaces or removes a clip's file: once the save of that clip
@@ -86,6 +91,10 @@ public:
     void CopySelection(bool asRichText);
 
     // ---- for the text scripts and the external editors ----
+    // Whether a change of the text must be refused now, after telling why: a message
+    // for a clip shown only in part, the warning sound while the clip is still to be
+    // read or laid out.
+    bool RefuseChange();
     bool HasSelection() const;
     // The selection's text, paragraphs ending with CR LF; empty without a selection.
     QString SelectedText();
@@ -111,8 +120,10 @@ public:
     bool ScriptRunning() const;
     // How addresses are opened; tests replace it.
     std::function<bool(const QString& address)> OpenAddress;
-    // The most lines of a clip that the editor shows; tests lower it.
+    // The most lines of a clip, and bytes of its file, that the editor shows; tests
+    // lower them.
     qsizetype ShownLinesAtMost = TextClipLoad::ShownLinesAtMost;
+    qint64 ShownBytesAtMost = TextClipLoad::ShownBytesAtMost;
 
     // ---- settings ----
     int TextEditorZoom() const { return zoom_; }
@@ -182,16 +193,25 @@ private:
     void CreateMenus();
     QAction* AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut);
     QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut, void (TextClipEditor::*handler)());
-    // A command that changes the text or puts it out: it does nothing while a clip
-    // loads, as the view then holds only the clip's start, and its edits would be
+    // A command that changes the text: refused unless the editor takes input, as the
+    // view holds no more than the clip's start while it loads, and its edits would be
     // dropped when the whole clip is shown.
     QAction* AddEditingAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                               void (TextClipEditor::*handler)());
+    // A command that puts the text out (print, save as): it does nothing until the clip
+    // is read and laid out.
+    QAction* AddOutputAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                             void (TextClipEditor::*handler)());
     // Reads the clip on show into the editor, selecting the term's first occurrence.
     void ReadShownClip(const QString& term);
     void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
     // Nobody sees the editor now.
     bool Unseen() const;
+    // Reads the clip that waits for the editor to be seen; the editor is seen now.
+    void ReadWaitingClip();
+    // The editor takes keys, pastes, drops and scripts: it shows the whole clip, laid out.
+    bool TakesInput() const { return HoldsWholeClip() && !IsLoading(); }
+
     void ShowBusy(bool busy);
     // Where the user was in a big clip that is laid out anew in another zoom or font.
     struct PlaceInClip {
@@ -267,8 +287,17 @@ private:
     platform::Clipboard& clipboard_;
     QString shownTextClip_;
     bool modified_ = false;
-    bool loadFailed_ = false;  // a clip that did not load whole is never saved over
-    bool clipWaits_ = false;   // the clip on show is read once the editor is seen
+    // How much of the clip on show the editor holds. A clip that is not read whole is
+    // never saved over, copied from the editor or handed on from it.
+    enum class ClipText {
+        None,     // no clip on show
+        Waiting,  // not read: it is read once the editor is seen
+        Reading,  // being read; the view may show its start meanwhile
+        Whole,    // read to its end
+        InPart,   // too long for the editor: the view holds only its start
+        Failed,   // could not be read
+    };
+    ClipText clipText_ = ClipText::None;
     TextClipLoader loader_;
     QTimer* layoutWatch_ = nullptr;
     QString pendingTerm_;  // to select once the clip being read is shown

@@ -351,7 +351,7 @@ void TformOrbek::CopyTextClipToClipboard()
     // The editor's document only for edits not yet saved: otherwise the file says the
     // same, and the editor may hold only the start of a clip that still loads, or
     // nothing of one that failed to load.
-    if (editor->ShownTextClip() == path && editor->IsModified())
+    if (editor->ShownTextClip() == path && editor->HoldsWholeClip() && editor->IsModified())
         MakeTextClipClipboardContentBeside(this, editor->ShowsSmallClip(), editor->ShownClipClipboardContent(), put);
     else
         ReadTextClipClipboardContentBeside(this, path, put);

@@ -15,6 +15,9 @@
 #include <QTextDocument>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cerrno>
+#include <new>
+
 namespace TextClipLoad {
 
 namespace {
@@ -40,18 +43,24 @@ richtext::ItemList PlainTextItems(const QString& text)
 
 // The clip as a model; an error message when its file cannot be read. A cancelled
 // read stops between its steps, with the model incomplete.
-std::optional<QString> ReadModel(const Request& request, richtext::Document& document,
+std::optional<QString> ReadModel(const Request& request, richtext::Document& document, Cut& cut,
                                  const std::function<bool()>& cancelled, const Partial& partial)
 {
     const auto stopped = [&cancelled] { return cancelled && cancelled(); };
     if (!ClipFiles::IsPlainTextClip(request.path) && !ClipFiles::IsRichTextClip(request.path))
         return std::nullopt;
     QString reason;
-    const std::optional<QByteArray> bytes = platform::readRegularFile(request.path, &reason);
-    if (!bytes)
+    std::optional<platform::FileStart> fileStart =
+        platform::readRegularFileStart(request.path, request.shownBytes, &reason);
+    if (!fileStart)
         return VostrelCommon::FileOpenErrorText(request.path, reason);
+    if (!fileStart->wholeFile)
+        cut = Cut::Bytes;
+    QByteArray& bytes = fileStart->bytes;
     if (ClipFiles::IsPlainTextClip(request.path)) {
-        const QString text = TextClipContent::PlainClipBodyLines(*bytes).join(u'\n');
+        const QString text = (fileStart->wholeFile ? TextClipContent::PlainClipBodyLines(std::exchange(bytes, {}))
+                                                   : TextClipContent::PlainClipStartLines(std::exchange(bytes, {})))
+                                 .join(u'\n');
         if (stopped())
             return std::nullopt;
         if (partial && text.size() > PartialCharacters) {
@@ -64,16 +73,16 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
             return std::nullopt;
         document.items = PlainTextItems(text);
     } else {
-        std::optional<richtext::Document> read = richtext::readRtf(*bytes, document.styles);
+        std::optional<richtext::Document> read = richtext::readRtf(bytes, document.styles);
         if (!read)
             return "Cannot read file \"" + request.path + "\".";
         document = std::move(*read);
         if (partial && !stopped()) {
-            bool cut = false;
+            bool startOnly = false;
             richtext::Document start;
             start.styles = document.styles;
-            start.items = richtext::leadingItems(document.items, PartialCharacters, &cut);
-            if (cut)
+            start.items = richtext::leadingItems(document.items, PartialCharacters, &startOnly);
+            if (startOnly)
                 ShowStart(std::move(start), request, partial);
         }
     }
@@ -98,7 +107,7 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
     Result result;
     richtext::Document document;
     document.styles = request.styles;
-    result.error = ReadModel(request, document, cancelled, partial);
+    result.error = ReadModel(request, document, result.cut, cancelled, partial);
     // A cancelled read's model is freed beside, or left to the system at the end.
     const auto stopped = [&] {
         if (!cancelled || !cancelled())
@@ -108,7 +117,10 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
     };
     if (result.error || stopped())
         return result;
-    document.items = richtext::leadingLines(document.items, request.shownLines, &result.cut);
+    bool linesCut = false;
+    document.items = richtext::leadingLines(document.items, request.shownLines, &linesCut);
+    if (linesCut)
+        result.cut = Cut::Lines;
     DetectHyperlinks(document, request.textColor);
     if (stopped())
         return result;
@@ -176,10 +188,17 @@ void TextClipLoader::Run(const QString& path,
     connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
     watcher->setFuture(QtConcurrent::run([work = std::move(work), task](QPromise<ResultPointer>& promise) {
         const auto cancelled = [&task] { return task->cancelled.load() || platform::isTerminating(); };
-        promise.addResult(std::make_shared<TextClipLoad::Result>(
-            work(cancelled, [&promise](TextClipLoad::Result start) {
+        auto result = std::make_shared<TextClipLoad::Result>();
+        try {
+            *result = work(cancelled, [&promise](TextClipLoad::Result start) {
                 promise.addResult(std::make_shared<TextClipLoad::Result>(std::move(start)));
-            })));
+            });
+        } catch (const std::bad_alloc&) {
+            // What was taken went with the exception; the user learns why nothing shows.
+            result = std::make_shared<TextClipLoad::Result>();
+            result->error = "Cannot read file \"" + task->path + "\". " + qt_error_string(ENOMEM);
+        }
+        promise.addResult(std::move(result));
     }));
 }
 

@@ -28,6 +28,9 @@ inline constexpr int InlineCharacters = 256 * 1024;
 // A clip of more lines than this shows only these: beyond some two million lines
 // Qt's layout of the view never ends, and zooming in makes lines taller.
 inline constexpr qsizetype ShownLinesAtMost = 1'000'000;
+// Of a bigger clip file only this start is read and shown: what a view holds and
+// lays out grows with the text to many times its size.
+inline constexpr qint64 ShownBytesAtMost = 32 * 1024 * 1024;
 
 struct Request {
     QString path;
@@ -35,13 +38,20 @@ struct Request {
     QColor textColor;             // of text that is no link
     QString term;                 // its first occurrence is found; none when empty
     qsizetype shownLines = ShownLinesAtMost;
+    qint64 shownBytes = ShownBytesAtMost;
+};
+
+// Why the view holds only the start of a clip.
+enum class Cut {
+    None,
+    Lines,  // it has more lines than are shown
+    Bytes,  // its file is bigger than is read
 };
 
 struct Result {
     // The first screens of a big clip, shown while the rest is read.
     bool partial = false;
-    // The clip has more lines than are shown: the view holds only its first ones.
-    bool cut = false;
+    Cut cut = Cut::None;
     richtext::RenderedDocument document;
     std::optional<QString> error;  // the file could not be read
     // The first occurrence of the term in the view; -1 when there is none.

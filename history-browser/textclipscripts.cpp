@@ -79,9 +79,9 @@ void TextClipEditor::EnableScriptItems(bool enabled)
 
 void TextClipEditor::RunTextScript(QAction* item)
 {
-    // The view holds only the start of a clip that loads: a script would read a cut
-    // text, and its answer would be dropped when the whole clip is shown.
-    if (IsLoading())
+    // The view holds only the start of a clip that loads or is too long for it: a
+    // script would read a cut text, and its answer could never be saved.
+    if (RefuseChange())
         return;
     const QString path = item->property("ScriptPath").toString();
     const int kind = item->data().toInt();

@@ -1,5 +1,6 @@
 #include "history-browser/texteditorlogic.h"
 
+#include "common/vostrelcommon.h"
 #include "richtext/documenttext.h"
 
 #include <QFontDatabase>
@@ -100,6 +101,18 @@ QString ClipCutMessage(const QString& path, qsizetype shownLines)
 {
     return QStringLiteral("The clip \"") + path + QStringLiteral("\" has more lines than the editor can show: it shows the first ")
            + QString::number(shownLines) + QStringLiteral(" of them, and the clip cannot be changed here.");
+}
+
+QString ClipStartMessage(const QString& path, qint64 shownBytes)
+{
+    return QStringLiteral("The clip \"") + path + QStringLiteral("\" is bigger than the editor can show: it shows its first ")
+           + VostrelCommon::FormatSize(shownBytes) + QStringLiteral(", and the clip cannot be changed here.");
+}
+
+QString ClipInPartMessage(const QString& path)
+{
+    return QStringLiteral("The editor shows only the start of the clip \"") + path
+           + QStringLiteral("\": the clip cannot be changed here.");
 }
 
 }  // namespace TextEditorLogic

@@ -47,5 +47,9 @@ bool IsModifierKey(int key);
 
 // The message for a clip of more lines than the editor shows.
 QString ClipCutMessage(const QString& path, qsizetype shownLines);
+// The message for a clip file bigger than the editor reads.
+QString ClipStartMessage(const QString& path, qint64 shownBytes);
+// The message for a change asked of a clip that the editor shows only in part.
+QString ClipInPartMessage(const QString& path);
 
 }  // namespace TextEditorLogic

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -165,23 +166,45 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason)
 
 std::optional<QByteArray> readRegularFile(const QString& path, QString* reason)
 {
+    std::optional<FileStart> read = readRegularFileStart(path, std::numeric_limits<qint64>::max(), reason);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->bytes);
+}
+
+std::optional<FileStart> readRegularFileStart(const QString& path, qint64 maxBytes, QString* reason)
+{
+    // A sparse file may claim gigabytes it does not hold on the disk: what is set
+    // aside grows with what was read.
+    constexpr qint64 pieceBytes = 16 * 1024 * 1024;
     QFile file;
     if (!openRegularFile(file, path, reason))
         return std::nullopt;
-    QByteArray bytes;
+    const qint64 size = file.size();
+    FileStart start;
+    const qint64 wanted = std::min(size, maxBytes);
+    start.wholeFile = wanted == size;
     try {
-        bytes = file.read(file.size());
+        while (start.bytes.size() < wanted) {
+            const qint64 piece = std::min(pieceBytes, wanted - start.bytes.size());
+            const qsizetype before = start.bytes.size();
+            start.bytes.resize(before + qsizetype(piece));
+            const qint64 read = file.read(start.bytes.data() + before, piece);
+            if (read < 0) {
+                if (reason)
+                    *reason = file.errorString();
+                return std::nullopt;
+            }
+            start.bytes.resize(before + qsizetype(read));
+            if (read == 0)
+                break;  // it shrank since it was opened
+        }
     } catch (const std::bad_alloc&) {
         if (reason)
             *reason = qt_error_string(ENOMEM);
         return std::nullopt;
     }
-    if (file.error() != QFileDevice::NoError) {
-        if (reason)
-            *reason = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
+    return start;
 }
 
 bool writeToFile(int descriptor, const QByteArray& bytes)

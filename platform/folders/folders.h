@@ -66,8 +66,16 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr
 // The content of a regular file, opened as openRegularFile does, and never more than
 // the size it had when it was opened: a file that grows meanwhile, or one of the
 // system's files whose size says nothing of their content, cannot make the reader
-// run out of memory. Nothing, with why, when the file cannot be read.
+// run out of memory. It is read in pieces, so that nothing is set aside for what a
+// file only claims to hold. Nothing, with why, when the file cannot be read.
 std::optional<QByteArray> readRegularFile(const QString& path, QString* reason = nullptr);
+
+// The start of a regular file: at most maxBytes, read as readRegularFile reads.
+struct FileStart {
+    QByteArray bytes;
+    bool wholeFile = true;  // the bytes are all the file held when it was opened
+};
+std::optional<FileStart> readRegularFileStart(const QString& path, qint64 maxBytes, QString* reason = nullptr);
 
 // Writes all the bytes to the open file. False on failure, with errno telling why:
 // a write that stops short (a disk that fills up on the way) is followed by the one

@@ -279,21 +279,58 @@ TEST_F(TextClipEditorTest, ALongLineIsEditedAtItsEndAndSavedWithTheRestUnchanged
 }
 
 // Beyond some two million lines Qt's layout of a view never ends.
-TEST_F(TextClipEditorTest, AClipOfMoreLinesThanTheEditorShowsIsShownInPartAndNeverChanged)
+// A clip of more lines, or a file of more bytes, than the editor shows: its start is
+// shown, and nothing of what would change it or stand for it whole is taken.
+TEST_F(TextClipEditorTest, AClipBiggerThanTheEditorShowsIsShownInPartAndNeverChanged)
 {
-    editor_.ShownLinesAtMost = 3;
-    const QString path = Clip("lines.txt", Header + "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n");
-    const QByteArray before = readTestFile(path);
-    editor_.ShowTextClip(path);
-    ASSERT_TRUE(WaitUntilIdle());
-    EXPECT_EQ(editor_.RVE->toPlainText(), "one\ntwo\nthree");
-    ASSERT_EQ(dialogs_.shown.size(), 1);
-    EXPECT_TRUE(dialogs_.shown[0].text.contains("shows the first 3")) << dialogs_.shown[0].text.toStdString();
-    EXPECT_TRUE(editor_.RVE->isReadOnly());
-    Type("x");
-    Save();
-    EXPECT_FALSE(editor_.IsModified());
-    EXPECT_EQ(readTestFile(path), before);
+    const QByteArray lines = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\n";
+    struct Case {
+        const char* name;
+        qsizetype shownLines;
+        qint64 shownBytes;
+        QByteArray content;
+        QString shown;
+        QString message;
+    };
+    const Case cases[] = {
+        {"lines", 3, TextClipLoad::ShownBytesAtMost, Header + lines, "one\ntwo\nthree", "shows the first 3"},
+        // Cut after its last whole line, within the bytes read.
+        {"bytes", TextClipLoad::ShownLinesAtMost, Header.size() + 12, Header + lines, "one\ntwo", "shows its first"},
+        // One line longer than the bytes read: cut after its last whole character.
+        {"bytes of one line", TextClipLoad::ShownLinesAtMost, Header.size() + 5, Header + "ab\xC3\xA9\xC3\xA9xyz",
+         QString::fromUtf8("ab\xC3\xA9"), "shows its first"},
+    };
+    platform::ClipboardContent pasted;
+    pasted.text = QStringLiteral("pasted");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        editor_.ClearTextEditor();
+        dialogs_.shown.clear();
+        editor_.ShownLinesAtMost = test.shownLines;
+        editor_.ShownBytesAtMost = test.shownBytes;
+        const QString path = Clip("in part.txt", test.content);
+        editor_.ShowTextClip(path);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(editor_.RVE->toPlainText(), test.shown);
+        ASSERT_EQ(dialogs_.shown.size(), 1);
+        EXPECT_TRUE(dialogs_.shown[0].text.contains(test.message)) << dialogs_.shown[0].text.toStdString();
+        EXPECT_TRUE(editor_.ShowsClipInPart());
+        EXPECT_TRUE(editor_.RVE->isReadOnly());
+
+        // Typed, formatted, pasted: each command is refused and says why.
+        Type("x");
+        editor_.RVE->selectAll();
+        clipboard_.setContent(pasted);
+        for (QAction* command : {editor_.mTextEditBold, editor_.mPasteAsText, editor_.mTextEditIncreaseIndent})
+            command->trigger();
+        EXPECT_EQ(dialogs_.shown.size(), 4);
+        EXPECT_TRUE(dialogs_.shown.last().text.contains("shows only the start")) << dialogs_.shown.last().text.toStdString();
+        EXPECT_FALSE(editor_.IsModified());
+        EXPECT_EQ(editor_.RVE->toPlainText(), test.shown);
+        EXPECT_FALSE(editor_.RVE->textCursor().charFormat().fontWeight() >= QFont::Bold);
+        Save();
+        EXPECT_EQ(readTestFile(path), test.content);
+    }
 }
 
 TEST_F(TextClipEditorTest, ABigSelectionIsCopiedBesideTheWindowAndANewerCopyWins)
@@ -403,6 +440,59 @@ TEST_F(TextClipEditorTest, AClipSelectedWhileNobodySeesTheEditorIsReadWhenItIsSh
         }
     }
     editor_.setParent(nullptr);
+}
+
+// A window manager may never say that a minimized window came back: the editor that
+// is drawn reads its clip, whatever its window's state says.
+TEST_F(TextClipEditorTest, AClipSelectedWhileTheWindowCountsAsMinimizedIsReadWhenTheEditorIsDrawn)
+{
+    const QString path = Clip("small.txt", Header + "small text");
+    QWidget window;
+    editor_.setParent(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // What is left of a minimizing that no window manager carried out: the state says
+    // minimized, the window is on the screen.
+    window.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    ASSERT_TRUE(window.isMinimized());
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    editor_.ShowTextClip(path);
+    EXPECT_FALSE(editor_.HoldsWholeClip());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor_.HoldsWholeClip(); }, 5000));
+    EXPECT_EQ(editor_.RVE->toPlainText(), "small text");
+    editor_.setParent(nullptr);
+}
+
+// Until the clip is read whole, what the editor holds is nothing of the clip's: it
+// takes no keys, pastes or scripts, and nothing of it is saved or copied.
+TEST_F(TextClipEditorTest, AnEditorWaitingForItsClipTakesNothingAndSavesNothing)
+{
+    const QString path = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    const QByteArray before = readTestFile(path);
+    platform::ClipboardContent pasted;
+    pasted.text = QStringLiteral("pasted");
+    clipboard_.setContent(pasted);
+    editor_.hide();
+    editor_.ShowTextClip(path);
+    ASSERT_FALSE(editor_.HoldsWholeClip());
+    EXPECT_TRUE(editor_.RVE->isReadOnly());
+    for (QAction* command : {editor_.mPasteAsText, editor_.mPasteDef, editor_.mTextEditBold})
+        command->trigger();
+    EXPECT_FALSE(editor_.IsModified());
+
+    // A key reads the clip, which takes a while: the keys are refused and heard.
+    QTest::keyClicks(editor_.RVE, "EDITED");
+    EXPECT_EQ(dialogs_.beeps, 3 + 6);
+    EXPECT_FALSE(editor_.IsModified());
+    Save();
+    EXPECT_EQ(readTestFile(path), before);
+    editor_.show();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_TRUE(editor_.HoldsWholeClip());
+    EXPECT_FALSE(editor_.RVE->toPlainText().contains("EDITED"));
+    EXPECT_FALSE(editor_.RVE->toPlainText().contains("pasted"));
+    EXPECT_EQ(readTestFile(path), before);
 }
 
 TEST_F(TextClipEditorTest, ABigClipStillBeingReadWhenTheEditorIsHiddenIsReadAgainWhenShown)

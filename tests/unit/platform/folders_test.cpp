@@ -94,6 +94,45 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"system file of size 0", [](const QString& path) { return QFile::link("/proc/self/status", path); },
                  QByteArray(), {}}));
 
+TEST(RegularFileStart, ReadsNoMoreThanAskedAndSaysWhetherThatIsAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.txt");
+    ASSERT_TRUE(writeTestFile(path, "0123456789"));
+    struct Case {
+        qint64 maxBytes;
+        QByteArray bytes;
+        bool wholeFile;
+    };
+    for (const Case& test : {Case{0, "", false}, Case{4, "0123", false}, Case{10, "0123456789", true},
+                             Case{1000, "0123456789", true}}) {
+        const auto start = platform::readRegularFileStart(path, test.maxBytes);
+        ASSERT_TRUE(start) << test.maxBytes;
+        EXPECT_EQ(start->bytes, test.bytes) << test.maxBytes;
+        EXPECT_EQ(start->wholeFile, test.wholeFile) << test.maxBytes;
+    }
+    QString reason;
+    EXPECT_FALSE(platform::readRegularFileStart(dir.filePath("missing"), 4, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
+// A file that claims gigabytes it does not hold costs a reader of its start nothing more.
+TEST(RegularFileStart, OfASparseFileOfManyGigabytesTakesOnlyWhatIsAskedFor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sparse.txt");
+    QFile sparse(path);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    if (!sparse.resize(qint64(20) << 30))
+        GTEST_SKIP() << "the file system here makes no sparse files";
+    sparse.close();
+    const auto start = platform::readRegularFileStart(path, 1 << 20);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->bytes, QByteArray(1 << 20, '\0'));
+    EXPECT_FALSE(start->wholeFile);
+    EXPECT_LE(start->bytes.capacity(), 2 << 20);
+}
+
 TEST(WriteToFile, NamesTheCauseWhenTheDiskIsFull)
 {
     const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
