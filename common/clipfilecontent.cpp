@@ -138,6 +138,11 @@ QString DecodeTextClipLines(const QByteArray& bytes)
     return DecodeLines(bytes, false);
 }
 
+QString DecodeTextClipStart(const QByteArray& bytes)
+{
+    return DecodeLines(bytes, true);
+}
+
 bool IsHeaderLine(const QString& line)
 {
     return std::any_of(HeaderMarkers.cbegin(), HeaderMarkers.cend(),

@@ -107,6 +107,9 @@ QByteArray TemporaryTextClipContent(const QString& text);
 // have been rewritten in UTF-8 since. Line ends stay as they are; a byte-order mark
 // at the start stays as U+FEFF.
 QString DecodeTextClipLines(const QByteArray& bytes);
+// The same of a clip's start, cut off anywhere: a UTF-8 character cut short at its
+// end is left out.
+QString DecodeTextClipStart(const QByteArray& bytes);
 
 // Whether a line is a header line: it holds one of the markers.
 bool IsHeaderLine(const QString& line);

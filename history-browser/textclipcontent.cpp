@@ -45,6 +45,31 @@ QList<LineSpan> FirstLines(const QByteArray& bytes, qsizetype from, int count)
     return lines;
 }
 
+// Where the bytes go on after their first count lines: their size when they hold no more.
+qsizetype EndOfLines(const QByteArray& bytes, qsizetype count)
+{
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype position = 0;
+    for (qsizetype line = 0; line < count && position < size; ++line) {
+        while (position < size && data[position] != '\r' && data[position] != '\n')
+            ++position;
+        if (position < size && data[position] == '\r')
+            ++position;
+        if (position < size && data[position] == '\n')
+            ++position;
+    }
+    return position;
+}
+
+// The lines a plain clip shows of its decoded text.
+QStringList BodyLines(QString text)
+{
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    return ClipFiles::WithoutHeaderLines(SplitLines(text));
+}
+
 }  // namespace
 
 QStringList SplitLines(const QString& text)
@@ -72,30 +97,29 @@ QList<QByteArray> SplitLines(const QByteArray& bytes)
 
 QStringList PlainClipBodyLines(const QByteArray& fileBytes)
 {
-    QString text = ClipFiles::DecodeTextClipLines(fileBytes);
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
-    return ClipFiles::WithoutHeaderLines(SplitLines(text));
+    return BodyLines(ClipFiles::DecodeTextClipLines(fileBytes));
 }
 
-QStringList PlainClipStartLines(QByteArray start)
+ShownLines PlainClipShownLines(QByteArray bytes, bool wholeFile, qsizetype maxLines)
 {
-    // A character cut short would make its line undecodable as UTF-8.
-    const auto continuation = [](char byte) { return (uchar(byte) & 0xC0) == 0x80; };
-    qsizetype continuing = 0;
-    while (continuing < 3 && continuing < start.size() && continuation(start[start.size() - 1 - continuing]))
-        ++continuing;
-    if (continuing < start.size()) {
-        const uchar lead = uchar(start[start.size() - 1 - continuing]);
-        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (length > continuing + 1)
-            start.truncate(start.size() - 1 - continuing);
+    ShownLines shown;
+    // The header lines are among the first four lines.
+    const qsizetype end = EndOfLines(bytes, maxLines + HeaderLineCount);
+    if (end < bytes.size()) {
+        bytes.truncate(end);
+        shown.moreLines = true;
+    } else {
+        shown.moreBytes = !wholeFile;
     }
-    QStringList lines = PlainClipBodyLines(start);
-    // The last line goes on beyond the start, unless it is the only one.
-    if (lines.size() > 1)
-        lines.removeLast();
-    return lines;
+    shown.lines = BodyLines(shown.moreBytes ? ClipFiles::DecodeTextClipStart(bytes) : ClipFiles::DecodeTextClipLines(bytes));
+    if (shown.lines.size() > maxLines) {
+        shown.lines.resize(maxLines);
+        shown.moreLines = true;
+    } else if (shown.moreBytes && shown.lines.size() > 1) {
+        // The last line goes on beyond the start.
+        shown.lines.removeLast();
+    }
+    return shown;
 }
 
 QList<QByteArray> PlainClipHeaderLines(const QString& path)

@@ -19,9 +19,16 @@ QStringList SplitLines(const QString& text);
 // first four lines.
 QStringList PlainClipBodyLines(const QByteArray& fileBytes);
 
-// The lines a plain clip shows of the start of its file: its whole lines, or of a
-// first line longer than the start, as much as its whole characters make.
-QStringList PlainClipStartLines(QByteArray start);
+// What a plain clip shows of its file when the editor shows at most so many lines:
+// the bytes are all of the file, or only its start. Lines beyond those shown are
+// never decoded. Of a start, only its whole lines are shown, or of a first line
+// longer than the start, as much as its whole characters make.
+struct ShownLines {
+    QStringList lines;
+    bool moreLines = false;  // the clip has more lines than are shown
+    bool moreBytes = false;  // the file goes on beyond the bytes shown
+};
+ShownLines PlainClipShownLines(QByteArray bytes, bool wholeFile, qsizetype maxLines);
 
 // The header lines to keep when an edited plain clip is saved: those of its first
 // four lines that hold a marker, byte for byte as they stand (in whatever encoding),

@@ -54,13 +54,12 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         platform::readRegularFileStart(request.path, request.shownBytes, &reason);
     if (!fileStart)
         return VostrelCommon::FileOpenErrorText(request.path, reason);
-    if (!fileStart->wholeFile)
-        cut = Cut::Bytes;
     QByteArray& bytes = fileStart->bytes;
     if (ClipFiles::IsPlainTextClip(request.path)) {
-        const QString text = (fileStart->wholeFile ? TextClipContent::PlainClipBodyLines(std::exchange(bytes, {}))
-                                                   : TextClipContent::PlainClipStartLines(std::exchange(bytes, {})))
-                                 .join(u'\n');
+        TextClipContent::ShownLines shown =
+            TextClipContent::PlainClipShownLines(std::exchange(bytes, {}), fileStart->wholeFile, request.shownLines);
+        cut = shown.moreLines ? Cut::Lines : shown.moreBytes ? Cut::Bytes : Cut::None;
+        const QString text = std::exchange(shown.lines, {}).join(u'\n');
         if (stopped())
             return std::nullopt;
         if (partial && text.size() > PartialCharacters) {
@@ -73,6 +72,8 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
             return std::nullopt;
         document.items = PlainTextItems(text);
     } else {
+        if (!fileStart->wholeFile)
+            cut = Cut::Bytes;
         std::optional<richtext::Document> read = richtext::readRtf(bytes, document.styles);
         if (!read)
             return "Cannot read file \"" + request.path + "\".";

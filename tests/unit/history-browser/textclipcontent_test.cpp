@@ -51,6 +51,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {QString::fromUtf8("café"), QString::fromUtf8("naïve")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the editor shows of a clip, at most two lines here.
+TEST(PlainClipShownLines, WholeLinesWithinTheLinesAndBytesRead)
+{
+    const QByteArray header = Caption + "\r\n" + Document + "\r\n" + Program + "\r\n" + Address + "\r\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool wholeFile;
+        QStringList lines;
+        bool moreLines;
+        bool moreBytes;
+    };
+    const Case cases[] = {
+        {"all of a short clip", header + "one\r\ntwo", true, {"one", "two"}, false, false},
+        {"all of a short clip ended by a line end", header + "one\r\ntwo\r\n", true, {"one", "two"}, false, false},
+        {"more lines", header + "one\r\ntwo\r\nthree\r\nfour", true, {"one", "two"}, true, false},
+        {"more lines without a header", "one\ntwo\rthree", true, {"one", "two"}, true, false},
+        {"more lines in a start", header + "one\r\ntwo\r\nthree\r\nfo", false, {"one", "two"}, true, false},
+        {"a start: its last line goes on", header + "one\r\ntw", false, {"one"}, false, true},
+        {"a start ending with a line", header + "one\r\n", false, {"one"}, false, true},
+        {"a start of one long line", header + "a long lin", false, {"a long lin"}, false, true},
+        {"a start cut inside a character", header + "caf\xC3", false, {"caf"}, false, true},
+        {"a start cut after a character", header + "caf\xC3\xA9", false, {QString::fromUtf8("café")}, false, true},
+        {"a start cut inside a character of four bytes", header + "x\xF0\x9F\x98", false, {"x"}, false, true},
+        {"a start in the code page", header + "caf\xE9!", false, {QString::fromUtf8("café!")}, false, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const ShownLines shown = PlainClipShownLines(test.bytes, test.wholeFile, 2);
+        EXPECT_EQ(shown.lines, test.lines);
+        EXPECT_EQ(shown.moreLines, test.moreLines);
+        EXPECT_EQ(shown.moreBytes, test.moreBytes);
+    }
+}
+
 TEST(PlainClipSaveContent, OneByteOrderMarkHeaderLinesAsTheyStandTextTrimmedEveryLineEndedByCrLf)
 {
     const QList<QByteArray> header{Caption, Program};
