@@ -224,8 +224,10 @@ bool ScanTextItem(richtext::ItemList& items, qsizetype itemNo, bool makeTags, co
     return true;
 }
 
-bool DetectHyperlinks(richtext::ItemList& items, bool makeTags, const StyleCallback& callback)
+bool DetectHyperlinks(richtext::ItemList& items, bool makeTags, const StyleCallback& callback,
+                      const std::function<bool()>& cancelled)
 {
+    constexpr qsizetype itemsBetweenChecks = 4096;
     // Items are scanned from the last to the first; the result is gathered backwards
     // and turned round at the end, so a long document with many addresses costs no
     // more than one pass.
@@ -233,13 +235,17 @@ bool DetectHyperlinks(richtext::ItemList& items, bool makeTags, const StyleCallb
     richtext::ItemList reversed;
     reversed.reserve(items.size());
     for (qsizetype index = items.size() - 1; index >= 0; --index) {
+        if (cancelled && index % itemsBetweenChecks == 0 && cancelled()) {
+            items.clear();
+            return changed;
+        }
         richtext::Item& item = items[index];
         if (richtext::TableItem* table = item.table()) {
             for (richtext::TableRow& row : table->rows) {
                 for (std::optional<richtext::TableCell>& cell : row) {
                     // A table of this component keeps no layout of its own that would
                     // need telling of a changed cell.
-                    if (cell && DetectHyperlinks(cell->items, makeTags, callback))
+                    if (cell && DetectHyperlinks(cell->items, makeTags, callback, cancelled))
                         changed = true;
                 }
             }

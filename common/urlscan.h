@@ -18,8 +18,10 @@ namespace URLScan {
 using StyleCallback = std::function<void(int style, int& linkStyle, bool toHypertext)>;
 
 // Scans the items from the last to the first, table cells included. True when at
-// least one item was changed; the caller lays the document out again.
-bool DetectHyperlinks(richtext::ItemList& items, bool makeTags, const StyleCallback& callback);
+// least one item was changed; the caller lays the document out again. cancelled,
+// asked every few thousand items, stops the scan and leaves the items incomplete.
+bool DetectHyperlinks(richtext::ItemList& items, bool makeTags, const StyleCallback& callback,
+                      const std::function<bool()>& cancelled = {});
 
 // Scans one text item; true when it was cut into pieces.
 bool ScanTextItem(richtext::ItemList& items, qsizetype itemNo, bool makeTags, const StyleCallback& callback);

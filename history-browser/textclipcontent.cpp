@@ -6,7 +6,6 @@
 #include "richtext/documenttext.h"
 #include "richtext/rtfreader.h"
 
-#include <QRegularExpression>
 
 #include <limits>
 
@@ -74,11 +73,21 @@ QStringList BodyLines(QString text)
 
 QStringList SplitLines(const QString& text)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineBreak);
+    QStringList lines;
+    const QChar* const characters = text.constData();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < size; ++at) {
+        if (characters[at] != u'\r' && characters[at] != u'\n')
+            continue;
+        lines.append(text.mid(start, at - start));
+        if (characters[at] == u'\r' && at + 1 < size && characters[at + 1] == u'\n')
+            ++at;
+        start = at + 1;
+    }
     // A text that ends with a line break has no empty line after it.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (start < size)
+        lines.append(text.mid(start));
     return lines;
 }
 

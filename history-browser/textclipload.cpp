@@ -23,6 +23,11 @@ namespace TextClipLoad {
 namespace {
 
 using Partial = std::function<void(Result)>;
+using Cancelled = std::function<bool()>;
+
+// Work that grows with a clip asks this often whether it is still wanted: the
+// program's end waits for it.
+constexpr qsizetype StepsBetweenChecks = 4096;
 
 // A view of the start of a document, handed to partial.
 void ShowStart(richtext::Document document, const Request& request, const Partial& partial)
@@ -35,16 +40,49 @@ void ShowStart(richtext::Document document, const Request& request, const Partia
 }
 
 // A plain clip's lines are paragraphs in text style 0, whose font is the one chosen
-// for plain clips.
-richtext::ItemList PlainTextItems(const QString& text)
+// for plain clips; a paragraph or line separator inside a line makes one as well.
+// Nothing when cancelled meanwhile.
+richtext::ItemList PlainTextItems(const QStringList& lines, const Cancelled& cancelled)
 {
-    return richtext::documentFromPlainText(text).items;
+    richtext::ItemList items;
+    items.reserve(lines.size());
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        if (index % StepsBetweenChecks == 0 && cancelled && cancelled())
+            return {};
+        const QString& line = lines[index];
+        if (line.contains(QChar::ParagraphSeparator) || line.contains(QChar::LineSeparator))
+            items.append(richtext::documentFromPlainText(line).items);
+        else
+            items.append(richtext::textItem(line));
+    }
+    return items;
+}
+
+// The lines that hold the first characters of the text, the last one cut there.
+QStringList LeadingCharacters(const QStringList& lines, qsizetype characters)
+{
+    QStringList leading;
+    for (const QString& line : lines) {
+        if (characters <= 0)
+            break;
+        leading.append(line.left(characters));
+        characters -= line.size() + 1;
+    }
+    return leading;
+}
+
+qsizetype CharacterCount(const QStringList& lines, qsizetype atMost)
+{
+    qsizetype characters = 0;
+    for (qsizetype index = 0; index < lines.size() && characters <= atMost; ++index)
+        characters += lines[index].size() + 1;
+    return characters;
 }
 
 // The clip as a model; an error message when its file cannot be read. A cancelled
 // read stops between its steps, with the model incomplete.
 std::optional<QString> ReadModel(const Request& request, richtext::Document& document, Cut& cut,
-                                 const std::function<bool()>& cancelled, const Partial& partial)
+                                 const Cancelled& cancelled, const Partial& partial)
 {
     const auto stopped = [&cancelled] { return cancelled && cancelled(); };
     if (!ClipFiles::IsPlainTextClip(request.path) && !ClipFiles::IsRichTextClip(request.path))
@@ -59,18 +97,15 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
         TextClipContent::ShownLines shown =
             TextClipContent::PlainClipShownLines(std::exchange(bytes, {}), fileStart->wholeFile, request.shownLines);
         cut = shown.moreLines ? Cut::Lines : shown.moreBytes ? Cut::Bytes : Cut::None;
-        const QString text = std::exchange(shown.lines, {}).join(u'\n');
         if (stopped())
             return std::nullopt;
-        if (partial && text.size() > PartialCharacters) {
+        if (partial && CharacterCount(shown.lines, PartialCharacters) > PartialCharacters) {
             richtext::Document start;
             start.styles = document.styles;
-            start.items = PlainTextItems(text.left(PartialCharacters));
+            start.items = PlainTextItems(LeadingCharacters(shown.lines, PartialCharacters), cancelled);
             ShowStart(std::move(start), request, partial);
         }
-        if (stopped())
-            return std::nullopt;
-        document.items = PlainTextItems(text);
+        document.items = PlainTextItems(std::exchange(shown.lines, {}), cancelled);
     } else {
         if (!fileStart->wholeFile)
             cut = Cut::Bytes;
@@ -92,15 +127,18 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
 
 }  // namespace
 
-void DetectHyperlinks(richtext::Document& document, const QColor& textColor)
+void DetectHyperlinks(richtext::Document& document, const QColor& textColor, const std::function<bool()>& cancelled)
 {
-    URLScan::DetectHyperlinks(document.items, true, [&](int style, int& linkStyle, bool link) {
-        richtext::TextStyle look = document.styles.textStyle(style);
-        look.jump = link;
-        look.underline = link;
-        look.color = link ? QColor(0, 0, 255) : textColor;
-        linkStyle = richtext::textStyleAsNeeded(document.styles, look);
-    });
+    URLScan::DetectHyperlinks(
+        document.items, true,
+        [&](int style, int& linkStyle, bool link) {
+            richtext::TextStyle look = document.styles.textStyle(style);
+            look.jump = link;
+            look.underline = link;
+            look.color = link ? QColor(0, 0, 255) : textColor;
+            linkStyle = richtext::textStyleAsNeeded(document.styles, look);
+        },
+        cancelled);
 }
 
 Result Read(const Request& request, const std::function<bool()>& cancelled, const Partial& partial)
@@ -122,7 +160,7 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
     document.items = richtext::leadingLines(document.items, request.shownLines, &linesCut);
     if (linesCut)
         result.cut = Cut::Lines;
-    DetectHyperlinks(document, request.textColor);
+    DetectHyperlinks(document, request.textColor, cancelled);
     if (stopped())
         return result;
     result.document = richtext::renderDocument(std::move(document), cancelled);
@@ -137,9 +175,12 @@ Result RenderPlainText(const QString& text, const richtext::StyleSheet& styles, 
     Result result;
     richtext::Document document;
     document.styles = styles;
-    document.items = PlainTextItems(text);
-    DetectHyperlinks(document, textColor);
-    result.document = richtext::renderDocument(std::move(document), cancelled);
+    document.items = PlainTextItems(TextClipContent::SplitLines(text), cancelled);
+    DetectHyperlinks(document, textColor, cancelled);
+    if (cancelled && cancelled())
+        richtext::disposeOfDocument(nullptr, std::move(document));
+    else
+        result.document = richtext::renderDocument(std::move(document), cancelled);
     return result;
 }
 

@@ -69,8 +69,9 @@ Result Read(const Request& request, const std::function<bool()>& cancelled = {},
             const std::function<void(Result)>& partial = {});
 
 // Makes the addresses of a document links in the blue link style; text that stops
-// being a link takes the given colour.
-void DetectHyperlinks(richtext::Document& document, const QColor& textColor);
+// being a link takes the given colour. Cancelled, it leaves the items incomplete.
+void DetectHyperlinks(richtext::Document& document, const QColor& textColor,
+                      const std::function<bool()>& cancelled = {});
 
 // Renders the text of a plain clip on show, as Read renders a plain clip's file.
 Result RenderPlainText(const QString& text, const richtext::StyleSheet& styles, const QColor& textColor,
