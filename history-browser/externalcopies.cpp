@@ -1,7 +1,12 @@
 #include "history-browser/externalcopies.h"
 
+#include "history-browser/picturefile.h"
+#include "history-browser/textclipcontent.h"
+
 #include "common/clipfiles.h"
+#include "platform/app/terminating.h"
 #include "platform/codepage/codepage.h"
+#include "platform/folders/folders.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -57,6 +62,116 @@ QString ReadBackPath(const QString& changedPath)
 QByteArray PlainCopyContent(const QString& text)
 {
     return Utf8Mark + text.toUtf8();
+}
+
+namespace {
+
+constexpr qint64 PieceBytes = 16 * 1024 * 1024;
+
+// Where the bytes hold their last whole line: after the last LF, or after a lone CR
+// (a CR at their very end may be the first half of a CR LF). 0 when they hold none.
+qsizetype EndOfWholeLines(const QByteArray& bytes)
+{
+    const qsizetype afterLineFeed = bytes.lastIndexOf('\n') + 1;
+    const qsizetype carriageReturn = bytes.lastIndexOf('\r');
+    return carriageReturn >= afterLineFeed && carriageReturn + 1 < bytes.size() ? carriageReturn + 1 : afterLineFeed;
+}
+
+// Writes the lines of a plain clip's file to the copy, piece by piece.
+std::optional<QString> WritePlainLines(QFile& clip, QFile& copy)
+{
+    const qint64 size = clip.size();
+    QByteArray pending;
+    bool first = true;
+    bool anyLine = false;
+    for (qint64 read = 0; read < size || !pending.isEmpty();) {
+        const QByteArray piece = read < size ? clip.read(std::min(PieceBytes, size - read)) : QByteArray();
+        if (clip.error() != QFileDevice::NoError)
+            return clip.errorString();
+        read = piece.isEmpty() ? size : read + piece.size();
+        pending += piece;
+        // The first piece holds the header lines; a line longer than a piece is taken whole.
+        const qsizetype end = read < size ? EndOfWholeLines(pending) : pending.size();
+        if (end == 0 || (first && read < size && pending.count('\n') < 4 && pending.size() < PieceBytes))
+            continue;
+        const QByteArray lines = pending.left(end);
+        pending.remove(0, end);
+        const QStringList text = first ? TextClipContent::PlainClipBodyLines(lines)
+                                       : TextClipContent::SplitLines(ClipFiles::DecodeTextClipLines(lines));
+        first = false;
+        QByteArray out;
+        for (const QString& line : text) {
+            if (std::exchange(anyLine, true))
+                out += "\r\n";
+            out += line.toUtf8();
+        }
+        if (copy.write(out) != out.size())
+            return copy.errorString();
+        if (platform::isTerminating())
+            return QStringLiteral("The program is ending.");
+    }
+    return std::nullopt;
+}
+
+// A new file readable and writable by its owner alone, whatever the umask.
+bool CreateCopy(QFile& copy)
+{
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+std::optional<QString> Finished(QFile& copy, std::optional<QString> failure)
+{
+    if (!failure && !copy.flush())
+        failure = copy.errorString();
+    if (failure)
+        copy.remove();
+    return failure;
+}
+
+}  // namespace
+
+std::optional<QString> WriteClipCopy(const QString& clipPath, const QString& copyPath)
+{
+    QFile clip;
+    QString reason;
+    if (!platform::openRegularFile(clip, clipPath, &reason))
+        return reason;
+    const bool plain = LowerSuffix(clipPath) == ClipFiles::PlainTextExtension;
+    if (LowerSuffix(clipPath) == ClipFiles::ImageExtension && !IsPngFileStart(clip.peek(PngSignatureSize)))
+        return QStringLiteral("Not a PNG file");
+    QFile copy(copyPath);
+    if (!CreateCopy(copy))
+        return copy.errorString();
+    if (plain) {
+        if (copy.write(Utf8Mark) != Utf8Mark.size())
+            return Finished(copy, copy.errorString());
+        return Finished(copy, WritePlainLines(clip, copy));
+    }
+    for (qint64 left = clip.size(); left > 0;) {
+        const QByteArray piece = clip.read(std::min(PieceBytes, left));
+        if (clip.error() != QFileDevice::NoError)
+            return Finished(copy, clip.errorString());
+        if (piece.isEmpty())
+            break;  // it shrank since it was opened
+        if (copy.write(piece) != piece.size())
+            return Finished(copy, copy.errorString());
+        if (platform::isTerminating())
+            return Finished(copy, QStringLiteral("The program is ending."));
+        left -= piece.size();
+    }
+    return Finished(copy, std::nullopt);
+}
+
+std::optional<QString> WriteTextCopy(const QString& text, const QString& copyPath)
+{
+    QFile copy(copyPath);
+    if (!CreateCopy(copy))
+        return copy.errorString();
+    const QByteArray content = PlainCopyContent(text);
+    return Finished(copy, copy.write(content) == content.size() ? std::nullopt : std::optional(copy.errorString()));
 }
 
 QByteArray ScriptInputContent(const QString& text)

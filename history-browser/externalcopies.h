@@ -31,6 +31,17 @@ QString ReadBackPath(const QString& changedPath);
 
 // The copy of a plain-text clip: the editor's text in UTF-8 with byte-order mark.
 QByteArray PlainCopyContent(const QString& text);
+
+// Writes the copy of a clip that another program opens, as a new file readable by
+// its owner alone (any thread): a plain-text clip as the editor shows it whole (its
+// text without the header lines, in UTF-8 with a byte-order mark, lines ended by
+// CR LF but the last), any other clip byte for byte. The clip is read in pieces up
+// to the size it had when opened, so a clip of any size costs no more than a piece
+// and its longest line. A picture clip that is no PNG file is refused at its first
+// bytes. Nothing when written; else why not, and no copy is left.
+std::optional<QString> WriteClipCopy(const QString& clipPath, const QString& copyPath);
+// The same with the text of a plain clip as the editor holds it.
+std::optional<QString> WriteTextCopy(const QString& text, const QString& copyPath);
 // A batch script's input: UTF-8 without byte-order mark.
 QByteArray ScriptInputContent(const QString& text);
 // Text read back from a file that another program wrote: a UTF-8, UTF-16

@@ -24,6 +24,9 @@ void TformOrbek::BindExternalEditors()
         if (pagePicClips->ListImageClips)
             pagePicClips->ListImageClips();
     };
+    // What earlier runs left in the folder of copies goes now.
+    externalEditors_->CopiesFolder();
+    editor->ScriptInputFolder = [this] { return externalEditors_->CopiesFolder(); };
     editor->ScriptInputWritten = [this](const QString& path) { externalEditors_->ScriptInputWritten(path); };
 
     pageTextClips->OpenInDefaultTextEditor = [this] { mOpenInDefEditorClick(); };

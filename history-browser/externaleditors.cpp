@@ -10,9 +10,12 @@
 #include "platform/processes/processes.h"
 #include "platform/watch/folderwatcher.h"
 
+#include "history-browser/textclipload.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QtConcurrent>
 
 namespace {
@@ -34,22 +37,12 @@ QString LowerExtension(const QString& path)
     return u'.' + QFileInfo(path).suffix().toLower();
 }
 
-// A new file with the content, never over an existing one.
-bool WriteNewFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    if (file.write(content) == content.size() && file.flush())
-        return true;
-    file.remove();
-    return false;
-}
-
 }  // namespace
 
 ExternalEditors::ExternalEditors(TextClipEditor& editor, QObject* parent)
-    : QObject(parent), editor_(editor), TempFileWatcher(new platform::FolderWatcher(this))
+    : QObject(parent),
+      editor_(editor),
+      TempFileWatcher(new platform::FolderWatcher(this))
 {
     StartProgram = [](const QString& program, const QStringList& arguments) {
         return platform::startDetached(program, arguments);
@@ -68,6 +61,23 @@ ExternalEditors::~ExternalEditors()
 {
     if (copyBack_)
         copyBack_->waitForFinished();
+    // A copy being written stops at its next piece, as the program ends; the run's
+    // folder goes with its copies afterwards.
+    for (QFutureWatcherBase* writer : std::as_const(copyWriters_)) {
+        writer->disconnect(this);
+        writer->waitForFinished();
+    }
+}
+
+QString ExternalEditors::CopiesFolder()
+{
+    if (!copies_) {
+        const QString temporaryFolder = platform::privateTempFolder();
+        if (temporaryFolder.isEmpty())
+            return {};
+        copies_.emplace(temporaryFolder + ExternalCopies::CopiesSubfolder);
+    }
+    return copies_->path();
 }
 
 bool ExternalEditors::IsWatching() const
@@ -99,33 +109,21 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
         platform::showError(ClipMissing);
         return;
     }
-    const QString temporaryFolder = platform::privateTempFolder();
-    if (temporaryFolder.isEmpty()) {
+    if (platform::privateTempFolder().isEmpty()) {
         platform::showError(TempFolderMissing);
         return;
     }
-    const QString copyFolder = platform::privateFolder(temporaryFolder + ExternalCopies::CopiesSubfolder);
-    if (copyFolder.isEmpty()) {
+    const QString copies = CopiesFolder();
+    if (copies.isEmpty()) {
         platform::showError(CopyFolderNotCreated);
         return;
     }
-    const QString copy = copyFolder + ExternalCopies::CopyName(clipPath);
     const QString extension = LowerExtension(clipPath);
-    if (extension == ClipFiles::RichTextExtension || extension == ClipFiles::ImageExtension) {
-        if (!QFile::copy(clipPath, copy)) {
-            platform::showError(CopyNotCreated);
-            return;
-        }
-    } else if (extension == ClipFiles::PlainTextExtension) {
-        if (!WriteNewFile(copy, ExternalCopies::PlainCopyContent(editor_.DocumentText()))) {
-            platform::showError(CopyNotCreated);
-            return;
-        }
-    } else {
-        // No clip of ours: there is nothing to copy.
-        return;
+    if (extension != ClipFiles::PlainTextExtension && extension != ClipFiles::RichTextExtension
+        && extension != ClipFiles::ImageExtension) {
+        return;  // no clip of ours: there is nothing to copy
     }
-
+    const QString copy = copies + ExternalCopies::CopyName(clipPath);
     std::optional<QList<DesktopEntries::LaunchCommand>> starts;
     if (!program.isEmpty()) {
         starts = ExternalCopies::ProgramStarts(program, copy);
@@ -134,15 +132,46 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
             return;
         }
     }
-    if (Propagating())
-        WatchFile(copy);
-    if (starts) {
-        for (const DesktopEntries::LaunchCommand& start : std::as_const(*starts))
-            StartProgram(start.program, start.arguments);
-    } else {
-        OpenWithDesktop(copy);
+    // A plain clip goes out as the editor shows it, unsaved edits included, when the
+    // editor holds it whole; else, and for other clips, the clip's file goes out whole.
+    std::function<std::optional<QString>()> write = [clipPath, copy] { return ExternalCopies::WriteClipCopy(clipPath, copy); };
+    bool quick = QFileInfo(clipPath).size() <= TextClipLoad::InlineBytes;
+    if (extension == ClipFiles::PlainTextExtension && editor_.ShownTextClip() == clipPath && editor_.HoldsWholeClip()) {
+        write = [text = editor_.RVE->wholeTextReader(), copy] { return ExternalCopies::WriteTextCopy(text(), copy); };
+        quick = editor_.ShowsSmallClip();
     }
-    storedClipPath_ = clipPath;
+    const quint64 handOff = ++handOffs_;
+    const auto written = [this, clipPath, copy, starts, handOff](const std::optional<QString>& failure) {
+        if (failure) {
+            platform::showError(CopyNotCreated + QStringLiteral("\r\n\r\n") + *failure);
+            return;
+        }
+        // Only the newest hand-off is followed.
+        if (handOff == handOffs_ && Propagating())
+            WatchFile(copy);
+        if (starts) {
+            for (const DesktopEntries::LaunchCommand& start : std::as_const(*starts))
+                StartProgram(start.program, start.arguments);
+        } else {
+            OpenWithDesktop(copy);
+        }
+        storedClipPath_ = clipPath;
+    };
+    if (quick) {
+        written(write());
+        return;
+    }
+    // A big clip's copy is written beside the window, with the busy cursor meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    auto* watcher = new QFutureWatcher<std::optional<QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, written] {
+        QGuiApplication::restoreOverrideCursor();
+        watcher->deleteLater();
+        written(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(write)));
+    copyWriters_.append(watcher);
+    connect(watcher, &QObject::destroyed, this, [this, watcher] { copyWriters_.removeOne(watcher); });
 }
 
 void ExternalEditors::ScriptInputWritten(const QString& path)
@@ -228,6 +257,7 @@ void ExternalEditors::PropagateRichText(const QString& changedPath)
     if (copy.isEmpty())
         return;
     editor_.TakeRichTextCopy(copy);
+    QFile::remove(copy);
 }
 
 void ExternalEditors::PropagatePlainText(const QString& changedPath)
@@ -238,9 +268,11 @@ void ExternalEditors::PropagatePlainText(const QString& changedPath)
     if (copy.isEmpty())
         return;
     QFile file(copy);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    const bool opened = file.open(QIODevice::ReadOnly);
     const QString text = ExternalCopies::DecodeReadBackText(file.readAll());
+    file.remove();
+    if (!opened)
+        return;
     // The editor's selection moves while the text comes in: that is no move of the
     // user's, so the watch goes on.
     propagating_ = true;

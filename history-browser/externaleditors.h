@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/folders/folders.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class TextClipEditor;
 
@@ -45,8 +48,14 @@ public:
     std::function<bool(const QString& file)> OpenWithDesktop;
 
     // Opens a clip in its default program (program empty) or in the given program
-    // file or desktop entry. A plain-text clip is handed over as the editor shows it.
+    // file or desktop entry, through a copy in the run's own private folder, which
+    // goes when the program ends. A plain-text clip is handed over as the editor shows
+    // it when the editor holds it whole, else whole from its file. A big clip's copy
+    // is written beside the window.
     void OpenClipInExternalProgram(const QString& clipPath, const QString& program);
+    // The run's folder of copies, where batch scripts' input files go too; empty when
+    // it cannot be had. Made on first use, when what earlier runs left there goes.
+    QString CopiesFolder();
     // A batch script's input file was written: the editor's selection is remembered
     // and, while propagation is on, the file is followed for the script's answer.
     void ScriptInputWritten(const QString& path);
@@ -84,4 +93,7 @@ private:
     // Set while propagation itself changes the editor's text and selection.
     bool propagating_ = false;
     QFutureWatcher<ExternalCopies::CopyBackResult>* copyBack_ = nullptr;
+    std::optional<platform::RunFolder> copies_;
+    QList<QFutureWatcherBase*> copyWriters_;  // copies being written beside the window
+    quint64 handOffs_ = 0;                    // hand-offs begun, so that only the newest is followed
 };

@@ -14,6 +14,7 @@
 namespace {
 
 const QString UnreadableClip = QStringLiteral("The Image Clip could not be read:\r\n\r\n");
+const QString NotAPngFile = QStringLiteral("Not a PNG file");
 
 QString ReadError(const QString& path, const QString& reason)
 {
@@ -55,12 +56,17 @@ bool TooBigToDecode(QSize size)
 
 }  // namespace
 
+bool IsPngFileStart(const QByteArray& firstBytes)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", PngSignatureSize);
+    return firstBytes.startsWith(signature);
+}
+
 QString PngFileProblem(const QByteArray& bytes)
 {
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    if (!bytes.startsWith(signature))
-        return QStringLiteral("Not a PNG file");
-    qsizetype at = signature.size();
+    if (!IsPngFileStart(bytes))
+        return NotAPngFile;
+    qsizetype at = PngSignatureSize;
     bool header = true;
     while (at + 12 <= bytes.size()) {
         const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
@@ -83,7 +89,13 @@ QString PngFileProblem(const QByteArray& bytes)
 QByteArray ReadPictureClipFile(const QString& path, QString& error)
 {
     QString reason;
-    std::optional<QByteArray> read = platform::readRegularFile(path, &reason);
+    // A file that is no PNG file is known by its first bytes, not read whole first.
+    const std::optional<platform::FileStart> start = platform::readRegularFileStart(path, PngSignatureSize, &reason);
+    if (start && !IsPngFileStart(start->bytes)) {
+        error = ReadError(path, NotAPngFile);
+        return {};
+    }
+    std::optional<QByteArray> read = start ? platform::readRegularFile(path, &reason) : std::nullopt;
     if (!read) {
         error = ReadError(path, reason);
         return {};

@@ -12,6 +12,11 @@
 // is never decoded to be shown: it is shown as a placeholder that names its size.
 inline constexpr qint64 PictureDecodeLimitBytes = 256LL * 1024 * 1024;
 
+// Whether the first bytes of a file are those of a PNG file: a file that is not one is
+// known by them, before the rest is read.
+inline constexpr qsizetype PngSignatureSize = 8;
+bool IsPngFileStart(const QByteArray& firstBytes);
+
 // Why the bytes are not a whole PNG file (each chunk complete and matching its
 // checksum, up to the end chunk); empty when they are. Nothing is decoded.
 QString PngFileProblem(const QByteArray& bytes);

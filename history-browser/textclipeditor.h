@@ -114,7 +114,9 @@ public:
 
     // The Scripts menu: one item per script of the folder above its fixed items.
     void LoadTextScriptsMenu(const QString& scriptsFolder);
-    // A batch script's input file has been written; assigned by the external editors.
+    // Where batch scripts' input files are written, and who hears that one has been;
+    // assigned by the external editors.
+    std::function<QString()> ScriptInputFolder;
     std::function<void(const QString& path)> ScriptInputWritten;
     // Whether a program script runs now: one at a time.
     bool ScriptRunning() const;

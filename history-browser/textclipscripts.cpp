@@ -99,7 +99,7 @@ void TextClipEditor::RunFileScript(const QString& path, int kind, bool hasSelect
         platform::showInformation(TextScripts::WindowsScriptingMissing);
         return;
     }
-    const QString temporaryFolder = platform::privateTempFolder();
+    const QString temporaryFolder = ScriptInputFolder ? ScriptInputFolder() : platform::privateTempFolder();
     if (temporaryFolder.isEmpty())
         return;
     const QString input = temporaryFolder + ExternalCopies::ScriptInputName();

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 #include <new>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -95,6 +97,82 @@ void restrictFolderToOwner(const QString& path)
     if (::fstat(descriptor, &info) == 0 && info.st_uid == ::getuid() && (info.st_mode & 077) != 0)
         ::fchmod(descriptor, info.st_mode & 07700);
     ::close(descriptor);
+}
+
+namespace {
+
+constexpr char RunFolderPrefix[] = "run-";
+
+// Removes the files of a folder (links are removed, never followed) and the folder,
+// when nothing else is in it.
+void removeFolderFiles(int folder, const QByteArray& path)
+{
+    const int listing = ::dup(folder);
+    DIR* const entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..")
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+    ::rmdir(path.constData());
+}
+
+// Takes the mark of a run's folder: the run that held it has ended. -1 while a live
+// run holds it.
+int takeRunMark(const QByteArray& path)
+{
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return -1;
+    if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        ::close(folder);
+        return -1;
+    }
+    return folder;
+}
+
+}  // namespace
+
+RunFolder::RunFolder(const QString& parent)
+{
+    const QString folder = privateFolder(parent);
+    if (folder.isEmpty())
+        return;
+    for (const QFileInfo& left : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray path = QFile::encodeName(left.filePath());
+        if (left.isDir() && !left.isSymLink() && left.fileName().startsWith(QLatin1String(RunFolderPrefix))) {
+            const int ended = takeRunMark(path);
+            if (ended >= 0) {
+                removeFolderFiles(ended, path);
+                ::close(ended);
+            }
+        } else if (!left.isDir() || left.isSymLink()) {
+            removeUnlessBeingWritten(left.filePath());
+        }
+    }
+    QByteArray made = QFile::encodeName(folder) + RunFolderPrefix + "XXXXXX";
+    if (!::mkdtemp(made.data()))
+        return;
+    mark_ = takeRunMark(made);
+    if (mark_ < 0) {
+        ::rmdir(made.constData());
+        return;
+    }
+    path_ = QFile::decodeName(made) + u'/';
+}
+
+RunFolder::~RunFolder()
+{
+    if (mark_ < 0)
+        return;
+    removeFolderFiles(mark_, QFile::encodeName(path_.chopped(1)));
+    ::close(mark_);
 }
 
 MoveResult moveFileWithoutReplacing(const QString& from, const QString& to)

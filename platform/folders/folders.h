@@ -40,6 +40,27 @@ bool makeOwnerOnlyFolder(const QString& path);
 // modes) stays as it is, and so do a link and a missing folder.
 void restrictFolderToOwner(const QString& path);
 
+// A private folder of this run of the program in a parent folder, for files handed to
+// other programs: removed with its files when the run ends. The folders that runs
+// which ended without removing theirs left in the parent (a crash, a kill), and the
+// files that older versions left there directly, go when the next run makes its own.
+// A run holds a mark on its folder while it lives, so that runs side by side keep
+// theirs.
+class RunFolder {
+public:
+    explicit RunFolder(const QString& parent);
+    ~RunFolder();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    // The folder, ending with "/"; empty when it could not be made.
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    int mark_ = -1;
+};
+
 enum class MoveResult {
     Moved,
     TargetExists,  // nothing changed: another file already holds the new name

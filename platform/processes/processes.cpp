@@ -1,11 +1,21 @@
 #include "platform/processes/processes.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -25,6 +35,21 @@ QString firstCommandLineWord(qint64 pid)
     return QFile::decodeName(line.left(line.indexOf('\0')));
 }
 
+// Waits for a child beside the caller, so that none is left a zombie; ended, when
+// given, hears its exit code (-1 after a crash) on the application's thread.
+void waitBeside(pid_t child, std::function<void(int exitCode)> ended)
+{
+    std::thread([child, ended = std::move(ended)] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended && QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [ended, exitCode] { ended(exitCode); },
+                                      Qt::QueuedConnection);
+    }).detach();
+}
+
 QString shortName(qint64 pid)
 {
     QFile file(QStringLiteral("/proc/%1/comm").arg(pid));
@@ -34,6 +59,44 @@ QString shortName(qint64 pid)
 }
 
 }  // namespace
+
+bool spawnDetached(const QString& program, const QStringList& arguments, std::function<void(int exitCode)> ended,
+                   qint64* pid)
+{
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    // The child starts as its own session, with the signals as a new program has them,
+    // and reads nothing of ours.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t signalSet;
+    ::sigemptyset(&signalSet);
+    ::posix_spawnattr_setsigmask(&attributes, &signalSet);
+    ::sigfillset(&signalSet);
+    ::posix_spawnattr_setsigdefault(&attributes, &signalSet);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Unlike fork, the spawn does not copy the page tables of this process, which
+    // holding a big clip takes a good part of a second.
+    pid_t child = 0;
+    const int failure = ::posix_spawnp(&child, argv.front(), &actions, &attributes, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    if (failure != 0)
+        return false;
+    if (pid)
+        *pid = child;
+    waitBeside(child, std::move(ended));
+    return true;
+}
 
 QString executablePathOf(qint64 pid)
 {
@@ -72,35 +135,28 @@ QString programFileName(const QString& systemProgramName)
 
 bool startDetached(const QString& program, const QStringList& arguments, qint64* pid)
 {
-    return QProcess::startDetached(program, arguments, QString(), pid);
+    return spawnDetached(program, arguments, {}, pid);
 }
 
 bool openWithDesktop(const QString& fileOrAddress)
 {
-    const QUrl url = QFileInfo::exists(fileOrAddress) ? QUrl::fromLocalFile(fileOrAddress)
-                                                      : QUrl(fileOrAddress);
-    return QDesktopServices::openUrl(url);
+    // A file goes to the desktop's opener without this process being forked.
+    if (QFileInfo::exists(fileOrAddress))
+        return startDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(fileOrAddress).toString(QUrl::FullyEncoded)});
+    return QDesktopServices::openUrl(QUrl(fileOrAddress));
 }
 
 void openFileWithDesktop(const QString& file, const std::function<void()>& failed)
 {
     // xdg-open may run the program it finds in its own place, for as long as that
-    // program runs: it is not waited for, and what it writes goes where ours goes.
-    auto* opener = new QProcess;
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
-    opener->setStandardInputFile(QProcess::nullDevice());
-    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int exitCode, QProcess::ExitStatus status) {
-        opener->deleteLater();
-        if (status == QProcess::NormalExit && exitCode != 0)
-            failed();
-    });
-    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        opener->deleteLater();
+    // program runs: its end is only listened for.
+    const bool started = spawnDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)},
+                                       [failed](int exitCode) {
+                                           if (exitCode != 0)
+                                               failed();
+                                       });
+    if (!started)
         failed();
-    });
-    opener->start(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
 }
 
 }  // namespace platform

@@ -25,7 +25,13 @@ QString executablePathOf(qint64 pid);
 // same name without ".exe" ("Orbek"). Only a real ".exe" ending is removed.
 QString programFileName(const QString& systemProgramName);
 
-// Starts a program detached from us, with an argument list (never through a shell).
+// Starts a program detached from us, with an argument list (never through a shell),
+// as a session of its own. False when it cannot be started. The start never forks
+// this process, which would hold the caller for as long as copying the page tables
+// of a big process takes. ended, when given, hears the program's exit code (-1 when
+// it crashed) on the application's thread.
+bool spawnDetached(const QString& program, const QStringList& arguments, std::function<void(int exitCode)> ended,
+                   qint64* pid = nullptr);
 bool startDetached(const QString& program, const QStringList& arguments, qint64* pid = nullptr);
 
 // Opens a file or address with the desktop's default program.
@@ -33,7 +39,7 @@ bool openWithDesktop(const QString& fileOrAddress);
 
 // Opens a file with the desktop's default program for its kind through xdg-open,
 // beside the caller. When that ends without having opened it (no program for its
-// kind is set up, or there is no xdg-open), failed runs on the caller's thread.
+// kind is set up, or there is no xdg-open), failed runs on the application's thread.
 void openFileWithDesktop(const QString& file, const std::function<void()>& failed);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipmodel.h"
 #include "history-browser/pictureclipspage.h"
+#include "history-browser/textclipcontent.h"
 #include "history-browser/textclipeditor.h"
 #include "history-browser/textclipmodel.h"
 #include "history-browser/textclipspage.h"
@@ -22,7 +23,6 @@
 #include "tests/support/testfiles.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -233,7 +233,7 @@ TEST_F(ExternalEditorsTest, APictureOpensInTheGivenProgramThroughAPrivateCopy)
     EXPECT_EQ(started_[0].program, program);
     ASSERT_EQ(started_[0].arguments.size(), 1);
     const QString copy = started_[0].arguments[0];
-    EXPECT_EQ(QFileInfo(copy).absolutePath() + u'/', platform::privateTempFolder() + "Vostrel/");
+    EXPECT_TRUE(QFileInfo(copy).absolutePath().startsWith(platform::privateTempFolder() + "Vostrel/run-"));
     EXPECT_TRUE(copy.endsWith("}.png"));
     EXPECT_EQ(readTestFile(copy), picture);
     EXPECT_TRUE(externals_.IsWatching());
@@ -334,6 +334,91 @@ TEST_F(ExternalEditorsTest, APlainClipGoesOutAsShownAndItsSavesComeBackIntoTheEd
     EXPECT_FALSE(externals_.IsWatching());
 }
 
+// What the editor does not hold whole goes out whole from the clip's file: a clip
+// shown only in part, one still waiting to be read, one that is not on show.
+TEST_F(ExternalEditorsTest, APlainClipNotHeldWholeByTheEditorGoesOutWholeFromItsFile)
+{
+    const QString clip = clipPath("long.txt");
+    ASSERT_TRUE(writeTestFile(clip, ClipFiles::TextClipContent({"L", "D", "P", ""}, "one\r\ntwo\r\nthree\r\nfour")));
+    const QByteArray whole = "\xEF\xBB\xBF" "one\r\ntwo\r\nthree\r\nfour";
+    editor_.ShownLinesAtMost = 2;
+    editor_.ShowTextClip(clip);
+    ASSERT_TRUE(editor_.ShowsClipInPart());
+    dialogs_.shown.clear();
+    externals_.OpenClipInExternalProgram(clip, QString());
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_EQ(readTestFile(opened_[0]), whole);
+
+    // Its saves are not taken into the part the editor shows, and the user is told.
+    ASSERT_TRUE(writeTestFile(opened_[0], "changed outside"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs_.shown.isEmpty(); }, 5000));
+    EXPECT_TRUE(dialogs_.shown[0].text.contains("shows only the start")) << dialogs_.shown[0].text.toStdString();
+    EXPECT_EQ(editor_.DocumentText(), "one\r\ntwo");
+    EXPECT_FALSE(editor_.IsModified());
+
+    editor_.hide();
+    editor_.ClearTextEditor();
+    editor_.ShowTextClip(clip);
+    ASSERT_FALSE(editor_.HoldsWholeClip());
+    externals_.OpenClipInExternalProgram(clip, QString());
+    ASSERT_EQ(opened_.size(), 2);
+    EXPECT_EQ(readTestFile(opened_[1]), whole);
+}
+
+// A clip file is copied in pieces: what stands where two pieces meet, or a line longer
+// than a piece, comes out as from the whole file.
+TEST(ClipCopies, APlainClipOfManyPiecesIsCopiedAsItsWholeText)
+{
+    QTemporaryDir folder;
+    constexpr qsizetype piece = 16 * 1024 * 1024;
+    QByteArray content = "\xEF\xBB\xBF" + ClipFiles::TextClipContent({"Big", "D", "P", ""}, "caf\xC3\xA9\r\nold caf\xE9\r\n");
+    content.reserve(3 * piece);
+    while (content.size() < piece - 40)
+        content += "a line of words\r\n";
+    // A CR LF across the end of the first piece, then a line longer than a piece.
+    content += QByteArray(piece - 1 - content.size(), 'x') + "\r\n" + QByteArray(piece + 10, 'y') + "\rlone\r\n\r\nend";
+    const QString clip = folder.filePath("big.txt");
+    ASSERT_TRUE(writeTestFile(clip, content));
+    const QString copy = folder.filePath("copy.txt");
+    EXPECT_FALSE(ExternalCopies::WriteClipCopy(clip, copy));
+    const QByteArray expected =
+        ExternalCopies::PlainCopyContent(TextClipContent::PlainClipBodyLines(content).join(QStringLiteral("\r\n")));
+    const QByteArray written = readTestFile(copy);
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+    EXPECT_EQ(fileModeOf(copy), 0600u);
+}
+
+TEST(ClipCopies, AFileThatIsNoPictureIsRefusedAtItsFirstBytesAndLeavesNoCopy)
+{
+    QTemporaryDir folder;
+    const QString clip = folder.filePath("PAINT 40x30 0123.png");
+    ASSERT_TRUE(writeTestFile(clip, QByteArray(100000, 'z')));
+    const QString copy = folder.filePath("copy.png");
+    EXPECT_EQ(ExternalCopies::WriteClipCopy(clip, copy), QStringLiteral("Not a PNG file"));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(ExternalCopies::WriteClipCopy(folder.filePath("missing.rtf"), copy).has_value());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// The copies of a run go when it ends, and those a run left go when the next starts.
+TEST_F(ExternalEditorsTest, TheCopiesOfARunGoWhenItEnds)
+{
+    ASSERT_TRUE(writeTestFile(clipPath("Paint 40x30 D.png"), pngOf(Picture(qRgb(5, 5, 5)))));
+    QString copy;
+    {
+        ExternalEditors run(editor_);
+        run.OpenWithDesktop = [&copy](const QString& file) {
+            copy = file;
+            return true;
+        };
+        run.OpenClipInExternalProgram(clipPath("Paint 40x30 D.png"), QString());
+        ASSERT_TRUE(QFileInfo::exists(copy));
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));
+}
+
 TEST_F(ExternalEditorsTest, ARichClipGoesOutAsItsFileAndComesBackAsRichText)
 {
     const QByteArray stored =
@@ -381,16 +466,37 @@ TEST_F(ExternalEditorsTest, TheSameTextTwiceOnTheSameSelectionChangesNothingTheS
 
 // ---- in the window ----
 
-// Records the files the desktop is asked to open.
-class OpenedFiles : public QObject {
-    Q_OBJECT
+// Records the files the desktop is asked to open: a desktop opener of the test's own,
+// first on the path.
+class OpenedFiles {
 public:
-    OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
-    QStringList files;
+    OpenedFiles() : path_(qgetenv("PATH"))
+    {
+        EXPECT_TRUE(writeTestProgram(tools_.filePath("xdg-open"),
+                                     "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record()) + "'\n"));
+        qputenv("PATH", QFile::encodeName(tools_.path()) + ":" + path_);
+    }
+    ~OpenedFiles() { qputenv("PATH", path_); }
 
-public slots:
-    void open(const QUrl& url) { files.append(url.toLocalFile()); }
+    QStringList files() const
+    {
+        QStringList opened;
+        for (const QByteArray& line : readTestFile(record()).split('\n')) {
+            if (!line.isEmpty())
+                opened.append(QUrl::fromEncoded(line).toLocalFile());
+        }
+        return opened;
+    }
+    // Waits until the desktop was asked to open so many files.
+    bool opened(qsizetype count) const
+    {
+        return QTest::qWaitFor([&] { return files().size() >= count; }, 5000) && files().size() == count;
+    }
+
+private:
+    QString record() const { return tools_.filePath("opened"); }
+    QTemporaryDir tools_;
+    QByteArray path_;
 };
 
 class ExternalEditorsInTheWindow : public BrowserTest {
@@ -416,16 +522,16 @@ TEST_F(ExternalEditorsInTheWindow, ReturnOnATextClipOpensItsCopyAndTheOptionDeci
 
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_EQ(opened.files.size(), 1);
-    EXPECT_EQ(readTestFile(opened.files[0]), "\xEF\xBB\xBF" "as stored");
-    ASSERT_TRUE(writeTestFile(opened.files[0], "changed outside"));
+    ASSERT_TRUE(opened.opened(1));
+    EXPECT_EQ(readTestFile(opened.files()[0]), "\xEF\xBB\xBF" "as stored");
+    ASSERT_TRUE(writeTestFile(opened.files()[0], "changed outside"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->DocumentText() == "changed outside"; }, 5000));
 
     // With the option off the copy goes out, and nothing comes back.
     form->pageOptions->chkPropagateExternalChanges->setChecked(false);
     form->pageTextClips->mOpenInDefEditor->trigger();
-    ASSERT_EQ(opened.files.size(), 2);
-    ASSERT_TRUE(writeTestFile(opened.files[1], "not taken"));
+    ASSERT_TRUE(opened.opened(2));
+    ASSERT_TRUE(writeTestFile(opened.files()[1], "not taken"));
     QTest::qWait(ExternalEditors::QuietMs + 400);
     EXPECT_EQ(editor->DocumentText(), "changed outside");
 }
@@ -446,7 +552,7 @@ protected:
         page->JamFileListImageClips->selectionModel()->select(page->ImageClips->index(0),
                                                               QItemSelectionModel::ClearAndSelect);
         page->mOpenindefImageEditor->trigger();
-        ASSERT_EQ(opened_.files.size(), 1);
+        ASSERT_TRUE(opened_.opened(1));
     }
 
     const QString clip_ = programFolder() + "history/imageclips/PAINT 40x30 0123456789ABCDEF0123456789ABCDEF.png";
@@ -459,7 +565,7 @@ TEST_F(PictureEditedInTheWindow, ComesBackWhileTheWindowIsInTheTray)
 {
     ASSERT_NO_FATAL_FAILURE(OpenThePicture());
     form_->HideMainWindowIntoTray();
-    ASSERT_TRUE(writeTestFile(opened_.files[0], edited_));
+    ASSERT_TRUE(writeTestFile(opened_.files()[0], edited_));
     EXPECT_TRUE(QTest::qWaitFor([&] { return readTestFile(clip_) == edited_; }, 5000));
 }
 
@@ -467,7 +573,7 @@ TEST_F(PictureEditedInTheWindow, DoesNotComeBackOnceAnotherPageIsInFront)
 {
     ASSERT_NO_FATAL_FAILURE(OpenThePicture());
     form_->pagerHistory->setCurrentWidget(form_->pageTextClips);
-    ASSERT_TRUE(writeTestFile(opened_.files[0], edited_));
+    ASSERT_TRUE(writeTestFile(opened_.files()[0], edited_));
     QTest::qWait(ExternalEditors::QuietMs + 400);
     EXPECT_NE(readTestFile(clip_), edited_);
 }
@@ -482,5 +588,3 @@ TEST_F(ExternalEditorsInTheWindow, TheScriptsFolderFillsTheScriptsMenuAtStart)
 }
 
 }  // namespace
-
-#include "externaleditors_test.moc"

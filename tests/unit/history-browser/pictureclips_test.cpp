@@ -105,6 +105,23 @@ TEST(PictureClipFiles, DamagedOrEmptyFilesGiveNoPictureAndAReason)
     EXPECT_TRUE(error.isEmpty());
 }
 
+// A file named like a picture clip that holds gigabytes of something else is known
+// by its first bytes: it is not read whole before it is refused.
+TEST(PictureClipFiles, AHugeFileThatIsNoPictureIsRefusedAtItsFirstBytes)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("UNKNOWN 8x6 huge.png");
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_EQ(huge.write("not a picture"), 13);
+    if (!huge.resize(qint64(64) << 30))
+        GTEST_SKIP() << "the file system here makes no sparse files";
+    huge.close();
+    QString error;
+    EXPECT_TRUE(ReadPictureClipFile(path, error).isEmpty());
+    EXPECT_TRUE(error.endsWith("Not a PNG file")) << error.toStdString();
+}
+
 TEST(PictureClipFiles, OddFilesAreNeitherWaitedForNorReadWithoutEnd)
 {
     QTemporaryDir folder;

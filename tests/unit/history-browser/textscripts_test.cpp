@@ -373,7 +373,7 @@ TEST_F(ScriptRuns, ABatchScriptAnswersByRewritingItsInputFile)
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor_.DocumentText() == "apple\r\nfig\r\npear\r\n"; }, 10000))
         << editor_.DocumentText().toStdString();
     const QStringList inputs = QDir(platform::privateTempFolder()).entryList({"VostrelSelTextTemp*.txt"}, QDir::Files);
-    ASSERT_EQ(inputs.size(), 2) << "the input file and its read-back copy";
+    ASSERT_EQ(inputs.size(), 1) << "the input file; its read-back copy goes once read";
     EXPECT_TRUE(QRegularExpression("^VostrelSelTextTemp[0-9A-F]{32}\\.txt$").match(inputs[0]).hasMatch());
     EXPECT_TRUE(editor_.IsModified());
 }

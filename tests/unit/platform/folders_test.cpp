@@ -133,6 +133,39 @@ TEST(RegularFileStart, OfASparseFileOfManyGigabytesTakesOnlyWhatIsAskedFor)
     EXPECT_LE(start->bytes.capacity(), 2 << 20);
 }
 
+// Runs side by side keep their folders; what runs that ended left behind goes when the
+// next one starts, and a run's own folder goes with it.
+TEST(RunFolders, KeepTheirFilesWhileTheRunLivesAndNoLonger)
+{
+    QTemporaryDir parent;
+    const QString copies = parent.filePath("copies/");
+    ASSERT_TRUE(QDir().mkpath(copies + "run-ended"));
+    ASSERT_TRUE(writeTestFile(copies + "run-ended/left copy.txt", "left"));
+    ASSERT_TRUE(writeTestFile(copies + "copy of an older version.png", "old"));
+    ASSERT_TRUE(QFile::link(parent.filePath("elsewhere"), copies + "a link"));
+
+    auto first = std::make_unique<platform::RunFolder>(copies);
+    ASSERT_FALSE(first->path().isEmpty());
+    EXPECT_TRUE(first->path().startsWith(copies + "run-"));
+    EXPECT_EQ(fileModeOf(first->path()), 0700u);
+    EXPECT_FALSE(QFileInfo::exists(copies + "run-ended"));
+    EXPECT_FALSE(QFileInfo::exists(copies + "copy of an older version.png"));
+    EXPECT_TRUE(QFileInfo(copies + "a link").isSymLink()) << "never followed, never removed";
+    ASSERT_TRUE(writeTestFile(first->path() + "copy.txt", "in use"));
+
+    {
+        const platform::RunFolder beside(copies);
+        EXPECT_NE(beside.path(), first->path());
+        EXPECT_EQ(readTestFile(first->path() + "copy.txt"), "in use");
+    }
+    EXPECT_EQ(QDir(copies).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1) << "the ended run's folder went";
+
+    const QString firstPath = first->path();
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(firstPath));
+    EXPECT_TRUE(platform::RunFolder(parent.filePath("missing parent/copies/")).path().isEmpty());
+}
+
 TEST(WriteToFile, NamesTheCauseWhenTheDiskIsFull)
 {
     const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);

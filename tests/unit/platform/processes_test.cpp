@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <unistd.h>
 
 TEST(Processes, SnapshotHoldsThisProcess)
@@ -40,4 +42,30 @@ TEST(Processes, StartDetachedPassesArgumentsUnchanged)
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "a b; $HOME");
+}
+
+// The start never forks this process; the program runs as a session of its own, its
+// exit code comes back, and once it ended nothing of it is left behind.
+TEST(Processes, ASpawnedProgramIsASessionOfItsOwnAndItsEndIsHeardAndReaped)
+{
+    struct Case {
+        const char* script;
+        int exitCode;
+    };
+    for (const Case& test : {Case{"exit 0", 0}, Case{"exit 3", 3}, Case{"kill -KILL $$", -1}}) {
+        SCOPED_TRACE(test.script);
+        std::optional<int> heard;
+        qint64 pid = 0;
+        ASSERT_TRUE(platform::spawnDetached("/bin/sh", {"-c", QStringLiteral("sleep 0.2; %1").arg(test.script)},
+                                            [&heard](int exitCode) { heard = exitCode; }, &pid));
+        EXPECT_EQ(::getsid(pid_t(pid)), pid_t(pid));
+        for (int i = 0; i < 250 && !heard; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+        }
+        EXPECT_EQ(heard, test.exitCode);
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(pid)));
+    }
+    EXPECT_FALSE(platform::spawnDetached("/nonexistent/program", {}, {}));
+    EXPECT_FALSE(platform::startDetached("no-such-program-on-the-path", {}));
 }
