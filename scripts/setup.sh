@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer dbus-daemon dbus-bin
+  # a window manager, for the behaviours that differ with one and without
+  openbox
   # setpriv and unshare: tests of unreadable files drop root's right to read them
   util-linux
   # runtime: metric-compatible stand-ins for the fonts the clips and the editor name

@@ -81,3 +81,7 @@ private:
 // User and system processor time of a process so far, in milliseconds; 0 when it
 // cannot be read.
 double processorTime(qint64 pid);
+
+// A figure of a process's memory from /proc/PID/status in kilobytes: "VmRSS" (resident
+// now) or "VmHWM" (the most it was resident); 0 when it cannot be read.
+qint64 memoryKilobytes(qint64 pid, const char* figure = "VmRSS");

@@ -6,11 +6,13 @@
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
 #include "tests/x11/support/responsiveness.h"
+#include "tests/x11/support/windowmanager.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,11 +20,61 @@
 
 #include <cstdio>
 
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
 
 using ClipFiles::TextClipContent;
+
+// The folder of copies that a running Orbek holds open for its run.
+QString runFolderOf(qint64 pid)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& descriptor : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(descriptor));
+        if (target.contains(QLatin1String("/Vostrel/run-")))
+            return target + u'/';
+    }
+    return {};
+}
+
+// Hears the files removed from a folder, however briefly they were there.
+class FolderDeletions {
+public:
+    explicit FolderDeletions(const QString& folder) : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (descriptor_ >= 0)
+            ::inotify_add_watch(descriptor_, QFile::encodeName(folder).constData(), IN_DELETE);
+    }
+    ~FolderDeletions()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    FolderDeletions(const FolderDeletions&) = delete;
+    FolderDeletions& operator=(const FolderDeletions&) = delete;
+
+    // The names removed since the last call.
+    QStringList removed()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = ::read(descriptor_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0)
+                    names.append(QFile::decodeName(event->name));
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int descriptor_;
+};
 
 const QByteArray settings = "[Options]\r\nFirstTimeStart=0\r\n[General]\r\nMaxTextClips=100\r\n";
 const QDateTime Day(QDate(2026, 3, 1), QTime(12, 0));
@@ -407,6 +459,75 @@ TEST_F(TextEditorOfTheBrowser, TheHiddenBrowserLeavesABigClipUnreadUntilItsWindo
     expectAnswered(idle, {{"reading the clip for the window", probe.longestGap()}});
 }
 
+// Browsing big clips holds only the one on show: leaving one gives its memory back.
+TEST_F(TextEditorOfTheBrowser, VisitsOfABigClipGiveItsMemoryBackWhenItIsLeft)
+{
+    writeClip("big.txt", bigPlainClip("Big", 10 * 1024 * 1024, "marimba"), -50);
+    writeClip("small.txt", TextClipContent({"Small", "D", "P", ""}, "small text"), 0);
+    ASSERT_TRUE(startBrowser());
+    const auto firstRow = firstRowPoint();
+    ASSERT_TRUE(firstRow && clickAt(*firstRow));
+    ASSERT_TRUE(showsText("small text"));
+    const qint64 browser = browser_.browserPid();
+    const qint64 before = memoryKilobytes(browser);
+    for (int visit = 1; visit <= 4; ++visit) {
+        ASSERT_TRUE(clickAt(*firstRow) && key("Down"));
+        ASSERT_TRUE(firstLineShows("marimba")) << visit;
+        ASSERT_TRUE(clickAt(*firstRow));
+        ASSERT_TRUE(showsText("small text")) << visit;
+    }
+    // A program that kept what it left would hold hundreds of megabytes more by now.
+    constexpr qint64 allowance = 60 * 1024;
+    EXPECT_TRUE(x11test::waitUntil([&] { return memoryKilobytes(browser) < before + allowance; }, 15000, 200))
+        << memoryKilobytes(browser) / 1024 << " MB after the visits, " << before / 1024 << " MB before";
+    std::printf("[ figures ] resident memory with the small clip on show: %lld MB before, %lld MB after four visits "
+                "of the 10 MB clip\n",
+                before / 1024, memoryKilobytes(browser) / 1024);
+}
+
+// The editor shows the first million lines of a clip; a program the clip is handed to
+// gets all of it, through a copy that goes when the browser ends.
+TEST_F(TextEditorOfTheBrowser, EnterOnAClipLongerThanTheEditorShowsHandsOverAllOfIt)
+{
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString handedOver = tools.filePath("handed over.txt");
+    // A desktop opener of the test's own, first in the path, that keeps what it gets.
+    ASSERT_TRUE(writeTestProgram(tools.filePath("xdg-open"),
+                                 "#!/bin/sh\n"
+                                 "copy=$(printf '%s' \"$1\" | sed -e 's|^file://||' -e 's|%7B|{|g' -e 's|%7D|}|g')\n"
+                                 "cp \"$copy\" '" + QFile::encodeName(handedOver) + "'\n"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    QByteArray lines;
+    constexpr int lineCount = 2'500'000;
+    for (int line = 1; line <= lineCount; ++line)
+        lines += QByteArray::number(line) + "\r\n";
+    writeClip("older.txt", TextClipContent({"Older", "D", "P", ""}, "older"), -100);
+    const bool started = startBrowser();
+    qputenv("PATH", path);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(arrives("numbers.txt", TextClipContent({"Numbers", "D", "P", ""}, QString()) + lines));
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = browser_.browserWindowNamed("Information")).has_value(); },
+                                   60000));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", *message}) && key("Escape"));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !browser_.browserWindowNamed("Information").has_value(); }));
+
+    const QString copies = runFolderOf(browser_.browserPid());
+    ASSERT_FALSE(copies.isEmpty());
+    const auto firstRow = firstRowPoint();
+    ASSERT_TRUE(firstRow && clickAt(*firstRow) && key("Return"));
+    QByteArray copy;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (copy = readTestFile(handedOver)).endsWith("2500000"); }, 30000, 200))
+        << copy.size() << " bytes";
+    EXPECT_EQ(copy.count('\n'), lineCount - 1);
+    EXPECT_TRUE(copy.startsWith("\xEF\xBB\xBF" "1\r\n2\r\n"));
+
+    EXPECT_EQ(browser_.terminateStartedBrowser(), 0);
+    EXPECT_FALSE(QFileInfo::exists(copies));
+}
+
 TEST_F(TextEditorOfTheBrowser, SearchInsideClipsLeadsFromMatchToMatchAndStaysWithoutOne)
 {
     // Listed newest first: "clip 1" on top.
@@ -459,6 +580,45 @@ TEST_F(TextEditorOfTheBrowser, TheCaptionDialogChangesOnlyTheCaptionBytes)
     expected.replace("Old caption", "New caption");
     EXPECT_EQ(saved, expected);
 }
+
+// Without a window manager nobody tells the browser that its minimized window came
+// back. A clip selected then is read all the same, before the editor takes a key, and
+// what is saved is the clip with the edit.
+class EditorAfterARestore : public TextEditorOfTheBrowser, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EditorAfterARestore, AClipSelectedOnceTheWindowIsBackIsReadWholeBeforeItTakesKeys)
+{
+    std::optional<x11test::WindowManager> manager;
+    if (GetParam()) {
+        manager.emplace(browser_.server());
+        ASSERT_TRUE(manager->running());
+    }
+    const QByteArray alpha = TextClipContent({"alpha text clip", "D", "P", ""}, "alpha text clip");
+    writeClip("alpha text clip.txt", alpha, -10);
+    writeClip("beta text clip.txt", TextClipContent({"beta text clip", "D", "P", ""}, "beta text clip"), 0);
+    ASSERT_TRUE(startBrowser());
+    const auto firstRow = firstRowPoint();
+    ASSERT_TRUE(firstRow && clickAt(*firstRow));
+    // Copied, and the window minimized.
+    ASSERT_TRUE(key("F5"));
+    const auto window = browser_.browserWindow();
+    ASSERT_TRUE(window);
+    if (manager)
+        ASSERT_TRUE(x11test::waitUntil([&] { return !browser_.browserWindowMapped(); }));
+    ASSERT_TRUE(xdotool({"windowmap", "--sync", *window}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return browser_.browserWindowMapped(); }));
+
+    // The older clip, selected with the keys: the list still has the focus.
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", *window}) && key("Down"));
+    ASSERT_TRUE(clickEditor() && key("ctrl+End") && type(" EDITED") && key("ctrl+s"));
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("alpha text clip.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(alpha) + "alpha text clip EDITED\r\n");
+    EXPECT_TRUE(showsText("alpha text clip EDITED"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, EditorAfterARestore, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
 
 }  // namespace
 
@@ -515,13 +675,16 @@ TEST_F(TextScriptsOfTheBrowser, AProgramScriptTurnsTheSelectionUpperCaseAndABatc
 
     // No selection: the whole text. The answer comes back through the input file;
     // looking at the editor before it is back would change the selection and end
-    // the watch, so the read-back copy of the input is awaited first.
+    // the watch, so the read-back copy of the input, made and removed as the answer is
+    // taken, is awaited first.
     ASSERT_TRUE(clickEditor());
-    const QDir temporary(platform::privateTempFolder());
-    const QStringList readBacks{"VostrelSelTextTemp*.txt*.txt"};
-    const qsizetype before = temporary.entryList(readBacks, QDir::Files).size();
+    const QString copies = runFolderOf(browser_.browserPid());
+    ASSERT_FALSE(copies.isEmpty());
+    FolderDeletions deletions(copies);
     ASSERT_TRUE(runScript(1));
-    ASSERT_TRUE(x11test::waitUntil([&] { return temporary.entryList(readBacks, QDir::Files).size() > before; }, 10000));
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] { return !deletions.removed().filter(QRegularExpression("^VostrelSelTextTemp.*\\.txt.*\\.txt$")).isEmpty(); },
+        10000));
     EXPECT_TRUE(x11test::waitUntil([&] { return linesOnShow().startsWith("FIRST LINE HERE\napple\npear"); }, 5000, 0))
         << linesOnShow().toStdString();
 
