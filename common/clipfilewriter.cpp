@@ -62,6 +62,8 @@ void OpenNewPartFile(QFile& part, const QDir& folder, const std::function<QStrin
                 break;
             continue;
         }
+        // A clip is its owner's alone, whatever the umask.
+        part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // Tells the clean-up at a program's start that this file is no remnant of a
         // writer that died. A clean-up may have taken the new file before the mark:
         // that file is gone then, or about to go, and another one is made.
@@ -144,6 +146,10 @@ bool MakeClipFolder(const QString& dataFolder, const QString& clipsFolder)
 
 void RestrictHistoryToOwner(const QString& dataFolder)
 {
+    // A history that is a link leads where its owner put it: neither the link nor
+    // what it leads to is changed.
+    if (QFileInfo(dataFolder + HistoryFolder.chopped(1)).isSymLink())
+        return;
     for (const QString& folder : {HistoryFolder, TextClipsFolder, ImageClipsFolder, FileClipsFolder})
         platform::restrictFolderToOwner(dataFolder + folder);
 }

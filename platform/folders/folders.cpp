@@ -89,8 +89,12 @@ bool makeOwnerOnlyFolder(const QString& path)
 
 void restrictFolderToOwner(const QString& path)
 {
-    // A link is not followed: whatever it leads to is no folder the programs made.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A link is not followed: whatever it leads to is no folder the programs made. A
+    // path that ends with a slash would make the system follow it all the same.
+    QString folder = path;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return;
     struct stat info{};

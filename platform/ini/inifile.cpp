@@ -70,7 +70,7 @@ std::optional<QByteArray> readBytes(const QString& path)
 
 }  // namespace
 
-IniFile::IniFile(QString path, bool ownerOnly) : path_(std::move(path)), ownerOnly_(ownerOnly) {}
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 IniDocument IniFile::read() const
 {
@@ -117,7 +117,7 @@ bool IniFile::update(const std::function<void(IniDocument&)>& change)
     const QByteArray after = document.serialize();
     if (after == before && QFileInfo::exists(path_))
         return true;
-    return writeWholeFile(path_, after, ownerOnly_);
+    return writeWholeFile(path_, after, true);
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)

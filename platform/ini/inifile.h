@@ -15,9 +15,10 @@ namespace platform {
 // is lost and no reader ever sees half a file.
 class IniFile {
 public:
-    // An owner-only file (one that may hold a password) is readable and writable by
-    // its owner alone, whoever created it.
-    explicit IniFile(QString path, bool ownerOnly = false);
+    // The file is readable and writable by its owner alone, whoever created it and
+    // whatever the umask: settings name programs that the other programs start, and
+    // may hold a password.
+    explicit IniFile(QString path);
 
     const QString& path() const { return path_; }
 
@@ -43,7 +44,6 @@ public:
 
 private:
     QString path_;
-    bool ownerOnly_;
 };
 
 }  // namespace platform

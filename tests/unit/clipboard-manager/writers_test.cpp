@@ -96,6 +96,35 @@ TEST_F(ClipWriters, TheHistoryFoldersAreTheirOwnersAlone)
     EXPECT_EQ(fileModeOf(historyFolder("imageclips")), 0700u);
 }
 
+// Under a umask of 000 every file would be open to all: a clip is its owner's alone
+// all the same.
+TEST_F(ClipWriters, AClipIsItsOwnersAloneWhateverTheUmask)
+{
+    const mode_t saved = ::umask(0);
+    start();
+    copy(text("open to nobody"));
+    ::umask(saved);
+    ASSERT_EQ(everythingIn("textclips").size(), 1);
+    EXPECT_EQ(fileModeOf(historyFolder("textclips") + everythingIn("textclips").first()), 0600u);
+}
+
+// A history folder that is a link leads where its owner put it: neither the link nor
+// what it leads to is changed, and clips go there.
+TEST_F(ClipWriters, ALinkedHistoryIsLeftAsItsOwnerMadeIt)
+{
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath("realhist");
+    ASSERT_TRUE(QDir().mkpath(real + "/textclips"));
+    for (const QString& made : {real, real + "/textclips"})
+        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(real, programFolder() + "history"));
+    start();
+    copy(text("through the link"));
+    EXPECT_EQ(fileModeOf(real), 0755u);
+    EXPECT_EQ(fileModeOf(real + "/textclips"), 0755u);
+    EXPECT_EQ(QDir(real + "/textclips").entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(ClipWriters, AFolderThatCannotBeCreatedIsShownAndTheNextClipIsWrittenOnceItCanBe)
 {
     ASSERT_TRUE(writeTestFile(programFolder() + "history", "a file where the folder belongs"));

@@ -2,6 +2,7 @@
 #include "platform/folders/folders.h"
 
 #include "tests/support/failingwrites.h"
+#include "tests/support/filemodes.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
@@ -234,11 +237,14 @@ TEST_F(WriteClipFileTest, ANameThatCannotBeGivenIsAnErrorAndCleansUp)
     EXPECT_THROW(WriteClipFile(Folder(), "x", [] { return QStringLiteral("no/such/folder.txt"); }), ClipFileError);
     EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
 }
-TEST_F(WriteClipFileTest, GetsTheUsualPermissionsOfANewFile)
+TEST_F(WriteClipFileTest, IsItsOwnersAloneWhateverTheUmask)
 {
-    ASSERT_TRUE(writeTestFile(Folder() + "reference", "r"));
-    const QString path = WriteClipFile(Folder(), "x", [] { return QStringLiteral("a.fcl"); });
-    EXPECT_EQ(QFileInfo(path).permissions(), QFileInfo(Folder() + "reference").permissions());
+    for (const mode_t mask : {0000, 0022, 0077}) {
+        const mode_t saved = ::umask(mask);
+        const QString path = WriteClipFile(Folder(), "x", [mask] { return QStringLiteral("%1.fcl").arg(mask); });
+        ::umask(saved);
+        EXPECT_EQ(fileModeOf(path), 0600u) << mask;
+    }
 }
 
 TEST(RemoveStalePartFiles, RemovesOnlyWhatDeadWritersLeft)

@@ -152,6 +152,27 @@ TEST_F(HistoryInTheWindow, ItsFoldersAreTheirOwnersAlone)
     EXPECT_EQ(clips("textclips"), QStringList{"older.txt"});
 }
 
+// A history folder that is a link leads where its owner put it: neither the link nor
+// what it leads to is changed.
+TEST_F(HistoryInTheWindow, ALinkedHistoryIsLeftAsItsOwnerMadeIt)
+{
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath("realhist");
+    for (const char* kind : {"textclips", "imageclips", "fileclips"})
+        ASSERT_TRUE(QDir().mkpath(real + "/" + kind));
+    for (const QString& made : {real, real + "/textclips", real + "/imageclips", real + "/fileclips"})
+        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(real, programFolder() + "history"));
+    writeClip("textclips", "linked.txt", Day);
+    const mode_t saved = ::umask(0);
+    auto form = start();
+    ::umask(saved);
+    for (const QString& made : {real, real + "/textclips", real + "/imageclips", real + "/fileclips"})
+        EXPECT_EQ(fileModeOf(made), 0755u) << made.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
+    EXPECT_EQ(form->TextClips().rowCount(), 1);
+}
+
 TEST_F(HistoryInTheWindow, StartPurgesEachKindToItsMaximumOldestFirst)
 {
     writeSettings("[General]\r\nMaxTextClips=10\r\nMaxImageClips=10\r\nMaxFileClips=10\r\n");

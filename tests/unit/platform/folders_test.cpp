@@ -224,7 +224,9 @@ TEST(OwnerOnlyFolders, OthersLoseEveryRightToAFolderOfOurs)
     ASSERT_EQ(::mkdir(QFile::encodeName(shared).constData(), 0700), 0);
     ::chmod(QFile::encodeName(shared).constData(), 0755);
     ASSERT_TRUE(QFile::link(shared, parent.filePath("link")));
-    platform::restrictFolderToOwner(parent.filePath("link"));
+    // Also when its path ends with a slash, which makes the system follow a link.
+    for (const QString& link : {parent.filePath("link"), parent.filePath("link") + "/", parent.filePath("link") + "//"})
+        platform::restrictFolderToOwner(link);
     EXPECT_EQ(fileModeOf(shared), 0755u);
     platform::restrictFolderToOwner(parent.filePath("missing"));
     EXPECT_FALSE(QFileInfo::exists(parent.filePath("missing")));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -50,6 +51,23 @@ TEST(IniFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt)
     EXPECT_EQ(ini.readInteger("Options", "AlphaBlendValue", 180), 180);
     ASSERT_TRUE(ini.writeInteger("Options", "AlphaBlendValue", 44));
     EXPECT_EQ(platform::IniFile(ini.path()).readInteger("options", "alphablendvalue", 0), 44);
+}
+
+// Settings name the programs the other programs start, and may hold a password: a
+// settings file is its owner's alone, whatever the umask and whoever made it first.
+TEST(IniFile, IsItsOwnersAloneWhateverTheUmask)
+{
+    QTemporaryDir folder;
+    const QString made = folder.filePath("made.ini");
+    const QString shared = folder.filePath("shared.ini");
+    ASSERT_TRUE(writeTestFile(shared, "[Options]\r\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0666), 0);
+    const mode_t saved = ::umask(0);
+    for (const QString& path : {made, shared})
+        EXPECT_TRUE(platform::IniFile(path).writeInteger("Options", "Key", 1));
+    ::umask(saved);
+    EXPECT_EQ(fileModeOf(made), 0600u);
+    EXPECT_EQ(fileModeOf(shared), 0600u);
 }
 
 TEST(IniFile, AWriteThatFailsOnTheWayLeavesTheOldFileWhole)
