@@ -14,10 +14,11 @@
 void TformMain::UpdateClipInfo()
 {
     const QString creation = creationLine(QDateTime::currentDateTime());
-    const platform::WindowId foreground = platform::foregroundWindow();
+    // Our own windows (a message of ours in front) are never where a clip came from.
+    const platform::WindowId foreground = platform::foregroundWindowOfOthers();
     const platform::WindowId owner = platform::clipboardOwnerWindow();
     const QString path = GetProcessNameOfWindow(owner ? owner : foreground);
-    const ClipSourceInfo source = clipSourceOf(path, ForegroundWindowCaption(), foreground, browsers_);
+    const ClipSourceInfo source = clipSourceOf(path, platform::windowCaption(foreground), foreground, browsers_);
     S.Creator = source.creator;
     S.WindowCaption = source.windowCaption;
     S.PageAddress = source.pageAddress;
@@ -59,11 +60,6 @@ void TformMain::UpdateClipInfo()
     default:
         break;
     }
-}
-
-QString TformMain::ForegroundWindowCaption() const
-{
-    return platform::windowCaption(platform::foregroundWindow());
 }
 
 qint64 TformMain::GraphicStreamSize(const QImage& picture) const

@@ -180,7 +180,6 @@ private:
 
     // Clip information (clipinformation.cpp).
     void UpdateClipInfo();
-    QString ForegroundWindowCaption() const;
     qint64 GraphicStreamSize(const QImage& picture) const;
 
     // Viewer window (viewer.cpp). The system commands the window handles, and the

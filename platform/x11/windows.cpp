@@ -1,5 +1,9 @@
 #include "platform/x11/windows.h"
 
+#include <QCoreApplication>
+
+#include <cstring>
+
 #include "platform/codepage/codepage.h"
 #include "platform/x11/xcbconnection.h"
 
@@ -90,6 +94,28 @@ WindowId foregroundWindow()
     for (xcb_window_t window = focus->focus; window != XCB_WINDOW_NONE && window != root;
          window = parentOf(window)) {
         if (ownCaption(window) || parentOf(window) == root)
+            return window;
+    }
+    return 0;
+}
+
+WindowId foregroundWindowOfOthers()
+{
+    const WindowId front = foregroundWindow();
+    const qint64 own = QCoreApplication::applicationPid();
+    if (front == 0 || windowProcessId(front) != own)
+        return front;
+    if (!windowManagerRuns())
+        return 0;
+    // Listed from the bottom to the top.
+    const auto stacking =
+        x11::property(x11::rootWindow(), x11::atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    if (!stacking)
+        return 0;
+    for (qsizetype at = stacking->size() / 4 - 1; at >= 0; --at) {
+        WindowId window = 0;
+        std::memcpy(&window, stacking->constData() + at * 4, sizeof window);
+        if (window != 0 && windowProcessId(window) != own)
             return window;
     }
     return 0;

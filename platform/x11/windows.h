@@ -21,6 +21,11 @@ WindowId clipboardOwnerWindow();
 // left named by a manager that has gone does not count).
 WindowId foregroundWindow();
 
+// The window in front, unless it is one of this process's own: then the window of
+// another program that stands highest in the window manager's stacking, which was in
+// front before ours came; 0 when that cannot be told (no window manager runs).
+WindowId foregroundWindowOfOthers();
+
 // The window's caption (_NET_WM_NAME, else WM_NAME); empty when it has none.
 QString windowCaption(WindowId window);
 

@@ -1,6 +1,7 @@
 // The caption of the window in front becomes the clip's window caption, however
 // the window names itself.
 #include "tests/x11/clipboard-manager/vostrelsession.h"
+#include "tests/x11/support/windowmanager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.server().running());
+        startWindowManager();
         session.writeFile("Vostrel.ini", "[Options]\nFirstTimeStart=0\nStartHBAutomWithVostrel=0\n");
         ASSERT_TRUE(session.start());
         VostrelSession::waitPastDampingWindow();
@@ -55,6 +57,8 @@ protected:
         return QString::fromUtf8(clip.mid(from, clip.indexOf("\r\n", from) - from));
     }
 
+    virtual void startWindowManager() {}
+
     VostrelSession session;
     std::unique_ptr<x11test::Program> logo;
 };
@@ -74,5 +78,34 @@ TEST_F(WindowInFront, CaptionComesFromEitherNameProperty)
     ASSERT_TRUE(setProperty(*window, "8u", ""));
     EXPECT_EQ(captionOfClip("empty name", 4), "Old style caption");
 }
+
+// Vostrel's own windows (its viewer, a message of its own) are never where a clip came
+// from: the window in front before them is, as the window manager stacks them, or the
+// unknown source without one.
+class OwnWindowInFront : public WindowInFront, public ::testing::WithParamInterface<bool> {
+protected:
+    void startWindowManager() override
+    {
+        if (!GetParam())
+            return;
+        manager.emplace(session.server());
+        ASSERT_TRUE(manager->running());
+    }
+
+    std::optional<x11test::WindowManager> manager;
+};
+
+TEST_P(OwnWindowInFront, IsNeverTheSourceOfAClip)
+{
+    ASSERT_TRUE(openFocusedWindow(QStringLiteral("Source window")).has_value());
+    const auto viewer = session.windowId();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(session.server().run("xdotool", {GetParam() ? "windowactivate" : "windowfocus", "--sync", *viewer}));
+    EXPECT_EQ(captionOfClip("copied while our window was in front", 1),
+              GetParam() ? QStringLiteral("Source window") : QStringLiteral("[Unknown]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, OwnWindowInFront, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
 
 }  // namespace
