@@ -154,6 +154,7 @@ void FileClipsPage::lvFileClipsListChange()
         return;
     LastFileClipItem = current;
     temporaryListInPane_ = false;
+    paneError_.clear();
     MissingFileCount = 0;
     lblNotExistingFiles->hide();
     // A load still running is of a clip or list no longer wanted.
@@ -166,7 +167,8 @@ void FileClipsPage::lvFileClipsListChange()
         FileClipFiles->clear();
         lblFilesInfo->clear();
         const QString clipFile = ClipFilePath(model_->row(row));
-        if (!clipFile.isEmpty() && QFileInfo::exists(clipFile)) {
+        // A link that leads nowhere is read too, and says so.
+        if (!clipFile.isEmpty() && (QFileInfo::exists(clipFile) || QFileInfo(clipFile).isSymLink())) {
             StartFilePaneLoad(clipFile);
             return;
         }
@@ -180,15 +182,18 @@ void FileClipsPage::lvFileClipsListChange()
 
 namespace {
 
-using PaneFacts = std::optional<QList<FileListView::FileFacts>>;
+// The facts of a clip's or a list's files, for the pane; why, when it cannot be read.
+struct PaneFacts {
+    std::optional<QList<FileListView::FileFacts>> files;
+    QString error;
+};
 
-// The facts of a clip's or a list's files, for the pane; none when it cannot be read.
 PaneFacts ReadPaneFacts(const QString& file)
 {
     try {
-        return FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(file)));
-    } catch (const VostrelCommon::FileIoError&) {
-        return std::nullopt;
+        return {FileListView::ReadFileFacts(ClipFiles::SortedFileClipPaths(ClipFiles::ReadFileClipPaths(file))), {}};
+    } catch (const VostrelCommon::FileIoError& error) {
+        return {std::nullopt, QString::fromUtf8(error.what())};
     }
 }
 
@@ -203,10 +208,12 @@ void FileClipsPage::StartFilePaneLoad(const QString& clipFile)
         [this, generation](const PaneFacts& facts) {
             if (generation != paneGeneration_)
                 return;
-            if (!facts) {
+            if (!facts.files) {
                 ClearFilePane();
+                paneError_ = facts.error;
+                platform::showError(facts.error);
             } else {
-                LoadFilePane(*facts);
+                LoadFilePane(*facts.files);
                 ShowFilePaneSummary();
                 if (IsActivePage() && FileClipFiles->viewStyle() == FileListView::Style::Report)
                     AutoSizeFileColumns();
@@ -230,7 +237,7 @@ void FileClipsPage::StartFileListLoad(const QString& listFile, const std::functi
                 return;
             listLoading_ = false;
             ShowBusyState();
-            if (!facts)
+            if (!facts.files)
                 return;
             lblFilesInfo->clear();
             lblNotExistingFiles->hide();
@@ -243,7 +250,7 @@ void FileClipsPage::StartFileListLoad(const QString& listFile, const std::functi
             ClearFilePane();
             // The list's selection, cleared above, took the pane for a clip's.
             temporaryListInPane_ = true;
-            LoadFilePane(*facts);
+            LoadFilePane(*facts.files);
             ShowMissingFilesCount();
             if (shown)
                 shown();
@@ -259,10 +266,8 @@ void FileClipsPage::lvFileClipsListKeyUp(QKeyEvent* event)
             DeleteSelectedFileClip();
         break;
     case Qt::Key_F5:
-        if (SelectedRowCount() == 1 && ListUsable() && lvFileClipsList->hasFocus()) {
-            DoCopyFileClipToClipboard();
-            MinimizeApplication();
-        }
+        if (SelectedRowCount() == 1 && ListUsable() && lvFileClipsList->hasFocus())
+            DoCopyFileClipToClipboard([this] { MinimizeApplication(); });
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -280,9 +285,8 @@ void FileClipsPage::btnCopyFilesClipClick()
 {
     if (!ListUsable() || SelectedRowCount() != 1)
         return;
-    DoCopyFileClipToClipboard();
-    if (TformOrbek::IsKeyDown(platform::VK_CONTROL))
-        MinimizeApplication();
+    DoCopyFileClipToClipboard(TformOrbek::IsKeyDown(platform::VK_CONTROL) ? std::function<void()>([this] { MinimizeApplication(); })
+                                                                           : nullptr);
 }
 
 void FileClipsPage::mCopyFileClipClick(QAction* sender)
@@ -290,9 +294,9 @@ void FileClipsPage::mCopyFileClipClick(QAction* sender)
     // The list keeps the window's focus while its menu is open.
     if (!ListUsable() || window()->focusWidget() != lvFileClipsList || SelectedRowCount() != 1)
         return;
-    DoCopyFileClipToClipboard();
-    if (sender->objectName() == QLatin1String("mCopyFileClipMinimize"))
-        MinimizeApplication();
+    DoCopyFileClipToClipboard(sender->objectName() == QLatin1String("mCopyFileClipMinimize")
+                                  ? std::function<void()>([this] { MinimizeApplication(); })
+                                  : nullptr);
 }
 
 void FileClipsPage::WithExistingPaths(const QStringList& paths, const std::function<void(const QStringList&)>& then)
@@ -307,17 +311,25 @@ void FileClipsPage::WithExistingPaths(const QStringList& paths, const std::funct
         });
 }
 
-void FileClipsPage::DoCopyFileClipToClipboard()
+void FileClipsPage::DoCopyFileClipToClipboard(std::function<void()> copied)
 {
     if (!form_ || !clipboard_)
         return;
+    // A clip that could not be read has nothing to copy: the user learns why.
+    if (!paneError_.isEmpty() && !PaneHoldsTemporaryList()) {
+        platform::showError(paneError_);
+        return;
+    }
     // The list of paths goes as it is: a Linux name may end in blanks.
-    WithExistingPaths(PanePaths(), [this](const QStringList& existing) { PutFileClipOnClipboard(existing); });
+    WithExistingPaths(PanePaths(), [this, copied](const QStringList& existing) {
+        if (PutFileClipOnClipboard(existing) && copied)
+            copied();
+    });
 }
 
-void FileClipsPage::PutFileClipOnClipboard(const QStringList& existing)
+bool FileClipsPage::PutFileClipOnClipboard(const QStringList& existing)
 {
-    platform::reportErrors([&] {
+    return platform::reportErrors([&] {
         form_->OpenClipboardWithRetry();
         try {
             platform::ClipboardContent content;

@@ -3,6 +3,8 @@
 // right.
 #include "history-browser/fileclipspage.h"
 
+#include "history-browser/ownkeys.h"
+
 #include "common/clipfiles.h"
 #include "history-browser/fileclipmodel.h"
 #include "history-browser/pagemenuitem.h"
@@ -42,7 +44,8 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption,
     return button;
 }
 
-// Reports the key releases of a control, which the page acts on as the system does.
+// Reports the releases of the keys that went down in a control, which the page acts
+// on as the system does.
 class KeyUpFilter : public QObject {
 public:
     KeyUpFilter(QObject* parent, std::function<void(QKeyEvent*)> keyUp) : QObject(parent), keyUp_(std::move(keyUp)) {}
@@ -50,13 +53,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            keyUp_(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (ownKeys_.Takes(*key) && event->type() == QEvent::KeyRelease)
+                keyUp_(key);
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void(QKeyEvent*)> keyUp_;
+    OwnKeys ownKeys_;
 };
 
 }  // namespace

@@ -149,8 +149,9 @@ private:
     void SearchFileClips(int offset);
     void SearchFound(int row, const QString& term);
     void DoSearchNextFileClip();
-    void DoCopyFileClipToClipboard();
-    void PutFileClipOnClipboard(const QStringList& existing);
+    // copied runs once the clip's files are on the clipboard, never after a failure.
+    void DoCopyFileClipToClipboard(std::function<void()> copied = {});
+    bool PutFileClipOnClipboard(const QStringList& existing);
     void ExploreFileClip();
     void OpenFolderAndSelect(const QString& folder, const QStringList& paths);
     int SelectedRow() const;
@@ -198,6 +199,8 @@ private:
 
     // The row whose clip the pane shows; none when it shows no clip's files.
     QPersistentModelIndex LastFileClipItem;
+    // Why the selected clip's files could not be read into the pane; empty when they were.
+    QString paneError_;
     int MissingFileCount = 0;
     // Each listing, search and sum of sizes has its number: a result that arrives
     // after a newer one has started is dropped.

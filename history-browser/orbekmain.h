@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history-browser/myform.h"
+#include "history-browser/ownkeys.h"
 #include "history-browser/orbekstate.h"
 
 #include <QPointer>
@@ -90,8 +91,9 @@ public:
 
     // The rows of the text clip list, in the list's order.
     const TextClipModel& TextClips() const { return *textClips_; }
-    // Puts the selected text clip back on the clipboard, with the marker.
-    void CopyTextClipToClipboard();
+    // Puts the selected text clip back on the clipboard, with the marker; copied runs
+    // once it is there (a big clip is read beside the window), never after a failure.
+    void CopyTextClipToClipboard(std::function<void()> copied = {});
     // Lists the text clip folder anew.
     void ReloadTextClipList();
 
@@ -315,6 +317,7 @@ private:
     // Counts the copies of text clips, so that a big clip's copy made after a newer
     // copy was asked for is dropped.
     int textClipCopies_ = 0;
+    OwnKeys textListKeys_;
     ClipFolderWatchers* folderWatchers_ = nullptr;
     // Purges the history folders beside the window.
     const std::unique_ptr<SerialWorker> historyUpkeep_;

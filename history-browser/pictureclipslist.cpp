@@ -332,10 +332,8 @@ void PictureClipsPage::JamFileListImageClipsKeyUp(int key)
         StepSelection(-1);
         break;
     case Qt::Key_F5:
-        if (!PreviewShown()) {
-            DoCopyImageClipToClipboard();
-            form_->HideMainWindowIntoTray();
-        }
+        if (!PreviewShown())
+            DoCopyImageClipToClipboard([this] { form_->HideMainWindowIntoTray(); });
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

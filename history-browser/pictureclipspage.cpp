@@ -438,13 +438,14 @@ bool PictureClipsPage::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        listKeys_.Takes(*key);
         if (key->key() == Qt::Key_F5 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return true;
         break;
     }
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat())
+        if (listKeys_.Takes(*key))
             JamFileListImageClipsKeyUp(key->key());
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history-browser/ownkeys.h"
+
 #include <QImage>
 #include <QList>
 #include <QListView>
@@ -215,16 +217,18 @@ private:
     void mRemoveThisImageEditorButtonClick();
 
     // Copy and preview (picturepreview.cpp).
-    void DoCopyImageClipToClipboard();
+    // copied runs once the picture is on the clipboard, never after a failure.
+    void DoCopyImageClipToClipboard(std::function<void()> copied = {});
     void DoShowZoomPreview(const QString& path);
     void ShowDecodedPreview(const QString& path, const ShownPicture& picture);
     // Reads (or encodes) a PNG file image beside the window, then puts it on the
     // clipboard; a failure is shown as the reader's error.
-    void PutPictureOnClipboard(std::function<QByteArray(QString& error)> read, bool withMarker);
+    void PutPictureOnClipboard(std::function<QByteArray(QString& error)> read, bool withMarker,
+                               std::function<void()> copied = {});
     // A busy cursor over the page while a copy or the preview's picture is on its way.
     void ShowBusyState();
     void DoHideZoomPreview();
-    void DoCopyZoomedPicture();
+    void DoCopyZoomedPicture(std::function<void()> copied = {});
     void EnableImageListTools(bool enabled);
     void SelActivationTimerTimer();
     void mCopyPictureClipClick(QAction* sender);
@@ -236,6 +240,7 @@ private:
     platform::Clipboard* clipboard_ = nullptr;
     QToolButton* LastImageSortButton = nullptr;
     bool shownOnce_ = false;
+    OwnKeys listKeys_;  // the keys the list acts on
     // The creator of the filter; empty: every clip.
     QString creatorFilter_;
     // The listing now running, which stops when the flag is set.

@@ -28,14 +28,16 @@ const QString PreviewStatus = QStringLiteral(
 
 // The stored file goes back as it is: a big picture is neither decoded nor encoded,
 // and its bytes are read and checked beside the window.
-void PictureClipsPage::DoCopyImageClipToClipboard()
+void PictureClipsPage::DoCopyImageClipToClipboard(std::function<void()> copied)
 {
     if (SelectedCount() != 1)
         return;
-    PutPictureOnClipboard([path = SelectedPath()](QString& error) { return ReadPictureClipFile(path, error); }, true);
+    PutPictureOnClipboard([path = SelectedPath()](QString& error) { return ReadPictureClipFile(path, error); }, true,
+                          std::move(copied));
 }
 
-void PictureClipsPage::PutPictureOnClipboard(std::function<QByteArray(QString& error)> read, bool withMarker)
+void PictureClipsPage::PutPictureOnClipboard(std::function<QByteArray(QString& error)> read, bool withMarker,
+                                             std::function<void()> copied)
 {
     struct Read {
         QByteArray png;
@@ -48,9 +50,9 @@ void PictureClipsPage::PutPictureOnClipboard(std::function<QByteArray(QString& e
             result.png = read(result.error);
             return result;
         },
-        [this, withMarker](const Read& result) {
+        [this, withMarker, copied](const Read& result) {
             ShowBusyState();
-            platform::reportErrors([&] {
+            const bool put = platform::reportErrors([&] {
                 if (result.png.isEmpty())
                     throw std::runtime_error(result.error.toStdString());
                 platform::ClipboardContent content;
@@ -59,6 +61,8 @@ void PictureClipsPage::PutPictureOnClipboard(std::function<QByteArray(QString& e
                 content.png = result.png;
                 form_->PutOnClipboard(content);
             });
+            if (put && copied)
+                copied();
         });
     ShowBusyState();
 }
@@ -154,19 +158,21 @@ void PictureClipsPage::DoHideZoomPreview()
 
 // The framed area is read from the file and encoded beside the window; the whole
 // picture goes as the file is.
-void PictureClipsPage::DoCopyZoomedPicture()
+void PictureClipsPage::DoCopyZoomedPicture(std::function<void()> copied)
 {
     const QString path = previewPath_;
     if (path.isEmpty())
         return;
     if (previewPlaceholder_ || !QDBSelection->SelFrameVisible()) {
-        PutPictureOnClipboard([path](QString& error) { return ReadPictureClipFile(path, error); }, false);
+        PutPictureOnClipboard([path](QString& error) { return ReadPictureClipFile(path, error); }, false,
+                              std::move(copied));
         return;
     }
     const PictureScale scale{QDBSelection->ImgReduced(), QDBSelection->HMargins(), QDBSelection->FactorV(),
                              QDBSelection->FactorH()};
     const QRect area = FramePictureRect(QDBSelection->SelFrameRect(), scale, imgTop->pictureSize());
-    PutPictureOnClipboard([path, area](QString& error) { return EncodePictureArea(path, area, error); }, false);
+    PutPictureOnClipboard([path, area](QString& error) { return EncodePictureArea(path, area, error); }, false,
+                          std::move(copied));
 }
 
 void PictureClipsPage::EnableImageListTools(bool enabled)
@@ -178,12 +184,14 @@ void PictureClipsPage::EnableImageListTools(bool enabled)
 
 void PictureClipsPage::mCopyPictureClipClick(QAction* sender)
 {
-    if (PreviewShown())
-        DoCopyZoomedPicture();
-    else
-        DoCopyImageClipToClipboard();
+    // A copy that failed leaves the window where it was, its message in front.
+    std::function<void()> minimize;
     if (sender->objectName() == QLatin1String("mCopyPictureClipMinimize"))
-        form_->HideMainWindowIntoTray();
+        minimize = [this] { form_->HideMainWindowIntoTray(); };
+    if (PreviewShown())
+        DoCopyZoomedPicture(std::move(minimize));
+    else
+        DoCopyImageClipToClipboard(std::move(minimize));
 }
 
 void PictureClipsPage::SetStatusText(const QString& text)

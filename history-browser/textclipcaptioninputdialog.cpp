@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -139,16 +140,20 @@ void TextClipsPage::EditTextClipCaption()
     const int clipRow = JamFileListTextClips->rowOfPath(path);
     if (clipRow < 0)
         return;
-    const QModelIndex captionCell = model->index(clipRow, CaptionColumn);
-    selection->setCurrentIndex(captionCell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    model->setData(captionCell, caption);
+    selection->setCurrentIndex(model->index(clipRow, CaptionColumn),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // A save of the clip running now would put its old caption back, or the rewrite
     // its old text: the rewrite waits for the save and reads what it wrote.
-    textEditor->AfterSaveOf(path, [path, caption] {
+    textEditor->AfterSaveOf(path, [page = QPointer<TextClipsPage>(this), path, caption] {
         if (!QFileInfo::exists(path))
             return;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        platform::reportErrors([&] { TextClipSave::RewriteCaption(path, caption); });
+        const bool rewritten = platform::reportErrors([&] { TextClipSave::RewriteCaption(path, caption); });
         QGuiApplication::restoreOverrideCursor();
+        // The list shows what the file holds: a caption that was not written is not shown.
+        const int row = page && rewritten ? page->JamFileListTextClips->rowOfPath(path) : -1;
+        if (row >= 0)
+            page->JamFileListTextClips->model()->setData(page->JamFileListTextClips->model()->index(row, CaptionColumn),
+                                                         caption);
     });
 }

@@ -331,7 +331,7 @@ void TformOrbek::HTMLStatusBarAnchorClick(const QString& link)
         platform::openWithDesktop(url->toString());
 }
 
-void TformOrbek::CopyTextClipToClipboard()
+void TformOrbek::CopyTextClipToClipboard(std::function<void()> copied)
 {
     if (SelectedTextClipCount() != 1)
         return;
@@ -339,14 +339,16 @@ void TformOrbek::CopyTextClipToClipboard()
     TextClipEditor* const editor = pageTextClips->textEditor;
     // A copy still being made of a big clip is replaced by this one.
     const int copy = ++textClipCopies_;
-    const auto put = [this, copy](const TextClipContentRead& read) {
+    const auto put = [this, copy, copied](const TextClipContentRead& read) {
         if (copy != textClipCopies_)
             return;
-        platform::reportErrors([&] {
+        const bool put = platform::reportErrors([&] {
             if (read.failure)
                 std::rethrow_exception(read.failure);
             PutTextClipOnClipboard(read.content);
         });
+        if (put && copied)
+            copied();
     };
     // The editor's document only for edits not yet saved: otherwise the file says the
     // same, and the editor may hold only the start of a clip that still loads, or
@@ -372,9 +374,10 @@ void TformOrbek::CopyTextClipCommand(const QObject* sender)
         return;
     if (SelectedTextClipCount() != 1 || !S.TextListingDone)
         return;
-    CopyTextClipToClipboard();
-    if (sender == pageTextClips->mTextClipCopyMinimize || (sender == pageTextClips->btnCopy && IsKeyDown(virtualKeyControl)))
-        HideMainWindowIntoTray();
+    // A copy that failed leaves the window where it was, its message in front.
+    const bool minimize =
+        sender == pageTextClips->mTextClipCopyMinimize || (sender == pageTextClips->btnCopy && IsKeyDown(virtualKeyControl));
+    CopyTextClipToClipboard(minimize ? std::function<void()>([this] { HideMainWindowIntoTray(); }) : nullptr);
 }
 
 void TformOrbek::pmTextClipsPopup(const QPoint& position)
@@ -390,18 +393,20 @@ void TformOrbek::pmTextClipsPopup(const QPoint& position)
 
 bool TformOrbek::JamFileListTextClipsKey(QKeyEvent* event)
 {
+    const bool own = textListKeys_.Takes(*event);
     if (event->type() == QEvent::KeyPress) {
         switch (TextListKeyDown(event->key(), event->modifiers())) {
         case TextListKey::Swallow:
             return true;
         case TextListKey::OpenInDefaultEditor:
-            Run(pageTextClips->OpenInDefaultTextEditor);
+            if (own)
+                Run(pageTextClips->OpenInDefaultTextEditor);
             return true;
         default:
             return false;
         }
     }
-    if (event->isAutoRepeat())
+    if (!own)
         return false;
     switch (TextListKeyUp(event->key(), event->modifiers())) {
     case TextListKey::SaveClip:
@@ -412,10 +417,8 @@ bool TformOrbek::JamFileListTextClipsKey(QKeyEvent* event)
         DeleteSelectedTextClip();
         return true;
     case TextListKey::CopyAndMinimize:
-        if (SelectedTextClipCount() == 1 && S.TextListingDone) {
-            CopyTextClipToClipboard();
-            HideMainWindowIntoTray();
-        }
+        if (SelectedTextClipCount() == 1 && S.TextListingDone)
+            CopyTextClipToClipboard([this] { HideMainWindowIntoTray(); });
         return true;
     default:
         return false;

@@ -135,12 +135,14 @@ void showErrorUnlessOpen(const QString& cause, const QString& text)
     showError(text);
 }
 
-void reportErrors(const std::function<void()>& action)
+bool reportErrors(const std::function<void()>& action)
 {
     try {
         action();
+        return true;
     } catch (const std::exception& error) {
         showError(QString::fromUtf8(error.what()));
+        return false;
     }
 }
 

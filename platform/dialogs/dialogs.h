@@ -44,8 +44,9 @@ void beep();
 void showErrorUnlessOpen(const QString& cause, const QString& text);
 
 // Runs the action; an error it raises is shown as the application's error message
-// and the program goes on, as the application's default error handler does.
-void reportErrors(const std::function<void()>& action);
+// and the program goes on, as the application's default error handler does. False
+// when it raised one.
+bool reportErrors(const std::function<void()>& action);
 
 // The caption the system gives a message of the kind.
 QString dialogCaption(DialogKind kind);

@@ -509,6 +509,23 @@ TEST_F(PicturePage, APreviewDecodedAtItsShownSizeStillCopiesTheFramedPixelsOfThe
     terminate(*form);
 }
 
+// The Return that closed a message in front of the list opens nothing behind it.
+TEST_F(PicturePage, AKeyReleasedAfterGoingDownElsewhereStartsNothing)
+{
+    writeThreeClips();
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(page);
+    select(0);
+    int opened = 0;
+    page->OpenClipInExternalProgram = [&opened](const QString&, const QString&) { ++opened; };
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(page->JamFileListImageClips, &released);
+    EXPECT_EQ(opened, 0);
+    QTest::keyClick(page->JamFileListImageClips, Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(PicturePage, SpaceAndBackSpaceStepThroughTheListAndThePreview)
 {
     writeThreeClips();
@@ -516,7 +533,7 @@ TEST_F(PicturePage, SpaceAndBackSpaceStepThroughTheListAndThePreview)
     form->resize(900, 600);
     form->show();
     form->pagerHistory->setCurrentWidget(page);
-    const auto keyUp = [&](Qt::Key key) { QTest::keyRelease(page->JamFileListImageClips, key); };
+    const auto keyUp = [&](Qt::Key key) { QTest::keyClick(page->JamFileListImageClips, key); };
     const auto selected = [&] { return page->JamFileListImageClips->selectedPaths(); };
     select(0);
     keyUp(Qt::Key_Space);

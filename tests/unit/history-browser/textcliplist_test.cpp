@@ -487,6 +487,39 @@ TEST_F(TextClipListInTheWindow, F5CopiesTheClipWithTheMarkerAndMinimizes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible() || form->isMinimized(); }, 2000));
 }
 
+// A key acts where it went down, once: the release of a key that closed a message in
+// front starts nothing behind it, and a key held down does not start its action again
+// and again.
+TEST_F(TextClipListInTheWindow, AKeyActsOnlyWhereItWentDownAndOnlyOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("a.txt", TextClipContent({"A", "D", "P", ""}, "kept"), Day);
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    int opened = 0;
+    form->pageTextClips->OpenInDefaultTextEditor = [&opened] { ++opened; };
+    const auto send = [&](QEvent::Type type, Qt::Key key, bool repeated) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeated);
+        QCoreApplication::sendEvent(list(*form), &event);
+    };
+    // Released here after going down in a message that has gone.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Delete, Qt::Key_F5})
+        send(QEvent::KeyRelease, key, false);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+    EXPECT_TRUE(QFile::exists(clipFolder() + "a.txt"));
+    EXPECT_TRUE(form->isVisible() && !form->isMinimized());
+
+    // Held down: the first press opens, its repeats do not.
+    send(QEvent::KeyPress, Qt::Key_Return, false);
+    for (int repeat = 0; repeat < 5; ++repeat)
+        send(QEvent::KeyPress, Qt::Key_Return, true);
+    send(QEvent::KeyRelease, Qt::Key_Return, false);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(TextClipListInTheWindow, TheMenuCopiesAndCopyWaitsForOneRow)
 {
     ASSERT_TRUE(QDir().mkpath(clipFolder()));
@@ -536,10 +569,10 @@ TEST_F(TextClipListInTheWindow, DeleteAsksAndDeletesTheFile)
     writeClip("a.txt", "text", Day);
     auto form = startListed();
     dialogs.answers = {platform::DialogButton::Cancel};
-    QTest::keyRelease(list(*form), Qt::Key_Delete);
+    QTest::keyClick(list(*form), Qt::Key_Delete);
     EXPECT_TRUE(QFile::exists(clipFolder() + "a.txt"));
     dialogs.answers = {platform::DialogButton::Yes};
-    QTest::keyRelease(list(*form), Qt::Key_Delete);
+    QTest::keyClick(list(*form), Qt::Key_Delete);
     EXPECT_FALSE(QFile::exists(clipFolder() + "a.txt"));
     ASSERT_EQ(dialogs.shown.size(), 2);
     EXPECT_EQ(dialogs.shown.at(1).text, "Delete the selected Text Clip?");
@@ -733,7 +766,7 @@ TEST_F(BigRichClipInTheWindow, ACaptionChangeOrDeleteDuringItsSaveKeepsTheSavedE
         HeldWorker workers;
         EditAndStartSaving();
         dialogs.answers = {platform::DialogButton::Yes};
-        QTest::keyRelease(list(*form), Qt::Key_Delete);
+        QTest::keyClick(list(*form), Qt::Key_Delete);
         workers.Release();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsSaving(); }, 30000));
     }
