@@ -105,10 +105,16 @@ void ExternalEditors::WatchFile(const QString& path)
 void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const QString& program)
 {
     StopTempFileWatcher();
-    if (!QFileInfo(clipPath).isFile()) {
-        platform::showError(ClipMissing);
+    // A clip that is gone is told as gone; one that cannot be read (a link that leads
+    // nowhere, no regular file, no right to read it) says why.
+    QFile clip;
+    QString reason;
+    if (!platform::openRegularFile(clip, clipPath, &reason)) {
+        const bool gone = !QFileInfo::exists(clipPath) && !QFileInfo(clipPath).isSymLink();
+        platform::showError(gone ? ClipMissing : VostrelCommon::FileOpenErrorText(clipPath, reason));
         return;
     }
+    clip.close();
     if (platform::privateTempFolder().isEmpty()) {
         platform::showError(TempFolderMissing);
         return;

@@ -255,7 +255,6 @@ private:
     void JamFileListTextClipsAddItem(const QList<TextClipRow>& rows);
     void JamFileListTextClipsSearchProgress(int filesRead);
     void JamFileListTextClipsEndSearch();
-    void JamFileListTextClipsReadError(const QString& message);
     void FollowTextClipFolder(const QList<platform::FolderChange>& changes);
     void SortTextClipsNewestFirst();
     void JamFileListTextClipsChange();

@@ -135,7 +135,6 @@ void TformOrbek::CreateTextClipList()
     connect(textClipReader_, &TextClipReader::RowsRead, this, &TformOrbek::JamFileListTextClipsAddItem);
     connect(textClipReader_, &TextClipReader::ListingProgress, this, &TformOrbek::JamFileListTextClipsSearchProgress);
     connect(textClipReader_, &TextClipReader::ListingEnded, this, &TformOrbek::JamFileListTextClipsEndSearch);
-    connect(textClipReader_, &TextClipReader::ReadFailed, this, &TformOrbek::JamFileListTextClipsReadError);
 
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TformOrbek::JamFileListTextClipsChange);
     list->installEventFilter(new ListEventFilter(
@@ -235,11 +234,6 @@ void TformOrbek::JamFileListTextClipsEndSearch()
     S.TextListingDone = true;
     // The row that the sort selected was not shown while the listing ran.
     JamFileListTextClipsChange();
-}
-
-void TformOrbek::JamFileListTextClipsReadError(const QString& message)
-{
-    platform::showError(message);
 }
 
 void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& changes)

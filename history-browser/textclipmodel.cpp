@@ -71,7 +71,14 @@ std::vector<int> SortedPositions(const QList<TextClipRow>& rows, int column, Qt:
 
 TextClipRow ReadTextClipRow(const QString& path)
 {
-    const ClipFiles::ClipSource source = ClipFiles::ReadTextClipSource(path);
+    ClipFiles::ClipSource source;
+    try {
+        source = ClipFiles::ReadTextClipSource(path);
+    } catch (const VostrelCommon::FileIoError&) {
+        // Listed all the same, by its name: selecting it says why it cannot be read.
+        source = {QFileInfo(path).completeBaseName(), ClipFiles::UnknownValue, ClipFiles::UnknownValue,
+                  ClipFiles::UnknownAddress};
+    }
     const QFileInfo file(path);
     return {source.caption, source.document, source.program, source.address, path, file.size(),
             file.lastModified().toMSecsSinceEpoch()};

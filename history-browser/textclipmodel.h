@@ -17,8 +17,8 @@ struct TextClipRow {
     qint64 modified = 0;  // last write, milliseconds since the epoch
 };
 
-// Reads the row of a ".txt" or ".rtf" clip (any thread). Throws
-// VostrelCommon::FileIoError when a plain-text clip cannot be read.
+// Reads the row of a ".txt" or ".rtf" clip (any thread). A clip that cannot be read
+// is listed by its file name, its source unknown.
 TextClipRow ReadTextClipRow(const QString& path);
 
 // The columns of the text clip list.

@@ -47,7 +47,6 @@ signals:
     void RowsRead(int generation, const QList<TextClipRow>& rows);
     void ListingProgress(int generation, int filesRead);
     void ListingEnded(int generation);
-    void ReadFailed(int generation, const QString& message);
 
 private:
     bool Current(int generation) const { return generation == generation_->load(); }
@@ -70,13 +69,9 @@ private:
         for (const QString& path : paths) {
             if (!Current(generation))
                 return false;
-            try {
+            // A clip deleted meanwhile is simply no longer listed.
+            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
                 batch.append(ReadTextClipRow(path));
-            } catch (const VostrelCommon::FileIoError& error) {
-                // A clip deleted meanwhile is simply no longer listed.
-                if (QFileInfo::exists(path))
-                    emit ReadFailed(generation, QString::fromUtf8(error.what()));
-            }
             ++filesRead;
             if ((firstBatch && batch.size() >= firstBatchRows) || sinceBatch.elapsed() >= batchIntervalMs)
                 handOver();
@@ -110,10 +105,6 @@ TextClipReader::TextClipReader(QObject* parent)
     connect(worker_, &TextClipReaderWorker::ListingEnded, this, [this](int generation) {
         if (generation == generation_->load())
             emit ListingEnded();
-    });
-    connect(worker_, &TextClipReaderWorker::ReadFailed, this, [this](int generation, const QString& message) {
-        if (generation == generation_->load())
-            emit ReadFailed(message);
     });
     thread_->start();
 }

@@ -37,8 +37,6 @@ signals:
     // So many files of the listing have been read in all.
     void ListingProgress(int filesRead);
     void ListingEnded();
-    // A clip file that exists could not be read.
-    void ReadFailed(const QString& message);
 
 private:
     QThread* thread_;

@@ -97,9 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"a first line of 50 MB", "g.txt", C + "big" + HugeLine + "\r\n" + P + "p",
                 {"big" + QString(HeaderLineLimit - C.size() - 3, u'w'), "Unknown", "Unknown", "UnknownURL"}}));
 
-TEST(TextClipRowOfFile, AnUnreadablePlainClipIsAnInputError)
+// What cannot be read is listed by its name all the same; selecting it says why.
+TEST(TextClipRowOfFile, AClipThatCannotBeReadIsListedByItsName)
 {
-    EXPECT_THROW(ReadTextClipRow("/nonexistent/clip.txt"), VostrelCommon::FileIoError);
+    QTemporaryDir folder;
+    QStringList odd = makeOddTestFiles(folder.path(), "waiting.txt", "endless.rtf");
+    ASSERT_EQ(odd.size(), 2);
+    ASSERT_TRUE(QFile::link(folder.filePath("gone"), folder.filePath("nowhere.txt")));
+    ASSERT_TRUE(QFile::link(folder.filePath("loop.txt"), folder.filePath("loop.txt")));
+    odd << folder.filePath("nowhere.txt") << folder.filePath("loop.txt");
+    for (const QString& path : odd) {
+        const TextClipRow row = ReadTextClipRow(path);
+        EXPECT_EQ(row.caption, QFileInfo(path).completeBaseName()) << path.toStdString();
+        EXPECT_EQ(row.document, "Unknown");
+        EXPECT_EQ(row.program, "Unknown");
+        EXPECT_EQ(row.address, "UnknownURL");
+        EXPECT_EQ(row.path, path);
+    }
 }
 
 // ---- Order ----
