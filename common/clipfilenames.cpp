@@ -2,6 +2,7 @@
 #include "common/clipfiles.h"
 
 #include "common/clipfiletext.h"
+#include "platform/folders/folders.h"
 #include "platform/processes/processes.h"
 
 #include <QDir>
@@ -174,6 +175,17 @@ std::optional<FileClipNameParts> SplitFileClipName(const QString& fileName)
     if (parts.size() == 4)
         result.randomPart = parts[3];
     return result;
+}
+
+QString UnlistedClipsMessage(const QString& folder, const QStringList& extensions)
+{
+    const int unlisted = platform::unreachableFileNames(folder, extensions);
+    if (unlisted == 0)
+        return {};
+    return QStringLiteral("%1 clip files in \"%2\" cannot be listed: their names are not valid UTF-8.\r\n\r\n"
+                          "Rename them to see them here.")
+        .arg(unlisted)
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 }  // namespace ClipFiles

@@ -29,6 +29,11 @@ inline const QStringList TextClipMasks{u'*' + PlainTextExtension, u'*' + RichTex
 inline const QStringList ImageClipMasks{u'*' + ImageExtension};
 inline const QStringList FileClipMasks{u'*' + FileListExtension};
 
+// The message for the clips of a folder that cannot be listed because their file
+// names are not valid UTF-8; empty when there are none. The extensions are those of
+// the folder's clips.
+QString UnlistedClipsMessage(const QString& folder, const QStringList& extensions);
+
 // The header lines of a ".txt" clip each start with one of these 38-character
 // markers; the value is the rest of the line.
 inline const QString CaptionMarker = QStringLiteral("{04F5CF95-A80A-438E-BC15-72B6513180D5}");

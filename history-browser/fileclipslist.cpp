@@ -135,6 +135,7 @@ void FileClipsPage::ShowFileClipRows(const std::optional<QList<FileClipRow>>& ro
     }
     form_->SetFileListComplete();
     form_->UpdateFileClipsPageCaption();
+    form_->TellUnlistedClips(form_->state().FileClipFolder, {ClipFiles::FileListExtension});
     emit FileClipListLoaded();
 }
 

@@ -85,6 +85,8 @@ public:
     void ResetFileProgress();
     void FinishStartupDisplay();
     // Called by each listing when it has ended.
+    // Tells, after a listing, of the clips of its folder whose names Qt cannot reach.
+    void TellUnlistedClips(const QString& folder, const QStringList& extensions) const;
     void SetTextListComplete();
     void SetImageListComplete();
     void SetFileListComplete();

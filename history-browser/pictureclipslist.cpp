@@ -200,6 +200,7 @@ void PictureClipsPage::JamFileListImageClipsEndSearch()
     StartPelkOnce();
     if (const QList<platform::FolderChange> changes = std::exchange(changesWhileListing_, {}); !changes.isEmpty())
         FollowImageClipFolder(changes);
+    form_->TellUnlistedClips(S->ImageClipFolder, {ClipFiles::ImageExtension});
 }
 
 void PictureClipsPage::FollowImageClipFolder(const QList<platform::FolderChange>& changes)

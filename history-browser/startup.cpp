@@ -238,6 +238,12 @@ void TformOrbek::SetTextListComplete()
     FinishStartupDisplay();
 }
 
+void TformOrbek::TellUnlistedClips(const QString& folder, const QStringList& extensions) const
+{
+    if (const QString message = ClipFiles::UnlistedClipsMessage(folder, extensions); !message.isEmpty())
+        platform::showError(message);
+}
+
 void TformOrbek::SetImageListComplete()
 {
     S.ImageListComplete = true;

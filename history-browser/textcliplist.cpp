@@ -234,6 +234,7 @@ void TformOrbek::JamFileListTextClipsEndSearch()
     S.TextListingDone = true;
     // The row that the sort selected was not shown while the listing ran.
     JamFileListTextClipsChange();
+    TellUnlistedClips(S.TextClipFolder, {ClipFiles::PlainTextExtension, ClipFiles::RichTextExtension});
 }
 
 void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& changes)

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -73,6 +74,25 @@ QString privateTempFolder()
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
         return userTempFolder();
     return privateFolder(withSlash(runtime) + QStringLiteral("vostrel"));
+}
+
+int unreachableFileNames(const QString& folder, const QStringList& suffixes)
+{
+    DIR* const entries = ::opendir(QFile::encodeName(folder).constData());
+    if (!entries)
+        return 0;
+    int unreachable = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        const QString decoded = QFile::decodeName(name);
+        if (std::any_of(suffixes.cbegin(), suffixes.cend(),
+                        [&decoded](const QString& suffix) { return decoded.endsWith(suffix, Qt::CaseInsensitive); }))
+            ++unreachable;
+    }
+    ::closedir(entries);
+    return unreachable;
 }
 
 bool makeOwnerOnlyFolder(const QString& path)

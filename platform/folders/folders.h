@@ -30,6 +30,12 @@ QString userTempFolder();
 // The folder (made private as above when missing), or empty when it cannot be had.
 QString privateFolder(const QString& path);
 
+// How many names in the folder end with one of the suffixes (compared without regard
+// to case) but cannot be named from Qt: names that are not valid in the file name
+// encoding (UTF-8), which Qt neither lists as they are nor opens. Hidden names are
+// not counted.
+int unreachableFileNames(const QString& folder, const QStringList& suffixes);
+
 // Creates the folder (its parent must be there) readable by its owner alone, mode
 // 0700 whatever the umask; a folder that is there already stays as it is. False
 // when no folder is there afterwards.

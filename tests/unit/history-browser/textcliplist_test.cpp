@@ -34,6 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <utime.h>
 
 namespace {
@@ -575,6 +578,24 @@ TEST_F(TextClipListInTheWindow, ThePopupMenuFollowsTheSelection)
     EXPECT_FALSE(form->pageTextClips->mDeleteSelTextClip->isEnabled());
     EXPECT_TRUE(form->pageTextClips->mClearTextClips->isEnabled());
     form->pageTextClips->pmTextClips->hide();
+}
+
+// A clip whose name is not valid UTF-8 cannot be reached through the toolkit: the
+// listing says how many there are and why, once.
+TEST_F(TextClipListInTheWindow, ClipsWhoseNamesAreNotUtf8AreToldOf)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("good.txt", TextClipContent({"Good", "D", "P", ""}, "good"), Day);
+    for (const QByteArray name : {QByteArray("bad\xff.txt"), QByteArray("worse\xfe\xff.RTF"), QByteArray("other\xff.png")}) {
+        const int made = ::open((QFile::encodeName(clipFolder()) + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(made, 0);
+        ::close(made);
+    }
+    auto form = startListed();
+    EXPECT_EQ(form->TextClips().rowCount(), 1);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("2 clip files in")) << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.contains("not valid UTF-8"));
 }
 
 TEST_F(TextClipListInTheWindow, DeleteAsksAndDeletesTheFile)
