@@ -264,6 +264,32 @@ TEST_F(ExternalEditorsTest, MissingClipsAndProgramsAreReportedWithTheSystemsMess
     EXPECT_FALSE(externals_.IsWatching());
 }
 
+// A clip that cannot be read is not told as gone: the message says why.
+TEST_F(ExternalEditorsTest, AClipThatCannotBeReadSaysWhy)
+{
+    ASSERT_TRUE(QFile::link("/dev/zero", clipPath("UNKNOWN 8x6 zero.png")));
+    ASSERT_TRUE(QFile::link(clipPath("gone"), clipPath("nowhere.txt")));
+    ASSERT_TRUE(QFile::link(clipPath("loop.rtf"), clipPath("loop.rtf")));
+    ASSERT_TRUE(makeTestFifo(clipPath("waiting.txt")));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"UNKNOWN 8x6 zero.png", "Not a regular file."},
+        {"nowhere.txt", "No such file or directory"},
+        {"loop.rtf", "Too many levels of symbolic links"},
+        {"waiting.txt", "Not a regular file."},
+    };
+    for (const auto& odd : cases) {
+        dialogs_.shown.clear();
+        externals_.OpenClipInExternalProgram(clipPath(odd.name), QString());
+        ASSERT_EQ(dialogs_.shown.size(), 1) << odd.name;
+        EXPECT_TRUE(dialogs_.shown[0].text.contains(odd.name) && dialogs_.shown[0].text.endsWith(odd.reason))
+            << dialogs_.shown[0].text.toStdString();
+    }
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
 TEST_F(ExternalEditorsTest, ASlowSaveInSeveralWritesLeavesTheClipEqualToTheFinalPicture)
 {
     const QString clip = clipPath("Paint 40x30 B.png");

@@ -1,14 +1,21 @@
 // The history browser's text clips with the real clipboard manager beside it, on an
 // X server of their own: clips that arrive, the copy back, deleting and the purge.
+#include "tests/support/filemodes.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
 #include "tests/x11/support/screenshot.h"
+#include "tests/x11/support/windowmanager.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -368,5 +375,66 @@ TEST(TextClipsBesideOddFiles, AreListedAndLetSigtermEndTheBrowserWithinASecond)
     std::printf("[ figures ] end of Orbek after SIGTERM beside odd clip files: %lld ms\n", ending.elapsed());
     EXPECT_LT(ending.elapsed(), 1000);
 }
+
+// Made under a umask of 000, with the history a link to a folder of its owner's and
+// links to a device among the clips: the folder behind the link keeps its modes, the
+// settings are their owner's alone, and F5 on a clip that cannot be read says why and
+// leaves the window where it is.
+class HistoryAsItsOwnerMadeIt : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HistoryAsItsOwnerMadeIt, IsLeftSoAndAFailedCopyLeavesTheWindowInFront)
+{
+    BrowserSession browser;
+    ASSERT_TRUE(browser.server().running());
+    std::optional<x11test::WindowManager> manager;
+    if (GetParam()) {
+        manager.emplace(browser.server());
+        ASSERT_TRUE(manager->running());
+    }
+    browser.vostrel().writeFile("Vostrel.ini", settings);
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath("realhist");
+    for (const char* kind : {"textclips", "imageclips", "fileclips"})
+        ASSERT_TRUE(QDir().mkpath(real + "/" + kind));
+    for (const QString& made : {real, real + "/textclips", real + "/imageclips", real + "/fileclips"})
+        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0755), 0);
+    QDir(browser.folder() + "history").removeRecursively();
+    ASSERT_TRUE(QFile::link(real, browser.folder() + "history"));
+    ASSERT_TRUE(writeTestFile(real + "/textclips/readable.txt", "a readable clip"));
+    ASSERT_TRUE(QFile::link("/dev/zero", real + "/textclips/zero.txt"));
+    ASSERT_TRUE(QFile::link("/dev/zero", real + "/imageclips/UNKNOWN 8x6 00000000000000000000000000000000.png"));
+
+    const mode_t saved = ::umask(0);
+    const bool started = startBrowser(browser);
+    ::umask(saved);
+    ASSERT_TRUE(started);
+    for (const QString& made : {real, real + "/textclips", real + "/imageclips", real + "/fileclips"})
+        EXPECT_EQ(fileModeOf(made), 0755u) << made.toStdString();
+
+    // The link to the device, listed by the time of the device below the readable clip:
+    // selected, it says why it shows nothing.
+    ASSERT_TRUE(waitForSelectedClip(browser, "a readable clip"));
+    ASSERT_TRUE(key(browser, "Down"));
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = browser.browserWindowNamed("Error")).has_value(); }));
+    ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *message}) && key(browser, "Escape"));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !browser.browserWindowNamed("Error").has_value(); }));
+
+    // F5 copies nothing, says why, and the window stays.
+    ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *browser.browserWindow()}) && key(browser, "F5"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return (message = browser.browserWindowNamed("Error")).has_value(); }));
+    ASSERT_TRUE(message);
+    ASSERT_TRUE(xdotool(browser, {"windowfocus", "--sync", *message}) && key(browser, "Escape"));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !browser.browserWindowNamed("Error").has_value(); }));
+    QThread::msleep(500);
+    EXPECT_TRUE(browser.browserWindowMapped());
+
+    // The settings written as the browser ends are its owner's alone.
+    EXPECT_EQ(browser.terminateStartedBrowser(), 0);
+    EXPECT_EQ(fileModeOf(browser.folder() + "Vostrel.ini") & 0077, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, HistoryAsItsOwnerMadeIt, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
 
 }  // namespace
