@@ -70,7 +70,7 @@ private:
             if (!Current(generation))
                 return false;
             // A clip deleted meanwhile is simply no longer listed.
-            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            if (TextClipPresent(path))
                 batch.append(ReadTextClipRow(path));
             ++filesRead;
             if ((firstBatch && batch.size() >= firstBatchRows) || sinceBatch.elapsed() >= batchIntervalMs)

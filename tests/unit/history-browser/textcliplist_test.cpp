@@ -1,6 +1,7 @@
 // The text clip list: its rows, order, status line and keys, and the list in the
 // window over a real folder.
 #include "tests/unit/history-browser/browserfixture.h"
+#include "tests/support/filemodes.h"
 #include "tests/support/heldworker.h"
 
 #include "common/clipfiles.h"
@@ -35,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/un.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <utime.h>
@@ -596,6 +599,66 @@ TEST_F(TextClipListInTheWindow, ClipsWhoseNamesAreNotUtf8AreToldOf)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("2 clip files in")) << dialogs.shown[0].text.toStdString();
     EXPECT_TRUE(dialogs.shown[0].text.contains("not valid UTF-8"));
+}
+
+// Odd files among the clips, each alone in the list: selecting it, copying it and F5
+// say why it cannot be read, and the window stays where it was.
+TEST_F(TextClipListInTheWindow, EachActionOnAClipThatCannotBeReadSaysWhyAndTheWindowStays)
+{
+    if (passesFileModes())
+        return runBoundByFileModes();
+    const auto socketAt = [](const QString& path) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        const bool bound = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(socket);
+        return bound;
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* reason;
+    } cases[] = {
+        {"fifo.txt", makeTestFifo, "Not a regular file."},
+        {"socket.txt", socketAt, "Not a regular file."},
+        {"device.txt", [](const QString& path) { return QFile::link("/dev/zero", path); }, "Not a regular file."},
+        {"nowhere.txt", [](const QString& path) { return QFile::link(path + ".gone", path); }, "No such file or directory"},
+        {"loop.txt", [](const QString& path) { return QFile::link(path, path); }, "Too many levels of symbolic links"},
+        {"unreadable.txt",
+         [](const QString& path) { return writeTestFile(path, "secret") && QFile::setPermissions(path, {}); },
+         "Permission denied"},
+    };
+    for (const auto& odd : cases) {
+        SCOPED_TRACE(odd.name);
+        QDir(clipFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(clipFolder()));
+        ASSERT_TRUE(odd.make(clipFolder() + odd.name));
+        dialogs.shown.clear();
+        auto form = startListed();
+        form->show();
+        form->pagerHistory->setCurrentWidget(form->pageTextClips);
+        ASSERT_EQ(form->TextClips().rowCount(), 1);
+        const auto saysWhy = [&](int messages) {
+            return QTest::qWaitFor([&] { return dialogs.shown.size() >= messages; }, 5000)
+                   && dialogs.shown.size() == messages && dialogs.shown.last().text.endsWith(odd.reason);
+        };
+        // Selected: the editor tells why it shows nothing.
+        list(*form)->setCurrentIndex(form->TextClips().index(0, 0));
+        EXPECT_TRUE(saysWhy(1)) << (dialogs.shown.isEmpty() ? "" : dialogs.shown.last().text.toStdString());
+        // Copied, and copied with F5.
+        form->pageTextClips->mTextClipCopy->trigger();
+        EXPECT_TRUE(saysWhy(2));
+        list(*form)->setFocus();
+        QTest::keyClick(list(*form), Qt::Key_F5);
+        EXPECT_TRUE(saysWhy(3));
+        QTest::qWait(50);
+        EXPECT_TRUE(form->isVisible() && !form->isMinimized());
+        EXPECT_FALSE(clipboard.hasFormat(platform::ClipboardFormat::Text));
+        terminate(*form);
+    }
 }
 
 TEST_F(TextClipListInTheWindow, DeleteAsksAndDeletesTheFile)

@@ -597,8 +597,15 @@ TEST_P(EditorAfterARestore, AClipSelectedOnceTheWindowIsBackIsReadWholeBeforeItT
     writeClip("alpha text clip.txt", alpha, -10);
     writeClip("beta text clip.txt", TextClipContent({"beta text clip", "D", "P", ""}, "beta text clip"), 0);
     ASSERT_TRUE(startBrowser());
+    // Listed once the list's Ctrl+C copies the newest clip.
     const auto firstRow = firstRowPoint();
-    ASSERT_TRUE(firstRow && clickAt(*firstRow));
+    ASSERT_TRUE(firstRow);
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] {
+            return clickAt(*firstRow) && key("ctrl+c")
+                   && browser_.clipboardText().value_or(QString()).contains("beta text clip");
+        },
+        10000, 300));
     // Copied, and the window minimized.
     ASSERT_TRUE(key("F5"));
     const auto window = browser_.browserWindow();

@@ -70,16 +70,23 @@ std::optional<QImage> screenshot(const XServer& server, const QString& windowId)
 
 std::optional<QRect> windowGeometry(const XServer& server, const QString& windowId)
 {
-    const auto report = server.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), windowId});
+    // xwininfo's place is the window's own on the screen; xdotool counts a window
+    // manager's frame twice.
+    const auto report = server.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
     if (!report)
         return std::nullopt;
-    static const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
-    static const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
-    const auto at = position.match(*report);
-    const auto extent = size.match(*report);
-    if (!at.hasMatch() || !extent.hasMatch())
+    const auto figure = [&report](const char* name) -> std::optional<int> {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
+        const auto match = pattern.match(*report);
+        return match.hasMatch() ? std::optional(match.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = figure("Absolute upper-left X");
+    const auto y = figure("Absolute upper-left Y");
+    const auto width = figure("Width");
+    const auto height = figure("Height");
+    if (!x || !y || !width || !height)
         return std::nullopt;
-    return QRect(at.captured(1).toInt(), at.captured(2).toInt(), extent.captured(1).toInt(), extent.captured(2).toInt());
+    return QRect(*x, *y, *width, *height);
 }
 
 }  // namespace x11test

@@ -12,7 +12,7 @@ namespace x11test {
 // What a window shows now, through xwd; nothing when it cannot be taken.
 std::optional<QImage> screenshot(const XServer& server, const QString& windowId);
 
-// A window's place and size on the screen (xdotool getwindowgeometry).
+// A window's place and size on the screen, without a window manager's frame.
 std::optional<QRect> windowGeometry(const XServer& server, const QString& windowId);
 
 }  // namespace x11test
