@@ -79,3 +79,18 @@ inline mode_t fileModeOf(const QString& path)
     struct stat info{};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }
+
+// Makes the history folder of a data folder a link to the folder real, which holds
+// the three clip folders, each open to all to read (mode 0755), as a user may keep a
+// history elsewhere. The folders behind the link, real first; empty when they could
+// not be made.
+inline QStringList makeLinkedHistory(const QString& dataFolder, const QString& real)
+{
+    const QStringList folders{real, real + "/textclips", real + "/imageclips", real + "/fileclips"};
+    for (const QString& folder : folders) {
+        if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0755) != 0)
+            return {};
+    }
+    QDir(dataFolder + "history").removeRecursively();
+    return QFile::link(real, dataFolder + "history") ? folders : QStringList();
+}

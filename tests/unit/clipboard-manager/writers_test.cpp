@@ -114,14 +114,12 @@ TEST_F(ClipWriters, ALinkedHistoryIsLeftAsItsOwnerMadeIt)
 {
     QTemporaryDir elsewhere;
     const QString real = elsewhere.filePath("realhist");
-    ASSERT_TRUE(QDir().mkpath(real + "/textclips"));
-    for (const QString& made : {real, real + "/textclips"})
-        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0755), 0);
-    ASSERT_TRUE(QFile::link(real, programFolder() + "history"));
+    const QStringList behindTheLink = makeLinkedHistory(programFolder(), real);
+    ASSERT_FALSE(behindTheLink.isEmpty());
     start();
     copy(text("through the link"));
-    EXPECT_EQ(fileModeOf(real), 0755u);
-    EXPECT_EQ(fileModeOf(real + "/textclips"), 0755u);
+    for (const QString& made : behindTheLink)
+        EXPECT_EQ(fileModeOf(made), 0755u) << made.toStdString();
     EXPECT_EQ(QDir(real + "/textclips").entryList(QDir::Files).size(), 1);
 }
 

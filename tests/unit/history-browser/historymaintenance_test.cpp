@@ -157,17 +157,13 @@ TEST_F(HistoryInTheWindow, ItsFoldersAreTheirOwnersAlone)
 TEST_F(HistoryInTheWindow, ALinkedHistoryIsLeftAsItsOwnerMadeIt)
 {
     QTemporaryDir elsewhere;
-    const QString real = elsewhere.filePath("realhist");
-    for (const char* kind : {"textclips", "imageclips", "fileclips"})
-        ASSERT_TRUE(QDir().mkpath(real + "/" + kind));
-    for (const QString& made : {real, real + "/textclips", real + "/imageclips", real + "/fileclips"})
-        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0755), 0);
-    ASSERT_TRUE(QFile::link(real, programFolder() + "history"));
+    const QStringList behindTheLink = makeLinkedHistory(programFolder(), elsewhere.filePath("realhist"));
+    ASSERT_FALSE(behindTheLink.isEmpty());
     writeClip("textclips", "linked.txt", Day);
     const mode_t saved = ::umask(0);
     auto form = start();
     ::umask(saved);
-    for (const QString& made : {real, real + "/textclips", real + "/imageclips", real + "/fileclips"})
+    for (const QString& made : behindTheLink)
         EXPECT_EQ(fileModeOf(made), 0755u) << made.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
     EXPECT_EQ(form->TextClips().rowCount(), 1);

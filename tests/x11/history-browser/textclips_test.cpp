@@ -394,12 +394,8 @@ TEST_P(HistoryAsItsOwnerMadeIt, IsLeftSoAndAFailedCopyLeavesTheWindowInFront)
     browser.vostrel().writeFile("Vostrel.ini", settings);
     QTemporaryDir elsewhere;
     const QString real = elsewhere.filePath("realhist");
-    for (const char* kind : {"textclips", "imageclips", "fileclips"})
-        ASSERT_TRUE(QDir().mkpath(real + "/" + kind));
-    for (const QString& made : {real, real + "/textclips", real + "/imageclips", real + "/fileclips"})
-        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0755), 0);
-    QDir(browser.folder() + "history").removeRecursively();
-    ASSERT_TRUE(QFile::link(real, browser.folder() + "history"));
+    const QStringList behindTheLink = makeLinkedHistory(browser.folder(), real);
+    ASSERT_FALSE(behindTheLink.isEmpty());
     ASSERT_TRUE(writeTestFile(real + "/textclips/readable.txt", "a readable clip"));
     ASSERT_TRUE(QFile::link("/dev/zero", real + "/textclips/zero.txt"));
     ASSERT_TRUE(QFile::link("/dev/zero", real + "/imageclips/UNKNOWN 8x6 00000000000000000000000000000000.png"));
@@ -408,7 +404,7 @@ TEST_P(HistoryAsItsOwnerMadeIt, IsLeftSoAndAFailedCopyLeavesTheWindowInFront)
     const bool started = startBrowser(browser);
     ::umask(saved);
     ASSERT_TRUE(started);
-    for (const QString& made : {real, real + "/textclips", real + "/imageclips", real + "/fileclips"})
+    for (const QString& made : behindTheLink)
         EXPECT_EQ(fileModeOf(made), 0755u) << made.toStdString();
 
     // The link to the device, listed by the time of the device below the readable clip:
