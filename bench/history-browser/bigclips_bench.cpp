@@ -42,18 +42,6 @@ namespace {
 
 constexpr int quietMs = 6000;
 
-qint64 residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
 // Clipboard content that counts how often another program fetched it.
 class CountedContent : public QMimeData {
 public:
@@ -185,7 +173,7 @@ int main(int argc, char** argv)
     const qint64 orbek = browser.browserPid();
     serveFor(quietMs);
     std::printf("memory:\n");
-    memoryLine("idle", residentKilobytes(vostrel), residentKilobytes(orbek));
+    memoryLine("idle", memoryKilobytes(vostrel), memoryKilobytes(orbek));
 
     int handedOver = 0;
     int clips[2] = {0, 0};  // text clips, picture clips
@@ -210,7 +198,7 @@ int main(int argc, char** argv)
     const auto smallClipAndQuiet = [&] {
         copy(QStringLiteral("a small clip %1").arg(clips[0]), {});
         serveFor(quietMs);
-        memoryLine("a small clip after them, then quiet", residentKilobytes(vostrel), residentKilobytes(orbek));
+        memoryLine("a small clip after them, then quiet", memoryKilobytes(vostrel), memoryKilobytes(orbek));
     };
 
     // Clips that Orbek does not use.
@@ -221,7 +209,7 @@ int main(int argc, char** argv)
         copy(textOfSize(5 << 20, round), {});
     const double processorPerText = (processorTime(orbek) - processorBefore) / texts;
     const double handedPerText = double(handedOver - handedBefore) / texts;
-    memoryLine("right after four 5 MB texts", residentKilobytes(vostrel), residentKilobytes(orbek));
+    memoryLine("right after four 5 MB texts", memoryKilobytes(vostrel), memoryKilobytes(orbek));
     smallClipAndQuiet();
 
     constexpr int pictures = 2;
@@ -237,7 +225,7 @@ int main(int argc, char** argv)
     const qint64 vostrelStall = vostrelProbe && vostrelProbe->probing() ? vostrelProbe->longestGap().count() : -1;
     vostrelProbe.reset();
     const double handedPerPicture = double(handedOver - handedBefore) / pictures;
-    memoryLine("right after two 4000 x 3000 pictures", residentKilobytes(vostrel), residentKilobytes(orbek));
+    memoryLine("right after two 4000 x 3000 pictures", memoryKilobytes(vostrel), memoryKilobytes(orbek));
     smallClipAndQuiet();
     std::printf("a clip that Orbek does not use:\n");
     std::printf("  a 5 MB text:            handed over %.1f times   Orbek's processor %7.1f ms\n", handedPerText,
