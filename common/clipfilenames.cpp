@@ -15,14 +15,13 @@ using ClipFileText::LeftWhole;
 using ClipFileText::LineBreaksAsBlanks;
 using ClipFileText::TrimBlanksAndControls;
 
-namespace {
-
-// A dangling link also holds its name.
 bool NameTaken(const QString& path)
 {
     const QFileInfo entry(path);
     return entry.exists() || entry.isSymLink();
 }
+
+namespace {
 
 QString FileNameOf(const QString& path)
 {

@@ -29,6 +29,10 @@ inline const QStringList TextClipMasks{u'*' + PlainTextExtension, u'*' + RichTex
 inline const QStringList ImageClipMasks{u'*' + ImageExtension};
 inline const QStringList FileClipMasks{u'*' + FileListExtension};
 
+// Whether an entry holds the name: a link that leads nowhere does too, and is a clip
+// all the same (one that cannot be read).
+bool NameTaken(const QString& path);
+
 // The message for the clips of a folder that cannot be listed because their file
 // names are not valid UTF-8; empty when there are none. The extensions are those of
 // the folder's clips.

@@ -67,6 +67,7 @@ QByteArray PlainCopyContent(const QString& text)
 namespace {
 
 constexpr qint64 PieceBytes = 16 * 1024 * 1024;
+const QString ProgramEnding = QStringLiteral("The program is ending.");
 
 // Where the bytes hold their last whole line: after the last LF, or after a lone CR
 // (a CR at their very end may be the first half of a CR LF). 0 when they hold none.
@@ -108,7 +109,7 @@ std::optional<QString> WritePlainLines(QFile& clip, QFile& copy)
         if (copy.write(out) != out.size())
             return copy.errorString();
         if (platform::isTerminating())
-            return QStringLiteral("The program is ending.");
+            return ProgramEnding;
     }
     return std::nullopt;
 }
@@ -141,7 +142,7 @@ std::optional<QString> WriteClipCopy(const QString& clipPath, const QString& cop
         return reason;
     const bool plain = LowerSuffix(clipPath) == ClipFiles::PlainTextExtension;
     if (LowerSuffix(clipPath) == ClipFiles::ImageExtension && !IsPngFileStart(clip.peek(PngSignatureSize)))
-        return QStringLiteral("Not a PNG file");
+        return NotAPngFile;
     QFile copy(copyPath);
     if (!CreateCopy(copy))
         return copy.errorString();
@@ -159,7 +160,7 @@ std::optional<QString> WriteClipCopy(const QString& clipPath, const QString& cop
         if (copy.write(piece) != piece.size())
             return Finished(copy, copy.errorString());
         if (platform::isTerminating())
-            return Finished(copy, QStringLiteral("The program is ending."));
+            return Finished(copy, ProgramEnding);
         left -= piece.size();
     }
     return Finished(copy, std::nullopt);

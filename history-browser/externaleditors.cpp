@@ -61,12 +61,6 @@ ExternalEditors::~ExternalEditors()
 {
     if (copyBack_)
         copyBack_->waitForFinished();
-    // A copy being written stops at its next piece, as the program ends; the run's
-    // folder goes with its copies afterwards.
-    for (QFutureWatcherBase* writer : std::as_const(copyWriters_)) {
-        writer->disconnect(this);
-        writer->waitForFinished();
-    }
 }
 
 QString ExternalEditors::CopiesFolder()
@@ -110,8 +104,8 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
     QFile clip;
     QString reason;
     if (!platform::openRegularFile(clip, clipPath, &reason)) {
-        const bool gone = !QFileInfo::exists(clipPath) && !QFileInfo(clipPath).isSymLink();
-        platform::showError(gone ? ClipMissing : VostrelCommon::FileOpenErrorText(clipPath, reason));
+        platform::showError(ClipFiles::NameTaken(clipPath) ? VostrelCommon::FileOpenErrorText(clipPath, reason)
+                                                           : ClipMissing);
         return;
     }
     clip.close();
@@ -169,15 +163,10 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
     }
     // A big clip's copy is written beside the window, with the busy cursor meanwhile.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    auto* watcher = new QFutureWatcher<std::optional<QString>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, written] {
+    copyWriter_.run<std::optional<QString>>(this, std::move(write), [written](const std::optional<QString>& failure) {
         QGuiApplication::restoreOverrideCursor();
-        watcher->deleteLater();
-        written(watcher->result());
+        written(failure);
     });
-    watcher->setFuture(QtConcurrent::run(std::move(write)));
-    copyWriters_.append(watcher);
-    connect(watcher, &QObject::destroyed, this, [this, watcher] { copyWriters_.removeOne(watcher); });
 }
 
 void ExternalEditors::ScriptInputWritten(const QString& path)

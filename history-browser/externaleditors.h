@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/serialworker.h"
 #include "platform/folders/folders.h"
 
 #include <QFutureWatcher>
@@ -94,6 +95,8 @@ private:
     bool propagating_ = false;
     QFutureWatcher<ExternalCopies::CopyBackResult>* copyBack_ = nullptr;
     std::optional<platform::RunFolder> copies_;
-    QList<QFutureWatcherBase*> copyWriters_;  // copies being written beside the window
-    quint64 handOffs_ = 0;                    // hand-offs begun, so that only the newest is followed
+    // Writes big copies beside the window; it ends, the copies being written whole
+    // (or stopped as the program ends), before the run's folder goes.
+    SerialWorker copyWriter_;
+    quint64 handOffs_ = 0;  // hand-offs begun, so that only the newest is followed
 };

@@ -169,7 +169,7 @@ void FileClipsPage::lvFileClipsListChange()
         lblFilesInfo->clear();
         const QString clipFile = ClipFilePath(model_->row(row));
         // A link that leads nowhere is read too, and says so.
-        if (!clipFile.isEmpty() && (QFileInfo::exists(clipFile) || QFileInfo(clipFile).isSymLink())) {
+        if (!clipFile.isEmpty() && ClipFiles::NameTaken(clipFile)) {
             StartFilePaneLoad(clipFile);
             return;
         }

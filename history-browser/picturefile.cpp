@@ -14,7 +14,6 @@
 namespace {
 
 const QString UnreadableClip = QStringLiteral("The Image Clip could not be read:\r\n\r\n");
-const QString NotAPngFile = QStringLiteral("Not a PNG file");
 
 QString ReadError(const QString& path, const QString& reason)
 {

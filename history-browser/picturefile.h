@@ -16,6 +16,8 @@ inline constexpr qint64 PictureDecodeLimitBytes = 256LL * 1024 * 1024;
 // known by them, before the rest is read.
 inline constexpr qsizetype PngSignatureSize = 8;
 bool IsPngFileStart(const QByteArray& firstBytes);
+// Why a file whose first bytes are no PNG file's is refused.
+inline const QString NotAPngFile = QStringLiteral("Not a PNG file");
 
 // Why the bytes are not a whole PNG file (each chunk complete and matching its
 // checksum, up to the end chunk); empty when they are. Nothing is decoded.

@@ -302,15 +302,13 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
     // The view is empty: the new zoom lays out nothing of the clip that goes.
     ApplyZoom();
     RVE->deleteUnusedStyles();
-    if (!Unseen()) {
-        clipText_ = ClipText::Reading;
-        SetTextClipModified(false);
+    clipText_ = Unseen() ? ClipText::Waiting : ClipText::Reading;
+    SetTextClipModified(false);
+    if (clipText_ == ClipText::Reading) {
         ReadShownClip(term);
         return;
     }
     // Read once the editor is seen; what it holds until then is nothing of the clip's.
-    clipText_ = ClipText::Waiting;
-    SetTextClipModified(false);
     pendingTerm_ = term;
     RVE->setEnabled(true);
     RVE->setReadOnly(true);

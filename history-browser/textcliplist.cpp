@@ -204,7 +204,7 @@ void TformOrbek::JamFileListTextClipsAddItem(const QList<TextClipRow>& rows)
     QList<TextClipRow> present;
     present.reserve(rows.size());
     for (const TextClipRow& row : rows) {
-        if (TextClipPresent(row.path))
+        if (ClipFiles::NameTaken(row.path))
             present.append(row);
     }
     const int added = textClips_->AddRows(present);

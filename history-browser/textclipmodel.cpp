@@ -69,12 +69,6 @@ std::vector<int> SortedPositions(const QList<TextClipRow>& rows, int column, Qt:
 
 }  // namespace
 
-bool TextClipPresent(const QString& path)
-{
-    const QFileInfo file(path);
-    return file.exists() || file.isSymLink();
-}
-
 TextClipRow ReadTextClipRow(const QString& path)
 {
     ClipFiles::ClipSource source;

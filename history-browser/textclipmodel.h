@@ -17,10 +17,6 @@ struct TextClipRow {
     qint64 modified = 0;  // last write, milliseconds since the epoch
 };
 
-// Whether a clip file is there to be listed: a link that leads nowhere is, as a clip
-// that cannot be read.
-bool TextClipPresent(const QString& path);
-
 // Reads the row of a ".txt" or ".rtf" clip (any thread). A clip that cannot be read
 // is listed by its file name, its source unknown.
 TextClipRow ReadTextClipRow(const QString& path);

@@ -1,10 +1,9 @@
 #include "history-browser/textclipreader.h"
 
-#include "common/vostrelcommon.h"
+#include "common/clipfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -70,7 +69,7 @@ private:
             if (!Current(generation))
                 return false;
             // A clip deleted meanwhile is simply no longer listed.
-            if (TextClipPresent(path))
+            if (ClipFiles::NameTaken(path))
                 batch.append(ReadTextClipRow(path));
             ++filesRead;
             if ((firstBatch && batch.size() >= firstBatchRows) || sinceBatch.elapsed() >= batchIntervalMs)

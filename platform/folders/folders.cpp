@@ -84,9 +84,9 @@ int unreachableFileNames(const QString& folder, const QStringList& suffixes)
     int unreachable = 0;
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray name(entry->d_name);
-        if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
-            continue;
         const QString decoded = QFile::decodeName(name);
+        if (name.startsWith('.') || QFile::encodeName(decoded) == name)
+            continue;
         if (std::any_of(suffixes.cbegin(), suffixes.cend(),
                         [&decoded](const QString& suffix) { return decoded.endsWith(suffix, Qt::CaseInsensitive); }))
             ++unreachable;

@@ -138,11 +138,21 @@ bool startDetached(const QString& program, const QStringList& arguments, qint64*
     return spawnDetached(program, arguments, {}, pid);
 }
 
+namespace {
+
+// Hands a file to the desktop's opener, without this process being forked.
+bool spawnDesktopOpener(const QString& file, std::function<void(int exitCode)> ended)
+{
+    return spawnDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)},
+                         std::move(ended));
+}
+
+}  // namespace
+
 bool openWithDesktop(const QString& fileOrAddress)
 {
-    // A file goes to the desktop's opener without this process being forked.
     if (QFileInfo::exists(fileOrAddress))
-        return startDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(fileOrAddress).toString(QUrl::FullyEncoded)});
+        return spawnDesktopOpener(fileOrAddress, {});
     return QDesktopServices::openUrl(QUrl(fileOrAddress));
 }
 
@@ -150,11 +160,10 @@ void openFileWithDesktop(const QString& file, const std::function<void()>& faile
 {
     // xdg-open may run the program it finds in its own place, for as long as that
     // program runs: its end is only listened for.
-    const bool started = spawnDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)},
-                                       [failed](int exitCode) {
-                                           if (exitCode != 0)
-                                               failed();
-                                       });
+    const bool started = spawnDesktopOpener(file, [failed](int exitCode) {
+        if (exitCode != 0)
+            failed();
+    });
     if (!started)
         failed();
 }
