@@ -223,6 +223,12 @@ private:
     QString reason_;
 };
 
+// Raised when a stored clip is to be rewritten and its file is gone.
+class ClipGoneError : public ClipFileError {
+public:
+    explicit ClipGoneError(const QString& path);
+};
+
 // Writes a clip file so that no reader ever sees half of it, no other clip's file
 // is replaced and a clip once there survives a crash of the system: the content
 // goes into a hidden file in the folder first and onto the disk, then that file
@@ -249,8 +255,8 @@ void RemoveStalePartFiles(const QString& folder);
 
 // Rewrites a stored clip in one step, through a hidden file in its folder, and only
 // while the clip still exists: a clip deleted meanwhile is not brought back. Throws
-// ClipFileError when the content cannot be written or the clip is gone; the old
-// clip then stays as it was.
+// ClipGoneError when the clip is gone, ClipFileError when the content cannot be
+// written; the old clip then stays as it was.
 void ReplaceClipFile(const QString& path, const QByteArray& content);
 
 }  // namespace ClipFiles

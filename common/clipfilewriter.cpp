@@ -41,13 +41,18 @@ QString IntendedPath(const QDir& folder, const std::function<QString()>& freeNam
     }
 }
 
-[[noreturn]] void Fail(QFile& part, const QString& path, const QString& reason)
+void Discard(QFile& part)
 {
     // The file goes by its name: QFile::remove would not remove a file whose
     // closing failed.
     const QString name = part.fileName();
     part.close();
     QFile::remove(name);
+}
+
+[[noreturn]] void Fail(QFile& part, const QString& path, const QString& reason)
+{
+    Discard(part);
     throw ClipFileError(path, reason);
 }
 
@@ -97,6 +102,8 @@ ClipFileError::ClipFileError(const QString& path, const QString& reason)
       reason_(reason)
 {
 }
+
+ClipGoneError::ClipGoneError(const QString& path) : ClipFileError(path, QStringLiteral("The clip no longer exists.")) {}
 
 QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName)
 {
@@ -172,9 +179,8 @@ void ReplaceClipFile(const QString& path, const QByteArray& content)
 {
     const QFileInfo clip(path);
     const QString target = clip.absoluteFilePath();
-    const QString gone = QStringLiteral("The clip no longer exists.");
     if (!clip.isFile())
-        throw ClipFileError(target, gone);
+        throw ClipGoneError(target);
     const QDir dir = clip.absoluteDir();
     QFile part;
     OpenNewPartFile(part, dir, [&target] { return target; });
@@ -185,7 +191,8 @@ void ReplaceClipFile(const QString& path, const QByteArray& content)
         platform::syncFolderToDisk(dir.path());
         return;
     case platform::ReplaceResult::TargetMissing:
-        Fail(part, target, gone);
+        Discard(part);
+        throw ClipGoneError(target);
     case platform::ReplaceResult::Failed: {
         const QString reason = qt_error_string();
         Fail(part, target, reason);

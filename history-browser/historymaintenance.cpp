@@ -95,7 +95,9 @@ void TformOrbek::PurgeClipFoldersBeside(std::function<void()> done)
 
 void TformOrbek::PurgeTextClips()
 {
-    HistoryPurge::PurgeFolder(S.TextClipFolder, TextClipMasks, pageOptions->spedtMaxTextClips->value());
+    // The clip being edited goes only once its edits are saved or left.
+    HistoryPurge::PurgeFolder(S.TextClipFolder, TextClipMasks, pageOptions->spedtMaxTextClips->value(),
+                              QFileInfo(EditedTextClip()).fileName());
 }
 
 bool TformOrbek::PurgeImageClips()
@@ -189,10 +191,8 @@ void TformOrbek::DeleteSelectedTextClip()
             platform::showError(QStringLiteral("The Text Clip file could not be deleted."));
             return;
         }
-        if (SelectedTextClipPath() != path)
-            return;
-        pageTextClips->JamFileListTextClips->selectionModel()->clear();
-        emit pageTextClips->CurrentTextClipChanged(QString());
+        if (SelectedTextClipPath() == path)
+            DropShownTextClip();
     });
 }
 
@@ -242,8 +242,11 @@ void TformOrbek::DeleteSelectedFileClip()
 
 void TformOrbek::mClearTextClipsClick()
 {
-    ClearFolder(QStringLiteral("Text Clips"), S.TextClipFolder,
-                QStringLiteral("REALLY delete ALL these Text Clips (and NO subdirectories)??"), TextClipMasks);
+    if (ClearFolder(QStringLiteral("Text Clips"), S.TextClipFolder,
+                    QStringLiteral("REALLY delete ALL these Text Clips (and NO subdirectories)??"), TextClipMasks)) {
+        // Edits not saved go with all the clips, as with the clip deleted on its own.
+        DropShownTextClip();
+    }
 }
 
 void TformOrbek::mClearImageClipsClick()

@@ -8,26 +8,28 @@
 
 namespace HistoryPurge {
 
-QStringList PurgeVictims(QList<DatedEntries::DatedEntry> entries, int maximum)
+QStringList PurgeVictims(QList<DatedEntries::DatedEntry> entries, int maximum, const QString& spared)
 {
     QStringList victims;
     const qsizetype beyond = entries.size() - qMax(0, maximum);
     if (beyond <= 0)
         return victims;
+    if (!spared.isEmpty())
+        entries.removeIf([&spared](const DatedEntries::DatedEntry& entry) { return entry.name == spared; });
     DatedEntries::SortOldestFirst(entries);
-    for (qsizetype i = beyond - 1; i >= 0; --i)
+    for (qsizetype i = qMin(beyond, entries.size()) - 1; i >= 0; --i)
         victims.append(entries.at(i).name);
     return victims;
 }
 
-int PurgeFolder(const QString& folder, const QStringList& masks, int maximum)
+int PurgeFolder(const QString& folder, const QStringList& masks, int maximum, const QString& spared)
 {
     if (!QFileInfo(folder).isDir())
         return 0;
     int deleted = 0;
     const QDir directory(folder);
     for (const QString& name :
-         PurgeVictims(DatedEntries::ListDatedEntries(folder, DatedEntries::EntryKind::Files, masks), maximum)) {
+         PurgeVictims(DatedEntries::ListDatedEntries(folder, DatedEntries::EntryKind::Files, masks), maximum, spared)) {
         if (QFile::remove(directory.filePath(name)))
             ++deleted;
     }

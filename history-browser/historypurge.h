@@ -11,13 +11,14 @@ namespace HistoryPurge {
 
 // The names of the clips beyond the maximum, oldest first by their last write
 // (then by name): those a purge deletes, listed newest first, in the order it
-// deletes them.
-QStringList PurgeVictims(QList<DatedEntries::DatedEntry> entries, int maximum);
+// deletes them. The spared clip (a name; none when empty) is never among them: the
+// next oldest goes in its place.
+QStringList PurgeVictims(QList<DatedEntries::DatedEntry> entries, int maximum, const QString& spared = {});
 
 // Deletes the oldest clips of the masks in the folder beyond the maximum, one by
-// one; a clip that cannot be deleted is skipped. Returns how many were deleted; a
-// missing folder deletes nothing.
-int PurgeFolder(const QString& folder, const QStringList& masks, int maximum);
+// one, all but the spared one (a name); a clip that cannot be deleted is skipped.
+// Returns how many were deleted; a missing folder deletes nothing.
+int PurgeFolder(const QString& folder, const QStringList& masks, int maximum, const QString& spared = {});
 
 // A kind's folder with its masks and its maximum.
 struct FolderPurge {

@@ -3,12 +3,14 @@
 #include "history-browser/myform.h"
 #include "history-browser/ownkeys.h"
 #include "history-browser/orbekstate.h"
+#include "history-browser/textclipmodel.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AboutPage;
 class ClipInsertion;
@@ -31,11 +33,9 @@ class QKeyEvent;
 class TJamFileList;
 class SplitterPanelWidth;
 class TPageControl;
-class TextClipModel;
 class TextClipReader;
 class TextClipsPage;
 class TformDummy;
-struct TextClipRow;
 
 namespace TextClipPopup {
 struct Clip;
@@ -268,6 +268,25 @@ private:
     void HTMLStatusBarAnchorHover(const QString& link);
     int SelectedTextClipCount() const;
     QString SelectedTextClipPath() const;
+    // Deselects the clip on show and empties the editor: the user dropped it.
+    void DropShownTextClip();
+
+    // The clip with unsaved edits (editedtextclip.cpp).
+    void KeepEditedTextClip();
+    // The clip on show while the editor holds unsaved edits of it; empty otherwise.
+    QString EditedTextClip() const;
+    // A clip's file went: its row goes, unless the editor holds unsaved edits of it.
+    void TextClipFileGone(const QString& path);
+    // A clip's file took another name in the folder: its row and the editor follow.
+    // False when the clip is not listed, or the name is listed already.
+    bool FollowTextClipRename(const QString& from, const QString& to);
+    // The row of a clip whose file went goes once its edits are saved or left.
+    void ForgetGoneTextClip();
+    void ShowSavedTextClip(const QString& path);
+    // A new listing of the folder lists the edited clip again, also when its file
+    // went meanwhile.
+    void RememberEditedTextClipRow();
+    void ListEditedTextClipAgain();
 
     // Upkeep of the history folders (historymaintenance.cpp).
     // Purges each kind to its maximum on the upkeep thread, then calls done on the
@@ -312,6 +331,11 @@ private:
     platform::MessageEndpoint* copyDataEndpoint_ = nullptr;
     TextClipModel* textClips_ = nullptr;
     TextClipReader* textClipReader_ = nullptr;
+    // The clip whose file went while the editor holds unsaved edits of it: its row
+    // stays until they are saved or left.
+    QString goneTextClip_;
+    // The edited clip's row while the folder is listed anew.
+    std::optional<TextClipRow> editedTextClipRow_;
     // Counts the pop-up menus asked for: a menu whose clips were looked at after a
     // newer one was asked for is not shown.
     int textClipPopupRequests_ = 0;

@@ -148,8 +148,11 @@ void TextClipsPage::EditTextClipCaption()
         if (!QFileInfo::exists(path))
             return;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool rewritten = platform::reportErrors([&] { TextClipSave::RewriteCaption(path, caption); });
+        StoredClipHeader header;
+        const bool rewritten = platform::reportErrors([&] { header = TextClipSave::RewriteCaption(path, caption); });
         QGuiApplication::restoreOverrideCursor();
+        if (page && rewritten)
+            page->textEditor->TakeStoredHeader(path, header);
         // The list shows what the file holds: a caption that was not written is not shown.
         const int row = page && rewritten ? page->JamFileListTextClips->rowOfPath(path) : -1;
         if (row >= 0)

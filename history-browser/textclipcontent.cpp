@@ -7,6 +7,7 @@
 #include "richtext/rtfreader.h"
 
 
+#include <algorithm>
 #include <limits>
 
 namespace TextClipContent {
@@ -138,6 +139,26 @@ QList<QByteArray> PlainClipHeaderLines(const QString& path)
     if (!lines.isEmpty() && lines.first().startsWith(Utf8Bom))
         lines.first().remove(0, Utf8Bom.size());
     return lines;
+}
+
+StoredClipHeader StoredHeaderOf(const QString& path, const QByteArray& fileStart)
+{
+    StoredClipHeader header;
+    if (ClipFiles::IsRichTextClip(path)) {
+        header.titleTag = RichClipTitleTag(fileStart);
+        return header;
+    }
+    // As PlainClipHeaderLines reads them from the file: each marker as its bytes.
+    for (const LineSpan& span : FirstLines(fileStart, 0, HeaderLineCount)) {
+        const QByteArray line = fileStart.mid(span.start, span.end - span.start);
+        const bool marked = std::any_of(ClipFiles::HeaderMarkers.cbegin(), ClipFiles::HeaderMarkers.cend(),
+                                        [&line](const QString& marker) { return line.contains(marker.toLatin1()); });
+        if (marked)
+            header.lines.append(line);
+    }
+    if (!header.lines.isEmpty() && header.lines.first().startsWith(Utf8Bom))
+        header.lines.first().remove(0, Utf8Bom.size());
+    return header;
 }
 
 QByteArray PlainClipSaveContent(const QList<QByteArray>& headerLines, const QString& editorText)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history-browser/storedclipheader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,10 @@ ShownLines PlainClipShownLines(QByteArray bytes, bool wholeFile, qsizetype maxLi
 // a byte-order mark in front of the first one removed. Throws
 // VostrelCommon::FileIoError when the file cannot be read.
 QList<QByteArray> PlainClipHeaderLines(const QString& path);
+
+// What a clip file holds beside its text, of its bytes: all of them, or a start that
+// holds its first four lines. The header lines are those PlainClipHeaderLines gives.
+StoredClipHeader StoredHeaderOf(const QString& path, const QByteArray& fileStart);
 
 // The bytes of a saved plain clip: a byte-order mark, the header lines unchanged,
 // then the editor's text trimmed in UTF-8, every line ended by CR LF.

@@ -29,6 +29,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -50,6 +51,9 @@ namespace {
 
 constexpr int IndentStepPixels = 24;
 
+const QString ClipFileGoneText =
+    QStringLiteral("The file of this clip is gone. Your changes are kept here: Save writes the clip again.");
+
 const QString RichTextChoice = QStringLiteral("Rich Text Format");
 const QString PlainTextChoice = QStringLiteral("Unformatted Text");
 
@@ -69,9 +73,17 @@ TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZo
     RVE->viewport()->setMouseTracking(true);
     W7ToolBarRVE = new QToolBar(this);
     W7ToolBarRVE->setObjectName(QStringLiteral("W7ToolBarRVE"));
+    clipFileGoneNotice_ = new QLabel(ClipFileGoneText, this);
+    clipFileGoneNotice_->setObjectName(QStringLiteral("lblClipFileGone"));
+    clipFileGoneNotice_->setWordWrap(true);
+    clipFileGoneNotice_->setMargin(4);
+    clipFileGoneNotice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5c4400;"));
+    clipFileGoneNotice_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(W7ToolBarRVE);
+    layout->addWidget(clipFileGoneNotice_);
     layout->addWidget(RVE);
     CreateMenus();
 
@@ -384,6 +396,7 @@ void TextClipEditor::ShowLoadedClip(const QString& path, const std::shared_ptr<T
         RVE->showRendered(std::move(result->document));
     // A clip rendered anew in another font stays what its read made it.
     if (clipText_ == ClipText::Reading) {
+        storedHeader_ = result->storedHeader;
         clipText_ = result->error ? ClipText::Failed
                     : result->cut != TextClipLoad::Cut::None ? ClipText::InPart
                                                              : ClipText::Whole;
@@ -520,7 +533,32 @@ void TextClipEditor::ClearTextEditor()
 void TextClipEditor::ShownClipChanged()
 {
     ++showCount_;
+    storedHeader_ = {};
+    clipFileGoneNotice_->hide();
     emit shownClipChanged();
+}
+
+void TextClipEditor::ShownClipFileGone()
+{
+    if (IsModified())
+        clipFileGoneNotice_->show();
+}
+
+bool TextClipEditor::ShowsClipFileGone() const
+{
+    return !clipFileGoneNotice_->isHidden();
+}
+
+void TextClipEditor::ShownClipRenamed(const QString& path)
+{
+    shownTextClip_ = path;
+    clipFileGoneNotice_->hide();
+}
+
+void TextClipEditor::TakeStoredHeader(const QString& path, const StoredClipHeader& header)
+{
+    if (path == shownTextClip_)
+        storedHeader_ = header;
 }
 
 // ---- text from the scripts and the external editors ----
@@ -621,19 +659,15 @@ void TextClipEditor::mSaveTextClipClick()
     const richtext::Document document = plain ? richtext::Document() : RVE->richDocument();
     const std::function<QString()> text = plain ? RVE->wholeTextReader() : std::function<QString()>();
     const quint64 editsAtSave = edits_;
-    const auto save = [path, text, document] {
-        std::exception_ptr failure;
-        bool saved = false;
+    const auto save = [path, text, document, header = storedHeader_]() -> SaveOutcome {
         try {
-            saved = TextClipSave::SaveClip(path, text, document);
+            return {TextClipSave::SaveEditedClip(path, text, document, header), nullptr};
         } catch (...) {
-            failure = std::current_exception();
+            return {std::nullopt, std::current_exception()};
         }
-        return std::make_pair(saved, failure);
     };
     if (ShowsSmallClip()) {
-        const auto [saved, failure] = save();
-        SaveEnded(path, saved, failure, editsAtSave);
+        SaveEnded(path, save(), editsAtSave);
         return;
     }
     savingClip_ = path;
@@ -654,8 +688,7 @@ void TextClipEditor::FinishSave()
     watcher->deleteLater();
     const QString path = std::exchange(savingClip_, QString());
     ShowBusy(IsLoading());
-    const auto [saved, failure] = watcher->result();
-    SaveEnded(path, saved, failure, editsAtSave_);
+    SaveEnded(path, watcher->result(), editsAtSave_);
     // A step may start nothing that waits here again: no save runs now.
     for (const std::function<void()>& step : std::exchange(afterSave_, {}))
         step();
@@ -669,18 +702,24 @@ void TextClipEditor::AfterSaveOf(const QString& path, std::function<void()> step
         step();
 }
 
-void TextClipEditor::SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave)
+void TextClipEditor::SaveEnded(const QString& path, const SaveOutcome& outcome, quint64 editsAtSave)
 {
+    const auto& [saved, failure] = outcome;
     if (failure) {
         platform::reportErrors([&] { std::rethrow_exception(failure); });
         return;
     }
     if (!saved)
         return;
-    // Edits made while it was written still wait for a save.
-    if (path == shownTextClip_ && edits_ == editsAtSave)
-        SetTextClipModified(false);
-    emit textClipSaved(path);
+    if (path == shownTextClip_) {
+        // A clip whose file went may have been written under another name.
+        ShownClipRenamed(saved->path);
+        storedHeader_ = saved->header;
+        // Edits made while it was written still wait for a save.
+        if (edits_ == editsAtSave)
+            SetTextClipModified(false);
+    }
+    emit textClipSaved(saved->path);
 }
 
 // ---- links ----

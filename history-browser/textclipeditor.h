@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history-browser/textclipload.h"
+#include "history-browser/textclipsave.h"
 #include "history-browser/texteditorlogic.h"
 
 #include "richtext/richviewedit.h"
@@ -23,6 +24,7 @@ struct RunOutcome;
 
 class ProgramScriptRun;
 class QAction;
+class QLabel;
 class QTextBlockFormat;
 class QMenu;
 class QToolBar;
@@ -64,9 +66,19 @@ public:
     // Waits for a save running on a worker and runs what waits for it, for the end of
     // the window: a new caption or a delete asked for meanwhile is not lost.
     void FinishSave();
-    // The editor holds edits that are not saved: the list keeps its selection then.
+    // The editor holds edits that are not saved: the list keeps its selection then,
+    // and neither a purge nor another program takes the clip from the editor.
     bool IsModified() const { return modified_; }
     const QString& ShownTextClip() const { return shownTextClip_; }
+    // The file of the clip on show went while the editor holds unsaved edits of it:
+    // the editor keeps them and says so; Save writes the clip again.
+    void ShownClipFileGone();
+    bool ShowsClipFileGone() const;
+    // The file of the clip on show has another name now: the editor shows the same
+    // clip, its edits included.
+    void ShownClipRenamed(const QString& path);
+    // What the file of a clip holds beside its text after its caption was rewritten.
+    void TakeStoredHeader(const QString& path, const StoredClipHeader& header);
     // Selects the first occurrence of a term in the shown clip, nothing when it has none.
     void SelectFirstOccurrence(const QString& term);
     TextEditorLogic::StatisticsTexts Statistics();
@@ -178,7 +190,8 @@ public:
     QAction* mPrintTextclipQuickPrint;
 
 signals:
-    // A clip was written: the list refreshes its row.
+    // A clip was written (one whose file went, maybe under a new name): the list
+    // shows its row.
     void textClipSaved(const QString& path);
     void modifiedChanged(bool modified);
     // Another clip is on show, or none.
@@ -229,8 +242,9 @@ private:
     // The editor takes input once its view has laid the clip out: a jump to the end
     // before would lay all of it out at once.
     void EnableWhenLaidOut();
-    using SaveOutcome = std::pair<bool, std::exception_ptr>;  // saved, or why not
-    void SaveEnded(const QString& path, bool saved, const std::exception_ptr& failure, quint64 editsAtSave);
+    // Where the clip was saved (nothing for a file of another kind), or why not.
+    using SaveOutcome = std::pair<std::optional<TextClipSave::SavedClip>, std::exception_ptr>;
+    void SaveEnded(const QString& path, const SaveOutcome& outcome, quint64 editsAtSave);
     void UseFont(bool monospaced);
     // The editing actions run only in the editor, or from their menu.
     bool EditorActionAllowed() const;
@@ -287,7 +301,10 @@ private:
     void Indent(int pixels);
 
     platform::Clipboard& clipboard_;
+    QLabel* clipFileGoneNotice_ = nullptr;
     QString shownTextClip_;
+    // What the clip's file held beside the text when the editor last read or wrote it.
+    StoredClipHeader storedHeader_;
     bool modified_ = false;
     // How much of the clip on show the editor holds. A clip that is not read whole is
     // never saved over, copied from the editor or handed on from it.

@@ -167,6 +167,7 @@ void TformOrbek::CreateTextClipList()
         else
             editor->ShowTextClip(path);
     });
+    KeepEditedTextClip();
 }
 
 int TformOrbek::SelectedTextClipCount() const
@@ -180,14 +181,23 @@ QString TformOrbek::SelectedTextClipPath() const
     return paths.size() == 1 ? paths.first() : QString();
 }
 
+void TformOrbek::DropShownTextClip()
+{
+    pageTextClips->JamFileListTextClips->selectionModel()->clear();
+    emit pageTextClips->CurrentTextClipChanged(QString());
+}
+
 void TformOrbek::ReloadTextClipList()
 {
     S.TextListingDone = false;
     textClipReader_->Cancel();
     // A search running now reads the rows of the list that goes.
     pageTextClips->textClipSearch->CancelSearch();
+    // Unsaved edits outlive the listing: their clip stays on show and is listed again.
+    RememberEditedTextClipRow();
     textClips_->Clear();
-    emit pageTextClips->CurrentTextClipChanged(QString());
+    if (!editedTextClipRow_)
+        emit pageTextClips->CurrentTextClipChanged(QString());
     int files = 0;
     for (const QString& mask : ClipFiles::TextClipMasks)
         files += CountFiles(S.TextClipFolder, mask);
@@ -228,6 +238,7 @@ void TformOrbek::JamFileListTextClipsSearchProgress(int filesRead)
 void TformOrbek::JamFileListTextClipsEndSearch()
 {
     pageTextClips->textClipSearch->ResetSearch();
+    ListEditedTextClipAgain();
     if (textClips_->rowCount() == 0)
         emit pageTextClips->CurrentTextClipChanged(QString());
     SortTextClipsNewestFirst();
@@ -245,6 +256,10 @@ void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& chang
         return;
     }
     QStringList arrived;
+    const auto arrive = [&arrived](const QString& path) {
+        if (!arrived.contains(path))
+            arrived.append(path);
+    };
     for (const platform::FolderChange& change : changes) {
         const QString path = S.TextClipFolder + change.name;
         switch (change.kind) {
@@ -253,17 +268,18 @@ void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& chang
             // A rewrite of a clip (a new caption, a save) puts the new file in the old
             // one's place: the clip stays listed, selected and shown as it is.
             if (QFileInfo::exists(path)) {
-                if (!arrived.contains(path))
-                    arrived.append(path);
+                arrive(path);
                 break;
             }
             arrived.removeAll(path);
-            textClips_->RemovePath(path);
+            if (const auto name = platform::renamedTo(changes, change);
+                name && FollowTextClipRename(path, S.TextClipFolder + *name))
+                break;
+            TextClipFileGone(path);
             break;
         case platform::FolderChange::Kind::Written:
         case platform::FolderChange::Kind::MovedIn:
-            if (!arrived.contains(path))
-                arrived.append(path);
+            arrive(path);
             break;
         }
     }
@@ -280,10 +296,13 @@ void TformOrbek::SortTextClipsNewestFirst()
     }
     textClips_->sort(S.TextSortColumn, Qt::DescendingOrder);
     // Unsaved edits keep their clip selected; the new clip is listed all the same.
-    if (textClips_->rowCount() > 0 && !pageTextClips->textEditor->IsModified()) {
-        const QModelIndex first = textClips_->index(0, 0);
-        list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        list->scrollTo(first);
+    const QString edited = EditedTextClip();
+    const int selected = edited.isEmpty() ? 0 : textClips_->RowOfPath(edited);
+    if (selected < textClips_->rowCount() && selected >= 0) {
+        const QModelIndex row = textClips_->index(selected, 0);
+        list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (edited.isEmpty())
+            list->scrollTo(row);
     }
     UpdateTextClipsPageCaption();
     SetTextListComplete();

@@ -82,7 +82,8 @@ qsizetype CharacterCount(const QStringList& lines, qsizetype atMost)
 // The clip as a model; an error message when its file cannot be read. A cancelled
 // read stops between its steps, with the model incomplete.
 std::optional<QString> ReadModel(const Request& request, richtext::Document& document, Cut& cut,
-                                 const Cancelled& cancelled, const Partial& partial)
+                                 StoredClipHeader& storedHeader, const Cancelled& cancelled,
+                                 const Partial& partial)
 {
     const auto stopped = [&cancelled] { return cancelled && cancelled(); };
     if (!ClipFiles::IsPlainTextClip(request.path) && !ClipFiles::IsRichTextClip(request.path))
@@ -93,6 +94,7 @@ std::optional<QString> ReadModel(const Request& request, richtext::Document& doc
     if (!fileStart)
         return VostrelCommon::FileOpenErrorText(request.path, reason);
     QByteArray& bytes = fileStart->bytes;
+    storedHeader = TextClipContent::StoredHeaderOf(request.path, bytes);
     if (ClipFiles::IsPlainTextClip(request.path)) {
         TextClipContent::ShownLines shown =
             TextClipContent::PlainClipShownLines(std::exchange(bytes, {}), fileStart->wholeFile, request.shownLines);
@@ -146,7 +148,7 @@ Result Read(const Request& request, const std::function<bool()>& cancelled, cons
     Result result;
     richtext::Document document;
     document.styles = request.styles;
-    result.error = ReadModel(request, document, result.cut, cancelled, partial);
+    result.error = ReadModel(request, document, result.cut, result.storedHeader, cancelled, partial);
     // A cancelled read's model is freed beside, or left to the system at the end.
     const auto stopped = [&] {
         if (!cancelled || !cancelled())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history-browser/storedclipheader.h"
+
 #include "richtext/richviewedit.h"
 
 #include <QColor>
@@ -54,6 +56,8 @@ struct Result {
     Cut cut = Cut::None;
     richtext::RenderedDocument document;
     std::optional<QString> error;  // the file could not be read
+    // What the file holds beside the text shown.
+    StoredClipHeader storedHeader;
     // The first occurrence of the term in the view; -1 when there is none.
     int foundStart = -1;
     int foundEnd = -1;

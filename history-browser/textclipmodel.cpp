@@ -209,6 +209,18 @@ void TextClipModel::RefreshRow(const TextClipRow& row)
     emit dataChanged(index(position, 0), index(position, TextClipColumnCount - 1));
 }
 
+bool TextClipModel::RenamePath(const QString& from, const QString& to)
+{
+    const int position = RowOfPath(from);
+    if (position < 0 || paths_.contains(to))
+        return false;
+    rows_[position].path = to;
+    paths_.remove(from);
+    paths_.insert(to);
+    emit dataChanged(index(position, 0), index(position, TextClipColumnCount - 1));
+    return true;
+}
+
 void TextClipModel::RemovePath(const QString& path)
 {
     const int position = RowOfPath(path);

@@ -53,6 +53,9 @@ public:
     // row's values instead. Returns the number of rows added.
     int AddRows(const QList<TextClipRow>& rows);
     void RemovePath(const QString& path);
+    // The row of a clip whose file took another name stays where it is, under the new
+    // name. False when the clip is not listed, or another row holds that name.
+    bool RenamePath(const QString& from, const QString& to);
 
 private:
     // Replaces the values of the row of the same file.

@@ -1,31 +1,47 @@
 #pragma once
 
+#include "history-browser/storedclipheader.h"
+
 #include "richtext/document.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Rewrites of a stored text clip: saving the edited clip and giving it a new
-// caption. Each replaces the file in one step and only while the clip exists; on a
-// failure ClipFiles::ClipFileError or VostrelCommon::FileIoError is raised and the
-// old clip stays as it was.
+// caption. Each replaces the file in one step; on a failure ClipFiles::ClipFileError
+// or VostrelCommon::FileIoError is raised and the old clip stays as it was.
 namespace TextClipSave {
 
-// A plain clip: its header lines as they stand, then the editor's text.
+// A plain clip: its header lines as they stand, then the editor's text. Only while
+// the clip exists.
 void SavePlainClip(const QString& path, const QString& editorText);
 // A rich-text clip: the document as RTF with its document information, so the
-// caption, program and document tags stay in the first line.
+// caption, program and document tags stay in the first line. Only while the clip
+// exists.
 void SaveRichClip(const QString& path, const richtext::Document& document);
-// SavePlainClip or SaveRichClip by the file's extension; a file of any other kind is
-// not written. The editor's text is asked for only for a plain clip. Returns whether
-// it was written.
-bool SaveClip(const QString& path, const std::function<QString()>& editorText, const richtext::Document& document);
+
+// Where the editor's save put a clip, and what its file holds now beside the text.
+struct SavedClip {
+    QString path;
+    StoredClipHeader header;
+};
+// Saves an edited clip: over its file as SavePlainClip or SaveRichClip do, by the
+// file's extension; the editor's text is asked for only for a plain clip. What the
+// user typed outlives the file: a clip whose file went is written anew with the
+// header its file held when the editor last read or wrote it, under its own name, or
+// the first free one after it when another file took that. Nothing is written for a
+// file of any other kind.
+std::optional<SavedClip> SaveEditedClip(const QString& path, const std::function<QString()>& editorText,
+                                        const richtext::Document& document,
+                                        const StoredClipHeader& lastHeader);
 
 // A new caption, written into the clip file itself: the caption line of a ".txt",
 // the title tag of an ".rtf"; a file of any other kind stays. Only those bytes
 // change, except in an ".rtf" whose first line holds no title tag, which is written
-// anew with the title among its document information.
-void RewriteCaption(const QString& path, const QString& caption);
+// anew with the title among its document information. Returns what the file holds
+// beside the text now. Only while the clip exists.
+StoredClipHeader RewriteCaption(const QString& path, const QString& caption);
 
 }  // namespace TextClipSave

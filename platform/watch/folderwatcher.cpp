@@ -31,6 +31,17 @@ std::optional<FolderChange::Kind> kindOf(uint32_t mask)
 
 }  // namespace
 
+std::optional<QString> renamedTo(const QList<FolderChange>& changes, const FolderChange& movedOut)
+{
+    if (movedOut.kind != FolderChange::Kind::MovedOut || movedOut.renameCookie == 0)
+        return std::nullopt;
+    for (const FolderChange& change : changes) {
+        if (change.kind == FolderChange::Kind::MovedIn && change.renameCookie == movedOut.renameCookie)
+            return change.name;
+    }
+    return std::nullopt;
+}
+
 FolderWatcher::FolderWatcher(QObject* parent) : QObject(parent)
 {
     coalescing_.setSingleShot(true);
@@ -108,8 +119,10 @@ void FolderWatcher::readEvents()
                 continue;
             const auto kind = kindOf(event->mask);
             const QString name = event->len ? QFile::decodeName(event->name) : QString();
-            if (kind && matches(name))
-                pending_.append({*kind, name});
+            if (kind && matches(name)) {
+                const bool moved = *kind == FolderChange::Kind::MovedIn || *kind == FolderChange::Kind::MovedOut;
+                pending_.append({*kind, name, moved ? event->cookie : 0});
+            }
         }
     }
     if ((!pending_.isEmpty() || overflowed_) && !coalescing_.isActive())

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
+
 class QSocketNotifier;
 
 namespace platform {
@@ -21,9 +23,17 @@ struct FolderChange {
     };
     Kind kind;
     QString name;  // without folder
+    // What pairs the two halves of a rename within the folder: its MovedOut and its
+    // MovedIn carry the same number. 0 for a write or a delete.
+    quint32 renameCookie = 0;
 
     friend bool operator==(const FolderChange&, const FolderChange&) = default;
 };
+
+// The name that the file of a MovedOut change took in the folder, when the changes
+// hold the other half of that rename; nothing when the file left the folder, or went
+// by a name that does not count.
+std::optional<QString> renamedTo(const QList<FolderChange>& changes, const FolderChange& movedOut);
 
 // Watches the files of one folder (not its subfolders). The changes of a short
 // while are handed over together, on the thread the watcher lives in (the main

@@ -39,6 +39,7 @@ struct PurgeCase {
     QList<DatedEntry> entries;
     int maximum;
     QStringList expected;  // in the order of deletion
+    QString spared = {};    // the clip on show with unsaved edits
 };
 
 void PrintTo(const PurgeCase& c, std::ostream* out)
@@ -50,7 +51,8 @@ class PurgeOrder : public ::testing::TestWithParam<PurgeCase> {};
 
 TEST_P(PurgeOrder, DeletesTheOldestBeyondTheMaximumNewestOfThemFirst)
 {
-    EXPECT_EQ(HistoryPurge::PurgeVictims(GetParam().entries, GetParam().maximum), GetParam().expected);
+    EXPECT_EQ(HistoryPurge::PurgeVictims(GetParam().entries, GetParam().maximum, GetParam().spared),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {{at(2026, 1), "B.txt"}, {at(2026, 0), "a.rtf"}, {at(2030), "c.txt"}},
                   2,
                   {"a.rtf"}},
-        PurgeCase{"equal entries are all counted", {{at(2026), "a"}, {at(2026), "a"}, {at(2027), "b"}}, 1, {"a", "a"}}));
+        PurgeCase{"equal entries are all counted", {{at(2026), "a"}, {at(2026), "a"}, {at(2027), "b"}}, 1, {"a", "a"}},
+        PurgeCase{"the spared clip stays and the next oldest goes in its place",
+                  {{at(2026, 8), "d"}, {at(2026, 2), "b"}, {at(2026, 6), "c"}, {at(2026, 0), "a"}},
+                  2,
+                  {"c", "b"},
+                  "a"},
+        PurgeCase{"a spared clip among the newest changes nothing",
+                  {{at(2026, 8), "d"}, {at(2026, 2), "b"}, {at(2026, 6), "c"}, {at(2026, 0), "a"}},
+                  3,
+                  {"a"},
+                  "d"},
+        PurgeCase{"within the maximum the spared clip changes nothing", {{at(2026), "a"}, {at(2027), "b"}}, 2, {}, "a"},
+        PurgeCase{"the spared clip stays even when nothing else may", {{at(2026), "a"}, {at(2027), "b"}}, 0, {"b"}, "a"}));
 
 struct SummaryCase {
     const char* name;

@@ -1,5 +1,8 @@
 #include "history-browser/textclipeditor.h"
 
+#include "history-browser/textclipcontent.h"
+#include "history-browser/textclipsave.h"
+
 #include "common/clipfiles.h"
 #include "richtext/documenttext.h"
 #include "richtext/rtfreader.h"
@@ -174,13 +177,114 @@ TEST_F(TextClipEditorTest, AFailedSaveIsReportedAndKeepsTheEdits)
     const QString path = Clip("clip.txt", Header + "text");
     editor_.ShowTextClip(path);
     Type("edit");
-    QFile::remove(path);
+    // Not even the folder is there to write the clip into.
+    ASSERT_TRUE(QDir(dir_.path()).removeRecursively());
     Save();
     ASSERT_EQ(dialogs_.shown.size(), 1);
     EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
     EXPECT_TRUE(editor_.IsModified());
     EXPECT_TRUE(editor_.mSaveTextClip->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// What the user typed outlives the clip's file: Save writes the clip again with what
+// its file held beside the text (a caption given since the clip was read included),
+// under its own name, or the first free one after it when something else took that.
+struct GoneClipCase {
+    const char* name;
+    const char* file;
+    bool nameTaken;  // by a link that leads nowhere
+    const char* writtenAs;
+};
+
+void PrintTo(const GoneClipCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EditedClipWhoseFileWent : public TextClipEditorTest, public ::testing::WithParamInterface<GoneClipCase> {};
+
+TEST_P(EditedClipWhoseFileWent, IsWrittenAgainBySaveWithItsHeader)
+{
+    const GoneClipCase& c = GetParam();
+    const bool plain = QString(c.file).endsWith(".txt");
+    richtext::Document rich;
+    rich.items.append(richtext::textItem("text"));
+    rich.info.title = ClipFiles::RtfTitleTag("Cap");
+    rich.info.author = ClipFiles::RtfProgramTag("PROG");
+    const QString path = Clip(c.file, plain ? Header + "text" : richtext::writeRtf(rich, true));
+    editor_.ShowTextClip(path);
+    Type("edit");
+    editor_.TakeStoredHeader(path, TextClipSave::RewriteCaption(path, "New cap"));
+    ASSERT_TRUE(QFile::remove(path));
+    if (c.nameTaken)
+        ASSERT_TRUE(QFile::link(dir_.filePath("nowhere"), path));
+    editor_.ShownClipFileGone();
+    EXPECT_TRUE(editor_.ShowsClipFileGone());
+    EXPECT_EQ(editor_.RVE->toPlainText(), "textedit");
+
+    QSignalSpy saved(&editor_, &TextClipEditor::textClipSaved);
+    Save();
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+    const QString written = dir_.filePath(c.writtenAs);
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toString(), written);
+    EXPECT_EQ(editor_.ShownTextClip(), written);
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_FALSE(editor_.ShowsClipFileGone());
+    const ClipFiles::ClipSource source = ClipFiles::ReadTextClipSource(written);
+    EXPECT_EQ(source.caption, "New cap");
+    EXPECT_EQ(source.program, "PROG");
+    const auto text = [&] {
+        const QByteArray bytes = readTestFile(written);
+        return plain ? TextClipContent::PlainClipSearchText(bytes) : TextClipContent::RichClipText(bytes);
+    };
+    EXPECT_TRUE(text().startsWith("textedit")) << text().toStdString();
+    if (plain) {
+        const QByteArray captioned = QByteArray(Header).replace("Cap\r\n", "New cap\r\n");
+        EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF" + captioned + "textedit\r\n");
+    }
+
+    // Saved again, it is written over: the file is there now.
+    Type("!");
+    Save();
+    EXPECT_EQ(editor_.ShownTextClip(), written);
+    EXPECT_TRUE(text().startsWith("textedit!")) << text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditedClipWhoseFileWent,
+                         ::testing::Values(GoneClipCase{"Plain", "clip.txt", false, "clip.txt"},
+                                           GoneClipCase{"PlainItsNameTaken", "clip.txt", true, "clip, Copy 1.txt"},
+                                           GoneClipCase{"Rich", "clip.rtf", false, "clip.rtf"},
+                                           GoneClipCase{"RichItsNameTaken", "clip.rtf", true, "clip, Copy 1.rtf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextClipEditorTest, OnlyAnEditedClipSaysThatItsFileWent)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    editor_.ShownClipFileGone();
+    EXPECT_FALSE(editor_.ShowsClipFileGone());
+    Type("edit");
+    editor_.ShownClipFileGone();
+    EXPECT_TRUE(editor_.ShowsClipFileGone());
+    // Another clip drops the edits, and the notice with them.
+    editor_.ShowTextClip(Clip("other.txt", Header + "other"));
+    EXPECT_FALSE(editor_.ShowsClipFileGone());
+}
+
+TEST_F(TextClipEditorTest, AClipRenamedByAnotherProgramKeepsItsEditsAndIsSavedUnderItsNewName)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("edit");
+    const QString renamed = dir_.filePath("renamed.txt");
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    editor_.ShownClipRenamed(renamed);
+    EXPECT_TRUE(editor_.IsModified());
+    Save();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(readTestFile(renamed), "\xEF\xBB\xBF" + Header + "textedit\r\n");
 }
 
 TEST_F(TextClipEditorTest, AClipThatFailedToLoadIsNeverSavedOver)

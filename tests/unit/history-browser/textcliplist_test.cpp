@@ -984,4 +984,153 @@ TEST_F(TextClipListInTheWindow, ListingAgainDropsASearchThatReadTheOldList)
     EXPECT_TRUE(form->pageTextClips->edtSearchInClips->text().isEmpty());
 }
 
+
+// ---- Unsaved edits outlive what happens to the clip's file ----
+
+class EditedClipInTheWindow : public TextClipListInTheWindow {
+protected:
+    // The older of two clips selected and edited.
+    std::unique_ptr<TformOrbek> startEditingTheOlderClip()
+    {
+        auto form = startWithTwoClips();
+        select(*form, older());
+        TypeFixedAtTheEnd(form->pageTextClips->textEditor);
+        return form;
+    }
+
+    QString older() const { return clipFolder() + "older.txt"; }
+    QString newer() const { return clipFolder() + "newer.txt"; }
+
+    static void select(TformOrbek& form, const QString& path)
+    {
+        const int row = list(form)->rowOfPath(path);
+        ASSERT_GE(row, 0);
+        list(form)->selectionModel()->setCurrentIndex(form.TextClips().index(row, 0),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+};
+
+TEST_F(EditedClipInTheWindow, AFileRemovedByAnotherProgramKeepsTheEditsAndSaveWritesTheClipAgain)
+{
+    auto form = startEditingTheOlderClip();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    ASSERT_TRUE(QFile::remove(older()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ShowsClipFileGone(); }, 3000));
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{older()});
+    EXPECT_EQ(form->TextClips().rowCount(), 2);
+    EXPECT_EQ(editor->RVE->toPlainText(), "older text fixed");
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(editor->mSaveTextClip->isEnabled());
+
+    QTest::keyClick(list(*form), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(readTestFile(older()), "\xEF\xBB\xBF" + TextClipContent({"Older", "D", "P", ""}, "older text fixed\r\n"));
+    EXPECT_FALSE(editor->ShowsClipFileGone());
+    // Its file back, the row tells what the file says.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int row = list(*form)->rowOfPath(older());
+            return row >= 0 && form->TextClips().Row(row).size == QFileInfo(older()).size();
+        },
+        3000));
+    QTest::qWait(200);
+    EXPECT_EQ(form->TextClips().rowCount(), 2);
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{older()});
+}
+
+TEST_F(EditedClipInTheWindow, LeavingAClipWhoseFileWentDropsItsRow)
+{
+    auto form = startEditingTheOlderClip();
+    ASSERT_TRUE(QFile::remove(older()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pageTextClips->textEditor->ShowsClipFileGone(); }, 3000));
+    select(*form, newer());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 1; }, 3000));
+    EXPECT_EQ(form->pageTextClips->textEditor->ShownTextClip(), newer());
+    EXPECT_FALSE(QFileInfo::exists(older()));
+}
+
+TEST_F(EditedClipInTheWindow, AFileRemovedWithoutEditsTakesItsRowAndEmptiesTheEditor)
+{
+    auto form = startWithTwoClips();
+    select(*form, older());
+    ASSERT_TRUE(QFile::remove(older()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 1; }, 3000));
+    EXPECT_NE(form->pageTextClips->textEditor->ShownTextClip(), older());
+    EXPECT_FALSE(form->pageTextClips->textEditor->ShowsClipFileGone());
+}
+
+TEST_F(EditedClipInTheWindow, AFileRenamedByAnotherProgramIsFollowedWithTheEdits)
+{
+    auto form = startEditingTheOlderClip();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    const QString renamed = clipFolder() + "renamed.txt";
+    ASSERT_TRUE(QFile::rename(older(), renamed));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ShownTextClip() == renamed; }, 3000));
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{renamed});
+    EXPECT_EQ(form->TextClips().rowCount(), 2);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_FALSE(editor->ShowsClipFileGone());
+    editor->mSaveTextClipClick();
+    EXPECT_TRUE(readTestFile(renamed).endsWith("older text fixed\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(older()));
+}
+
+TEST_F(EditedClipInTheWindow, ThePurgeSparesTheEditedClipAndTakesTheNextOldest)
+{
+    writeSettings("[General]\r\nMaxTextClips=10\r\n");
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    for (int i = 0; i < 10; ++i)
+        writeClip(QString("clip %1.txt").arg(i), TextClipContent({"C", "D", "P", ""}, "text"), Day.addSecs(60 * i));
+    auto form = startListed();
+    form->show();
+    select(*form, clipFolder() + "clip 0.txt");
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    TypeFixedAtTheEnd(editor);
+
+    writeClip("new.txt", "a new clip", QDateTime::currentDateTime());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(clipFolder() + "clip 1.txt"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 10; }, 3000));
+    EXPECT_TRUE(QFileInfo::exists(clipFolder() + "clip 0.txt"));
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{clipFolder() + "clip 0.txt"});
+    EXPECT_EQ(editor->ShownTextClip(), clipFolder() + "clip 0.txt");
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_FALSE(editor->ShowsClipFileGone());
+    editor->mSaveTextClipClick();
+    EXPECT_TRUE(readTestFile(clipFolder() + "clip 0.txt").endsWith("text fixed\r\n"));
+
+    // Without edits, the oldest goes.
+    writeClip("newest.txt", "another clip", QDateTime::currentDateTime().addSecs(5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(clipFolder() + "clip 2.txt"); }, 3000));
+}
+
+TEST_F(EditedClipInTheWindow, ANewListingOfTheFolderKeepsTheEditsAndTheirClip)
+{
+    auto form = startEditingTheOlderClip();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    form->ReloadTextClipList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{older()});
+    EXPECT_EQ(editor->RVE->toPlainText(), "older text fixed");
+    EXPECT_TRUE(editor->IsModified());
+
+    // Its file gone by the time of the next listing: listed all the same.
+    ASSERT_TRUE(QFile::remove(older()));
+    form->ReloadTextClipList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{older()});
+    EXPECT_TRUE(editor->ShowsClipFileGone());
+    editor->mSaveTextClipClick();
+    EXPECT_TRUE(readTestFile(older()).endsWith("older text fixed\r\n"));
+}
+
+TEST_F(EditedClipInTheWindow, ClearingAllTextClipsDropsTheEdits)
+{
+    auto form = startEditingTheOlderClip();
+    dialogs.answers = {platform::DialogButton::Yes, platform::DialogButton::Yes};
+    form->pageTextClips->mClearTextClips->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 0; }, 3000));
+    EXPECT_TRUE(form->pageTextClips->textEditor->ShownTextClip().isEmpty());
+    EXPECT_FALSE(form->pageTextClips->textEditor->IsModified());
+}
+
 }  // namespace

@@ -60,10 +60,38 @@ TEST_F(Watching, ReportsWritesMovesAndDeletesOfMatchingFilesOnly)
     ASSERT_TRUE(QDir().mkpath(path("folder.txt")));
     writeTestFile(path("folder.txt/inside.txt"), "in a subfolder");
 
-    EXPECT_EQ(changesUntilQuiet(spy), (QList<FolderChange>{{Kind::Written, "new.txt"},
-                                                           {Kind::MovedIn, "moved.TXT"},
-                                                           {Kind::MovedOut, "leaving.txt"},
-                                                           {Kind::Deleted, "gone.txt"}}));
+    QList<FolderChange> changes = changesUntilQuiet(spy);
+    // Moves across folders pair with nothing here.
+    for (FolderChange& change : changes)
+        change.renameCookie = 0;
+    EXPECT_EQ(changes, (QList<FolderChange>{{Kind::Written, "new.txt"},
+                                            {Kind::MovedIn, "moved.TXT"},
+                                            {Kind::MovedOut, "leaving.txt"},
+                                            {Kind::Deleted, "gone.txt"}}));
+}
+
+TEST_F(Watching, TheTwoHalvesOfARenameWithinTheFolderArePaired)
+{
+    writeTestFile(path("first.txt"), "a");
+    writeTestFile(path("second.txt"), "b");
+    FolderWatcher watcher;
+    ASSERT_TRUE(watcher.watch(folder_.path(), {"*.txt"}));
+    QSignalSpy spy(&watcher, &FolderWatcher::changed);
+
+    ASSERT_TRUE(QFile::rename(path("first.txt"), path("renamed.txt")));
+    ASSERT_TRUE(QFile::rename(path("second.txt"), path("second.bak")));
+    writeTestFile(path("written.txt"), "c");
+
+    const QList<FolderChange> changes = changesUntilQuiet(spy);
+    ASSERT_EQ(changes.size(), 4);
+    EXPECT_EQ(changes[0].kind, Kind::MovedOut);
+    EXPECT_EQ(changes[1].kind, Kind::MovedIn);
+    EXPECT_EQ(platform::renamedTo(changes, changes[0]), "renamed.txt");
+    // Renamed to a name that does not count: only the half that left is told.
+    EXPECT_EQ(changes[2].kind, Kind::MovedOut);
+    EXPECT_EQ(platform::renamedTo(changes, changes[2]), std::nullopt);
+    EXPECT_EQ(changes[3], (FolderChange{Kind::Written, "written.txt"}));
+    EXPECT_EQ(platform::renamedTo(changes, changes[3]), std::nullopt);
 }
 
 TEST_F(Watching, GathersTheChangesOfAShortWhileIntoOneNotice)
