@@ -6,6 +6,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
 #include "tests/x11/support/responsiveness.h"
+#include "tests/x11/support/screenshot.h"
 #include "tests/x11/support/windowmanager.h"
 
 #include <QDateTime>
@@ -625,6 +626,105 @@ TEST_P(EditorAfterARestore, AClipSelectedOnceTheWindowIsBackIsReadWholeBeforeItT
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, EditorAfterARestore, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
+
+// What the user typed outlives the clip's file: the purge that a new clip sets off
+// spares the clip being edited, and a file that another program removed is written
+// again by Save. With and without a window manager.
+class EditsOutliveTheirFile : public TextEditorOfTheBrowser, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        TextEditorOfTheBrowser::SetUp();
+        if (GetParam()) {
+            manager_.emplace(browser_.server());
+            ASSERT_TRUE(manager_->running());
+        }
+    }
+
+    // The list is there once its Ctrl+C copies the newest clip; then Down goes from
+    // it to older ones.
+    bool listedWithNewest(const QString& text)
+    {
+        const auto firstRow = firstRowPoint();
+        return firstRow && x11test::waitUntil(
+                               [&] {
+                                   return clickAt(*firstRow) && key("ctrl+c")
+                                          && browser_.clipboardText().value_or(QString()).contains(text);
+                               },
+                               10000, 300);
+    }
+
+    bool typeAtTheEnd(const QString& text) { return clickEditor() && key("ctrl+End") && type(text); }
+    bool save() { return clickEditor() && key("ctrl+s"); }
+
+    // The band above the editor that says the clip's file is gone, in its colour.
+    bool showsFileGoneNotice() const
+    {
+        const auto window = browser_.browserWindow();
+        const auto shot = window ? x11test::screenshot(browser_.server(), *window) : std::nullopt;
+        if (!shot)
+            return false;
+        int band = 0;
+        for (int y = 0; y < shot->height(); ++y) {
+            for (int x = 0; x < shot->width(); ++x)
+                band += shot->pixel(x, y) == qRgb(0xff, 0xf3, 0xc4);
+        }
+        return band > 2000;
+    }
+
+    std::optional<x11test::WindowManager> manager_;
+};
+
+TEST_P(EditsOutliveTheirFile, EditingTheOldestOfTenClipsWhileAnotherIsCopiedKeepsTheClipAndSaveWritesTheEdit)
+{
+    browser_.vostrel().writeFile("Vostrel.ini", "[Options]\r\nFirstTimeStart=0\r\n[General]\r\nMaxTextClips=10\r\n");
+    const QByteArray oldest = TextClipContent({"clip 0", "D", "P", ""}, "clip 0 text");
+    writeClip("clip 0.txt", oldest, 0);
+    for (int clip = 1; clip < 10; ++clip)
+        writeClip(QString("clip %1.txt").arg(clip), TextClipContent({"C", "D", "P", ""}, QString("clip %1 text").arg(clip)),
+                  clip);
+    ASSERT_TRUE(startBrowser());
+    ASSERT_TRUE(listedWithNewest("clip 9 text"));
+    ASSERT_TRUE(key("End"));
+    ASSERT_TRUE(typeAtTheEnd(" EDITED"));
+
+    // Copied anywhere: the clipboard manager writes it, the browser purges to ten.
+    ASSERT_TRUE(browser_.vostrel().start());
+    ASSERT_TRUE(browser_.vostrel().copyText("copied somewhere else"));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !QFileInfo::exists(clipPath("clip 1.txt")); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(clipPath("clip 0.txt")));
+    EXPECT_EQ(browser_.vostrel().clips("textclips").size(), 10);
+
+    ASSERT_TRUE(save());
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("clip 0.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(oldest) + "clip 0 text EDITED\r\n");
+    EXPECT_EQ(browser_.vostrel().clips("textclips").size(), 10);
+}
+
+TEST_P(EditsOutliveTheirFile, AFileRemovedFromOutsideIsToldOfAndSaveWritesTheClipAgain)
+{
+    const QByteArray older = TextClipContent({"Older", "D", "P", ""}, "older text");
+    writeClip("older.txt", older, -10);
+    writeClip("newer.txt", TextClipContent({"Newer", "D", "P", ""}, "newer text"), 0);
+    ASSERT_TRUE(startBrowser());
+    ASSERT_TRUE(listedWithNewest("newer text"));
+    ASSERT_TRUE(key("Down"));
+    ASSERT_TRUE(typeAtTheEnd(" EDITED"));
+    EXPECT_FALSE(showsFileGoneNotice());
+
+    ASSERT_TRUE(QFile::remove(clipPath("older.txt")));
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileGoneNotice(); }, 5000));
+    ASSERT_TRUE(save());
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileGoneNotice(); }, 5000));
+    EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, EditsOutliveTheirFile, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Openbox" : "None"; });
 
 }  // namespace
