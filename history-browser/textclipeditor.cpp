@@ -304,6 +304,11 @@ void TextClipEditor::LoadClipIntoEditor(const QString& path, const QString& term
             SelectFirstOccurrence(term);
         return;
     }
+    ShowClipFromItsFile(path, term);
+}
+
+void TextClipEditor::ShowClipFromItsFile(const QString& path, const QString& term)
+{
     loader_.Cancel();
     layoutWatch_->stop();
     pendingTerm_.clear();
@@ -364,6 +369,7 @@ void TextClipEditor::hideEvent(QHideEvent* event)
 void TextClipEditor::ReadShownClip(const QString& term)
 {
     const QString path = shownTextClip_;
+    shownFileStamp_ = FileStamp::Of(path);
     // The clip's styles join the editor's, and its addresses become links.
     const TextClipLoad::Request request{path, RVE->richDocument().styles,
                                         QApplication::palette().color(QPalette::WindowText), term, ShownLinesAtMost,
@@ -557,8 +563,25 @@ void TextClipEditor::ShownClipRenamed(const QString& path)
 
 void TextClipEditor::TakeStoredHeader(const QString& path, const StoredClipHeader& header)
 {
-    if (path == shownTextClip_)
-        storedHeader_ = header;
+    if (path != shownTextClip_)
+        return;
+    storedHeader_ = header;
+    shownFileStamp_ = FileStamp::Of(path);
+}
+
+TextClipEditor::FileStamp TextClipEditor::FileStamp::Of(const QString& path)
+{
+    const QFileInfo file(path);
+    return {file.size(), file.lastModified(), file.metadataChangeTime()};
+}
+
+void TextClipEditor::ShownClipFileWritten()
+{
+    // A clip not read yet is read as it is when it is seen.
+    if (IsModified() || IsSaving() || clipText_ == ClipText::None || clipText_ == ClipText::Waiting)
+        return;
+    if (FileStamp::Of(shownTextClip_) != shownFileStamp_)
+        ShowClipFromItsFile(shownTextClip_, {});
 }
 
 // ---- text from the scripts and the external editors ----
@@ -715,6 +738,7 @@ void TextClipEditor::SaveEnded(const QString& path, const SaveOutcome& outcome, 
         // A clip whose file went may have been written under another name.
         ShownClipRenamed(saved->path);
         storedHeader_ = saved->header;
+        shownFileStamp_ = FileStamp::Of(saved->path);
         // Edits made while it was written still wait for a save.
         if (edits_ == editsAtSave)
             SetTextClipModified(false);

@@ -8,6 +8,7 @@
 
 #include "platform/clipboard/clipboard.h"
 
+#include <QDateTime>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
@@ -79,6 +80,9 @@ public:
     void ShownClipRenamed(const QString& path);
     // What the file of a clip holds beside its text after its caption was rewritten.
     void TakeStoredHeader(const QString& path, const StoredClipHeader& header);
+    // The file of the clip on show was written: another program's text is read anew,
+    // unless the editor holds unsaved edits, which stay.
+    void ShownClipFileWritten();
     // Selects the first occurrence of a term in the shown clip, nothing when it has none.
     void SelectFirstOccurrence(const QString& term);
     TextEditorLogic::StatisticsTexts Statistics();
@@ -217,6 +221,8 @@ private:
     // is read and laid out.
     QAction* AddOutputAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                              void (TextClipEditor::*handler)());
+    // Shows the clip from its file, selecting the term's first occurrence.
+    void ShowClipFromItsFile(const QString& path, const QString& term);
     // Reads the clip on show into the editor, selecting the term's first occurrence.
     void ReadShownClip(const QString& term);
     void ShowLoadedClip(const QString& path, const std::shared_ptr<TextClipLoad::Result>& result);
@@ -303,8 +309,17 @@ private:
     platform::Clipboard& clipboard_;
     QLabel* clipFileGoneNotice_ = nullptr;
     QString shownTextClip_;
-    // What the clip's file held beside the text when the editor last read or wrote it.
+    // What the clip's file held beside the text when the editor last read or wrote it,
+    // and how the file stood then, so that the editor knows its own writes.
     StoredClipHeader storedHeader_;
+    struct FileStamp {
+        qint64 size = -1;
+        QDateTime modified;
+        QDateTime metadataChanged;
+        static FileStamp Of(const QString& path);
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    FileStamp shownFileStamp_;
     bool modified_ = false;
     // How much of the clip on show the editor holds. A clip that is not read whole is
     // never saved over, copied from the editor or handed on from it.

@@ -283,8 +283,12 @@ void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& chang
             break;
         }
     }
-    if (!arrived.isEmpty())
-        textClipReader_->Read(arrived);
+    if (arrived.isEmpty())
+        return;
+    textClipReader_->Read(arrived);
+    TextClipEditor* const editor = pageTextClips->textEditor;
+    if (arrived.contains(editor->ShownTextClip()))
+        editor->ShownClipFileWritten();
 }
 
 void TformOrbek::SortTextClipsNewestFirst()

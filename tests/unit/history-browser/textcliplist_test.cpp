@@ -1075,6 +1075,37 @@ TEST_F(EditedClipInTheWindow, AFileRenamedByAnotherProgramIsFollowedWithTheEdits
     EXPECT_FALSE(QFileInfo::exists(older()));
 }
 
+TEST_F(EditedClipInTheWindow, AFileRewrittenByAnotherProgramIsReadAnewUnlessItHoldsEdits)
+{
+    auto form = startWithTwoClips();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    select(*form, older());
+    ASSERT_EQ(editor->RVE->toPlainText(), "older text");
+    const auto rowTellsTheFile = [&] {
+        const int row = list(*form)->rowOfPath(older());
+        return row >= 0 && form->TextClips().Row(row).size == QFileInfo(older()).size();
+    };
+    // Its own rewrite is no text of another program's.
+    QSignalSpy shownAgain(editor, &TextClipEditor::shownClipChanged);
+    ChangeCaptionTo(*form, "A new caption");
+    ASSERT_TRUE(QTest::qWaitFor(rowTellsTheFile, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownAgain.isEmpty());
+
+    // Written by another program: what the editor shows, and would save, is that text.
+    ASSERT_TRUE(writeTestFile(older(), TextClipContent({"Older", "D", "P", ""}, "rewritten elsewhere")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->RVE->toPlainText() == "rewritten elsewhere"; }, 3000));
+    EXPECT_FALSE(editor->IsModified());
+
+    TypeFixedAtTheEnd(editor);
+    ASSERT_TRUE(writeTestFile(older(), TextClipContent({"Older", "D", "P", ""}, "and again")));
+    shownAgain.clear();
+    ASSERT_TRUE(QTest::qWaitFor(rowTellsTheFile, 3000));
+    EXPECT_EQ(editor->RVE->toPlainText(), "rewritten elsewhere fixed");
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(shownAgain.isEmpty());
+}
+
 TEST_F(EditedClipInTheWindow, ThePurgeSparesTheEditedClipAndTakesTheNextOldest)
 {
     writeSettings("[General]\r\nMaxTextClips=10\r\n");
