@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace ClipFiles;
 
 namespace {
@@ -263,5 +266,45 @@ INSTANTIATE_TEST_SUITE_P(
         FileClipNameCase{"only-two.fcl", false, "", "", std::nullopt, ""},
         FileClipNameCase{"a-b-1-c-d.fcl", false, "", "", std::nullopt, ""},
         FileClipNameCase{"", false, "", "", std::nullopt, ""}));
+
+}  // namespace
+
+namespace {
+
+// Names that are not valid UTF-8 cannot be reached through the toolkit: a message
+// counts them, in the grammar of their number.
+struct UnlistedCase {
+    int names;
+    const char* start;
+    const char* why;
+};
+
+class UnlistedClipsMessageTest : public ::testing::TestWithParam<UnlistedCase> {};
+
+TEST_P(UnlistedClipsMessageTest, CountsTheNamesThatAreNotUtf8)
+{
+    QTemporaryDir folder;
+    const QByteArray names[] = {"bad\xff.txt", "worse\xfe\xff.rtf", "picture\xff.png"};
+    for (int name = 0; name < GetParam().names; ++name) {
+        const int made = ::open((QFile::encodeName(folder.path()) + '/' + names[name]).constData(),
+                                O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(made, 0);
+        ::close(made);
+    }
+    const QString message = ClipFiles::UnlistedClipsMessage(folder.path(), {".txt", ".rtf"});
+    if (GetParam().names == 0) {
+        EXPECT_TRUE(message.isEmpty());
+        return;
+    }
+    EXPECT_TRUE(message.startsWith(GetParam().start)) << message.toStdString();
+    EXPECT_TRUE(message.contains(GetParam().why)) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, UnlistedClipsMessageTest,
+                         ::testing::Values(UnlistedCase{0, nullptr, nullptr},
+                                           UnlistedCase{1, "1 clip file in \"", "its name is not valid UTF-8"},
+                                           UnlistedCase{2, "2 clip files in \"", "their names are not valid UTF-8"},
+                                           // A picture among them is no text clip.
+                                           UnlistedCase{3, "2 clip files in \"", "their names"}));
 
 }  // namespace
