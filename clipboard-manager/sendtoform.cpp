@@ -347,7 +347,7 @@ void TformSendTo::DeleteSendToItem()
                               {platform::DialogButton::Yes, platform::DialogButton::Abort})
         != platform::DialogButton::Yes)
         return;
-    platform::IniFile(sendToFile_).eraseSection(items_[SelectedIndex()]);
+    platform::IniFile(sendToFile_, platform::WriteFailures::Told).eraseSection(items_[SelectedIndex()]);
     LoadSendToItems();
 }
 

@@ -130,7 +130,7 @@ QString SaveSendToItem(const QString& sendToFile, const SendToPanel& panel, cons
     if (!problem.isEmpty())
         return problem;
     const QString oldName = selected >= 0 && selected < items.size() ? items[selected] : QString();
-    platform::IniFile file(sendToFile);
+    platform::IniFile file(sendToFile, platform::WriteFailures::Told);
     file.update([&](platform::IniDocument& ini) {
         if (!create && !oldName.isEmpty() && oldName.compare(name, Qt::CaseInsensitive) != 0)
             ini.eraseSection(oldName);

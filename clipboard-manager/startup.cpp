@@ -215,15 +215,15 @@ void TformMain::StoreFirstStartDone()
 
 void TformMain::WriteOption(const QString& key, const QString& value)
 {
-    platform::IniFile(S.SettingsFile).writeString(OptionsSection, key, value);
+    platform::IniFile(S.SettingsFile, platform::WriteFailures::Told).writeString(OptionsSection, key, value);
 }
 
 void TformMain::WriteOption(const QString& key, bool value)
 {
-    platform::IniFile(S.SettingsFile).writeBool(OptionsSection, key, value);
+    platform::IniFile(S.SettingsFile, platform::WriteFailures::Told).writeBool(OptionsSection, key, value);
 }
 
 void TformMain::WriteOption(const QString& key, int value)
 {
-    platform::IniFile(S.SettingsFile).writeInteger(OptionsSection, key, value);
+    platform::IniFile(S.SettingsFile, platform::WriteFailures::Told).writeInteger(OptionsSection, key, value);
 }

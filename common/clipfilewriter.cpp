@@ -96,9 +96,7 @@ void PutOnDisk(QFile& part, const QByteArray& content, const std::function<QStri
 }  // namespace
 
 ClipFileError::ClipFileError(const QString& path, const QString& reason)
-    : std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(path), reason)
-                             .toStdString()),
+    : std::runtime_error(platform::cannotCreateFileText(path, reason).toStdString()),
       reason_(reason)
 {
 }

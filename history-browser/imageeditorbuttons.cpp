@@ -12,6 +12,7 @@
 #include "history-browser/pagemenuitem.h"
 #include "history-browser/pictureclipmodel.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/ini/inifile.h"
 #include "platform/messaging/messaging.h"
 #include "platform/processes/processes.h"
 
@@ -174,7 +175,13 @@ void PictureClipsPage::SaveImageEditors()
     QStringList hints;
     for (const QToolButton* button : ImageEditorButtons())
         hints.append(ButtonHint(button));
-    imageEditorsWriter_->run([file = S->SettingsFile, hints] { SaveImageEditorsSection(file, hints); });
+    const QString file = S->SettingsFile;
+    imageEditorsWriter_->run<QString>(
+        this, [file, hints] { return SaveImageEditorsSection(file, hints); },
+        [file](const QString& failure) {
+            if (!failure.isEmpty())
+                platform::tellUnwrittenSettings(file, failure);
+        });
 }
 
 void PictureClipsPage::NotifyGraphicsHelper()

@@ -125,10 +125,11 @@ void WriteImageEditorsSection(platform::IniDocument& settings, const QStringList
         settings.setValue(ImageEditors::Section, QString::number(index), hints[index]);
 }
 
-bool SaveImageEditorsSection(const QString& settingsFile, const QStringList& hints)
+QString SaveImageEditorsSection(const QString& settingsFile, const QStringList& hints)
 {
-    return platform::IniFile(settingsFile).update(
-        [&hints](platform::IniDocument& settings) { WriteImageEditorsSection(settings, hints); });
+    platform::IniFile file(settingsFile);
+    file.update([&hints](platform::IniDocument& settings) { WriteImageEditorsSection(settings, hints); });
+    return file.failureReason();
 }
 
 QRgb ImageEditorGrey(QRgb colour)

@@ -61,9 +61,9 @@ std::optional<Qt::DropAction> ImageEditorDropAction(Qt::DropActions offered);
 // new one, never a part.
 void WriteImageEditorsSection(platform::IniDocument& settings, const QStringList& hints);
 
-// Rewrites the section of the settings file in one locked update; false when the
-// file could not be written.
-bool SaveImageEditorsSection(const QString& settingsFile, const QStringList& hints);
+// Rewrites the section of the settings file in one locked update; the system's
+// reason when the file could not be written, else empty.
+QString SaveImageEditorsSection(const QString& settingsFile, const QStringList& hints);
 
 // The grey look of a disabled button's icon: the icon drawn on the key colour, each
 // pixel replaced by its grey, and the key's grey made transparent.

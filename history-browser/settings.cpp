@@ -133,7 +133,7 @@ void TformOrbek::SaveSettings()
     using namespace BrowserKeys;
     const OptionsPage* const page = pageOptions;
     QTreeView* const textList = pageTextClips->JamFileListTextClips;
-    platform::IniFile(S.SettingsFile).update([&](platform::IniDocument& settings) {
+    platform::IniFile(S.SettingsFile, platform::WriteFailures::Told).update([&](platform::IniDocument& settings) {
         settings.setInteger(SettingsSection, TextClipsWidth, textClipsWidth_->Width());
         settings.setInteger(SettingsSection, TextClipsColumnWidthName, textList->columnWidth(0));
         for (int column = 2; column <= 5; ++column)
@@ -254,9 +254,10 @@ void TformOrbek::btnEditTextClipFontClick()
     font.setFamily(chosen.family());
     font.setPointSize(chosen.pointSize());
     sample->setFont(font);
-    platform::IniFile settings(S.SettingsFile);
-    settings.writeString(BrowserKeys::OptionsSection, BrowserKeys::TextClipsListFontName, font.family());
-    settings.writeInteger(BrowserKeys::OptionsSection, BrowserKeys::TextClipsListFontSize, font.pointSize());
+    platform::IniFile(S.SettingsFile, platform::WriteFailures::Told).update([&font](platform::IniDocument& settings) {
+        settings.setValue(BrowserKeys::OptionsSection, BrowserKeys::TextClipsListFontName, font.family());
+        settings.setInteger(BrowserKeys::OptionsSection, BrowserKeys::TextClipsListFontSize, font.pointSize());
+    });
     ApplyListFont();
 }
 

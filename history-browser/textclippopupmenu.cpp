@@ -113,7 +113,7 @@ void TformOrbek::PMSendKeysItemClick(QAction* item)
 
 void TformOrbek::rbGlobPupupKeyboardClick()
 {
-    platform::IniFile(S.SettingsFile).update([this](platform::IniDocument& settings) {
+    platform::IniFile(S.SettingsFile, platform::WriteFailures::Told).update([this](platform::IniDocument& settings) {
         settings.setBool(BrowserKeys::OptionsSection, BrowserKeys::rbGlobPupupKeyboard,
                          pageOptions->rbGlobPupupKeyboard->isChecked());
         settings.setBool(BrowserKeys::OptionsSection, BrowserKeys::rbGlobPupupClipboard,

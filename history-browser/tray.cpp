@@ -89,7 +89,7 @@ void TformOrbek::ApplyTaskbarButton()
 
 void TformOrbek::chkHideTaskbarIconClick()
 {
-    platform::IniFile(S.SettingsFile)
+    platform::IniFile(S.SettingsFile, platform::WriteFailures::Told)
         .writeBool(BrowserKeys::OptionsSection, BrowserKeys::HideTaskbarIcon, pageOptions->chkHideTaskbarIcon->isChecked());
     ApplyTaskbarButton();
 }

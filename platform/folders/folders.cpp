@@ -355,21 +355,32 @@ bool removeUnlessBeingWritten(const QString& path)
     return removed;
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& content, bool ownerOnly)
+bool writeWholeFile(const QString& path, const QByteArray& content, bool ownerOnly, QString* reason)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failed = [&file, reason] {
+        if (reason)
+            *reason = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     if (ownerOnly)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // What the file buffers reaches the disk only when it is committed, and a failure
     // there would still put the part written in the old file's place: it is flushed
     // first, and a failure throws the new file away.
     if (file.write(content) != content.size() || !file.flush()) {
+        failed();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file.commit() || failed();
+}
+
+QString cannotCreateFileText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 ReplaceResult replaceExistingFile(const QString& from, const QString& to)

@@ -121,8 +121,11 @@ bool removeUnlessBeingWritten(const QString& path);
 // Gives the file the bytes as its whole new content in one step: a reader sees the
 // old file or the new one, and never a part of the new one, also when the disk fills
 // up on the way. An owner-only file is readable and writable by its owner alone.
-// False when the file was left as it was.
-bool writeWholeFile(const QString& path, const QByteArray& content, bool ownerOnly = false);
+// False when the file was left as it was, and why in reason when it is given.
+bool writeWholeFile(const QString& path, const QByteArray& content, bool ownerOnly = false, QString* reason = nullptr);
+
+// The system's message for a file that cannot be written: Cannot create file "<path>". <reason>
+QString cannotCreateFileText(const QString& path, const QString& reason);
 
 enum class ReplaceResult {
     Replaced,

@@ -1,5 +1,6 @@
 #include "platform/ini/inifile.h"
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/folders/folders.h"
 
 #include <QFile>
@@ -52,25 +53,30 @@ private:
     int descriptor_;
 };
 
-// The file's bytes: empty when there is no file, nothing when it is there but
-// cannot be read.
-std::optional<QByteArray> readBytes(const QString& path)
+// The file's bytes: empty when there is no file, nothing (and why) when it is there
+// but cannot be read.
+std::optional<QByteArray> readBytes(const QString& path, QString* reason = nullptr)
 {
     QFile file(path);
+    const auto unreadable = [&file, reason]() -> std::optional<QByteArray> {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    };
     if (!file.open(QIODevice::ReadOnly)) {
         if (QFileInfo::exists(path))
-            return std::nullopt;
+            return unreadable();
         return QByteArray();
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+        return unreadable();
     return bytes;
 }
 
 }  // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {}
+IniFile::IniFile(QString path, WriteFailures failures) : path_(std::move(path)), failures_(failures) {}
 
 IniDocument IniFile::read() const
 {
@@ -104,20 +110,40 @@ QStringList IniFile::keys(const QString& section) const
 
 bool IniFile::update(const std::function<void(IniDocument&)>& change)
 {
+    failureReason_ = changeUnderLock(change);
+    if (failureReason_.isEmpty())
+        return true;
+    // Told once the lock is let go: the other program's settings wait for no answer.
+    if (failures_ == WriteFailures::Told)
+        tellUnwrittenSettings(path_, failureReason_);
+    return false;
+}
+
+QString IniFile::changeUnderLock(const std::function<void(IniDocument&)>& change) const
+{
     const WriteLock lock(path_);
     if (!lock.locked())
-        return false;
+        return qt_error_string();
     // A file that cannot be read now must not be replaced by one with only the change.
-    const std::optional<QByteArray> current = readBytes(path_);
+    QString reason;
+    const std::optional<QByteArray> current = readBytes(path_, &reason);
     if (!current)
-        return false;
+        return reason;
     const QByteArray& before = *current;
     IniDocument document = IniDocument::parse(before);
     change(document);
     const QByteArray after = document.serialize();
     if (after == before && QFileInfo::exists(path_))
-        return true;
-    return writeWholeFile(path_, after, true);
+        return {};
+    if (!writeWholeFile(path_, after, true, &reason))
+        return reason;
+    return {};
+}
+
+void tellUnwrittenSettings(const QString& path, const QString& reason)
+{
+    // A full disk fails every change alike, and every clip: one message says so.
+    showErrorUnlessOpen(reason, cannotCreateFileText(path, reason));
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)

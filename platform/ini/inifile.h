@@ -8,6 +8,15 @@
 
 namespace platform {
 
+// What becomes of a change that does not reach the settings file.
+enum class WriteFailures {
+    Silent,
+    // Told as a clip that cannot be written is ("Cannot create file ..." with the
+    // system's reason), once while a message of that cause is open: a change the user
+    // made is never lost without a word.
+    Told,
+};
+
 // A settings file on disk, never held open. Two programs write one file, so every
 // change is a read-modify-write under an exclusive lock of the file's folder (or,
 // where the folder cannot be locked, of the lock file "<file>.lock" beside it), and
@@ -18,7 +27,7 @@ public:
     // The file is readable and writable by its owner alone, whoever created it and
     // whatever the umask: settings name programs that the other programs start, and
     // may hold a password.
-    explicit IniFile(QString path);
+    explicit IniFile(QString path, WriteFailures failures = WriteFailures::Silent);
 
     const QString& path() const { return path_; }
 
@@ -42,8 +51,21 @@ public:
     // as it is).
     bool update(const std::function<void(IniDocument&)>& change);
 
+    // Why the last change did not reach the file, the system's reason; empty when it
+    // did.
+    const QString& failureReason() const { return failureReason_; }
+
 private:
+    // The system's reason when the change did not reach the file; empty when it did.
+    QString changeUnderLock(const std::function<void(IniDocument&)>& change) const;
+
     QString path_;
+    WriteFailures failures_;
+    QString failureReason_;
 };
+
+// Tells that a change did not reach the settings file, as WriteFailures::Told does:
+// for a change written on another thread, once its failure is back.
+void tellUnwrittenSettings(const QString& path, const QString& reason);
 
 }  // namespace platform

@@ -74,7 +74,7 @@ void WindowStateKeeper::save() const
 {
     const QRect rect = window_->normalGeometry().isValid() ? window_->normalGeometry() : window_->geometry();
     const int state = window_->isMinimized() ? Minimized : window_->isMaximized() ? Maximized : Normal;
-    IniFile(settingsFile_).update([&](IniDocument& settings) {
+    IniFile(settingsFile_, WriteFailures::Told).update([&](IniDocument& settings) {
         settings.setInteger(section_, leftKey, rect.left());
         settings.setInteger(section_, topKey, rect.top());
         settings.setInteger(section_, widthKey, rect.width());

@@ -8,6 +8,7 @@
 
 #include "common/versioncheck.h"
 #include "platform/dialogs/dialogs.h"
+#include "tests/support/failingwrites.h"
 #include "platform/http/fakehttp.h"
 #include "platform/ini/inifile.h"
 #include "platform/sound/fakesoundoutput.h"
@@ -153,6 +154,34 @@ TEST_F(Menu, EveryShortcutIsPressedInTheWindow)
     QSignalSpy increased(item("mIncTransparency"), &QAction::triggered);
     QTest::keyClick(form.get(), Qt::Key_Plus);
     EXPECT_EQ(increased.count(), 0);
+}
+
+// A change of the settings that does not reach the disk is told as a clip that
+// cannot be written is, once while its message is open, and the setting is written
+// once there is room again.
+TEST_F(Menu, ASettingThatCannotBeWrittenIsToldOnce)
+{
+    start("TransparentWindow=0\n");
+    form->show();
+    {
+        const FailingWrites full(folder.path(), ENOSPC);
+        int more = 0;
+        dialogs.whileShown = [&](const platform::ScriptedDialogs::Shown&) {
+            // Changes made while the message waits fail alike, without a message of their own.
+            if (more++ == 0)
+                QTest::keyClick(form.get(), Qt::Key_T);
+        };
+        QTest::keyClick(form.get(), Qt::Key_T);
+        dialogs.whileShown = nullptr;
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Cannot create file \"" + folder.filePath("Vostrel.ini") + "\". No space left on device");
+    EXPECT_EQ(option("TransparentWindow"), "0");
+    QTest::keyClick(form.get(), Qt::Key_T);
+    EXPECT_EQ(option("TransparentWindow"), "1");
+    EXPECT_EQ(dialogs.shown.size(), 1);
 }
 
 TEST_F(Menu, TransformWorksOnlyForRichTextAndFileListsAndItsKeyFollows)

@@ -194,7 +194,7 @@ TEST(ImageEditorsSection, AReaderSeesTheOldSectionOrTheNewOneNeverAPart)
     QStringList five;
     for (int index = 0; index < 5; ++index)
         five.append(QStringLiteral("Editor%1|/usr/bin/editor%1").arg(index));
-    ASSERT_TRUE(SaveImageEditorsSection(file, one));
+    ASSERT_TRUE(SaveImageEditorsSection(file, one).isEmpty());
 
     std::atomic_bool done = false;
     std::thread writer([&] {
@@ -226,7 +226,7 @@ TEST(ImageEditorsSection, AFileThatCannotBeWrittenIsReported)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    EXPECT_FALSE(SaveImageEditorsSection(folder.filePath("missing/folder/Vostrel.ini"), {"a|/b"}));
+    EXPECT_EQ(SaveImageEditorsSection(folder.filePath("missing/folder/Vostrel.ini"), {"a|/b"}), "No such file or directory");
 }
 
 TEST(ImageEditorGrey, LiesBetween96And223)
