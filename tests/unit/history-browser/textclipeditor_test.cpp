@@ -95,6 +95,15 @@ protected:
         return Clip(name, content);
     }
 
+    // The texts of the messages shown so far.
+    QStringList Messages() const
+    {
+        QStringList texts;
+        for (const auto& message : dialogs_.shown)
+            texts.append(message.text);
+        return texts;
+    }
+
     bool WaitUntilIdle()
     {
         return QTest::qWaitFor([&] { return !editor_.IsLoading() && !editor_.IsSaving(); }, 30000);
@@ -435,6 +444,105 @@ TEST_F(TextClipEditorTest, AClipBiggerThanTheEditorShowsIsShownInPartAndNeverCha
         Save();
         EXPECT_EQ(readTestFile(path), test.content);
     }
+}
+
+// Another font renders the view anew (a big one on a worker), another zoom lays it out
+// anew: neither makes the start on show the clip, which stays as its read left it.
+TEST_F(TextClipEditorTest, AClipShownInPartStaysSoInAnotherFontAndZoom)
+{
+    // Read on a worker, and even the start of it on show is more than the editor lays
+    // out at once: another font renders it on a worker too.
+    const QString big = BigClip("big.txt", 4 * TextClipLoad::InlineBytes);
+    struct Case {
+        const char* name;
+        qsizetype shownLines;
+        qint64 shownBytes;
+        QString path;
+    };
+    const Case cases[] = {
+        {"a few lines", 3, TextClipLoad::ShownBytesAtMost, Clip("small.txt", Header + "one\r\ntwo\r\nthree\r\nfour\r\n")},
+        {"many lines", 20000, TextClipLoad::ShownBytesAtMost, big},
+        {"many bytes", TextClipLoad::ShownLinesAtMost, 2 * TextClipLoad::InlineBytes, big},
+    };
+    const auto fontShown = [&] {
+        return editor_.RVE->document()->lastBlock().charFormat().fontFamilies().toStringList().value(0);
+    };
+    struct View {
+        const char* name;
+        std::function<void()> choose;
+        std::function<bool()> shown;
+    };
+    const View views[] = {
+        {"monospaced", [&] { editor_.mFontMonospaced->trigger(); }, [&] { return fontShown() == "Courier New"; }},
+        {"zoomed in", [&] { editor_.ZoomTextEditor(true); }, [&] { return editor_.TextEditorZoom() == 105; }},
+        {"proportional", [&] { editor_.mFontProportional->trigger(); }, [&] { return fontShown() == "Arial"; }},
+        {"zoomed out", [&] { editor_.ZoomTextEditor(false); }, [&] { return editor_.TextEditorZoom() == 100; }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        editor_.ClearTextEditor();
+        editor_.ShownLinesAtMost = test.shownLines;
+        editor_.ShownBytesAtMost = test.shownBytes;
+        const QByteArray before = readTestFile(test.path);
+        editor_.ShowTextClip(test.path);
+        ASSERT_TRUE(WaitUntilIdle());
+        ASSERT_TRUE(editor_.ShowsClipInPart());
+        const QString shown = editor_.RVE->toPlainText();
+        for (const View& view : views) {
+            SCOPED_TRACE(view.name);
+            dialogs_.shown.clear();
+            view.choose();
+            ASSERT_TRUE(WaitUntilIdle());
+            ASSERT_TRUE(view.shown());
+            EXPECT_TRUE(editor_.ShowsClipInPart());
+            EXPECT_TRUE(editor_.RVE->isReadOnly());
+            Type("x");
+            editor_.mTextEditBold->trigger();
+            EXPECT_EQ(Messages(), QStringList{TextEditorLogic::ClipInPartMessage(test.path)});
+            EXPECT_FALSE(editor_.IsModified());
+            EXPECT_TRUE(editor_.RVE->toPlainText() == shown);
+            Save();
+            ASSERT_TRUE(WaitUntilIdle());
+            EXPECT_TRUE(readTestFile(test.path) == before) << "saved over";
+        }
+    }
+}
+
+// With the limits as they ship: a clip file of more bytes than the editor reads, but of
+// far fewer lines than it shows (48 MB in lines of 100 bytes).
+TEST_F(TextClipEditorTest, AClipFileBiggerThanTheEditorReadsShowsItsStartInWholeLinesAndIsNeverChanged)
+{
+    constexpr qsizetype lineBytes = 100;
+    QByteArray content = Header;
+    content.reserve(48 * 1024 * 1024 + lineBytes);
+    for (int line = 0; content.size() < 48 * 1024 * 1024; ++line)
+        content += QByteArray::number(line).rightJustified(8, '0') + ' ' + QByteArray(lineBytes - 11, 'w') + "\r\n";
+    const QString path = Clip("big.txt", content);
+    editor_.ShowTextClip(path);
+    // Its start takes seconds to read and lay out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor_.IsLoading(); }, 120000));
+    EXPECT_TRUE(editor_.ShowsClipInPart());
+    EXPECT_TRUE(editor_.RVE->isReadOnly());
+    const QString start = TextEditorLogic::ClipStartMessage(path, TextClipLoad::ShownBytesAtMost);
+    EXPECT_EQ(Messages(), QStringList{start});
+    // The lines that the bytes read hold whole.
+    const int wholeLines = int((TextClipLoad::ShownBytesAtMost - Header.size()) / lineBytes);
+    EXPECT_EQ(editor_.RVE->document()->blockCount(), wholeLines);
+    EXPECT_TRUE(editor_.RVE->document()->firstBlock().text().startsWith("00000000 w"));
+    EXPECT_EQ(editor_.RVE->document()->lastBlock().text(),
+              QString::fromLatin1(content.mid(Header.size() + (wholeLines - 1) * lineBytes, lineBytes - 2)));
+
+    platform::ClipboardContent pasted;
+    pasted.text = QStringLiteral("pasted");
+    clipboard_.setContent(pasted);
+    Type("x");
+    editor_.mPasteAsText->trigger();
+    EXPECT_EQ(Messages(), (QStringList{start, TextEditorLogic::ClipInPartMessage(path)}));
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_FALSE(editor_.mSaveTextClip->isEnabled());
+    Save();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_TRUE(readTestFile(path) == content) << "saved over";
 }
 
 TEST_F(TextClipEditorTest, ABigSelectionIsCopiedBesideTheWindowAndANewerCopyWins)

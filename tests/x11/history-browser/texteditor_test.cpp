@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+#include <ostream>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -460,9 +462,34 @@ TEST_F(TextEditorOfTheBrowser, TheHiddenBrowserLeavesABigClipUnreadUntilItsWindo
     expectAnswered(idle, {{"reading the clip for the window", probe.longestGap()}});
 }
 
-// Browsing big clips holds only the one on show: leaving one gives its memory back.
-TEST_F(TextEditorOfTheBrowser, VisitsOfABigClipGiveItsMemoryBackWhenItIsLeft)
+// How a big clip is visited: how often, how long each visit stays once the clip is
+// shown whole, and whether a window manager runs.
+struct BigClipVisits {
+    const char* name;
+    int visits;
+    int stayMs;
+    bool windowManager;
+};
+
+void PrintTo(const BigClipVisits& visits, std::ostream* out)
 {
+    *out << visits.name;
+}
+
+// Browsing big clips holds only the one on show: leaving one gives its memory back. The
+// browser also trims its heap once it has been quiet for a while after showing a big
+// clip: a visit shorter than that has this trim come after the clip is gone, while after
+// a longer one only the trim that follows the freeing of the clip's view gives it back.
+class VisitsOfABigClip : public TextEditorOfTheBrowser, public ::testing::WithParamInterface<BigClipVisits> {};
+
+TEST_P(VisitsOfABigClip, GiveItsMemoryBackWithinSecondsOfLeavingIt)
+{
+    const BigClipVisits& visits = GetParam();
+    std::optional<x11test::WindowManager> manager;
+    if (visits.windowManager) {
+        manager.emplace(browser_.server());
+        ASSERT_TRUE(manager->running());
+    }
     writeClip("big.txt", bigPlainClip("Big", 10 * 1024 * 1024, "marimba"), -50);
     writeClip("small.txt", TextClipContent({"Small", "D", "P", ""}, "small text"), 0);
     ASSERT_TRUE(startBrowser());
@@ -471,20 +498,28 @@ TEST_F(TextEditorOfTheBrowser, VisitsOfABigClipGiveItsMemoryBackWhenItIsLeft)
     ASSERT_TRUE(showsText("small text"));
     const qint64 browser = browser_.browserPid();
     const qint64 before = memoryKilobytes(browser);
-    for (int visit = 1; visit <= 4; ++visit) {
+    for (int visit = 1; visit <= visits.visits; ++visit) {
         ASSERT_TRUE(clickAt(*firstRow) && key("Down"));
         ASSERT_TRUE(firstLineShows("marimba")) << visit;
+        QThread::msleep(visits.stayMs);  // the visit itself
         ASSERT_TRUE(clickAt(*firstRow));
         ASSERT_TRUE(showsText("small text")) << visit;
     }
-    // A program that kept what it left would hold hundreds of megabytes more by now.
+    // A program that kept what it left would hold a hundred megabytes and more by now.
     constexpr qint64 allowance = 60 * 1024;
     EXPECT_TRUE(x11test::waitUntil([&] { return memoryKilobytes(browser) < before + allowance; }, 15000, 200))
         << memoryKilobytes(browser) / 1024 << " MB after the visits, " << before / 1024 << " MB before";
-    std::printf("[ figures ] resident memory with the small clip on show: %lld MB before, %lld MB after four visits "
-                "of the 10 MB clip\n",
-                before / 1024, memoryKilobytes(browser) / 1024);
+    std::printf("[ figures ] resident memory with the small clip on show: %lld MB before, %lld MB after %d visits "
+                "of the 10 MB clip (%s)\n",
+                before / 1024, memoryKilobytes(browser) / 1024, visits.visits, visits.name);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stays, VisitsOfABigClip,
+    ::testing::Values(BigClipVisits{"Brief", 4, 0, false},
+                      BigClipVisits{"LongerThanTheQuietTime", 2, 3500, false},
+                      BigClipVisits{"LongerThanTheQuietTimeUnderOpenbox", 2, 3500, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The editor shows the first million lines of a clip; a program the clip is handed to
 // gets all of it, through a copy that goes when the browser ends.
