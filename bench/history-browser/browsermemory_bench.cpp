@@ -4,10 +4,11 @@
 // - 10 MB clips (ordinary lines, lines with an address on each, one line, a rich text
 //   of one paragraph): the resident memory with the small clip on show before, while the big
 //   one is on show and after it was left for the small one, ten visits in a row;
-// - clip files of 30 MB and 300 MB of short lines: the peak of the resident memory
-//   while the big clip is read and shown, and the longest gap in the window's answers
-//   to pings meanwhile (a ping goes out every 100 ms, so an idle window shows about
-//   100 ms).
+// - clip files of 30 MB and 300 MB of short lines, and one of 48 MB in lines of about
+//   100 bytes (more bytes than the editor reads, far fewer lines than it shows): the
+//   peak of the resident memory while the big clip is read and shown, and the longest
+//   gap in the window's answers to pings meanwhile (a ping goes out every 100 ms, so an
+//   idle window shows about 100 ms).
 // The aim: after leaving a clip, within 30 MB of before; while a 10 MB clip is on
 // show, under 15 times its size above the memory before; no clip file takes Orbek past
 // about 1 GB or holds its window for a second.
@@ -210,6 +211,7 @@ int main(int argc, char** argv)
     const Row peaks[] = {
         {"30 MB of short lines", "thirty.txt", [] { return plainClip("Thirty", shortLines(30 * MB)); }},
         {"300 MB of short lines", "three hundred.txt", [] { return plainClip("Three hundred", shortLines(300 * MB)); }},
+        {"48 MB in lines of 100 bytes", "forty-eight.txt", [] { return plainClip("Forty-eight", randomWords(48 * MB, 98)); }},
     };
     for (const Row& row : peaks) {
         if (wanted(row))
