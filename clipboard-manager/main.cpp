@@ -5,6 +5,7 @@
 #include "platform/clipboard/systemclipboard.h"
 #include "platform/memory/heaptrim.h"
 #include "platform/messaging/singleinstance.h"
+#include "platform/pictures/picturedecoding.h"
 #include "richtext/documentdisposal.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     platform::returnBigBlocksWhenFreed();
+    platform::limitPictureDecoding();
     QApplication application(argc, argv);
     const richtext::DisposalsEndBeforeTheApplication disposals;
     QApplication::setApplicationName(QStringLiteral("Vostrel"));

@@ -7,6 +7,7 @@
 #include "platform/app/terminating.h"
 #include "platform/codepage/codepage.h"
 #include "platform/folders/folders.h"
+#include "platform/pictures/picturedecoding.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -33,6 +34,19 @@ QString DecodeUtf16(const QByteArray& bytes, QStringDecoder::Encoding encoding)
 {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
+}
+
+// Whether the bytes are a picture that can be stored as a clip. One too big to
+// decode is judged by its PNG file's chunks and checksums, never decoded whole.
+bool IsWholePicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && !platform::pictureDecodable(size))
+        return PngFileProblem(bytes).isEmpty();
+    return !platform::readBoundedPicture(reader).isNull();
 }
 
 }  // namespace
@@ -198,10 +212,7 @@ CopyBackResult CopyPictureBack(const QString& copyPath, const QString& clipPath)
         return {CopyBackOutcome::Failed, copy.errorString()};
     const QByteArray bytes = copy.readAll();
     copy.close();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    if (reader.read().isNull())
+    if (!IsWholePicture(bytes))
         return {CopyBackOutcome::NotAPicture, {}};
     if (!QFileInfo(clipPath).isFile())
         return {CopyBackOutcome::ClipGone, {}};

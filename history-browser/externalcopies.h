@@ -62,9 +62,9 @@ struct CopyBackResult {
 };
 
 // Puts an edited copy in the place of its stored picture clip in one step, only
-// when the copy decodes as a picture and the clip still exists; the copy's bytes
-// are taken as they are. Reads and decodes the whole file: run it off the window's
-// thread.
+// when the copy decodes as a picture (one too big to decode: when it is a whole PNG
+// file) and the clip still exists; the copy's bytes are taken as they are. Reads and
+// decodes the whole file: run it off the window's thread.
 CopyBackResult CopyPictureBack(const QString& copyPath, const QString& clipPath);
 
 // The program starts that open a file in a program the user chose: a desktop entry

@@ -4,6 +4,7 @@
 #include "platform/clipboard/systemclipboard.h"
 #include "platform/memory/heaptrim.h"
 #include "platform/messaging/singleinstance.h"
+#include "platform/pictures/picturedecoding.h"
 #include "richtext/documentdisposal.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     platform::returnBigBlocksWhenFreed();
+    platform::limitPictureDecoding();
     QApplication application(argc, argv);
     const richtext::DisposalsEndBeforeTheApplication disposals;
     QApplication::setApplicationName(QStringLiteral("Orbek"));

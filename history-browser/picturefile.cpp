@@ -1,6 +1,7 @@
 #include "history-browser/picturefile.h"
 
 #include "platform/folders/folders.h"
+#include "platform/pictures/picturedecoding.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -46,11 +47,6 @@ quint32 Crc32(const char* data, qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         crc = table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
-}
-
-bool TooBigToDecode(QSize size)
-{
-    return qint64(size.width()) * size.height() * 4 > PictureDecodeLimitBytes;
 }
 
 }  // namespace
@@ -119,16 +115,17 @@ ShownPicture ReadShownPicture(const QString& path, QSize box, QString& error)
         error = ReadError(path, reader.errorString());
         return {};
     }
-    if (TooBigToDecode(picture.size)) {
+    if (!platform::pictureDecodable(picture.size)) {
         picture.placeholder = true;
         picture.shown = PicturePlaceholder(box, picture.size);
         return picture;
     }
     if (picture.size.width() > box.width() || picture.size.height() > box.height())
         reader.setScaledSize(picture.size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    picture.shown = reader.read();
+    QString reason;
+    picture.shown = platform::readBoundedPicture(reader, &reason);
     if (picture.shown.isNull()) {
-        error = ReadError(path, reader.errorString());
+        error = ReadError(path, reason);
         return {};
     }
     return picture;
@@ -159,9 +156,10 @@ QByteArray EncodePictureArea(const QString& path, const QRect& area, QString& er
     }
     if (inside != QRect(QPoint(0, 0), size))
         reader.setClipRect(inside);
-    const QImage picture = reader.read();
+    QString reason;
+    const QImage picture = platform::readBoundedPicture(reader, &reason);
     if (picture.isNull()) {
-        error = ReadError(path, reader.errorString());
+        error = ReadError(path, reason);
         return {};
     }
     QByteArray png;

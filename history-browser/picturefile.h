@@ -8,10 +8,6 @@
 
 // Reading a stored picture clip without decoding more of it than is shown (any thread).
 
-// A picture that decodes to more bytes than this (8192 by 8192 pixels of four bytes)
-// is never decoded to be shown: it is shown as a placeholder that names its size.
-inline constexpr qint64 PictureDecodeLimitBytes = 256LL * 1024 * 1024;
-
 // Whether the first bytes of a file are those of a PNG file: a file that is not one is
 // known by them, before the rest is read.
 inline constexpr qsizetype PngSignatureSize = 8;
@@ -35,13 +31,13 @@ struct ShownPicture {
 
 // The clip's picture decoded at the size it is shown at: fitted into the box keeping
 // its proportions (a smaller picture keeps its size); a placeholder of the box's size
-// when it is too big to decode. A null picture and the reason when the file cannot be
-// read.
+// when it is too big to decode (platform::pictureDecodable). A null picture and the
+// reason when the file cannot be read.
 ShownPicture ReadShownPicture(const QString& path, QSize box, QString& error);
 
 // A grey box of that size that names the picture's size.
 QImage PicturePlaceholder(QSize box, QSize pictureSize);
 
 // That area of the clip's picture as a PNG file; empty and the reason when the file
-// cannot be read.
+// cannot be read or the picture is too big to decode.
 QByteArray EncodePictureArea(const QString& path, const QRect& area, QString& error);

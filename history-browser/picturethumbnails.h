@@ -14,7 +14,8 @@
 // Thumbnails of picture files, made on a pool of threads of their own and kept by
 // path, size, date and thumbnail size, so a file that changes gets a new one. Only
 // what is asked for is made; requests that are no longer wanted are dropped before
-// their turn. The cache holds a bounded number of bytes.
+// their turn. The cache holds a bounded number of bytes, and the pictures the pool
+// decodes at once never take more than one picture may (see platform/pictures).
 class PictureThumbnails : public QObject {
     Q_OBJECT
 public:

@@ -2,7 +2,11 @@
 
 #include "richtext/paragraphpieces.h"
 
+#include "platform/pictures/picturedecoding.h"
+
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -86,10 +90,15 @@ int paragraphStyleOf(const QTextBlockFormat& format, StyleSheet& styles)
 QImage pictureImage(const PictureItem& picture)
 {
     QImage image;
-    if (picture.format != PictureFormat::Opaque)
-        image = QImage::fromData(picture.data);
+    if (picture.format != PictureFormat::Opaque) {
+        QBuffer buffer;
+        buffer.setData(picture.data);
+        QImageReader reader(&buffer);
+        image = platform::readBoundedPicture(reader);
+    }
     if (image.isNull()) {
-        // A metafile, or bytes that do not decode: a framed box stands in for it.
+        // A metafile, bytes that do not decode or a picture too big to decode: a
+        // framed box stands in for it.
         image = QImage(placeholderSide, placeholderSide, QImage::Format_ARGB32);
         image.fill(QColor(240, 240, 240));
         QPainter painter(&image);

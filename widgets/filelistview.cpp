@@ -25,6 +25,7 @@
 
 #include "common/vostrelcommon.h"
 #include "platform/codepage/codepage.h"
+#include "platform/pictures/picturedecoding.h"
 #include "widgets/columnchooser.h"
 
 namespace {
@@ -560,7 +561,8 @@ public:
             size.scale(edge_, edge_, Qt::KeepAspectRatio);
             reader.setScaledSize(size);
         }
-        done_(reader.read());
+        // A picture too big to decode keeps the icon of its kind.
+        done_(platform::readBoundedPicture(reader));
     }
 
 private:

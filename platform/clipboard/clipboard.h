@@ -63,7 +63,8 @@ public:
     virtual QString text() const = 0;
     virtual QByteArray richText() const = 0;
     virtual QByteArray nativeRichText() const = 0;
-    // The raster picture; a null image when there is none or it cannot be decoded.
+    // The raster picture; a null image when there is none, it cannot be decoded or it
+    // is too big to be (see platform/pictures).
     virtual QImage image() const = 0;
     // The colour depth the owner declared for the picture (bits per pixel of a BMP
     // header), when it offers one.

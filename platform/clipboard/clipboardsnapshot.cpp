@@ -1,13 +1,10 @@
 #include "platform/clipboard/clipboardsnapshot.h"
 
 #include "platform/clipboard/clipboardformats.h"
+#include "platform/pictures/picturedecoding.h"
 
 #include <QBuffer>
 #include <QImageReader>
-
-#include <unistd.h>
-
-#include <algorithm>
 
 namespace platform {
 
@@ -106,27 +103,13 @@ QString textOfTarget(const QString& target, const QByteArray& data)
     return QString::fromUtf8(data);
 }
 
-int pictureAllocationLimitMegabytes()
-{
-    constexpr qint64 atLeast = 1024;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return int(atLeast);
-    const qint64 half = qint64(pages) * pageSize / 2 / (1024 * 1024);
-    return int(std::clamp(half, atLeast, qint64(INT_MAX)));
-}
-
 QImage decodePicture(const QByteArray& data, QString* problem)
 {
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    QImage picture = reader.read();
-    if (picture.isNull() && problem)
-        *problem = reader.errorString();
-    return picture;
+    return readBoundedPicture(reader, problem);
 }
 
 ClipboardSnapshot snapshotOf(const ClipboardTransfer& transfer)

@@ -67,12 +67,8 @@ ClipboardSnapshot snapshotOf(const ClipboardTransfer& transfer);
 // The text of a text target, decoded as that target is defined.
 QString textOfTarget(const QString& target, const QByteArray& data);
 
-// Pictures up to this many megabytes of decoded pixels can be taken: half the
-// machine's memory, at least a gigabyte (Qt's own limit, 128 MB, refuses ordinary
-// large screenshots and scans). The clipboard reader sets it for the program.
-int pictureAllocationLimitMegabytes();
 // A raster picture from its file image; a null picture and the reason when it
-// cannot be decoded.
+// cannot be decoded or is too big to be (see platform/pictures).
 QImage decodePicture(const QByteArray& data, QString* problem = nullptr);
 
 }  // namespace platform

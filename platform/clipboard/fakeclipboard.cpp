@@ -1,5 +1,7 @@
 #include "platform/clipboard/fakeclipboard.h"
 
+#include "platform/clipboard/clipboardsnapshot.h"
+
 namespace platform {
 
 bool FakeClipboard::open()
@@ -62,8 +64,18 @@ QImage FakeClipboard::image() const
 {
     ++contentReads_;
     if (content_.png)
-        return QImage::fromData(*content_.png, "PNG");
+        return decodePicture(*content_.png);
     return content_.image.value_or(QImage());
+}
+
+QString FakeClipboard::pictureProblem() const
+{
+    if (!pictureProblem_.isEmpty() || !content_.png)
+        return pictureProblem_;
+    // As the desktop's clipboard tells it: why the offered PNG file does not decode.
+    QString problem;
+    decodePicture(*content_.png, &problem);
+    return problem;
 }
 
 QByteArray FakeClipboard::png() const { return content_.png.value_or(QByteArray()); }

@@ -25,7 +25,7 @@ public:
     int fileEntriesNotLocal() const override { return fileEntriesNotLocal_; }
     bool readFailed() const override { return readFailed_; }
     bool contentKnown() const override { return true; }
-    QString pictureProblem() const override { return pictureProblem_; }
+    QString pictureProblem() const override;
     bool markedSecret() const override { return markedSecret_; }
     void setContent(const ClipboardContent& content) override;
     void clear() override;

@@ -1,6 +1,8 @@
 // The clip intake driven through a fake clipboard and an injected clock: which
 // branch a clip takes, what repeats are dropped, and what reaches the history.
 #include "tests/support/clipboardcontents.h"
+#include "tests/support/pngbytes.h"
+#include "platform/pictures/picturedecoding.h"
 #include "richtext/documenttext.h"
 #include "richtext/richviewedit.h"
 #include "tests/unit/clipboard-manager/vostreltest.h"
@@ -288,6 +290,26 @@ TEST_F(Intake, APictureThatCannotBeDecodedIsReported)
     EXPECT_EQ(dialogs.shown.first().kind, platform::DialogKind::Error);
     EXPECT_TRUE(dialogs.shown.first().text.contains("Image too large"));
     EXPECT_TRUE(clips("imageclips").isEmpty());
+}
+
+// A picture too big to decode is refused by its header (its pixels would not even
+// decode), with its size in the message; the clips after it are taken in as always.
+TEST_F(Intake, APictureTooBigToDecodeIsRefusedAndTheClipsAfterItAreTaken)
+{
+    ClipboardContent huge;
+    huge.png = pngClaimingSize(QSize(30000, 30000));
+    copy(huge);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown.first().kind, platform::DialogKind::Error);
+    EXPECT_EQ(dialogs.shown.first().text,
+              "The picture on the clipboard could not be read. " + platform::pictureTooBigText(QSize(30000, 30000)));
+    EXPECT_TRUE(clips("imageclips").isEmpty());
+
+    copy(text("taken after a huge picture"));
+    EXPECT_EQ(clips("textclips"), QStringList{"taken after a huge picture.txt"});
+    copy(image(picture(30, 20, qRgb(1, 2, 3))));
+    EXPECT_EQ(clips("imageclips").size(), 1);
+    EXPECT_EQ(dialogs.shown.size(), 1);
 }
 
 TEST_F(Intake, AClipThatCouldNotBeWrittenIsWrittenWhenItComesAgain)

@@ -125,6 +125,28 @@ TEST_F(PictureCopyBack, OnlyAWholePictureReplacesAClipThatStillExists)
     EXPECT_FALSE(QFileInfo::exists(clip()));
 }
 
+// A picture too big to decode is never decoded to see that it is one: a whole PNG
+// file is taken as it is (this one's pixels would not even decode), a damaged one not.
+TEST_F(PictureCopyBack, APictureTooBigToDecodeIsJudgedByItsFile)
+{
+    const QByteArray original = pngOf(Picture(qRgb(255, 0, 0)));
+    const QByteArray huge = pngClaimingSize(QSize(30000, 30000));
+    const struct {
+        const char* what;
+        QByteArray copy;
+        CopyBackOutcome outcome;
+    } cases[] = {
+        {"cut short", huge.left(huge.size() - 12), CopyBackOutcome::NotAPicture},
+        {"whole", huge, CopyBackOutcome::Replaced},
+    };
+    for (const auto& example : cases) {
+        ASSERT_TRUE(writeTestFile(clip(), original));
+        ASSERT_TRUE(writeTestFile(copy(), example.copy));
+        EXPECT_EQ(ExternalCopies::CopyPictureBack(copy(), clip()).outcome, example.outcome) << example.what;
+        EXPECT_EQ(readTestFile(clip()), example.outcome == CopyBackOutcome::Replaced ? huge : original) << example.what;
+    }
+}
+
 TEST_F(PictureCopyBack, AFolderThatTakesNoNewFileKeepsTheClipAndTellsWhy)
 {
     if (passesFileModes())

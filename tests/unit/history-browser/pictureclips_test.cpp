@@ -7,6 +7,7 @@
 #include "history-browser/pictureclipspage.h"
 #include "history-browser/picturefile.h"
 #include "history-browser/picturethumbnails.h"
+#include "platform/pictures/picturedecoding.h"
 #include "widgets/picturecontrol.h"
 #include "widgets/qdbselframe.h"
 
@@ -14,7 +15,6 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -34,25 +34,6 @@ void writeWithTime(const QString& path, const QByteArray& content, const QDateTi
 {
     ASSERT_TRUE(writeTestFile(path, content));
     ASSERT_TRUE(setModificationTime(path, written));
-}
-
-// A PNG file whose header claims a picture of that size, with the pixels of a small
-// one: decoding it would fail, so a picture shown from it was never decoded.
-QByteArray pngClaimingSize(QSize claimed)
-{
-    QByteArray png = pngOf(testPicture(4, 4));
-    // The header chunk follows the 8-byte signature: length, "IHDR", width, height, ...
-    qToBigEndian<quint32>(quint32(claimed.width()), png.data() + 16);
-    qToBigEndian<quint32>(quint32(claimed.height()), png.data() + 20);
-    // Its checksum covers the type and the 13 bytes of data.
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = 12; i < 12 + 4 + 13; ++i) {
-        crc ^= quint8(png[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, png.data() + 29);
-    return png;
 }
 
 QString clipName(const QString& creator, int number)
@@ -160,9 +141,15 @@ TEST(PictureClipFiles, PicturesAreDecodedAtTheSizeShownAndHugeOnesNotAtAll)
     EXPECT_EQ(placeholder.size, QSize(20000, 20000));
     EXPECT_EQ(placeholder.shown.size(), QSize(640, 480));
     EXPECT_EQ(PictureThumbnails::Make(huge, QSize(96, 96)).size(), QSize(96, 96));
+    // Nor is an area of it copied: that would decode it whole.
+    EXPECT_TRUE(EncodePictureArea(huge, QRect(0, 0, 4, 4), error).isEmpty());
+    EXPECT_TRUE(error.contains(huge) && error.contains("20000x20000 pixels")) << error.toStdString();
     // At the limit the picture is decoded (and this one then fails).
-    ASSERT_TRUE(writeTestFile(huge, pngClaimingSize(QSize(8192, 8192))));
+    const QSize atLimit(8192, int(platform::pictureDecodeLimitBytes / platform::decodedPictureBytesPerPixel / 8192));
+    ASSERT_TRUE(writeTestFile(huge, pngClaimingSize(atLimit)));
     EXPECT_TRUE(ReadShownPicture(huge, QSize(640, 480), error).shown.isNull());
+    ASSERT_TRUE(writeTestFile(huge, pngClaimingSize(atLimit + QSize(1, 0))));
+    EXPECT_TRUE(ReadShownPicture(huge, QSize(640, 480), error).placeholder);
 }
 
 TEST(PictureClipFiles, ThumbnailsFitTheBoxAndSmallPicturesKeepTheirSize)

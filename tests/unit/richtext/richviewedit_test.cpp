@@ -11,6 +11,7 @@
 #include "platform/clipboard/clipboardformats.h"
 #include "platform/clipboard/fakeclipboard.h"
 
+#include "tests/support/pngbytes.h"
 #include "tests/support/testfiles.h"
 
 #include <QBuffer>
@@ -23,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,28 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         LayoutCase{"table_first_and_last", [] { return ItemList{tableOf({{cellOf({textItem("only")})}})}; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An embedded picture too big to decode stands as a framed box, as one that does not
+// decode; its bytes are kept as they came.
+TEST(LayoutRecovery, APictureTooBigToDecodeIsShownAsABox)
+{
+    StyleSheet styles = testStyles();
+    ItemList items{pictureItem(PictureFormat::Png, pngClaimingSize(QSize(30000, 30000))),
+                   pictureItem(PictureFormat::Png, pngBytes(4, 3, Qt::green))};
+    normalizeItems(items, styles);
+    QTextDocument document;
+    PictureStore pictures;
+    QTextCursor cursor(&document);
+    DocumentRenderer(styles, pictures).insert(cursor, items);
+    const auto shown = [&document](int number) {
+        return document.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("vostrel-picture:%1").arg(number)))
+            .value<QImage>()
+            .size();
+    };
+    EXPECT_EQ(shown(1), QSize(32, 32));
+    EXPECT_EQ(shown(2), QSize(4, 3));
+    EXPECT_EQ(recoverItems(document, styles, pictures), items);
+}
 
 // Qt keeps every distinct format of a document for the document's life: a view of
 // many lines must not hold one of its own for each line or item.
