@@ -14,7 +14,7 @@ packages=(
   libx11-dev libx11-xcb-dev libxkbcommon-dev
   libcurl4-openssl-dev qt6-multimedia-dev libgif-dev xdg-utils
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer dbus-daemon dbus-bin
   # a window manager, for the behaviours that differ with one and without
   openbox

@@ -1,6 +1,7 @@
-// Clips that are big, owners that never answer and folders that refuse a file: the
-// window keeps answering and no clip is lost.
+// Clips that are big, pictures too big to decode, owners that never answer and
+// folders that refuse a file: the window keeps answering and no clip is lost.
 #include "tests/x11/clipboard-manager/vostrelsession.h"
+#include "tests/x11/support/bigpng.h"
 #include "tests/x11/support/responsiveness.h"
 
 #include <QBuffer>
@@ -130,6 +131,33 @@ TEST_F(CaptureUnderLoad, AHugePictureIsStoredPixelForPixel)
     ASSERT_FALSE(stored.isNull());
     EXPECT_TRUE(stored.convertToFormat(QImage::Format_ARGB32) == picture);
     expectAnswering("10000x4000 RGBA PNG");
+}
+
+// 30000 x 30000 grey pixels in a PNG file of a megabyte: decoded at four bytes a
+// pixel they would take 3.4 GB. The picture is refused from its header with a
+// message, nothing of it is stored, and the next clip is taken in.
+TEST_F(CaptureUnderLoad, APictureTooBigToDecodeIsRefusedAndTheNextClipIsTaken)
+{
+    const QByteArray png = x11test::bigPng(QSize(30000, 30000), x11test::PngColours::Grey, [](int y, uchar* pixels) {
+        for (int x = 0; x < 30000; ++x)
+            pixels[x] = uchar(x * 7 + y * 3);
+    });
+    ASSERT_TRUE(session.copy({{"image/png", png}}));
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] { return (message = session.findWindow(QStringLiteral("^Error$"))).has_value(); }, 60000));
+    ASSERT_TRUE(session.pressIn(*message, {QStringLiteral("Return")}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return !session.findWindow(QStringLiteral("^Error$")).has_value(); }));
+    VostrelSession::waitPastDampingWindow();
+
+    copyAndWait({{"UTF8_STRING", "taken after a huge picture"}}, textClips, 1, "a text after a huge picture");
+    EXPECT_EQ(session.clips(textClips), QStringList{"taken after a huge picture.txt"});
+    EXPECT_TRUE(session.clips(imageClips).isEmpty()) << session.clips(imageClips).join(", ").toStdString();
+    // Only a guard against decoding it: a healthy Vostrel stays near its idle size.
+    const qint64 peak = memoryKilobytes(session.pid(), "VmHWM");
+    std::printf("[ figures ] a 30000x30000 picture refused: Vostrel's peak %lld MB\n", peak / 1024);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 1536 * 1024);
 }
 
 TEST_F(CaptureUnderLoad, AClipTheFolderRefusedIsStoredWhenItComesAgain)
