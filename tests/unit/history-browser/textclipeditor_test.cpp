@@ -226,8 +226,9 @@ TEST_P(EditedClipWhoseFileWent, IsWrittenAgainBySaveWithItsHeader)
     Type("edit");
     editor_.TakeStoredHeader(path, TextClipSave::RewriteCaption(path, "New cap"));
     ASSERT_TRUE(QFile::remove(path));
-    if (c.nameTaken)
+    if (c.nameTaken) {
         ASSERT_TRUE(QFile::link(dir_.filePath("nowhere"), path));
+    }
     editor_.ShownClipFileGone();
     EXPECT_TRUE(editor_.ShowsClipFileGone());
     EXPECT_EQ(editor_.RVE->toPlainText(), "textedit");

@@ -589,7 +589,7 @@ TEST_F(TextClipListInTheWindow, ClipsWhoseNamesAreNotUtf8AreToldOf)
 {
     ASSERT_TRUE(QDir().mkpath(clipFolder()));
     writeClip("good.txt", TextClipContent({"Good", "D", "P", ""}, "good"), Day);
-    for (const QByteArray name : {QByteArray("bad\xff.txt"), QByteArray("worse\xfe\xff.RTF"), QByteArray("other\xff.png")}) {
+    for (const QByteArray& name : {QByteArray("bad\xff.txt"), QByteArray("worse\xfe\xff.RTF"), QByteArray("other\xff.png")}) {
         const int made = ::open((QFile::encodeName(clipFolder()) + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(made, 0);
         ::close(made);

@@ -646,8 +646,9 @@ TEST_P(EditorAfterARestore, AClipSelectedOnceTheWindowIsBackIsReadWholeBeforeItT
     ASSERT_TRUE(key("F5"));
     const auto window = browser_.browserWindow();
     ASSERT_TRUE(window);
-    if (manager)
+    if (manager) {
         ASSERT_TRUE(x11test::waitUntil([&] { return !browser_.browserWindowMapped(); }));
+    }
     ASSERT_TRUE(xdotool({"windowmap", "--sync", *window}));
     ASSERT_TRUE(x11test::waitUntil([&] { return browser_.browserWindowMapped(); }));
 
