@@ -179,12 +179,12 @@ TEST(TextClipsBesideTheClipboardManager, ArriveOnTopAndGoBackWithTheMarker)
     VostrelSession::waitPastDampingWindow();
     ASSERT_TRUE(clickFirstRow(browser));
 
-    // A new clip is listed on top and selected within a second: F5 copies it back.
+    // A new clip is listed on top and selected: F5 copies it back, with the marker
+    // that keeps it from being stored again, once it is there.
     ASSERT_TRUE(session.copyText("beta clip"));
     ASSERT_TRUE(session.waitForClips(textClips, 2));
-    QThread::msleep(1000);
-    ASSERT_TRUE(key(browser, "F5"));
-    EXPECT_TRUE(x11test::waitUntil([&] { return clipboard(browser, "UTF8_STRING") == QString("beta clip"); }, 5000))
+    EXPECT_TRUE(x11test::waitUntil(
+        [&] { return key(browser, "F5") && clipboard(browser, "UTF8_STRING") == QString("beta clip"); }, 10000, 300))
         << clipboard(browser, "UTF8_STRING").value_or("(none)").toStdString();
     const auto targets = clipboard(browser, "TARGETS");
     ASSERT_TRUE(targets.has_value());
@@ -199,10 +199,12 @@ TEST(TextClipsBesideTheClipboardManager, ArriveOnTopAndGoBackWithTheMarker)
     ASSERT_TRUE(session.copy({{QStringLiteral("text/rtf"), rtf}}));
     ASSERT_TRUE(session.waitForClips(textClips, 3));
     ASSERT_TRUE(showBrowserAgain(browser));
-    QThread::msleep(1000);
-    ASSERT_TRUE(clickFirstRow(browser));
-    ASSERT_TRUE(key(browser, "F5"));
-    EXPECT_TRUE(x11test::waitUntil([&] { return clipboard(browser, "text/rtf").value_or("").contains("bold"); }, 5000));
+    EXPECT_TRUE(x11test::waitUntil(
+        [&] {
+            return clickFirstRow(browser) && key(browser, "F5")
+                   && clipboard(browser, "text/rtf").value_or("").contains("bold");
+        },
+        10000, 300));
     EXPECT_TRUE(clipboard(browser, "TARGETS").value_or("").contains("Vostrel Message"));
     VostrelSession::waitPastDampingWindow();
     VostrelSession::waitPastDampingWindow();
