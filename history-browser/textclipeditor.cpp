@@ -823,7 +823,14 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (watched == RVE && event->type() == QEvent::KeyPress) {
-        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        const auto* pressed = static_cast<QKeyEvent*>(event);
+        if (RVE->isReadOnly() && TextEditorLogic::ChangesText(pressed->key(), pressed->text())) {
+            // A clip that the editor does not hold whole takes no keys; the user
+            // hears each that is refused, as while a clip loads.
+            platform::beep();
+            return true;
+        }
+        if (pressed->matches(QKeySequence::Copy)) {
             // Qt's own copy would make the formats of a big selection here and now.
             CopySelection(true);
             return true;

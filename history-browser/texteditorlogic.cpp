@@ -97,6 +97,21 @@ bool IsModifierKey(int key)
     }
 }
 
+bool ChangesText(int key, const QString& text)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        // Ctrl with a letter gives a control character, which types nothing.
+        return !text.isEmpty() && text.front().isPrint();
+    }
+}
+
 QString ClipCutMessage(const QString& path, qsizetype shownLines)
 {
     return QStringLiteral("The clip \"") + path + QStringLiteral("\" has more lines than the editor can show: it shows the first ")

@@ -44,6 +44,10 @@ QString MissingFontMessage(const QString& fontName, bool monospaced, bool config
 
 // A key that only changes what other keys do (Shift, Ctrl, Alt, the logo key ...).
 bool IsModifierKey(int key);
+// A key that would change the text of an editor that takes keys: one that types a
+// character, or takes one away or breaks the line; not one that moves, selects or
+// copies.
+bool ChangesText(int key, const QString& text);
 
 // The message for a clip of more lines than the editor shows.
 QString ClipCutMessage(const QString& path, qsizetype shownLines);

@@ -431,8 +431,14 @@ TEST_F(TextClipEditorTest, AClipBiggerThanTheEditorShowsIsShownInPartAndNeverCha
         EXPECT_TRUE(editor_.ShowsClipInPart());
         EXPECT_TRUE(editor_.RVE->isReadOnly());
 
-        // Typed, formatted, pasted: each command is refused and says why.
+        // Typed, formatted, pasted: each command is refused and says why; each key
+        // that would change the text is heard, keys that move or copy are not.
+        const int beeps = dialogs_.beeps;
         Type("x");
+        QTest::keyClick(editor_.RVE, Qt::Key_Backspace);
+        QTest::keyClick(editor_.RVE, Qt::Key_Down);
+        QTest::keyClick(editor_.RVE, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(dialogs_.beeps, beeps + 2);
         editor_.RVE->selectAll();
         clipboard_.setContent(pasted);
         for (QAction* command : {editor_.mTextEditBold, editor_.mPasteAsText, editor_.mTextEditIncreaseIndent})
