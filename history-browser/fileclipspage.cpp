@@ -53,6 +53,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn)
+            ownKeys_.FocusCame();
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (ownKeys_.Takes(*key) && event->type() == QEvent::KeyRelease)

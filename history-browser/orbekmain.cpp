@@ -1,6 +1,8 @@
 // The main window as designed: its pages, status bars, tray icon and actions.
 #include "history-browser/orbekmain.h"
 
+#include "history-browser/ownkeys.h"
+
 #include "common/serialworker.h"
 #include "history-browser/aboutpage.h"
 #include "history-browser/boldtabbar.h"
@@ -133,6 +135,7 @@ void TformOrbek::CreateComponents()
     layout->addWidget(HTMLStatusBar);
 
     CreateActions();
+    new OwnShortcuts(this);
     CreateTray();
     BindOptionsPage();
     CreateTextClipList();

@@ -1,18 +1,58 @@
 #pragma once
 
+#include <QHash>
+#include <QObject>
 #include <QSet>
 
-class QKeyEvent;
+#include <optional>
+#include <utility>
 
-// The keys a control has seen go down, so that it acts on a key only as its own: the
-// release of a key that went down in another window (a message that the key closed)
-// and the repeats of a key held down start nothing.
+class QKeyEvent;
+class QWidget;
+
+// The keys a control acts on: one press, one action, whatever the load. A key acts
+// only as the control's own and once while it is held: the repeats of a held key
+// start nothing, also those that arrive looking like new presses (on a busy machine
+// the toolkit cannot always tell them), and neither does the release of a key that
+// went down in another window (a message that the key closed).
 class OwnKeys {
 public:
-    // Call with every key press and release the control gets; whether the event may
-    // start an action: a first press, or the release of a press seen here.
+    // Call with every key press, release and shortcut override the control gets;
+    // whether the event may start an action: the first press of a key that was up (a
+    // shortcut's override and the press that follows it are one press), or the
+    // release of a press seen here, once the keyboard holds the key no more.
     bool Takes(const QKeyEvent& event);
+    // The control got the focus: the keys held now went down elsewhere.
+    void FocusCame();
 
 private:
-    QSet<int> down_;
+    // A key by its native key code, which the keyboard's state names, or by the
+    // toolkit's key where events carry none.
+    static quint64 KeyOf(const QKeyEvent& event);
+
+    QHash<quint64, quint64> down_;  // key -> the time of the press seen here
+    QSet<quint64> heldFromElsewhere_;
+
+    friend class OwnShortcuts;
+};
+
+// The shortcuts of a window's own actions act once a press, as OwnKeys tells a
+// press: the repeats of a held key are taken from the shortcut and dropped, wherever
+// the focus is in the window. Other keys, and the shortcuts of its controls, repeat
+// as they always do.
+class OwnShortcuts : public QObject {
+public:
+    // Watches the key events of the window's controls from now on.
+    explicit OwnShortcuts(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool IsOwnShortcut(const QKeyEvent& event) const;
+
+    QWidget* window_;
+    OwnKeys keys_;
+    // The press whose shortcut was refused: its key and its time.
+    std::optional<std::pair<quint64, quint64>> refused_;
 };

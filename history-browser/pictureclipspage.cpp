@@ -436,6 +436,9 @@ bool PictureClipsPage::eventFilter(QObject* watched, QEvent* event)
         // A frame stands for pixels of the picture as it was shown: it goes.
         QDBSelection->Initialize();
         break;
+    case QEvent::FocusIn:
+        listKeys_.FocusCame();
+        break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         listKeys_.Takes(*key);

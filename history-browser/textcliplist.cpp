@@ -71,11 +71,12 @@ void Run(const std::function<void()>& command)
         command();
 }
 
-// Hands the list's key and mouse-enter events to the window.
+// Hands the list's key, focus and mouse-enter events to the window.
 class ListEventFilter : public QObject {
 public:
-    ListEventFilter(QObject* parent, std::function<bool(QKeyEvent*)> key, std::function<void()> enter)
-        : QObject(parent), key_(std::move(key)), enter_(std::move(enter))
+    ListEventFilter(QObject* parent, std::function<bool(QKeyEvent*)> key, std::function<void()> focusIn,
+                    std::function<void()> enter)
+        : QObject(parent), key_(std::move(key)), focusIn_(std::move(focusIn)), enter_(std::move(enter))
     {
     }
 
@@ -84,6 +85,8 @@ protected:
     {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
             return key_(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusIn)
+            focusIn_();
         if (event->type() == QEvent::Enter)
             enter_();
         return QObject::eventFilter(watched, event);
@@ -91,6 +94,7 @@ protected:
 
 private:
     std::function<bool(QKeyEvent*)> key_;
+    std::function<void()> focusIn_;
     std::function<void()> enter_;
 };
 
@@ -138,7 +142,8 @@ void TformOrbek::CreateTextClipList()
 
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TformOrbek::JamFileListTextClipsChange);
     list->installEventFilter(new ListEventFilter(
-        this, [this](QKeyEvent* event) { return JamFileListTextClipsKey(event); }, [this] { ShowTextClipSource(); }));
+        this, [this](QKeyEvent* event) { return JamFileListTextClipsKey(event); },
+        [this] { textListKeys_.FocusCame(); }, [this] { ShowTextClipSource(); }));
     pageTextClips->installEventFilter(new ShowHideFilter(
         this, [this] { ShowTextClipSource(); }, [this] { HTMLStatusText->clear(); }));
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { pageTextClips->EditTextClipCaption(); });

@@ -17,6 +17,7 @@
 #include "history-browser/textclipsourceline.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
+#include "platform/keyboard/fakekeyboardsink.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -538,6 +539,62 @@ TEST_F(TextClipListInTheWindow, AKeyActsOnlyWhereItWentDownAndOnlyOnce)
         send(QEvent::KeyPress, Qt::Key_Return, true);
     send(QEvent::KeyRelease, Qt::Key_Return, false);
     EXPECT_EQ(opened, 1);
+}
+
+// A key held down on a busy machine: its repeats come as releases and presses that
+// the toolkit does not tell from new ones, while the keyboard still holds the key.
+// Each key acts once.
+TEST_F(TextClipListInTheWindow, AHeldKeyActsOnceWhateverTheLoad)
+{
+    ASSERT_TRUE(QDir().mkpath(clipFolder()));
+    writeClip("a.txt", TextClipContent({"A", "D", "P", ""}, "kept"), Day);
+    auto form = startListed();
+    form->show();
+    form->pagerHistory->setCurrentWidget(form->pageTextClips);
+    list(*form)->setFocus();
+    int opened = 0;
+    form->pageTextClips->OpenInDefaultTextEditor = [&opened] { ++opened; };
+    dialogs.answers = {platform::DialogButton::Cancel};
+    platform::FakeKeyboardSink keyboard;
+    quint64 time = 0;
+    const auto send = [&](QEvent::Type type, Qt::Key key, quint32 keycode) {
+        QKeyEvent event(type, key, Qt::NoModifier, keycode, 0, 0);
+        event.setTimestamp(++time);
+        QCoreApplication::sendEvent(list(*form), &event);
+    };
+    const auto hold = [&](Qt::Key key, quint32 keycode) {
+        keyboard.keycodesHeld = {keycode};
+        send(QEvent::KeyPress, key, keycode);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            send(QEvent::KeyRelease, key, keycode);
+            send(QEvent::KeyPress, key, keycode);
+        }
+        keyboard.keycodesHeld.clear();
+        send(QEvent::KeyRelease, key, keycode);
+    };
+
+    hold(Qt::Key_Return, 36);
+    EXPECT_EQ(opened, 1);
+    hold(Qt::Key_Delete, 119);
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    const int opens = clipboard.openCount();
+    hold(Qt::Key_F5, 71);
+    EXPECT_EQ(clipboard.openCount(), opens + 1);
+    EXPECT_TRUE(QFile::exists(clipFolder() + "a.txt"));
+
+    // The window's Ctrl+C: a press that comes again before its release copies nothing.
+    form->showNormal();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    list(*form)->setFocus();
+    const auto pressCtrlC = [&] { qt_sendShortcutOverrideEvent(list(*form), ulong(++time), Qt::Key_C, Qt::ControlModifier); };
+    pressCtrlC();
+    pressCtrlC();
+    pressCtrlC();
+    EXPECT_EQ(clipboard.openCount(), opens + 2);
+    QTest::keyRelease(list(*form), Qt::Key_C, Qt::ControlModifier);
+    pressCtrlC();
+    EXPECT_EQ(clipboard.openCount(), opens + 3);
 }
 
 TEST_F(TextClipListInTheWindow, TheMenuCopiesAndCopyWaitsForOneRow)

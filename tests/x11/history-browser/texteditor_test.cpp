@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <optional>
 #include <ostream>
 
@@ -201,6 +204,19 @@ protected:
             EXPECT_LT(gap, x11test::ResponsivenessProbe::stallLimit(idle)) << what;
         }
         std::printf("[ figures ] %s\n", figures.c_str());
+    }
+
+    // The list is there once its Ctrl+C copies the newest clip; then Down goes from
+    // it to older ones.
+    bool listedWithNewest(const QString& text)
+    {
+        const auto firstRow = firstRowPoint();
+        return firstRow && x11test::waitUntil(
+                               [&] {
+                                   return clickAt(*firstRow) && key("ctrl+c")
+                                          && browser_.clipboardText().value_or(QString()).contains(text);
+                               },
+                               10000, 300);
     }
 
     bool firstLineShows(const QString& line);
@@ -678,19 +694,6 @@ protected:
         }
     }
 
-    // The list is there once its Ctrl+C copies the newest clip; then Down goes from
-    // it to older ones.
-    bool listedWithNewest(const QString& text)
-    {
-        const auto firstRow = firstRowPoint();
-        return firstRow && x11test::waitUntil(
-                               [&] {
-                                   return clickAt(*firstRow) && key("ctrl+c")
-                                          && browser_.clipboardText().value_or(QString()).contains(text);
-                               },
-                               10000, 300);
-    }
-
     bool typeAtTheEnd(const QString& text) { return clickEditor() && key("ctrl+End") && type(text); }
     bool save() { return clickEditor() && key("ctrl+s"); }
 
@@ -761,6 +764,59 @@ TEST_P(EditsOutliveTheirFile, AFileRemovedFromOutsideIsToldOfAndSaveWritesTheCli
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, EditsOutliveTheirFile, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
+
+// A key of the list held down on a busy machine acts once, however long it is held
+// and however its repeats arrive: Enter hands the clip to one program.
+class HeldKeyOnABusyMachine : public TextEditorOfTheBrowser, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeldKeyOnABusyMachine, EnterHandsTheClipOverOnce)
+{
+    std::optional<x11test::WindowManager> manager;
+    if (GetParam()) {
+        manager.emplace(browser_.server());
+        ASSERT_TRUE(manager->running());
+    }
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString record = tools.filePath("opened");
+    ASSERT_TRUE(writeTestProgram(tools.filePath("xdg-open"),
+                                 "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    writeClip("held.txt", TextClipContent({"Held", "D", "P", ""}, "held clip"), 0);
+    const bool started = startBrowser();
+    qputenv("PATH", path);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(listedWithNewest("held clip"));
+    const QString copies = runFolderOf(browser_.browserPid());
+    ASSERT_FALSE(copies.isEmpty());
+    ASSERT_TRUE(browser_.vostrel().copyText("something else"));
+
+    {
+        // Six programs that keep the processors busy beside the browser.
+        std::vector<std::unique_ptr<QProcess>> busy;
+        for (int program = 0; program < 6; ++program) {
+            busy.push_back(std::make_unique<QProcess>());
+            busy.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        }
+        ASSERT_TRUE(xdotool({"keydown", "Return"}));
+        QThread::msleep(1500);
+        ASSERT_TRUE(xdotool({"keyup", "Return"}));
+        for (const auto& program : busy)
+            program->kill();
+        for (const auto& program : busy)
+            program->waitForFinished();
+    }
+    // The list's Ctrl+C comes after every repeat: once it has copied, all are taken.
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] { return key("ctrl+c") && browser_.clipboardText().value_or(QString()) == "held clip"; }, 10000, 300));
+    EXPECT_TRUE(x11test::waitUntil([&] { return !readTestFile(record).isEmpty(); }, 10000));
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(readTestFile(record).count('\n'), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, HeldKeyOnABusyMachine, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Openbox" : "None"; });
 
 }  // namespace
