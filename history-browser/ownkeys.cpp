@@ -34,10 +34,15 @@ bool OwnKeys::Takes(const QKeyEvent& event)
         return true;
     }
     case QEvent::KeyRelease:
-        // A repeat's release: the keyboard still holds the key.
-        if (event.isAutoRepeat()
-            || (event.nativeScanCode() != 0 && platform::keyboardSink().keycodesDown().contains(event.nativeScanCode())))
+        if (event.isAutoRepeat())
             return false;
+        // A repeat's release: the keyboard still holds the key. Of a key that went
+        // down elsewhere, the presses that follow are repeats too.
+        if (event.nativeScanCode() != 0 && platform::keyboardSink().keycodesDown().contains(event.nativeScanCode())) {
+            if (!down_.contains(key))
+                heldFromElsewhere_.insert(key);
+            return false;
+        }
         heldFromElsewhere_.remove(key);
         return down_.remove(key) > 0;
     default:
@@ -47,10 +52,10 @@ bool OwnKeys::Takes(const QKeyEvent& event)
 
 void OwnKeys::FocusCame()
 {
+    // The keyboard's state now may already hold the next press, whose event is still
+    // on its way: a key held from elsewhere is known by its repeats' releases.
     down_.clear();
     heldFromElsewhere_.clear();
-    for (const quint32 keycode : platform::keyboardSink().keycodesDown())
-        heldFromElsewhere_.insert(keycode);
 }
 
 OwnShortcuts::OwnShortcuts(QWidget* window) : QObject(window), window_(window)

@@ -22,7 +22,7 @@ public:
     // shortcut's override and the press that follows it are one press), or the
     // release of a press seen here, once the keyboard holds the key no more.
     bool Takes(const QKeyEvent& event);
-    // The control got the focus: the keys held now went down elsewhere.
+    // The control got the focus: the presses it saw may have been released elsewhere.
     void FocusCame();
 
 private:

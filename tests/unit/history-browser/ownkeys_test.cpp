@@ -83,11 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Override, 1, true, false, true}, {Press, 1, true, false, true}, {Release, 2, false, false, true}}},
         KeysCase{"the repeat of a shortcut", {{Override, 1, true, false, true}, {Override, 2, true, false, false}}},
         KeysCase{"the release of a key that went down elsewhere", {{Release, 1, false, false, false}}},
+        // Its repeats come as releases and presses.
         KeysCase{"a key held when the focus came",
                  {{FocusCame, 0, true},
+                  {Release, 1, true, false, false},
                   {Press, 1, true, false, false},
                   {Release, 2, false, false, false},
                   {Press, 3, true, false, true}}},
+        // The keyboard may hold the next press already when the focus comes.
+        KeysCase{"a press that the focus came just before", {{FocusCame, 0, true}, {Press, 1, true, false, true}}},
         KeysCase{"a press whose release went elsewhere",
                  {{Press, 1, true, false, true}, {FocusCame, 0, false}, {Press, 2, true, false, true}}}));
 
