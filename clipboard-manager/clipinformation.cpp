@@ -14,11 +14,13 @@
 void TformMain::UpdateClipInfo()
 {
     const QString creation = creationLine(QDateTime::currentDateTime());
-    // Our own windows (a message of ours in front) are never where a clip came from.
-    const platform::WindowId foreground = platform::foregroundWindowOfOthers();
+    platform::X11DesktopWindows desktop;
+    const platform::WindowId sourceWindow = clipSourceWindow(desktop);
+    // The program that owns the clipboard made the clip; the window it came from names
+    // the program only when the clipboard has no owner.
     const platform::WindowId owner = platform::clipboardOwnerWindow();
-    const QString path = GetProcessNameOfWindow(owner ? owner : foreground);
-    const ClipSourceInfo source = clipSourceOf(path, platform::windowCaption(foreground), foreground, browsers_);
+    const QString path = GetProcessNameOfWindow(owner ? owner : sourceWindow);
+    const ClipSourceInfo source = clipSourceOf(path, platform::windowCaption(sourceWindow), sourceWindow, browsers_);
     S.Creator = source.creator;
     S.WindowCaption = source.windowCaption;
     S.PageAddress = source.pageAddress;

@@ -33,6 +33,24 @@ QString GetBrowserUrlByDde(const QString& programFileName, BrowserAddressSource&
     return TextBetweenQuotes(browsers.windowInfoReply(service));
 }
 
+platform::WindowId clipSourceWindow(platform::DesktopWindows& desktop)
+{
+    const auto ofAnotherProgram = [&desktop](platform::WindowId window) {
+        return !desktop.windowOfOurPrograms(window) && !desktop.windowOfTheWindowManager(window);
+    };
+    const platform::WindowId front = desktop.foregroundWindow();
+    if (!desktop.windowManagerRuns())
+        return front != 0 && ofAnotherProgram(front) ? front : 0;
+    const QList<platform::WindowId> clients = desktop.clientWindows();
+    if (clients.contains(front) && ofAnotherProgram(front))
+        return front;
+    for (auto window = clients.crbegin(); window != clients.crend(); ++window) {
+        if (ofAnotherProgram(*window))
+            return *window;
+    }
+    return 0;
+}
+
 ClipSourceInfo clipSourceOf(const QString& ownerProgramPath, const QString& foregroundCaption,
                         platform::WindowId foregroundWindow, BrowserAddressSource& browsers)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/x11/windows.h"
+#include "platform/x11/desktopwindows.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -29,6 +29,14 @@ public:
 QString GetChromeAddress(platform::WindowId window, BrowserAddressSource& browsers);
 QString GetBrowserUrlByDde(const QString& programFileName, BrowserAddressSource& browsers);
 QString TextBetweenQuotes(const QString& text);
+
+// The window a clip came from: the window in front, unless it is a window of our
+// programs (the viewer, a message of the history browser) or of the window manager
+// itself (its prompts), or, while a window manager runs, none of its clients (such as
+// the window it names on the root window). Then it is the client of another program
+// that the manager stacks highest, which was in front before ours came. Without a
+// window manager nothing tells which window that was: 0, the unknown source.
+platform::WindowId clipSourceWindow(platform::DesktopWindows& desktop);
 
 struct ClipSourceInfo {
     QString creator = QStringLiteral("UNKNOWN");  // program file name, or "UNKNOWN"

@@ -123,20 +123,23 @@ bool isPartner(const ProcessIdentity& process, const PartnerScope& scope)
            && process.programFolder == scope.programFolder;
 }
 
+bool isPartnerProcess(qint64 pid, const PartnerScope& scope, const QString& processRoot)
+{
+    const auto identity = readProcessIdentity(processRoot + u'/' + QString::number(pid));
+    return identity && isPartner(*identity, scope);
+}
+
 bool partnerRunning(const QString& programFileName, const PartnerScope& scope, const QString& processRoot)
 {
     const QStringList names = QDir(processRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         bool isNumber = false;
-        name.toLongLong(&isNumber);
+        const qint64 pid = name.toLongLong(&isNumber);
         if (!isNumber)
             continue;
-        const QString processFolder = processRoot + u'/' + name;
         // Most processes are told apart by their program's name alone.
-        if (executableOf(processFolder).section(u'/', -1).compare(programFileName, Qt::CaseInsensitive) != 0)
-            continue;
-        const auto identity = readProcessIdentity(processFolder);
-        if (identity && isPartner(*identity, scope))
+        const QString program = executableOf(processRoot + u'/' + name).section(u'/', -1);
+        if (program.compare(programFileName, Qt::CaseInsensitive) == 0 && isPartnerProcess(pid, scope, processRoot))
             return true;
     }
     return false;

@@ -58,6 +58,11 @@ std::optional<ProcessIdentity> readProcessIdentity(const QString& processFolder)
 
 bool isPartner(const ProcessIdentity& process, const PartnerScope& scope);
 
+// Whether the process with that id is a partner. processRoot is the folder of the
+// process folders.
+bool isPartnerProcess(qint64 pid, const PartnerScope& scope = PartnerScope::ours(),
+                      const QString& processRoot = QStringLiteral("/proc"));
+
 // Whether a partner runs a program of that file name (without folder), compared
 // without regard to case. processRoot is the folder of the process folders.
 bool partnerRunning(const QString& programFileName, const PartnerScope& scope = PartnerScope::ours(),

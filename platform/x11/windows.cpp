@@ -1,10 +1,9 @@
 #include "platform/x11/windows.h"
 
-#include <QCoreApplication>
-
 #include <cstring>
 
 #include "platform/codepage/codepage.h"
+#include "platform/processes/partners.h"
 #include "platform/x11/xcbconnection.h"
 
 #include <xcb/res.h>
@@ -58,13 +57,21 @@ qint64 processIdFromServer(xcb_window_t window)
     return 0;
 }
 
+// The window that a running window manager names on the root window as its own.
+std::optional<xcb_window_t> managerCheckWindow()
+{
+    const xcb_atom_t check = x11::atom("_NET_SUPPORTING_WM_CHECK");
+    const auto child = x11::cardinalProperty(x11::rootWindow(), check, XCB_ATOM_WINDOW);
+    if (!child || *child == XCB_WINDOW_NONE || x11::cardinalProperty(*child, check, XCB_ATOM_WINDOW) != child)
+        return std::nullopt;
+    return *child;
+}
+
 }  // namespace
 
 bool windowManagerRuns()
 {
-    const xcb_atom_t check = x11::atom("_NET_SUPPORTING_WM_CHECK");
-    const auto child = x11::cardinalProperty(x11::rootWindow(), check, XCB_ATOM_WINDOW);
-    return child && *child != XCB_WINDOW_NONE && x11::cardinalProperty(*child, check, XCB_ATOM_WINDOW) == child;
+    return managerCheckWindow().has_value();
 }
 
 WindowId clipboardOwnerWindow()
@@ -99,26 +106,38 @@ WindowId foregroundWindow()
     return 0;
 }
 
-WindowId foregroundWindowOfOthers()
+QList<WindowId> clientWindows()
 {
-    const WindowId front = foregroundWindow();
-    const qint64 own = QCoreApplication::applicationPid();
-    if (front == 0 || windowProcessId(front) != own)
-        return front;
-    if (!windowManagerRuns())
-        return 0;
-    // Listed from the bottom to the top.
-    const auto stacking =
-        x11::property(x11::rootWindow(), x11::atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
-    if (!stacking)
-        return 0;
-    for (qsizetype at = stacking->size() / 4 - 1; at >= 0; --at) {
+    if (!x11::connection() || !windowManagerRuns())
+        return {};
+    const xcb_window_t root = x11::rootWindow();
+    auto list = x11::property(root, x11::atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    if (!list)
+        list = x11::property(root, x11::atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (!list)
+        return {};
+    QList<WindowId> windows;
+    for (qsizetype at = 0; at + qsizetype(sizeof(WindowId)) <= list->size(); at += sizeof(WindowId)) {
         WindowId window = 0;
-        std::memcpy(&window, stacking->constData() + at * 4, sizeof window);
-        if (window != 0 && windowProcessId(window) != own)
-            return window;
+        std::memcpy(&window, list->constData() + at, sizeof window);
+        windows.append(window);
     }
-    return 0;
+    return windows;
+}
+
+bool windowOfTheWindowManager(WindowId window)
+{
+    const auto check = managerCheckWindow();
+    if (!check)
+        return false;
+    const qint64 manager = windowProcessId(*check);
+    return manager > 0 && windowProcessId(window) == manager;
+}
+
+bool windowOfOurPrograms(WindowId window)
+{
+    const qint64 pid = windowProcessId(window);
+    return pid > 0 && isPartnerProcess(pid);
 }
 
 QString windowCaption(WindowId window)

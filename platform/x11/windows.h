@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,10 +22,18 @@ WindowId clipboardOwnerWindow();
 // left named by a manager that has gone does not count).
 WindowId foregroundWindow();
 
-// The window in front, unless it is one of this process's own: then the window of
-// another program that stands highest in the window manager's stacking, which was in
-// front before ours came; 0 when that cannot be told (no window manager runs).
-WindowId foregroundWindowOfOthers();
+// The windows that the window manager lists as its clients, from the bottom of its
+// stacking to the top (in the order they came when it tells no stacking); empty when
+// none runs. The window it names on the root window is none of them.
+QList<WindowId> clientWindows();
+
+// Whether the window was made by the window manager itself: by the process of the
+// window it names on the root window (that window, its prompts).
+bool windowOfTheWindowManager(WindowId window);
+
+// Whether the window was made by one of our programs: by this process or a partner
+// (see platform/processes/partners.h). A window whose process is not known is not.
+bool windowOfOurPrograms(WindowId window);
 
 // The window's caption (_NET_WM_NAME, else WM_NAME); empty when it has none.
 QString windowCaption(WindowId window);

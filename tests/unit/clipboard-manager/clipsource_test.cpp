@@ -1,5 +1,7 @@
 #include "clipboard-manager/clipsource.h"
 
+#include "platform/x11/fakedesktopwindows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +91,57 @@ TEST(ClipSourceInfo, AddressesThatStartWithHttpStayUnchanged)
     const ClipSourceInfo source = clipSourceOf("/opt/chrome", "x", 0, browsers);
     EXPECT_EQ(source.pageAddress, "https://secure.example/");
     EXPECT_EQ(source.addressLine, "\r\nCreator URL: https://secure.example/");
+}
+
+// The windows of a desktop where Vostrel and the history browser run beside another
+// program, as the window manager would list them.
+namespace desktop {
+constexpr platform::WindowId viewer = 0x100001;          // Vostrel's own window
+constexpr platform::WindowId browser = 0x200001;         // the history browser
+constexpr platform::WindowId browserMessage = 0x200050;  // its message "Error"
+constexpr platform::WindowId managerCheck = 0x300001;    // the window manager's check window, "Openbox"
+constexpr platform::WindowId managerPrompt = 0x300002;   // a prompt of the window manager's own
+constexpr platform::WindowId editor = 0x400001;          // a window of another program
+constexpr platform::WindowId terminal = 0x500001;        // another program's, stacked below it
+}  // namespace desktop
+
+TEST(ClipSourceWindow, IsNeitherOursNorTheWindowManagersNorOneItDoesNotManage)
+{
+    using namespace desktop;
+    const struct {
+        const char* what;
+        bool managerRuns;
+        platform::WindowId front;
+        QList<platform::WindowId> clients;
+        platform::WindowId source;
+    } cases[] = {
+        {"another program's window in front", true, editor, {terminal, editor}, editor},
+        {"another program's window in front, ours stacked above it", true, editor, {terminal, editor, viewer}, editor},
+        {"the history browser's message in front", true, browserMessage,
+         {terminal, editor, viewer, browser, browserMessage}, editor},
+        {"the viewer in front", true, viewer, {terminal, editor, browser, viewer}, editor},
+        {"the focus on the window manager's check window", true, managerCheck, {terminal, editor, viewer}, editor},
+        {"no window in front", true, 0, {editor, terminal}, terminal},
+        {"the history browser's message in front and no other program's window", true, browserMessage,
+         {viewer, browser, browserMessage}, 0},
+        {"the check window in front and no other program's window", true, managerCheck, {viewer, browser}, 0},
+        {"the window manager's prompt in front", true, managerPrompt, {terminal, managerPrompt, viewer}, terminal},
+        {"the window manager's prompt above our windows alone", true, managerCheck, {managerPrompt, viewer}, 0},
+        {"no window at all", true, 0, {}, 0},
+        {"no window manager, another program's window in front", false, editor, {}, editor},
+        {"no window manager, the history browser's message in front", false, browserMessage, {}, 0},
+        {"no window manager, the viewer in front", false, viewer, {}, 0},
+        {"no window manager, no window in front", false, 0, {}, 0},
+    };
+    for (const auto& example : cases) {
+        platform::FakeDesktopWindows windows;
+        windows.managerRuns = example.managerRuns;
+        windows.front = example.front;
+        windows.clients = example.clients;
+        windows.managers = {managerCheck, managerPrompt};
+        windows.ours = {viewer, browser, browserMessage};
+        EXPECT_EQ(clipSourceWindow(windows), example.source) << example.what;
+    }
 }
 
 TEST(TextBetweenQuotes, Cases)

@@ -208,7 +208,7 @@ TEST_F(FakeProcesses, AWholeProcessFolderGivesItsIdentityAndAnyMissingPartGivesN
             << example.what;
 }
 
-TEST_F(FakeProcesses, APartnerRunsOnlyWhenAPartnersProgramHasTheName)
+TEST_F(FakeProcesses, OnlyAPartnersProcessIsAPartnerAndRunsAProgramOfItsName)
 {
     Process zombie{ours()};
     zombie.stat = "3 (Orbek) Z 1";
@@ -235,6 +235,8 @@ TEST_F(FakeProcesses, APartnerRunsOnlyWhenAPartnersProgramHasTheName)
     };
     for (const auto& example : cases) {
         const QString folder = add(example.pid, example.process);
+        EXPECT_EQ(platform::isPartnerProcess(QString(example.pid).toLongLong(), scope(), root.path()), example.running)
+            << example.what;
         EXPECT_EQ(platform::partnerRunning("ORBEK", scope(), root.path()), example.running) << example.what;
         EXPECT_FALSE(platform::partnerRunning("pelk", scope(), root.path())) << example.what;
         QDir(folder).removeRecursively();

@@ -1,6 +1,7 @@
 // The caption of the window in front becomes the clip's window caption, however
-// the window names itself.
-#include "tests/x11/clipboard-manager/vostrelsession.h"
+// the window names itself; no window of our programs is ever where a clip came from.
+#include "common/clipfiles.h"
+#include "tests/x11/history-browser/browsersession.h"
 #include "tests/x11/support/windowmanager.h"
 
 #include <gtest/gtest.h>
@@ -42,24 +43,32 @@ protected:
             .has_value();
     }
 
-    // The window caption that the text clip of this text records.
+    // The window caption that the text clip of this text records; the clip is copied
+    // with xclip.
     QString captionOfClip(const QString& text, int clipCount)
     {
         VostrelSession::waitPastDampingWindow();
         EXPECT_TRUE(session.copyText(text));
         EXPECT_TRUE(session.waitForClips("textclips", clipCount));
-        const QByteArray clip = session.readClip("textclips", text + ".txt");
-        const QByteArray marker = "{CE57F8C0-A247-4DA7-9A59-43D76FF2D904}";
+        return headerOfClip(text, ClipFiles::DocumentMarker);
+    }
+
+    // The value of the header line with this marker in the text clip of this text.
+    QString headerOfClip(const QString& text, const QString& marker)
+    {
+        const QString clip = QString::fromUtf8(session.readClip("textclips", text + ".txt"));
         const qsizetype start = clip.indexOf(marker);
         if (start < 0)
             return {};
         const qsizetype from = start + marker.size();
-        return QString::fromUtf8(clip.mid(from, clip.indexOf("\r\n", from) - from));
+        return clip.mid(from, clip.indexOf(QStringLiteral("\r\n"), from) - from);
     }
 
     virtual void startWindowManager() {}
 
-    VostrelSession session;
+    // Vostrel, and the history browser from its folder when a test starts it.
+    BrowserSession programs;
+    VostrelSession& session = programs.vostrel();
     std::unique_ptr<x11test::Program> logo;
 };
 
@@ -79,9 +88,10 @@ TEST_F(WindowInFront, CaptionComesFromEitherNameProperty)
     EXPECT_EQ(captionOfClip("empty name", 4), "Old style caption");
 }
 
-// Vostrel's own windows (its viewer, a message of its own) are never where a clip came
-// from: the window in front before them is, as the window manager stacks them, or the
-// unknown source without one.
+// The windows of our programs (Vostrel's viewer and messages, the history browser and
+// its messages) are never where a clip came from, nor is a window that the window
+// manager does not manage: the window of another program that it stacks highest is,
+// which was in front before ours, or the unknown source without a window manager.
 class OwnWindowInFront : public WindowInFront, public ::testing::WithParamInterface<bool> {
 protected:
     void startWindowManager() override
@@ -92,6 +102,28 @@ protected:
         ASSERT_TRUE(manager->running());
     }
 
+    // Brings the window in front: the window manager activates it, or, without one,
+    // it takes the input focus.
+    bool bringInFront(const QString& window)
+    {
+        return session.server()
+            .run("xdotool", {GetParam() ? "windowactivate" : "windowfocus", "--sync", window})
+            .has_value();
+    }
+
+    // Starts the history browser from Vostrel's folder and brings a message of its own
+    // in front, "Error": F1 finds no user guide in the folder.
+    std::optional<QString> historyBrowserMessageInFront()
+    {
+        std::optional<QString> message;
+        const bool shown = programs.startBrowser()
+                           && x11test::waitUntil([&] { return programs.browserWindowMapped(); }, 15000)
+                           && session.pressIn(*programs.browserWindow(), {"F1"})
+                           && x11test::waitUntil([&] { return (message = programs.browserWindowNamed("Error")).has_value(); })
+                           && bringInFront(*message);
+        return shown ? message : std::nullopt;
+    }
+
     std::optional<x11test::WindowManager> manager;
 };
 
@@ -100,9 +132,36 @@ TEST_P(OwnWindowInFront, IsNeverTheSourceOfAClip)
     ASSERT_TRUE(openFocusedWindow(QStringLiteral("Source window")).has_value());
     const auto viewer = session.windowId();
     ASSERT_TRUE(viewer);
-    ASSERT_TRUE(session.server().run("xdotool", {GetParam() ? "windowactivate" : "windowfocus", "--sync", *viewer}));
+    ASSERT_TRUE(bringInFront(*viewer));
     EXPECT_EQ(captionOfClip("copied while our window was in front", 1),
               GetParam() ? QStringLiteral("Source window") : QStringLiteral("[Unknown]"));
+}
+
+TEST_P(OwnWindowInFront, AMessageOfTheHistoryBrowserIsNeverTheSourceOfAClip)
+{
+    ASSERT_TRUE(openFocusedWindow(QStringLiteral("Source window")).has_value());
+    ASSERT_TRUE(historyBrowserMessageInFront());
+    const QString text = QStringLiteral("copied while the history browser's message was in front");
+    EXPECT_EQ(captionOfClip(text, 1), GetParam() ? QStringLiteral("Source window") : QStringLiteral("[Unknown]"));
+    // The program that owns the clipboard made the clip.
+    EXPECT_EQ(headerOfClip(text, ClipFiles::ProgramMarker), "XCLIP");
+}
+
+TEST_P(OwnWindowInFront, WithNoWindowOfAnotherProgramTheSourceIsUnknown)
+{
+    // Openbox leaves the focus on its check window, which names itself "Openbox", as
+    // long as it has activated no client, as after Vostrel's start; it is put there
+    // here so as not to rest on when the manager activates what. The prompt that the
+    // test's openbox shows of its own ("Openbox Syntax Error", as it has an empty
+    // configuration) is no other program's window either.
+    if (manager) {
+        const auto check = manager->checkWindow();
+        ASSERT_TRUE(check);
+        ASSERT_TRUE(session.server().run("xdotool", {"windowfocus", "--sync", *check}));
+    }
+    EXPECT_EQ(captionOfClip("copied with only our windows shown", 1), "[Unknown]");
+    ASSERT_TRUE(historyBrowserMessageInFront());
+    EXPECT_EQ(captionOfClip("copied while the history browser's message was in front", 2), "[Unknown]");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, OwnWindowInFront, ::testing::Bool(),
