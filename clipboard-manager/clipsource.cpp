@@ -72,7 +72,7 @@ ClipSourceInfo clipSourceOf(const QString& ownerProgramPath, const QString& fore
         }
     }
     const QString caption = ClipFileText::TrimBlanksAndControls(foregroundCaption);
-    source.windowCaption = caption.isEmpty() ? QStringLiteral("[Unknown]") : caption;
+    source.windowCaption = caption.isEmpty() ? ClipFiles::UnknownWindowCaption : caption;
     return source;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/clipfiles.h"
 #include "platform/x11/desktopwindows.h"
 
 #include <QDateTime>
@@ -39,9 +40,9 @@ QString TextBetweenQuotes(const QString& text);
 platform::WindowId clipSourceWindow(platform::DesktopWindows& desktop);
 
 struct ClipSourceInfo {
-    QString creator = QStringLiteral("UNKNOWN");  // program file name, or "UNKNOWN"
+    QString creator = ClipFiles::UnknownCreator;  // program file name, or "UNKNOWN"
     QString windowCaption;                        // trimmed, or "[Unknown]"
-    QString pageAddress = QStringLiteral("UnknownURL");
+    QString pageAddress = ClipFiles::UnknownAddress;
     QString creatorName;  // the program's file name as the information text shows it
     QString addressLine;  // "\r\nCreator URL: ..." when there is an address
 };
