@@ -61,7 +61,7 @@ QString shortName(qint64 pid)
 }  // namespace
 
 bool spawnDetached(const QString& program, const QStringList& arguments, std::function<void(int exitCode)> ended,
-                   qint64* pid)
+                   qint64* pid, QString* reason)
 {
     std::vector<QByteArray> words{QFile::encodeName(program)};
     for (const QString& argument : arguments)
@@ -90,8 +90,11 @@ bool spawnDetached(const QString& program, const QStringList& arguments, std::fu
     const int failure = ::posix_spawnp(&child, argv.front(), &actions, &attributes, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
-    if (failure != 0)
+    if (failure != 0) {
+        if (reason)
+            *reason = qt_error_string(failure);
         return false;
+    }
     if (pid)
         *pid = child;
     waitBeside(child, std::move(ended));
@@ -133,9 +136,9 @@ QString programFileName(const QString& systemProgramName)
     return systemProgramName;
 }
 
-bool startDetached(const QString& program, const QStringList& arguments, qint64* pid)
+bool startDetached(const QString& program, const QStringList& arguments, qint64* pid, QString* reason)
 {
-    return spawnDetached(program, arguments, {}, pid);
+    return spawnDetached(program, arguments, {}, pid, reason);
 }
 
 namespace {

@@ -26,13 +26,15 @@ QString executablePathOf(qint64 pid);
 QString programFileName(const QString& systemProgramName);
 
 // Starts a program detached from us, with an argument list (never through a shell),
-// as a session of its own. False when it cannot be started. The start never forks
-// this process, which would hold the caller for as long as copying the page tables
-// of a big process takes. ended, when given, hears the program's exit code (-1 when
-// it crashed) on the application's thread.
+// as a session of its own. False when it cannot be started, with why in the
+// system's words when reason is given. The start never forks this process, which
+// would hold the caller for as long as copying the page tables of a big process
+// takes. ended, when given, hears the program's exit code (-1 when it crashed) on
+// the application's thread.
 bool spawnDetached(const QString& program, const QStringList& arguments, std::function<void(int exitCode)> ended,
-                   qint64* pid = nullptr);
-bool startDetached(const QString& program, const QStringList& arguments, qint64* pid = nullptr);
+                   qint64* pid = nullptr, QString* reason = nullptr);
+bool startDetached(const QString& program, const QStringList& arguments, qint64* pid = nullptr,
+                   QString* reason = nullptr);
 
 // Opens a file or address with the desktop's default program.
 bool openWithDesktop(const QString& fileOrAddress);

@@ -66,6 +66,29 @@ TEST(Processes, ASpawnedProgramIsASessionOfItsOwnAndItsEndIsHeardAndReaped)
         EXPECT_EQ(heard, test.exitCode);
         EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(pid)));
     }
-    EXPECT_FALSE(platform::spawnDetached("/nonexistent/program", {}, {}));
-    EXPECT_FALSE(platform::startDetached("no-such-program-on-the-path", {}));
+}
+
+TEST(Processes, AProgramThatCannotStartSaysWhy)
+{
+    QTemporaryDir folder;
+    const QString notExecutable = folder.filePath("data");
+    QFile data(notExecutable);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.close();
+    const struct {
+        QString program;
+        const char* reason;
+    } cases[] = {
+        {"/nonexistent/program", "No such file or directory"},
+        {"no-such-program-on-the-path", "No such file or directory"},
+        {notExecutable, "Permission denied"},
+    };
+    for (const auto& start : cases) {
+        QString reason;
+        EXPECT_FALSE(platform::spawnDetached(start.program, {}, {}, nullptr, &reason));
+        EXPECT_EQ(reason, start.reason) << start.program.toStdString();
+        reason.clear();
+        EXPECT_FALSE(platform::startDetached(start.program, {}, nullptr, &reason));
+        EXPECT_EQ(reason, start.reason) << start.program.toStdString();
+    }
 }
