@@ -2,10 +2,13 @@
 
 #include "platform/app/terminating.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSet>
+#include <QShortcut>
 
 #include <exception>
 
@@ -36,6 +39,18 @@ QMessageBox::StandardButton standardButtonOf(DialogButton button)
     return QMessageBox::NoButton;
 }
 
+// What Ctrl+C copies from a message: its caption, text and buttons between lines of
+// dashes, as the system's message boxes give it.
+QString copiedMessage(const QMessageBox& box)
+{
+    const QString rule = QStringLiteral("---------------------------\n");
+    QStringList buttons;
+    for (const QAbstractButton* button : box.buttons())
+        buttons.append(button->text().remove(u'&'));
+    return rule + box.windowTitle() + u'\n' + rule + box.text() + u'\n' + rule + buttons.join(QStringLiteral("   ")) +
+           u'\n' + rule;
+}
+
 class MessageBoxDialogs : public MessageDialogService {
 public:
     DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons,
@@ -52,6 +67,9 @@ public:
         box.setTextFormat(Qt::PlainText);
         for (const DialogButton button : buttons)
             box.addButton(standardButtonOf(button));
+        // The user can take what a message says elsewhere: a path, a reason.
+        const QShortcut copy(QKeySequence::Copy, &box,
+                             [&box] { QGuiApplication::clipboard()->setText(copiedMessage(box)); });
         // Modal for the whole program, above other windows and with the focus, so
         // that a message of a program hidden in the tray is seen and answered.
         box.setWindowModality(Qt::ApplicationModal);

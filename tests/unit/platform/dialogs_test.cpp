@@ -3,8 +3,10 @@
 #include "platform/app/terminating.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,25 @@ TEST(Dialogs, RealMessagesShowTheirTextAsPlainTextWithTheGivenCaption)
     ScriptedDialogs dialogs;
     showError("Without a caption");
     EXPECT_EQ(dialogs.shown.at(0).caption, "Error");
+}
+
+// A path or a reason that a message names can be taken elsewhere.
+TEST(Dialogs, CtrlCCopiesAMessageWithItsCaptionAndButtons)
+{
+    QString copied;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    showError("Cannot open file \"/h/a.txt\". No such file or directory");
+    EXPECT_EQ(copied, "---------------------------\nError\n---------------------------\n"
+                      "Cannot open file \"/h/a.txt\". No such file or directory\n---------------------------\n"
+                      "OK\n---------------------------\n");
 }
 
 TEST(Dialogs, OnTheWayOutAMessageIsNotShownAndGetsTheAnswerOfItsCloseButton)
