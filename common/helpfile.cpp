@@ -1,5 +1,6 @@
 #include "common/helpfile.h"
 
+#include "common/vostrelcommon.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/processes/processes.h"
 
@@ -12,12 +13,10 @@ QString HelpFile::PathIn(const QString& programFolder)
 
 void OpenHelpFile(const QString& helpFile)
 {
-    const QString cannotOpen = QStringLiteral("Cannot open the file: ") + helpFile + u'.';
     if (!QFileInfo(helpFile).isFile()) {
-        platform::showError(cannotOpen);
+        platform::showError(VostrelCommon::CannotOpenTheFileText(helpFile));
         return;
     }
-    platform::openFileWithDesktop(helpFile, [cannotOpen] {
-        platform::showError(cannotOpen + QStringLiteral("\r\n\r\nNo program to show HTML files is set up."));
-    });
+    platform::openFileWithDesktop(helpFile,
+                                  [helpFile] { platform::showError(VostrelCommon::NoDesktopProgramText(helpFile)); });
 }

@@ -148,6 +148,17 @@ QString FileOpenErrorText(const QString& path, const QString& reason)
     return QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString CannotOpenTheFileText(const QString& path)
+{
+    return QStringLiteral("Cannot open the file: ") + QDir::toNativeSeparators(path) + u'.';
+}
+
+QString NoDesktopProgramText(const QString& path)
+{
+    return CannotOpenTheFileText(path) + QStringLiteral("\r\n\r\nNo program to show ") +
+           QFileInfo(path).suffix().toUpper() + QStringLiteral(" files is set up.");
+}
+
 void ReadMatchingLines(const QString& fileName, QList<QByteArray>& lines, int maxLines, const QStringList& markers)
 {
     QFile file;

@@ -13,6 +13,11 @@ namespace VostrelCommon {
 
 // The system's message for a file that cannot be opened: the path and why.
 QString FileOpenErrorText(const QString& path, const QString& reason);
+// The message for a file that was to be shown by another program and cannot be.
+QString CannotOpenTheFileText(const QString& path);
+// The same for a file that the desktop was asked to open and did not: no program
+// for its kind (named by its extension) is set up, or there is no opener at all.
+QString NoDesktopProgramText(const QString& path);
 
 // Raised when a file cannot be read.
 class FileIoError : public std::runtime_error {

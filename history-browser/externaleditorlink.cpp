@@ -11,7 +11,6 @@
 #include "history-browser/textclipspage.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 
 void TformOrbek::BindExternalEditors()
 {
@@ -41,7 +40,6 @@ void TformOrbek::mOpenInDefEditorClick()
 {
     if (SelectedTextClipCount() != 1 || !pageTextClips->JamFileListTextClips->isVisible())
         return;
-    const QString path = SelectedTextClipPath();
-    if (QFileInfo::exists(path))
-        externalEditors_->OpenClipInExternalProgram(path, QString());
+    // The hand-off tells of a clip that is gone or cannot be read, and why.
+    externalEditors_->OpenClipInExternalProgram(SelectedTextClipPath(), QString());
 }

@@ -12,10 +12,12 @@
 
 #include "history-browser/textclipload.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QtConcurrent>
 
 namespace {
@@ -26,10 +28,19 @@ const QString TempFolderMissing = QStringLiteral(
 const QString CopyFolderNotCreated = QStringLiteral("Could not create the temporary folder for Vostrel.");
 const QString CopyNotCreated = QStringLiteral("Could not create the temporary Clip file.");
 
+QString AboutEditorProgram(const QString& program, const QString& what)
+{
+    return QStringLiteral("This custom editor program:\r\n\r\n") + program + QStringLiteral("\r\n\r\n") + what;
+}
+
 QString ProgramMissing(const QString& program)
 {
-    return QStringLiteral("This custom editor program:\r\n\r\n") + program +
-           QStringLiteral("\r\n\r\ndoes not exist anymore.");
+    return AboutEditorProgram(program, QStringLiteral("does not exist anymore."));
+}
+
+QString ProgramNotStarted(const QString& program, const QString& reason)
+{
+    return AboutEditorProgram(program, QStringLiteral("could not be started:\r\n\r\n") + reason);
 }
 
 QString LowerExtension(const QString& path)
@@ -44,10 +55,13 @@ ExternalEditors::ExternalEditors(TextClipEditor& editor, QObject* parent)
       editor_(editor),
       TempFileWatcher(new platform::FolderWatcher(this))
 {
-    StartProgram = [](const QString& program, const QStringList& arguments) {
-        return platform::startDetached(program, arguments);
+    StartProgram = [](const QString& program, const QStringList& arguments) -> std::optional<QString> {
+        QString reason;
+        if (platform::startDetached(program, arguments, nullptr, &reason))
+            return std::nullopt;
+        return reason;
     };
-    OpenWithDesktop = [](const QString& file) { return platform::openWithDesktop(file); };
+    OpenWithDesktop = platform::openFileWithDesktop;
     TempFileWatcher->setObjectName(QStringLiteral("TempFileWatcher"));
     connect(TempFileWatcher, &platform::FolderWatcher::changed, this, &ExternalEditors::TempFileWatcherChange);
     quietTimer_.setSingleShot(true);
@@ -149,12 +163,7 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
         // Only the newest hand-off is followed.
         if (handOff == handOffs_ && Propagating())
             WatchFile(copy);
-        if (starts) {
-            for (const DesktopEntries::LaunchCommand& start : std::as_const(*starts))
-                StartProgram(start.program, start.arguments);
-        } else {
-            OpenWithDesktop(copy);
-        }
+        HandCopyOver(copy, starts);
         storedClipPath_ = clipPath;
     };
     if (quick) {
@@ -167,6 +176,38 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
         QGuiApplication::restoreOverrideCursor();
         written(failure);
     });
+}
+
+void ExternalEditors::HandCopyOver(const QString& copy,
+                                   const std::optional<QList<DesktopEntries::LaunchCommand>>& starts)
+{
+    if (!starts) {
+        // xdg-open may run the program it found in its own place and end with that
+        // program's code, long after the user saved into the copy: a copy changed
+        // since it was written was opened, and stays.
+        const QDateTime written = QFileInfo(copy).lastModified();
+        OpenWithDesktop(copy, [self = QPointer(this), copy, written] {
+            if (self && QFileInfo(copy).lastModified() == written)
+                self->CopyNotTaken(copy, VostrelCommon::NoDesktopProgramText(copy));
+        });
+        return;
+    }
+    for (const DesktopEntries::LaunchCommand& start : *starts) {
+        // One file makes one start: a start that fails leaves the copy to nobody.
+        if (const std::optional<QString> reason = StartProgram(start.program, start.arguments)) {
+            CopyNotTaken(copy, ProgramNotStarted(start.program, *reason));
+            return;
+        }
+    }
+}
+
+void ExternalEditors::CopyNotTaken(const QString& copy, const QString& message)
+{
+    if (watchedFile_ == QFileInfo(copy).absoluteFilePath())
+        StopTempFileWatcher();
+    // Gone before the message shows, which waits for the user.
+    QFile::remove(copy);
+    platform::showError(message);
 }
 
 void ExternalEditors::ScriptInputWritten(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/desktopentry.h"
 #include "common/serialworker.h"
 #include "platform/folders/folders.h"
 
@@ -44,15 +45,18 @@ public:
     std::function<bool()> TextPageActive;
     std::function<bool()> PicturePageActive;
     std::function<void()> ReloadPictureList;
-    // How programs are started and files opened; tests replace them.
-    std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
-    std::function<bool(const QString& file)> OpenWithDesktop;
+    // How programs are started and files opened; tests replace them. A start gives
+    // why the program could not be started, nothing when it was; the desktop's opener
+    // calls failed when it found no program for the file, or is not there.
+    std::function<std::optional<QString>(const QString& program, const QStringList& arguments)> StartProgram;
+    std::function<void(const QString& file, const std::function<void()>& failed)> OpenWithDesktop;
 
     // Opens a clip in its default program (program empty) or in the given program
     // file or desktop entry, through a copy in the run's own private folder, which
     // goes when the program ends. A plain-text clip is handed over as the editor shows
     // it when the editor holds it whole, else whole from its file. A big clip's copy
-    // is written beside the window.
+    // is written beside the window. A clip that is gone or cannot be read, and a copy
+    // that no program took, are reported; such a copy goes at once.
     void OpenClipInExternalProgram(const QString& clipPath, const QString& program);
     // The run's folder of copies, where batch scripts' input files go too; empty when
     // it cannot be had. Made on first use, when what earlier runs left there goes.
@@ -70,6 +74,8 @@ signals:
 
 private:
     void WatchFile(const QString& path);
+    void HandCopyOver(const QString& copy, const std::optional<QList<DesktopEntries::LaunchCommand>>& starts);
+    void CopyNotTaken(const QString& copy, const QString& message);
     void TempFileWatcherChange(const QList<platform::FolderChange>& changes);
     void HandleQuietChange();
     void PropagatePicture(const QString& changedPath);

@@ -442,8 +442,11 @@ void FileClipsPage::DoSearchNextFileClip()
 void FileClipsPage::ExploreFileClip()
 {
     const QStringList paths = PanePaths();
-    if (paths.isEmpty())
+    if (paths.isEmpty()) {
+        if (const std::optional<QString> why = WhyPaneHoldsNoFiles())
+            platform::showError(*why);
         return;
+    }
     if (paths.size() > 1 && !FilePaneTexts::InOneFolder(paths)) {
         platform::showInformation(DifferentDirectories);
         return;
@@ -451,6 +454,19 @@ void FileClipsPage::ExploreFileClip()
     if (SelectedRowCount() != 1)
         return;
     ExploreFilesOfOneFolder(paths);
+}
+
+std::optional<QString> FileClipsPage::WhyPaneHoldsNoFiles() const
+{
+    if (SelectedRowCount() != 1 || PaneHoldsTemporaryList())
+        return std::nullopt;
+    // Gone comes first: a clip that went while it was read failed for that.
+    const QString clipFile = SelectedFileClipFile();
+    if (!clipFile.isEmpty() && !ClipFiles::NameTaken(clipFile))
+        return ClipGone;
+    if (!paneError_.isEmpty())
+        return paneError_;
+    return std::nullopt;
 }
 
 void FileClipsPage::ExploreFilesOfOneFolder(const QStringList& paths)

@@ -93,6 +93,9 @@ public:
     // The file dialog of "Add file(s)...": the chosen files, none when cancelled.
     std::function<QStringList()> FileOpenDlg;
 
+    // The file clips' message for a clip whose file is gone.
+    static inline const QString ClipGone = QStringLiteral("This Clip does not exist anymore!");
+
     // The clip file of the one selected row; empty when no or several rows are
     // selected, or when the row names no clip file.
     QString SelectedFileClipFile() const;
@@ -153,6 +156,10 @@ private:
     void DoCopyFileClipToClipboard(std::function<void()> copied = {});
     bool PutFileClipOnClipboard(const QStringList& existing);
     void ExploreFileClip();
+    // Why the pane holds none of the selected clip's files: the clip is gone, or
+    // could not be read. Nothing while the pane holds a temporary list or no clip is
+    // selected, or when the clip has no files.
+    std::optional<QString> WhyPaneHoldsNoFiles() const;
     void OpenFolderAndSelect(const QString& folder, const QStringList& paths);
     int SelectedRow() const;
     int SelectedRowCount() const;

@@ -225,7 +225,7 @@ void TformOrbek::DeleteSelectedFileClip()
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {
-        platform::showError(QStringLiteral("This Clip does not exist anymore!"));
+        platform::showError(FileClipsPage::ClipGone);
         return;
     }
     if (!Confirmed(QStringLiteral("Do you really want to delete this File-Clip?\r\n\r\n(The files related to this Clip "

@@ -4,6 +4,7 @@
 #include "history-browser/boldtabbar.h"
 #include "history-browser/externalcopies.h"
 #include "history-browser/externaleditors.h"
+#include "history-browser/imageeditortoolbar.h"
 #include "history-browser/jamfilelist.h"
 #include "history-browser/optionspage.h"
 #include "history-browser/pictureclipmodel.h"
@@ -23,10 +24,12 @@
 #include "tests/support/testfiles.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -203,11 +206,11 @@ protected:
         externals_.ReloadPictureList = [this] { ++reloads_; };
         externals_.StartProgram = [this](const QString& program, const QStringList& arguments) {
             started_.append({program, arguments});
-            return true;
+            return startFailure_;
         };
-        externals_.OpenWithDesktop = [this](const QString& file) {
+        externals_.OpenWithDesktop = [this](const QString& file, const std::function<void()>& failed) {
             opened_.append(file);
-            return true;
+            openerFailed_ = failed;
         };
     }
 
@@ -238,7 +241,9 @@ protected:
     bool propagate_ = true;
     int reloads_ = 0;
     QList<DesktopEntries::LaunchCommand> started_;
+    std::optional<QString> startFailure_;  // why the programs do not start
     QStringList opened_;
+    std::function<void()> openerFailed_;  // what the desktop's opener calls when it finds no program
     QTemporaryDir clips_;
 };
 
@@ -310,6 +315,64 @@ TEST_F(ExternalEditorsTest, AClipThatCannotBeReadSaysWhy)
             << dialogs_.shown[0].text.toStdString();
     }
     EXPECT_TRUE(opened_.isEmpty());
+}
+
+// A copy that no program took is told of once, as the file it is, and goes from the
+// run's folder before the message shows; nothing follows it. A copy saved into was
+// opened, whatever the desktop's opener says when it ends.
+TEST_F(ExternalEditorsTest, ACopyThatNoProgramTookIsToldOfOnceAndGoes)
+{
+    const QString clip = clipPath("Paint 40x30 E.png");
+    ASSERT_TRUE(writeTestFile(clip, pngOf(Picture(qRgb(7, 7, 7)))));
+    const QString program = clips_.filePath("editor");
+    ASSERT_TRUE(writeTestProgram(program, "#!/bin/sh\n"));
+    const struct {
+        const char* what;
+        QString program;
+        std::optional<QString> startFailure;
+        bool savedBeforeTheEnd;
+        std::function<QString(const QString& copy)> message;  // none: nothing is told
+    } cases[] = {
+        {"the desktop has no program for it", {}, std::nullopt, false,
+         [](const QString& copy) {
+             return "Cannot open the file: " + copy + ".\r\n\r\nNo program to show PNG files is set up.";
+         }},
+        {"the chosen program cannot start", program, QStringLiteral("Permission denied"), false,
+         [&](const QString&) {
+             return "This custom editor program:\r\n\r\n" + program +
+                    "\r\n\r\ncould not be started:\r\n\r\nPermission denied";
+         }},
+        {"the program saved, then the opener ended with an error", {}, std::nullopt, true, nullptr},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        dialogs_.shown.clear();
+        startFailure_ = example.startFailure;
+        externals_.OpenClipInExternalProgram(clip, example.program);
+        const QString copy = example.program.isEmpty() ? opened_.last() : started_.last().arguments.first();
+        if (example.program.isEmpty()) {
+            ASSERT_TRUE(QFileInfo::exists(copy));
+            if (example.savedBeforeTheEnd) {
+                ASSERT_TRUE(writeTestFile(copy, pngOf(Picture(qRgb(8, 8, 8)))));
+                QFile saved(copy);
+                ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(
+                    saved.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+            }
+            openerFailed_();
+        }
+        if (!example.message) {
+            EXPECT_TRUE(dialogs_.shown.isEmpty());
+            EXPECT_TRUE(QFileInfo::exists(copy));
+            EXPECT_TRUE(externals_.IsWatching());
+            continue;
+        }
+        ASSERT_EQ(dialogs_.shown.size(), 1);
+        EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+        EXPECT_EQ(dialogs_.shown[0].text, example.message(copy));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_FALSE(externals_.IsWatching());
+    }
 }
 
 TEST_F(ExternalEditorsTest, ASlowSaveInSeveralWritesLeavesTheClipEqualToTheFinalPicture)
@@ -456,10 +519,7 @@ TEST_F(ExternalEditorsTest, TheCopiesOfARunGoWhenItEnds)
     QString copy;
     {
         ExternalEditors run(editor_);
-        run.OpenWithDesktop = [&copy](const QString& file) {
-            copy = file;
-            return true;
-        };
+        run.OpenWithDesktop = [&copy](const QString& file, const std::function<void()>&) { copy = file; };
         run.OpenClipInExternalProgram(clipPath("Paint 40x30 D.png"), QString());
         ASSERT_TRUE(QFileInfo::exists(copy));
     }
@@ -582,6 +642,176 @@ TEST_F(ExternalEditorsInTheWindow, ReturnOnATextClipOpensItsCopyAndTheOptionDeci
     ASSERT_TRUE(writeTestFile(opened.files()[1], "not taken"));
     QTest::qWait(ExternalEditors::QuietMs + 400);
     EXPECT_EQ(editor->DocumentText(), "changed outside");
+}
+
+// The desktop's opener of the test's own, alone on the path: a script, or none at all.
+class DesktopOpener {
+public:
+    explicit DesktopOpener(const QByteArray& script) : path_(qgetenv("PATH"))
+    {
+        if (!script.isEmpty()) {
+            EXPECT_TRUE(writeTestProgram(tools_.filePath("xdg-open"), script));
+        }
+        qputenv("PATH", QFile::encodeName(tools_.path()));
+    }
+    ~DesktopOpener() { qputenv("PATH", path_); }
+
+private:
+    QTemporaryDir tools_;
+    QByteArray path_;
+};
+
+const QByteArray OpenerThatShows = "#!/bin/sh\n";
+// As xdg-open ends when no program for the file's kind is set up.
+const QByteArray OpenerWithoutAProgram =
+    "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 1\n";
+
+// The files left in the folders of copies.
+QStringList LeftCopies()
+{
+    QStringList left;
+    QDirIterator files(platform::privateTempFolder() + ExternalCopies::CopiesSubfolder,
+                       QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        left.append(files.next());
+    return left;
+}
+
+// What a copy that the desktop found no program for is told as: a pattern, for the
+// copy's name is new each time.
+QString NoProgramForTheCopy(const QString& extension)
+{
+    return "^" + QRegularExpression::escape("Cannot open the file: " + platform::privateTempFolder() + "Vostrel/run-") +
+           "[^/]+/\\{[-0-9A-F]{36}\\}\\." + extension.toLower() +
+           QRegularExpression::escape(".\r\n\r\nNo program to show " + extension + " files is set up.") + "$";
+}
+
+// Return on a text clip that cannot be handed to a program, or whose copy no program
+// takes: one message says why, the window stays where it was, and no copy is left.
+TEST_F(ExternalEditorsInTheWindow, ReturnOnATextClipThatNoProgramGetsSaysWhyOnceAndLeavesNoCopy)
+{
+    if (passesFileModes())
+        return runBoundByFileModes();
+    const auto note = [](const QString& path) {
+        return writeTestFile(path, ClipFiles::TextClipContent({"Note", "D", "P", ""}, "a note"));
+    };
+    const auto cannotOpen = [](const char* reason) {
+        return [reason](const QString& clip) {
+            return "^" + QRegularExpression::escape("Cannot open file \"" + clip + "\". " + reason) + "$";
+        };
+    };
+    const auto noProgram = [](const QString&) { return NoProgramForTheCopy("TXT"); };
+    const struct {
+        const char* what;
+        std::function<bool(const QString& clip)> make;
+        bool removedBeforeReturn;
+        QByteArray opener;
+        std::function<QString(const QString& clip)> message;  // a pattern
+    } cases[] = {
+        {"a link that leads nowhere", [](const QString& path) { return QFile::link(path + ".gone", path); }, false,
+         OpenerThatShows, cannotOpen("No such file or directory")},
+        {"a link to itself", [](const QString& path) { return QFile::link(path, path); }, false, OpenerThatShows,
+         cannotOpen("Too many levels of symbolic links")},
+        {"a clip nobody may read", [&](const QString& path) { return note(path) && QFile::setPermissions(path, {}); },
+         false, OpenerThatShows, cannotOpen("Permission denied")},
+        {"a clip removed a moment before", note, true, OpenerThatShows,
+         [](const QString&) { return QStringLiteral("^This Clip file does not exist anymore!$"); }},
+        {"an opener that finds no program", note, false, OpenerWithoutAProgram, noProgram},
+        {"no opener", note, false, QByteArray(), noProgram},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        const QString clip = textClip("clip.txt");
+        QDir(QFileInfo(clip).path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(clip).path()));
+        ASSERT_TRUE(example.make(clip));
+        const DesktopOpener opener(example.opener);
+        dialogs.shown.clear();
+        auto form = start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().TextListingDone; }, 5000));
+        form->show();
+        form->pagerHistory->setCurrentWidget(form->pageTextClips);
+        TJamFileList* const list = form->pageTextClips->JamFileListTextClips;
+        ASSERT_EQ(form->TextClips().rowCount(), 1);
+        // The listing shows the clip it selects: one that cannot be read says so.
+        if (QFile(clip).open(QIODevice::ReadOnly)) {
+            TextClipEditor* const editor = form->pageTextClips->textEditor;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->DocumentText() == "a note"; }, 5000));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() == 1; }, 5000));
+        }
+        if (example.removedBeforeReturn) {
+            ASSERT_TRUE(QFile::remove(clip));
+        }
+        const qsizetype before = dialogs.shown.size();
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() > before; }, 10000));
+        QTest::qWait(100);
+        ASSERT_EQ(dialogs.shown.size(), before + 1);
+        EXPECT_EQ(dialogs.shown.last().kind, platform::DialogKind::Error);
+        EXPECT_TRUE(QRegularExpression(example.message(clip)).match(dialogs.shown.last().text).hasMatch())
+            << dialogs.shown.last().text.toStdString();
+        EXPECT_TRUE(form->isVisible() && !form->isMinimized());
+        EXPECT_EQ(form->pagerHistory->currentWidget(), form->pageTextClips);
+        EXPECT_EQ(LeftCopies(), QStringList());
+        terminate(*form);
+    }
+}
+
+// On the picture page the same holds for Return and for an image-editor button whose
+// program cannot start.
+TEST_F(ExternalEditorsInTheWindow, APictureThatNoProgramTakesIsToldOfOnceAndLeavesNoCopy)
+{
+    const QString clip = programFolder() + "history/imageclips/PAINT 40x30 0123456789ABCDEF0123456789ABCDEF.png";
+    ASSERT_TRUE(writeTestFile(clip, pngOf(Picture(qRgb(255, 0, 0)))));
+    // A program whose interpreter is not there.
+    const QString program = programFolder() + "broken editor";
+    ASSERT_TRUE(writeTestProgram(program, "#!/nowhere/interpreter\n"));
+    writeSettings("[HistoryBrowserOptions]\r\nPelkAutoStart=1\r\n[ImageEditors]\r\nCount=1\r\n0=Broken|" +
+                  QFile::encodeName(program) + "\r\n");
+    const DesktopOpener opener(OpenerWithoutAProgram);
+    auto form = start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().ImageClipsListed; }, 5000));
+    form->show();
+    PictureClipsPage* const page = form->pagePicClips;
+    form->pagerHistory->setCurrentWidget(page);
+    page->JamFileListImageClips->selectionModel()->select(page->ImageClips->index(0),
+                                                          QItemSelectionModel::ClearAndSelect);
+    QToolButton* editorButton = nullptr;
+    for (QToolButton* button : page->W7ToolBarImageClips->findChildren<QToolButton*>()) {
+        if (button->property("Tag").toInt() == ImageEditorButtonTag)
+            editorButton = button;
+    }
+    ASSERT_TRUE(editorButton);
+
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QString message;  // a pattern
+    } cases[] = {
+        {"Return", [&] { QTest::keyClick(page->JamFileListImageClips, Qt::Key_Return); }, NoProgramForTheCopy("PNG")},
+        {"the editor button", [&] { editorButton->click(); },
+         "^" + QRegularExpression::escape("This custom editor program:\r\n\r\n" + program +
+                                          "\r\n\r\ncould not be started:\r\n\r\nNo such file or directory") + "$"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        dialogs.shown.clear();
+        page->JamFileListImageClips->setFocus();
+        example.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 10000));
+        QTest::qWait(100);
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
+        EXPECT_TRUE(QRegularExpression(example.message).match(dialogs.shown[0].text).hasMatch())
+            << dialogs.shown[0].text.toStdString();
+        EXPECT_TRUE(form->isVisible() && !form->isMinimized());
+        EXPECT_EQ(form->pagerHistory->currentWidget(), page);
+        EXPECT_EQ(LeftCopies(), QStringList());
+    }
+    terminate(*form);
 }
 
 class PictureEditedInTheWindow : public ExternalEditorsInTheWindow {

@@ -690,6 +690,66 @@ TEST_F(FileClipsPageTest, ExploringFilesOfSeveralFoldersExplainsWhy)
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("The files in this File Clip are from different directories."));
 }
 
+// Return on a clip whose files the pane cannot show says why, once: as selecting a
+// clip that cannot be read did, or that the clip is gone. The window stays.
+TEST_F(FileClipsPageTest, ReturnOnAClipThatCannotBeReadSaysWhyOnceAndTheWindowStays)
+{
+    if (passesFileModes())
+        return runBoundByFileModes();
+    const QString name = "1 Items (0 Folders, 1 Files)-1-1-abcdefgh.fcl";
+    // Older than the clip that the list shows first.
+    const auto paths = [&](const QString&) { return !clip(name, (file("a.txt") + "\r\n").toUtf8(), 1).isEmpty(); };
+    const auto cannotOpen = [&](const char* reason) {
+        return "Cannot open file \"" + clipFolder() + name + "\". " + reason;
+    };
+    const struct {
+        const char* what;
+        std::function<bool(const QString& clip)> make;
+        QString message;
+    } cases[] = {
+        {"a link that leads nowhere", [](const QString& path) { return QFile::link(path + ".gone", path); },
+         cannotOpen("No such file or directory")},
+        {"a link to itself", [](const QString& path) { return QFile::link(path, path); },
+         cannotOpen("Too many levels of symbolic links")},
+        {"a clip nobody may read", [&](const QString& path) { return paths(path) && QFile::setPermissions(path, {}); },
+         cannotOpen("Permission denied")},
+        // Selected after it went, before the list followed its folder.
+        {"a clip removed before it was selected", paths, "This Clip does not exist anymore!"},
+    };
+    ASSERT_TRUE(writeTestFile(file("a.txt"), "a"));
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        QDir(clipFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(clipFolder()));
+        ASSERT_TRUE(example.make(clipFolder() + name));
+        const bool readable = QFile(clipFolder() + name).open(QIODevice::ReadOnly);
+        // A newer clip is shown first when the one of the case is selected later.
+        if (readable)
+            clip("1 Items (0 Folders, 1 Files)-1-1-newer222.fcl", (file("a.txt") + "\r\n").toUtf8(), 59);
+        dialogs.shown.clear();
+        ASSERT_NO_FATAL_FAILURE(open());
+        if (readable) {
+            ASSERT_TRUE(QFile::remove(clipFolder() + name));
+            select(1);
+        } else {
+            // Selected as the list shows it, it said why already.
+            ASSERT_EQ(dialogs.shown.size(), 1);
+        }
+        ASSERT_TRUE(page->PanePaths().isEmpty());
+        const qsizetype before = dialogs.shown.size();
+
+        page->lvFileClipsList->setFocus();
+        QTest::keyClick(page->lvFileClipsList, Qt::Key_Return);
+        ASSERT_EQ(dialogs.shown.size(), before + 1);
+        EXPECT_EQ(dialogs.shown.last().kind, platform::DialogKind::Error);
+        EXPECT_EQ(dialogs.shown.last().text, example.message);
+        EXPECT_TRUE(form->isVisible() && !form->isMinimized());
+        EXPECT_EQ(form->pagerHistory->currentWidget(), page);
+        terminate(*form);
+        form.reset();
+    }
+}
+
 TEST_F(FileClipsPageTest, AnEmptyFolderListsNothingAndAnUnreadableOneSaysSo)
 {
     if (passesFileModes())
