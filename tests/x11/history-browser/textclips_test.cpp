@@ -143,13 +143,13 @@ std::optional<QString> clipboard(const BrowserSession& session, const QString& t
 // holds the text: the clip is then listed, selected and shown in the editor.
 bool waitForSelectedClip(const BrowserSession& session, const QString& text)
 {
-    // The window is looked for at each try: one search of a busy X server can come
-    // back empty.
+    // The page the browser starts on depends on the times of the history's folders:
+    // the first tab brings the text clips, and a click on the first row gives the
+    // list the keys. The window is looked for at each try: one search of a busy X
+    // server can come back empty.
     return x11test::waitUntil(
         [&] {
-            const auto window = session.browserWindow();
-            return window && xdotool(session, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), *window})
-                   && key(session, QStringLiteral("ctrl+c"))
+            return clickInWindow(session, {40, 12}) && clickFirstRow(session) && key(session, QStringLiteral("ctrl+c"))
                    && clipboard(session, QStringLiteral("UTF8_STRING")).value_or("").contains(text);
         },
         10000, 300);
