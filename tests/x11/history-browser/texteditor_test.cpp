@@ -234,6 +234,27 @@ protected:
     BrowserSession browser_;
 };
 
+// The editor with openbox running, and without a window manager: without one, nobody
+// tells the browser what became of its window.
+class TextEditorUnderWindowManagers : public TextEditorOfTheBrowser, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        TextEditorOfTheBrowser::SetUp();
+        if (GetParam()) {
+            manager_.emplace(browser_.server());
+            ASSERT_TRUE(manager_->running());
+        }
+    }
+
+    std::optional<x11test::WindowManager> manager_;
+};
+
+std::string WindowManagerName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "Openbox" : "None";
+}
+
 // The header lines of a plain clip, exactly as they stand in its file.
 QByteArray headerOf(const QByteArray& content)
 {
@@ -636,15 +657,10 @@ TEST_F(TextEditorOfTheBrowser, TheCaptionDialogChangesOnlyTheCaptionBytes)
 // Without a window manager nobody tells the browser that its minimized window came
 // back. A clip selected then is read all the same, before the editor takes a key, and
 // what is saved is the clip with the edit.
-class EditorAfterARestore : public TextEditorOfTheBrowser, public ::testing::WithParamInterface<bool> {};
+class EditorAfterARestore : public TextEditorUnderWindowManagers {};
 
 TEST_P(EditorAfterARestore, AClipSelectedOnceTheWindowIsBackIsReadWholeBeforeItTakesKeys)
 {
-    std::optional<x11test::WindowManager> manager;
-    if (GetParam()) {
-        manager.emplace(browser_.server());
-        ASSERT_TRUE(manager->running());
-    }
     const QByteArray alpha = TextClipContent({"alpha text clip", "D", "P", ""}, "alpha text clip");
     writeClip("alpha text clip.txt", alpha, -10);
     writeClip("beta text clip.txt", TextClipContent({"beta text clip", "D", "P", ""}, "beta text clip"), 0);
@@ -662,7 +678,7 @@ TEST_P(EditorAfterARestore, AClipSelectedOnceTheWindowIsBackIsReadWholeBeforeItT
     ASSERT_TRUE(key("F5"));
     const auto window = browser_.browserWindow();
     ASSERT_TRUE(window);
-    if (manager) {
+    if (manager_) {
         ASSERT_TRUE(x11test::waitUntil([&] { return !browser_.browserWindowMapped(); }));
     }
     ASSERT_TRUE(xdotool({"windowmap", "--sync", *window}));
@@ -677,23 +693,13 @@ TEST_P(EditorAfterARestore, AClipSelectedOnceTheWindowIsBackIsReadWholeBeforeItT
     EXPECT_TRUE(showsText("alpha text clip EDITED"));
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, EditorAfterARestore, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
+INSTANTIATE_TEST_SUITE_P(WindowManagers, EditorAfterARestore, ::testing::Bool(), WindowManagerName);
 
 // What the user typed outlives the clip's file: the purge that a new clip sets off
 // spares the clip being edited, and a file that another program removed is written
 // again by Save. With and without a window manager.
-class EditsOutliveTheirFile : public TextEditorOfTheBrowser, public ::testing::WithParamInterface<bool> {
+class EditsOutliveTheirFile : public TextEditorUnderWindowManagers {
 protected:
-    void SetUp() override
-    {
-        TextEditorOfTheBrowser::SetUp();
-        if (GetParam()) {
-            manager_.emplace(browser_.server());
-            ASSERT_TRUE(manager_->running());
-        }
-    }
-
     bool typeAtTheEnd(const QString& text) { return clickEditor() && key("ctrl+End") && type(text); }
     bool save() { return clickEditor() && key("ctrl+s"); }
 
@@ -711,8 +717,6 @@ protected:
         }
         return band > 2000;
     }
-
-    std::optional<x11test::WindowManager> manager_;
 };
 
 TEST_P(EditsOutliveTheirFile, EditingTheOldestOfTenClipsWhileAnotherIsCopiedKeepsTheClipAndSaveWritesTheEdit)
@@ -763,20 +767,14 @@ TEST_P(EditsOutliveTheirFile, AFileRemovedFromOutsideIsToldOfAndSaveWritesTheCli
     EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, EditsOutliveTheirFile, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
+INSTANTIATE_TEST_SUITE_P(WindowManagers, EditsOutliveTheirFile, ::testing::Bool(), WindowManagerName);
 
 // A key of the list held down on a busy machine acts once, however long it is held
 // and however its repeats arrive: Enter hands the clip to one program.
-class HeldKeyOnABusyMachine : public TextEditorOfTheBrowser, public ::testing::WithParamInterface<bool> {};
+class HeldKeyOnABusyMachine : public TextEditorUnderWindowManagers {};
 
 TEST_P(HeldKeyOnABusyMachine, EnterHandsTheClipOverOnce)
 {
-    std::optional<x11test::WindowManager> manager;
-    if (GetParam()) {
-        manager.emplace(browser_.server());
-        ASSERT_TRUE(manager->running());
-    }
     QTemporaryDir tools;
     ASSERT_TRUE(tools.isValid());
     const QString record = tools.filePath("opened");
@@ -816,8 +814,7 @@ TEST_P(HeldKeyOnABusyMachine, EnterHandsTheClipOverOnce)
     EXPECT_EQ(readTestFile(record).count('\n'), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, HeldKeyOnABusyMachine, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
+INSTANTIATE_TEST_SUITE_P(WindowManagers, HeldKeyOnABusyMachine, ::testing::Bool(), WindowManagerName);
 
 }  // namespace
 
