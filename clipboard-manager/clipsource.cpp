@@ -35,8 +35,11 @@ QString GetBrowserUrlByDde(const QString& programFileName, BrowserAddressSource&
 
 platform::WindowId clipSourceWindow(platform::DesktopWindows& desktop)
 {
-    const auto ofAnotherProgram = [&desktop](platform::WindowId window) {
-        return !desktop.windowOfOurPrograms(window) && !desktop.windowOfTheWindowManager(window);
+    const qint64 manager = desktop.windowManagerProcess();
+    // A window whose process is not known is another program's.
+    const auto ofAnotherProgram = [&desktop, manager](platform::WindowId window) {
+        const qint64 process = desktop.windowProcess(window);
+        return process <= 0 || (process != manager && !desktop.processOfOurPrograms(process));
     };
     const platform::WindowId front = desktop.foregroundWindow();
     if (!desktop.windowManagerRuns())

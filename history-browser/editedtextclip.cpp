@@ -58,11 +58,11 @@ void TformOrbek::ForgetGoneTextClip()
 
 void TformOrbek::ShowSavedTextClip(const QString& path)
 {
-    // Written anew under another name: the row of the file that went takes it.
-    if (!goneTextClip_.isEmpty() && textClips_->RowOfPath(path) < 0
-        && textClips_->RenamePath(std::exchange(goneTextClip_, QString()), path))
+    if (goneTextClip_.isEmpty())
         return;
-    if (path == goneTextClip_)
+    // Written again under its name, or under another, which the row of the file that
+    // went takes.
+    if (path == goneTextClip_ || (textClips_->RowOfPath(path) < 0 && textClips_->RenamePath(goneTextClip_, path)))
         goneTextClip_.clear();
 }
 

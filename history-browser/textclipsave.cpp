@@ -69,17 +69,6 @@ QString WriteOverOrAnew(const QString& path, const QByteArray& content)
 
 }  // namespace
 
-void SavePlainClip(const QString& path, const QString& editorText)
-{
-    ClipFiles::ReplaceClipFile(
-        path, TextClipContent::PlainClipSaveContent(TextClipContent::PlainClipHeaderLines(path), editorText));
-}
-
-void SaveRichClip(const QString& path, const richtext::Document& document)
-{
-    ClipFiles::ReplaceClipFile(path, RichClipContent(document, StoredTitleTag(path)));
-}
-
 std::optional<SavedClip> SaveEditedClip(const QString& path, const std::function<QString()>& editorText,
                                         const richtext::Document& document,
                                         const StoredClipHeader& lastHeader)

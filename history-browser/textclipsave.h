@@ -14,25 +14,19 @@
 // or VostrelCommon::FileIoError is raised and the old clip stays as it was.
 namespace TextClipSave {
 
-// A plain clip: its header lines as they stand, then the editor's text. Only while
-// the clip exists.
-void SavePlainClip(const QString& path, const QString& editorText);
-// A rich-text clip: the document as RTF with its document information, so the
-// caption, program and document tags stay in the first line. Only while the clip
-// exists.
-void SaveRichClip(const QString& path, const richtext::Document& document);
-
 // Where the editor's save put a clip, and what its file holds now beside the text.
 struct SavedClip {
     QString path;
     StoredClipHeader header;
 };
-// Saves an edited clip: over its file as SavePlainClip or SaveRichClip do, by the
-// file's extension; the editor's text is asked for only for a plain clip. What the
-// user typed outlives the file: a clip whose file went is written anew with the
-// header its file held when the editor last read or wrote it, under its own name, or
-// the first free one after it when another file took that. Nothing is written for a
-// file of any other kind.
+// Saves an edited clip, by the file's extension: a plain clip as its header lines as
+// they stand, then the editor's text (asked for only here); a rich-text clip as the
+// document's RTF with its document information, so the caption, program and document
+// tags stay in the first line, the caption the one the file holds now. What the user
+// typed outlives the file: a clip whose file went is written anew with the header its
+// file held when the editor last read or wrote it, under its own name, or the first
+// free one after it when another file took that. Nothing is written for a file of any
+// other kind.
 std::optional<SavedClip> SaveEditedClip(const QString& path, const std::function<QString()>& editorText,
                                         const richtext::Document& document,
                                         const StoredClipHeader& lastHeader);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/processes/partners.h"
 #include "platform/x11/windows.h"
 
 #include <QList>
@@ -15,8 +16,12 @@ public:
     virtual WindowId foregroundWindow() = 0;
     // From the bottom of the window manager's stacking to the top.
     virtual QList<WindowId> clientWindows() = 0;
-    virtual bool windowOfTheWindowManager(WindowId window) = 0;
-    virtual bool windowOfOurPrograms(WindowId window) = 0;
+    // The process that made a window; 0 when it is not known.
+    virtual qint64 windowProcess(WindowId window) = 0;
+    // The window manager's process; 0 when none runs or it is not known.
+    virtual qint64 windowManagerProcess() = 0;
+    // Whether the process is one of our programs: this one or a partner.
+    virtual bool processOfOurPrograms(qint64 process) = 0;
 };
 
 class X11DesktopWindows : public DesktopWindows {
@@ -24,8 +29,9 @@ public:
     bool windowManagerRuns() override { return platform::windowManagerRuns(); }
     WindowId foregroundWindow() override { return platform::foregroundWindow(); }
     QList<WindowId> clientWindows() override { return platform::clientWindows(); }
-    bool windowOfTheWindowManager(WindowId window) override { return platform::windowOfTheWindowManager(window); }
-    bool windowOfOurPrograms(WindowId window) override { return platform::windowOfOurPrograms(window); }
+    qint64 windowProcess(WindowId window) override { return platform::windowProcessId(window); }
+    qint64 windowManagerProcess() override { return platform::windowManagerProcess(); }
+    bool processOfOurPrograms(qint64 process) override { return isPartnerProcess(process); }
 };
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/codepage/codepage.h"
-#include "platform/processes/partners.h"
 #include "platform/x11/xcbconnection.h"
 
 #include <xcb/res.h>
@@ -125,19 +124,10 @@ QList<WindowId> clientWindows()
     return windows;
 }
 
-bool windowOfTheWindowManager(WindowId window)
+qint64 windowManagerProcess()
 {
     const auto check = managerCheckWindow();
-    if (!check)
-        return false;
-    const qint64 manager = windowProcessId(*check);
-    return manager > 0 && windowProcessId(window) == manager;
-}
-
-bool windowOfOurPrograms(WindowId window)
-{
-    const qint64 pid = windowProcessId(window);
-    return pid > 0 && isPartnerProcess(pid);
+    return check ? windowProcessId(*check) : 0;
 }
 
 QString windowCaption(WindowId window)

@@ -27,13 +27,9 @@ WindowId foregroundWindow();
 // none runs. The window it names on the root window is none of them.
 QList<WindowId> clientWindows();
 
-// Whether the window was made by the window manager itself: by the process of the
-// window it names on the root window (that window, its prompts).
-bool windowOfTheWindowManager(WindowId window);
-
-// Whether the window was made by one of our programs: by this process or a partner
-// (see platform/processes/partners.h). A window whose process is not known is not.
-bool windowOfOurPrograms(WindowId window);
+// The process of the window manager: that of the window it names on the root window,
+// which also makes its prompts; 0 when none runs, or its process is not known.
+qint64 windowManagerProcess();
 
 // The window's caption (_NET_WM_NAME, else WM_NAME); empty when it has none.
 QString windowCaption(WindowId window);

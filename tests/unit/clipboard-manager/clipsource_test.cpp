@@ -103,6 +103,12 @@ constexpr platform::WindowId managerCheck = 0x300001;    // the window manager's
 constexpr platform::WindowId managerPrompt = 0x300002;   // a prompt of the window manager's own
 constexpr platform::WindowId editor = 0x400001;          // a window of another program
 constexpr platform::WindowId terminal = 0x500001;        // another program's, stacked below it
+// The processes that made them.
+constexpr qint64 vostrelProcess = 100;
+constexpr qint64 browserProcess = 200;
+constexpr qint64 managerProcess = 300;
+constexpr qint64 editorProcess = 400;
+constexpr qint64 terminalProcess = 500;
 }  // namespace desktop
 
 TEST(ClipSourceWindow, IsNeitherOursNorTheWindowManagersNorOneItDoesNotManage)
@@ -138,8 +144,12 @@ TEST(ClipSourceWindow, IsNeitherOursNorTheWindowManagersNorOneItDoesNotManage)
         windows.managerRuns = example.managerRuns;
         windows.front = example.front;
         windows.clients = example.clients;
-        windows.managers = {managerCheck, managerPrompt};
-        windows.ours = {viewer, browser, browserMessage};
+        windows.processes = {{viewer, vostrelProcess},        {browser, browserProcess},
+                             {browserMessage, browserProcess}, {managerCheck, managerProcess},
+                             {managerPrompt, managerProcess},  {editor, editorProcess},
+                             {terminal, terminalProcess}};
+        windows.managerProcess = managerProcess;
+        windows.ourProcesses = {vostrelProcess, browserProcess};
         EXPECT_EQ(clipSourceWindow(windows), example.source) << example.what;
     }
 }

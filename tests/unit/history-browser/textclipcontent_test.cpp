@@ -102,6 +102,16 @@ class TextClipFileTest : public ::testing::Test {
 protected:
     QString Path(const char* name) const { return dir_.filePath(name); }
 
+    // Saved as the editor saves a clip it read from that file.
+    static void SavePlain(const QString& path, const QString& text)
+    {
+        TextClipSave::SaveEditedClip(path, [text] { return text; }, {}, {});
+    }
+    static void SaveRich(const QString& path, const richtext::Document& document)
+    {
+        TextClipSave::SaveEditedClip(path, {}, document, {});
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -110,8 +120,8 @@ TEST_F(TextClipFileTest, SavingAPlainClipTwiceKeepsItsHeaderByteForByteAndOneByt
     const QString path = Path("clip.txt");
     const QByteArray header = Caption + "\r\n" + Document + "\r\n" + Program + "\r\n" + Address + "\r\n";
     ASSERT_TRUE(writeTestFile(path, header + "old text"));
-    TextClipSave::SavePlainClip(path, "new text\nline two");
-    TextClipSave::SavePlainClip(path, "new text\nline two");
+    SavePlain(path, "new text\nline two");
+    SavePlain(path, "new text\nline two");
     EXPECT_EQ(readTestFile(path), Bom + header + "new text\r\nline two\r\n");
 }
 
@@ -123,7 +133,7 @@ TEST_F(TextClipFileTest, SavingAnOldCodePageClipKeepsItsHeaderBytesAndItsCaption
                               + "\r\n";
     ASSERT_TRUE(writeTestFile(path, header + "caf\xE9 au lait"));
     ASSERT_EQ(PlainClipBodyLines(readTestFile(path)), QStringList{QString::fromUtf8("café au lait")});
-    TextClipSave::SavePlainClip(path, QString::fromUtf8("café au lait, très chaud"));
+    SavePlain(path, QString::fromUtf8("café au lait, très chaud"));
     EXPECT_EQ(readTestFile(path), Bom + header + "caf\xC3\xA9 au lait, tr\xC3\xA8s chaud\r\n");
     const ClipFiles::ClipSource source = ClipFiles::ReadPlainTextClipSource(path);
     EXPECT_EQ(source.caption, QString::fromUtf8("Café crème"));
@@ -183,7 +193,7 @@ TEST_F(TextClipFileTest, SavingARichClipKeepsTheCaptionWrittenSinceItWasRead)
 
     richtext::Document edited = read;
     edited.items.append(richtext::textItem(" edited"));
-    TextClipSave::SaveRichClip(path, edited);
+    SaveRich(path, edited);
     const ClipFiles::ClipSource source = ClipFiles::ReadRichTextClipSource(path);
     EXPECT_EQ(source.caption, "New");
     EXPECT_EQ(source.program, "PROG");
@@ -206,7 +216,6 @@ TEST_F(TextClipFileTest, ARichClipWithoutTitleTagGetsOneInItsFirstLine)
 TEST_F(TextClipFileTest, DamagedOrMissingClipsRaiseAndStayAsTheyWere)
 {
     EXPECT_ANY_THROW(TextClipSave::RewriteCaption(Path("missing.txt"), "Cap"));
-    EXPECT_ANY_THROW(TextClipSave::SavePlainClip(Path("missing.txt"), "text"));
     const QString path = Path("damaged.rtf");
     ASSERT_TRUE(writeTestFile(path, "no rtf at all"));
     EXPECT_ANY_THROW(TextClipSave::RewriteCaption(path, "Cap"));
