@@ -103,6 +103,8 @@ constexpr platform::WindowId managerCheck = 0x300001;    // the window manager's
 constexpr platform::WindowId managerPrompt = 0x300002;   // a prompt of the window manager's own
 constexpr platform::WindowId editor = 0x400001;          // a window of another program
 constexpr platform::WindowId terminal = 0x500001;        // another program's, stacked below it
+constexpr platform::WindowId editorMenu = 0x400070;      // the open menu of that program, no client
+constexpr platform::WindowId stranger = 0x600001;        // no client either, of a process not known
 // The processes that made them.
 constexpr qint64 vostrelProcess = 100;
 constexpr qint64 browserProcess = 200;
@@ -134,6 +136,10 @@ TEST(ClipSourceWindow, IsNeitherOursNorTheWindowManagersNorOneItDoesNotManage)
         {"the window manager's prompt in front", true, managerPrompt, {terminal, managerPrompt, viewer}, terminal},
         {"the window manager's prompt above our windows alone", true, managerCheck, {managerPrompt, viewer}, 0},
         {"no window at all", true, 0, {}, 0},
+        {"another program's window that the manager does not manage in front", true, editorMenu,
+         {terminal, editor, viewer}, editor},
+        {"a window of a process not known that the manager does not manage in front", true, stranger,
+         {editor, terminal}, terminal},
         {"no window manager, another program's window in front", false, editor, {}, editor},
         {"no window manager, the history browser's message in front", false, browserMessage, {}, 0},
         {"no window manager, the viewer in front", false, viewer, {}, 0},
@@ -147,7 +153,7 @@ TEST(ClipSourceWindow, IsNeitherOursNorTheWindowManagersNorOneItDoesNotManage)
         windows.processes = {{viewer, vostrelProcess},        {browser, browserProcess},
                              {browserMessage, browserProcess}, {managerCheck, managerProcess},
                              {managerPrompt, managerProcess},  {editor, editorProcess},
-                             {terminal, terminalProcess}};
+                             {terminal, terminalProcess},     {editorMenu, editorProcess}};
         windows.managerProcess = managerProcess;
         windows.ourProcesses = {vostrelProcess, browserProcess};
         EXPECT_EQ(clipSourceWindow(windows), example.source) << example.what;

@@ -157,31 +157,37 @@ TEST_F(Menu, EveryShortcutIsPressedInTheWindow)
 }
 
 // A change of the settings that does not reach the disk is told as a clip that
-// cannot be written is, once while its message is open, and the setting is written
-// once there is room again.
-TEST_F(Menu, ASettingThatCannotBeWrittenIsToldOnce)
+// cannot be written is: once while its message is open, however many other changes
+// fail meanwhile, and again once the message has been answered. The settings are
+// written once there is room again.
+TEST_F(Menu, ASettingThatCannotBeWrittenIsToldOnceWhileItsMessageIsOpen)
 {
-    start("TransparentWindow=0\n");
+    start("TransparentWindow=0\nAlphaBlendValue=200\n");
     form->show();
     {
         const FailingWrites full(folder.path(), ENOSPC);
         int more = 0;
         dialogs.whileShown = [&](const platform::ScriptedDialogs::Shown&) {
-            // Changes made while the message waits fail alike, without a message of their own.
+            // Another setting than the one told of, and another value than the file's.
             if (more++ == 0)
-                QTest::keyClick(form.get(), Qt::Key_T);
+                QTest::keyClick(form.get(), Qt::Key_Plus, Qt::KeypadModifier);
         };
         QTest::keyClick(form.get(), Qt::Key_T);
+        EXPECT_EQ(dialogs.shown.size(), 1);
+        QTest::keyClick(form.get(), Qt::Key_Minus, Qt::KeypadModifier);
         dialogs.whileShown = nullptr;
     }
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
-    EXPECT_EQ(dialogs.shown[0].text,
-              "Cannot create file \"" + folder.filePath("Vostrel.ini") + "\". No space left on device");
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    for (const auto& message : dialogs.shown) {
+        EXPECT_EQ(message.kind, platform::DialogKind::Error);
+        EXPECT_EQ(message.text, "Cannot create file \"" + folder.filePath("Vostrel.ini") + "\". No space left on device");
+    }
     EXPECT_EQ(option("TransparentWindow"), "0");
-    QTest::keyClick(form.get(), Qt::Key_T);
+    EXPECT_EQ(option("AlphaBlendValue"), "200");
+    QTest::keyClick(form.get(), Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(option("TransparentWindow"), "1");
-    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(option("AlphaBlendValue"), "190");
+    EXPECT_EQ(dialogs.shown.size(), 2);
 }
 
 TEST_F(Menu, TransformWorksOnlyForRichTextAndFileListsAndItsKeyFollows)

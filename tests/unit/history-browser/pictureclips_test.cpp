@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QImage testPicture(int width, int height)
@@ -493,6 +495,60 @@ TEST_F(PicturePage, APreviewDecodedAtItsShownSizeStillCopiesTheFramedPixelsOfThe
     page->CopyZoomedPicture();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->CopyBusy(); }, 5000));
     EXPECT_EQ(clipboard.png(), readTestFile(huge));
+    terminate(*form);
+}
+
+// F5 and "Copy Image-Clip and Minimize" put the window away once the picture is on
+// the clipboard; a copy that failed leaves it where it was, with the reason in front.
+TEST_F(PicturePage, CopyAndMinimizeKeepsTheWindowWhenTheCopyFails)
+{
+    writeThreeClips();
+    const QByteArray whole = pngOf(testPicture(50, 50));
+    const QString damaged = imageFolder() + clipName("BROKEN", 7);
+    writeTestFile(damaged, whole.left(whole.size() / 2));
+    const struct {
+        const char* how;
+        std::function<void()> copyAndMinimize;
+    } commands[] = {
+        {"F5", [&] { QTest::keyClick(page->JamFileListImageClips, Qt::Key_F5); }},
+        {"the menu",
+         [&] {
+             page->advpmnPicturesPopup();
+             page->mCopyPictureClipMinimize->trigger();
+         }},
+    };
+    auto form = startListed();
+    form->pagerHistory->setCurrentWidget(page);
+    const auto shown = [&] { return form->isVisible() && !form->isMinimized(); };
+    const auto copy = [&](const auto& command, const QString& path) {
+        form->showNormal();
+        select(page->ImageClips->RowOfPath(path));
+        page->JamFileListImageClips->setFocus();
+        clipboard.clear();
+        command.copyAndMinimize();
+        return QTest::qWaitFor([&] { return !page->CopyBusy(); }, 5000);
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.how);
+        dialogs.shown.clear();
+        ASSERT_TRUE(copy(command, damaged));
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_TRUE(dialogs.shown[0].text.contains("BROKEN")) << dialogs.shown[0].text.toStdString();
+        QTest::qWait(50);
+        EXPECT_TRUE(shown());
+
+        clipboard.failNextOpens(5);
+        ASSERT_TRUE(copy(command, imageFolder() + names[1]));
+        ASSERT_EQ(dialogs.shown.size(), 2);
+        EXPECT_EQ(dialogs.shown[1].text, "Clipboard Access Error 3");
+        QTest::qWait(50);
+        EXPECT_TRUE(shown());
+
+        ASSERT_TRUE(copy(command, imageFolder() + names[1]));
+        EXPECT_EQ(clipboard.png(), readTestFile(imageFolder() + names[1]));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(); }, 2000));
+        EXPECT_EQ(dialogs.shown.size(), 2);
+    }
     terminate(*form);
 }
 

@@ -197,6 +197,24 @@ TEST_F(TextClipsPageTest, ANewCaptionForAClipThatLeftTheListMeanwhileWritesNothi
     EXPECT_EQ(model_.index(0, 0).data().toString(), "Other");
 }
 
+// The list shows what the clip file holds: a caption that could not be written is
+// told of and not shown.
+TEST_F(TextClipsPageTest, ANewCaptionThatCannotBeWrittenSaysWhyAndLeavesTheRow)
+{
+    const QByteArray content = "not the rich text its name promises";
+    const QString path = AddClip("clip.rtf", content, "Old");
+    page_.JamFileListTextClips->setCurrentIndex(model_.index(0, 0));
+    QTimer::singleShot(0, [this] {
+        page_.formTextClipCaptionInputDialog->edtCaption->setText("New");
+        page_.formTextClipCaptionInputDialog->btnOK->click();
+    });
+    page_.EditTextClipCaption();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_TRUE(dialogs_.shown[0].text.contains(path)) << dialogs_.shown[0].text.toStdString();
+    EXPECT_EQ(model_.index(0, 0).data().toString(), "Old");
+    EXPECT_EQ(readTestFile(path), content);
+}
+
 TEST_F(TextClipsPageTest, AnUnchangedCaptionWritesNothing)
 {
     const QByteArray content = "plain text without header";

@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace platform;
@@ -117,6 +121,113 @@ TEST(PictureDecoding, DecodesAtTheLimitOnManyThreadsAllEnd)
     }).detach();
     ASSERT_EQ(decoded.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(decoded.get(), 8 * 4);
+}
+
+// Holds the pixels of the PNG files below back until it lets them go.
+struct PixelGate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool held = true;
+
+    void letGo()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            held = false;
+        }
+        opened.notify_all();
+    }
+};
+
+// The bytes of a PNG file whose header is read at once, and whose pixels a read waits
+// for until the gate lets them go.
+class HeldPixels : public QIODevice {
+public:
+    HeldPixels(QByteArray png, PixelGate& gate) : png_(std::move(png)), pixelsAt_(png_.indexOf("IDAT") + 4), gate_(gate)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool headerAskedFor() const { return asked(headerAskedFor_); }
+    // Whether a decode asked for the pixels while they were held back.
+    bool pixelsAskedFor() const { return asked(pixelsAskedFor_); }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return png_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        std::unique_lock lock(gate_.mutex);
+        headerAskedFor_ = true;
+        qint64 end = png_.size();
+        if (gate_.held && pos() >= pixelsAt_) {
+            pixelsAskedFor_ = true;
+            gate_.opened.wait(lock, [this] { return !gate_.held; });
+        } else if (gate_.held) {
+            end = pixelsAt_;
+        }
+        const qint64 count = qMax<qint64>(0, qMin(most, end - pos()));
+        std::memcpy(data, png_.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    bool asked(const bool& flag) const
+    {
+        const std::lock_guard lock(gate_.mutex);
+        return flag;
+    }
+
+    const QByteArray png_;
+    const qint64 pixelsAt_;
+    PixelGate& gate_;
+    bool headerAskedFor_ = false;
+    bool pixelsAskedFor_ = false;
+};
+
+bool waitFor(const std::function<bool()>& condition, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The program's threads together decode no more than the limit at once: a picture as
+// big as the limit waits while another one is decoded, however small that one is.
+TEST(PictureDecoding, ThreadsDecodeNoMoreThanTheLimitAtOnce)
+{
+    // Qt's own limit would refuse the big one before it asks for its pixels.
+    const int allocationLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    PixelGate gate;
+    HeldPixels small(pngOf(smallPicture()), gate);
+    HeldPixels big(pngClaimingSize(atTheLimit(8192)), gate);
+    const auto decode = [](HeldPixels& device) {
+        return std::async(std::launch::async, [&device] {
+            QImageReader reader(&device, "png");
+            return readBoundedPicture(reader);
+        });
+    };
+    std::future<QImage> smallDecoded = decode(small);
+    const bool smallDecoding = waitFor([&] { return small.pixelsAskedFor(); }, 10000);
+    std::future<QImage> bigDecoded = decode(big);
+    const bool bigStarted = waitFor([&] { return big.headerAskedFor(); }, 10000);
+    // A decode that went on without its share would ask for its pixels at once.
+    const bool bigWentOn = waitFor([&] { return big.pixelsAskedFor(); }, 1000);
+    gate.letGo();
+    const QImage smallShown = smallDecoded.get();
+    bigDecoded.get();
+    QImageReader::setAllocationLimit(allocationLimit);
+    EXPECT_TRUE(smallDecoding);
+    EXPECT_TRUE(bigStarted);
+    EXPECT_FALSE(bigWentOn);
+    EXPECT_EQ(smallShown.convertToFormat(QImage::Format_RGB32), smallPicture());
 }
 
 }  // namespace
