@@ -46,6 +46,7 @@ protected:
         target = std::make_unique<x11test::TargetWindow>(session.server(), QStringLiteral("Popup Target"));
         ASSERT_TRUE(target->waitReady());
         ASSERT_TRUE(focusTarget());
+        targetKeyboard = std::make_unique<x11test::KeyboardGrabWatch>(session.server(), target->windowId());
     }
 
     // Copies a text and waits until the clipboard manager has stored it and the
@@ -89,10 +90,12 @@ protected:
         return false;
     }
 
+    // Opens the menu over the test's window, which has the focus, and waits until the
+    // menu holds the keyboard: the menu shows before it takes it.
     bool openMenu()
     {
         return xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+v")})
-               && x11test::waitUntil([&] { return menuMapped(); }, 5000);
+               && x11test::waitUntil([&] { return menuMapped() && targetKeyboard->grabbedAway(); }, 5000);
     }
 
     bool choose(const QString& key)
@@ -104,6 +107,7 @@ protected:
     BrowserSession browser;
     VostrelSession& session = browser.vostrel();
     std::unique_ptr<x11test::TargetWindow> target;
+    std::unique_ptr<x11test::KeyboardGrabWatch> targetKeyboard;
 };
 
 TEST_F(TextClipPopup, TypesTheChosenClipIntoTheWindowInFront)

@@ -44,6 +44,39 @@ quint32 TargetWindow::windowId() const
     return found ? found->split(u'\n', Qt::SkipEmptyParts).value(0).toUInt() : 0;
 }
 
+KeyboardGrabWatch::KeyboardGrabWatch(const XServer& server, quint32 window)
+    : connection_(xcb_connect(server.display().toLocal8Bit().constData(), nullptr)), window_(window)
+{
+    const quint32 events = XCB_EVENT_MASK_FOCUS_CHANGE;
+    xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(connection_);
+}
+
+KeyboardGrabWatch::~KeyboardGrabWatch()
+{
+    xcb_disconnect(connection_);
+}
+
+bool KeyboardGrabWatch::grabbedAway()
+{
+    if (xcb_connection_has_error(connection_))
+        return false;
+    // The answer comes after every event the server sent before it.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        const auto focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        const quint8 type = event->response_type & 0x7f;
+        if ((type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) && focus->event == window_) {
+            if (type == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB)
+                grabbedAway_ = true;
+            else if (type == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+                grabbedAway_ = false;
+        }
+        std::free(event);
+    }
+    return grabbedAway_;
+}
+
 KeyboardDriver::KeyboardDriver(const XServer& server)
 {
     process_.setProcessEnvironment(server.environment());

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+struct xcb_connection_t;
+
 namespace x11test {
 
 class TargetWindow {
@@ -30,6 +32,28 @@ private:
     QTemporaryDir folder_;
     QString reportPath_;
     Program program_;
+};
+
+// Tells whether another window holds the keyboard grabbed away from a window that has
+// the focus, as an open pop-up menu holds it: X tells the window when a grab takes the
+// keyboard and when it gives it back. A menu is shown before it grabs the keyboard, so
+// a key pressed as soon as it shows may still go to the window below it.
+class KeyboardGrabWatch {
+public:
+    // Watches from now on; a grab that began before is not seen.
+    KeyboardGrabWatch(const XServer& server, quint32 window);
+    ~KeyboardGrabWatch();
+    KeyboardGrabWatch(const KeyboardGrabWatch&) = delete;
+    KeyboardGrabWatch& operator=(const KeyboardGrabWatch&) = delete;
+
+    // Whether a grab holds the keyboard now, as far as the server has gone by the time
+    // it answers.
+    bool grabbedAway();
+
+private:
+    xcb_connection_t* connection_;
+    quint32 window_;
+    bool grabbedAway_ = false;
 };
 
 class KeyboardDriver {
