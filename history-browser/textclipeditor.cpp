@@ -262,7 +262,7 @@ void TextClipEditor::pmRVEPopup(const QPoint& position)
     for (const auto& [button, menu] : entries) {
         QAction* item = pmRVE->addAction(button->icon(), button->text());
         item->setEnabled(button->isEnabled());
-        connect(item, &QAction::triggered, this, [this, menu, global] {
+        connect(item, &QAction::triggered, this, [this, menu = menu, global] {
             viewMenuFromEditor_ = menu == pmTextEditorView;
             editorMenuActionRunning_ = true;
             menu->exec(global);
@@ -729,7 +729,7 @@ void TextClipEditor::SaveEnded(const QString& path, const SaveOutcome& outcome, 
 {
     const auto& [saved, failure] = outcome;
     if (failure) {
-        platform::reportErrors([&] { std::rethrow_exception(failure); });
+        platform::reportErrors([failure = failure] { std::rethrow_exception(failure); });
         return;
     }
     if (!saved)

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing) and builds it
 # in build/: the targets given, or everything. Run by ./run.sh, ./test.sh and
-# ./bench.sh.
+# ./bench.sh. With --sanitize first, it builds in build-sanitize/ with
+# AddressSanitizer and UndefinedBehaviorSanitizer instead (./test.sh --sanitize).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+build="$root/build"
+options=()
+if [ "${1:-}" = --sanitize ]; then
+  shift
+  build="$root/build-sanitize"
+  options=(-DVOSTREL_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+fi
 
 packages=(
   # build
@@ -16,6 +25,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer dbus-daemon dbus-bin
+  # the sanitizer run: clang, the runtime of its sanitizers, and the symbolizer that
+  # names the source lines of their reports
+  clang libclang-rt-14-dev llvm
   # a window manager, for the behaviours that differ with one and without
   openbox
   # setpriv and unshare: tests of unreadable files drop root's right to read them
@@ -39,9 +51,9 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 if (($#)); then
-  cmake --build "$root/build" --target "$@"
+  cmake --build "$build" --target "$@"
 else
-  cmake --build "$root/build"
+  cmake --build "$build"
 fi

@@ -120,7 +120,7 @@ milliseconds ResponsivenessProbe::idleGap()
 
 milliseconds ResponsivenessProbe::stallLimit(milliseconds idleGap)
 {
-    return std::max(4 * idleGap, milliseconds{500});
+    return std::max(4 * idleGap, milliseconds{500}) * buildSlowdown;
 }
 
 void ResponsivenessProbe::answered()

@@ -44,8 +44,9 @@ public:
     // the probe starts anew afterwards. How long a gap a loaded machine makes.
     std::chrono::milliseconds idleGap();
     // The longest gap a test accepts from a window whose idle gap in the same run was
-    // this: four times that, half a second at least. A machine loaded with other tests
-    // stays within it; a window that freezes for a second or more does not.
+    // this: four times that, half a second at least, stretched by buildSlowdown. A
+    // machine loaded with other tests stays within it; a window that freezes for a
+    // second or more does not.
     static std::chrono::milliseconds stallLimit(std::chrono::milliseconds idleGap);
 
     // Whether the window lists _NET_WM_PING in its WM_PROTOCOLS.

@@ -131,7 +131,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs
     for (;;) {
         if (condition())
             return true;
-        if (clock.elapsed() > timeoutMs)
+        if (clock.elapsed() > qint64(timeoutMs) * buildSlowdown)
             return false;
         QThread::msleep(stepMs);
     }

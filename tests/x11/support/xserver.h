@@ -63,7 +63,18 @@ private:
     bool started_ = false;
 };
 
-// Polls a condition until it holds or the deadline passes; true when it held.
+// How many times as long the programs take over a step in this build as in an
+// ordinary one: a build with the sanitizers checks every memory access and much of
+// the arithmetic as the programs run. The tests' deadlines and time limits are those
+// of an ordinary build, stretched by this.
+#ifdef VOSTREL_SANITIZE
+inline constexpr int buildSlowdown = 3;
+#else
+inline constexpr int buildSlowdown = 1;
+#endif
+
+// Polls a condition until it holds or the deadline (stretched by buildSlowdown)
+// passes; true when it held.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int stepMs = 20);
 
 }  // namespace x11test
