@@ -7,14 +7,6 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-build="$root/build"
-options=()
-if [ "${1:-}" = --sanitize ]; then
-  shift
-  build="$root/build-sanitize"
-  options=(-DVOSTREL_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-fi
-
 packages=(
   # build
   cmake ninja-build g++ pkg-config
@@ -25,9 +17,6 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   xvfb xclip xdotool x11-utils x11-apps unrtf fonts-dejavu-core tzdata trayer dbus-daemon dbus-bin
-  # the sanitizer run: clang, the runtime of its sanitizers, and the symbolizer that
-  # names the source lines of their reports
-  clang libclang-rt-14-dev llvm
   # a window manager, for the behaviours that differ with one and without
   openbox
   # setpriv and unshare: tests of unreadable files drop root's right to read them
@@ -35,6 +24,17 @@ packages=(
   # runtime: metric-compatible stand-ins for the fonts the clips and the editor name
   fonts-liberation2
 )
+
+build="$root/build"
+options=()
+if [ "${1:-}" = --sanitize ]; then
+  shift
+  build="$root/build-sanitize"
+  options=(-DVOSTREL_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  # clang, the runtime of its sanitizers, and the symbolizer that names the source
+  # lines of their reports
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
