@@ -53,6 +53,8 @@ constexpr int IndentStepPixels = 24;
 
 const QString ClipFileGoneText =
     QStringLiteral("The file of this clip is gone. Your changes are kept here: Save writes the clip again.");
+const QString ClipFileChangedText = QStringLiteral(
+    "The file of this clip was changed by another program. Your changes are kept here: Save writes them as a new clip.");
 
 const QString RichTextChoice = QStringLiteral("Rich Text Format");
 const QString PlainTextChoice = QStringLiteral("Unformatted Text");
@@ -73,17 +75,17 @@ TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZo
     RVE->viewport()->setMouseTracking(true);
     W7ToolBarRVE = new QToolBar(this);
     W7ToolBarRVE->setObjectName(QStringLiteral("W7ToolBarRVE"));
-    clipFileGoneNotice_ = new QLabel(ClipFileGoneText, this);
-    clipFileGoneNotice_->setObjectName(QStringLiteral("lblClipFileGone"));
-    clipFileGoneNotice_->setWordWrap(true);
-    clipFileGoneNotice_->setMargin(4);
-    clipFileGoneNotice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5c4400;"));
-    clipFileGoneNotice_->hide();
+    clipFileNotice_ = new QLabel(this);
+    clipFileNotice_->setObjectName(QStringLiteral("lblClipFileNotice"));
+    clipFileNotice_->setWordWrap(true);
+    clipFileNotice_->setMargin(4);
+    clipFileNotice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5c4400;"));
+    clipFileNotice_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(W7ToolBarRVE);
-    layout->addWidget(clipFileGoneNotice_);
+    layout->addWidget(clipFileNotice_);
     layout->addWidget(RVE);
     CreateMenus();
 
@@ -369,7 +371,8 @@ void TextClipEditor::hideEvent(QHideEvent* event)
 void TextClipEditor::ReadShownClip(const QString& term)
 {
     const QString path = shownTextClip_;
-    shownFileStamp_ = FileStamp::Of(path);
+    // Taken before the read: a write meanwhile makes the file another version.
+    shownFileVersion_ = platform::fileVersion(path);
     // The clip's styles join the editor's, and its addresses become links.
     const TextClipLoad::Request request{path, RVE->richDocument().styles,
                                         QApplication::palette().color(QPalette::WindowText), term, ShownLinesAtMost,
@@ -540,25 +543,39 @@ void TextClipEditor::ShownClipChanged()
 {
     ++showCount_;
     storedHeader_ = {};
-    clipFileGoneNotice_->hide();
+    shownFileVersion_.reset();
+    clipFileNotice_->hide();
     emit shownClipChanged();
+}
+
+void TextClipEditor::ShowClipFileNotice(const QString& text)
+{
+    clipFileNotice_->setText(text);
+    clipFileNotice_->show();
 }
 
 void TextClipEditor::ShownClipFileGone()
 {
     if (IsModified())
-        clipFileGoneNotice_->show();
+        ShowClipFileNotice(ClipFileGoneText);
 }
 
 bool TextClipEditor::ShowsClipFileGone() const
 {
-    return !clipFileGoneNotice_->isHidden();
+    return !clipFileNotice_->isHidden() && clipFileNotice_->text() == ClipFileGoneText;
+}
+
+bool TextClipEditor::ShowsClipFileChanged() const
+{
+    return !clipFileNotice_->isHidden() && clipFileNotice_->text() == ClipFileChangedText;
 }
 
 void TextClipEditor::ShownClipRenamed(const QString& path)
 {
     shownTextClip_ = path;
-    clipFileGoneNotice_->hide();
+    // Another program's file stays another program's under a new name.
+    if (platform::fileVersion(path) == shownFileVersion_)
+        clipFileNotice_->hide();
 }
 
 void TextClipEditor::TakeStoredHeader(const QString& path, const StoredClipHeader& header)
@@ -566,21 +583,24 @@ void TextClipEditor::TakeStoredHeader(const QString& path, const StoredClipHeade
     if (path != shownTextClip_)
         return;
     storedHeader_ = header;
-    shownFileStamp_ = FileStamp::Of(path);
-}
-
-TextClipEditor::FileStamp TextClipEditor::FileStamp::Of(const QString& path)
-{
-    const QFileInfo file(path);
-    return {file.size(), file.lastModified(), file.metadataChangeTime()};
+    shownFileVersion_ = platform::fileVersion(path);
 }
 
 void TextClipEditor::ShownClipFileWritten()
 {
     // A clip not read yet is read as it is when it is seen.
-    if (IsModified() || IsSaving() || clipText_ == ClipText::None || clipText_ == ClipText::Waiting)
+    if (clipText_ == ClipText::None || clipText_ == ClipText::Waiting)
         return;
-    if (FileStamp::Of(shownTextClip_) != shownFileStamp_)
+    // The write may be the editor's own save, known as such once the save has ended.
+    if (IsSaving() && savingClip_ == shownTextClip_) {
+        afterSave_.push_back([this] { ShownClipFileWritten(); });
+        return;
+    }
+    if (platform::fileVersion(shownTextClip_) == shownFileVersion_)
+        return;
+    if (IsModified())
+        ShowClipFileNotice(ClipFileChangedText);
+    else
         ShowClipFromItsFile(shownTextClip_, {});
 }
 
@@ -682,9 +702,9 @@ void TextClipEditor::mSaveTextClipClick()
     const richtext::Document document = plain ? richtext::Document() : RVE->richDocument();
     const std::function<QString()> text = plain ? RVE->wholeTextReader() : std::function<QString()>();
     const quint64 editsAtSave = edits_;
-    const auto save = [path, text, document, header = storedHeader_]() -> SaveOutcome {
+    const auto save = [path, text, document, header = storedHeader_, version = shownFileVersion_]() -> SaveOutcome {
         try {
-            return {TextClipSave::SaveEditedClip(path, text, document, header), nullptr};
+            return {TextClipSave::SaveEditedClip(path, text, document, header, version), nullptr};
         } catch (...) {
             return {std::nullopt, std::current_exception()};
         }
@@ -735,10 +755,11 @@ void TextClipEditor::SaveEnded(const QString& path, const SaveOutcome& outcome, 
     if (!saved)
         return;
     if (path == shownTextClip_) {
-        // A clip whose file went may have been written under another name.
-        ShownClipRenamed(saved->path);
         storedHeader_ = saved->header;
-        shownFileStamp_ = FileStamp::Of(saved->path);
+        shownFileVersion_ = saved->version;
+        // A clip whose file went, or that another program wrote, may have been
+        // written under another name.
+        ShownClipRenamed(saved->path);
         // Edits made while it was written still wait for a save.
         if (edits_ == editsAtSave)
             SetTextClipModified(false);

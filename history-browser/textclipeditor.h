@@ -7,8 +7,8 @@
 #include "richtext/richviewedit.h"
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/folders/folders.h"
 
-#include <QDateTime>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
@@ -81,8 +81,10 @@ public:
     // What the file of a clip holds beside its text after its caption was rewritten.
     void TakeStoredHeader(const QString& path, const StoredClipHeader& header);
     // The file of the clip on show was written: another program's text is read anew,
-    // unless the editor holds unsaved edits, which stay.
+    // unless the editor holds unsaved edits. Those stay, and the editor says that Save
+    // writes them as a clip of their own, beside the other program's file.
     void ShownClipFileWritten();
+    bool ShowsClipFileChanged() const;
     // Selects the first occurrence of a term in the shown clip, nothing when it has none.
     void SelectFirstOccurrence(const QString& term);
     TextEditorLogic::StatisticsTexts Statistics();
@@ -266,6 +268,7 @@ private:
     void pmRVEPopup(const QPoint& position);
     void ShowMenuBelow(QMenu* menu, QToolButton* button);
     void ShownClipChanged();
+    void ShowClipFileNotice(const QString& text);
     // After text came in from outside: unused styles go, addresses become links
     // again, the text is laid out anew and can be saved.
     void FinishTakenText();
@@ -307,19 +310,14 @@ private:
     void Indent(int pixels);
 
     platform::Clipboard& clipboard_;
-    QLabel* clipFileGoneNotice_ = nullptr;
+    // The band above the editor that says what became of the file of an edited clip.
+    QLabel* clipFileNotice_ = nullptr;
     QString shownTextClip_;
     // What the clip's file held beside the text when the editor last read or wrote it,
-    // and how the file stood then, so that the editor knows its own writes.
+    // and the version of the file then: the editor knows its own writes, and writes
+    // over no other.
     StoredClipHeader storedHeader_;
-    struct FileStamp {
-        qint64 size = -1;
-        QDateTime modified;
-        QDateTime metadataChanged;
-        static FileStamp Of(const QString& path);
-        friend bool operator==(const FileStamp&, const FileStamp&) = default;
-    };
-    FileStamp shownFileStamp_;
+    std::optional<platform::FileVersion> shownFileVersion_;
     bool modified_ = false;
     // How much of the clip on show the editor holds. A clip that is not read whole is
     // never saved over, copied from the editor or handed on from it.

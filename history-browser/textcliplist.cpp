@@ -291,9 +291,7 @@ void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& chang
     if (arrived.isEmpty())
         return;
     textClipReader_->Read(arrived);
-    TextClipEditor* const editor = pageTextClips->textEditor;
-    if (arrived.contains(editor->ShownTextClip()))
-        editor->ShownClipFileWritten();
+    TextClipFilesWritten(arrived);
 }
 
 void TformOrbek::SortTextClipsNewestFirst()

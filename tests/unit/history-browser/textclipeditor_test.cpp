@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QDesktopServices>
@@ -30,6 +31,8 @@
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -268,6 +271,140 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditedClipWhoseFileWent,
                                            GoneClipCase{"Rich", "clip.rtf", false, "clip.rtf"},
                                            GoneClipCase{"RichItsNameTaken", "clip.rtf", true, "clip, Copy 1.rtf"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another program's file under the clip's name, written in place or put there after
+// the clip's file went: the editor keeps the edit and says so at once, and Save
+// writes it as a clip of its own under the first free name beside that file, with
+// the header the editor holds; the other program's file stays byte for byte.
+struct ForeignFileCase {
+    const char* name;
+    const char* file;
+    bool clipFileWentFirst;
+    const char* writtenAs;
+};
+
+void PrintTo(const ForeignFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EditedClipWhoseFileAnotherProgramWrote : public TextClipEditorTest,
+                                               public ::testing::WithParamInterface<ForeignFileCase> {};
+
+TEST_P(EditedClipWhoseFileAnotherProgramWrote, KeepsTheEditAndSavesItAsAClipOfItsOwn)
+{
+    const ForeignFileCase& c = GetParam();
+    const bool plain = QString(c.file).endsWith(".txt");
+    richtext::Document rich;
+    rich.items.append(richtext::textItem("text"));
+    rich.info.title = ClipFiles::RtfTitleTag("Cap");
+    rich.info.author = ClipFiles::RtfProgramTag("PROG");
+    const QString path = Clip(c.file, plain ? Header + "text" : richtext::writeRtf(rich, true));
+    editor_.ShowTextClip(path);
+    Type("edit");
+    const QByteArray foreign = "IMPORTANT TEXT FROM THE OTHER PROGRAM\r\n";
+    if (c.clipFileWentFirst) {
+        ASSERT_TRUE(QFile::remove(path));
+        editor_.ShownClipFileGone();
+        ASSERT_TRUE(editor_.ShowsClipFileGone());
+    }
+    ASSERT_TRUE(writeTestFile(path, foreign));
+    editor_.ShownClipFileWritten();
+    EXPECT_TRUE(editor_.ShowsClipFileChanged());
+    EXPECT_FALSE(editor_.ShowsClipFileGone());
+    const QLabel* const band = editor_.findChild<QLabel*>("lblClipFileNotice");
+    ASSERT_TRUE(band);
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(band->text(), "The file of this clip was changed by another program. Your changes are kept here: Save "
+                            "writes them as a new clip.");
+    EXPECT_EQ(editor_.RVE->toPlainText(), "textedit");
+    EXPECT_TRUE(editor_.IsModified());
+
+    QSignalSpy saved(&editor_, &TextClipEditor::textClipSaved);
+    Save();
+    EXPECT_TRUE(dialogs_.shown.isEmpty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(readTestFile(path), foreign);
+    const QString written = dir_.filePath(c.writtenAs);
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toString(), written);
+    EXPECT_EQ(editor_.ShownTextClip(), written);
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_FALSE(band->isVisible());
+    if (plain) {
+        EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF" + Header + "textedit\r\n");
+    } else {
+        EXPECT_EQ(ClipFiles::ReadTextClipSource(written).caption, "Cap");
+        EXPECT_EQ(ClipFiles::ReadTextClipSource(written).program, "PROG");
+        EXPECT_TRUE(TextClipContent::RichClipText(readTestFile(written)).startsWith("textedit"));
+    }
+
+    // Saved again, the clip of its own is written over; the other file stays.
+    Type("!");
+    Save();
+    EXPECT_EQ(editor_.ShownTextClip(), written);
+    EXPECT_EQ(readTestFile(path), foreign);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditedClipWhoseFileAnotherProgramWrote,
+    ::testing::Values(ForeignFileCase{"PlainRewrittenInPlace", "clip.txt", false, "clip, Copy 1.txt"},
+                      ForeignFileCase{"PlainNewFileAfterItWent", "clip.txt", true, "clip, Copy 1.txt"},
+                      ForeignFileCase{"RichRewrittenInPlace", "clip.rtf", false, "clip, Copy 1.rtf"},
+                      ForeignFileCase{"RichNewFileAfterItWent", "clip.rtf", true, "clip, Copy 1.rtf"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextClipEditorTest, ItsOwnSaveAndARenameAreNoOtherProgramsWrite)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("edit");
+    Save();
+    Type("!");
+    editor_.ShownClipFileWritten();
+    EXPECT_FALSE(editor_.ShowsClipFileChanged());
+    const QString renamed = dir_.filePath("renamed.txt");
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    editor_.ShownClipRenamed(renamed);
+    editor_.ShownClipFileWritten();
+    EXPECT_FALSE(editor_.ShowsClipFileChanged());
+    Save();
+    EXPECT_EQ(readTestFile(renamed), "\xEF\xBB\xBF" + Header + "textedit!\r\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"renamed.txt"});
+}
+
+// The history folder went with the clip's file: Save makes the folders again, their
+// owner's alone as the programs make them, and writes the clip. Where they cannot be
+// made, Save says why and the edits stay.
+TEST_F(TextClipEditorTest, SaveAfterTheHistoryWentMakesItsFoldersAgainAndWritesTheClip)
+{
+    const QString history = dir_.filePath("data/history");
+    const QString path = Clip("data/history/textclips/clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("edit");
+    ASSERT_TRUE(QDir(history).removeRecursively());
+    editor_.ShownClipFileGone();
+
+    ASSERT_TRUE(writeTestFile(history, "a file where the history was"));
+    Save();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+    EXPECT_TRUE(dialogs_.shown[0].text.startsWith("Cannot create file \"" + path + "\".")) << Messages().join('\n').toStdString();
+    EXPECT_TRUE(editor_.IsModified());
+    EXPECT_TRUE(editor_.ShowsClipFileGone());
+
+    ASSERT_TRUE(QFile::remove(history));
+    const mode_t mask = ::umask(0022);
+    Save();
+    ::umask(mask);
+    EXPECT_EQ(dialogs_.shown.size(), 1) << Messages().join('\n').toStdString();
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + Header + "textedit\r\n");
+    EXPECT_EQ(fileModeOf(history), 0700u);
+    EXPECT_EQ(fileModeOf(history + "/textclips"), 0700u);
+    EXPECT_EQ(editor_.ShownTextClip(), path);
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_FALSE(editor_.ShowsClipFileGone());
+}
 
 TEST_F(TextClipEditorTest, OnlyAnEditedClipSaysThatItsFileWent)
 {

@@ -1095,6 +1095,88 @@ TEST_F(EditedClipInTheWindow, AFileRemovedByAnotherProgramKeepsTheEditsAndSaveWr
     EXPECT_EQ(list(*form)->selectedPaths(), QStringList{older()});
 }
 
+// Another program's file under the edited clip's name: written in place, put there
+// after the clip's file went, or another clip's file renamed onto it then. The editor
+// keeps the edit and says so at once; Save leaves that file byte for byte and writes
+// the edit as a clip of its own beside it, and both are listed.
+struct ForeignFileInTheWindow {
+    const char* name;
+    bool clipFileWentFirst;
+    bool newerRenamedOntoIt;  // else a new file is written there
+    int rowsAfterSave;
+};
+
+void PrintTo(const ForeignFileInTheWindow& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EditedClipAnotherProgramWrote : public EditedClipInTheWindow,
+                                      public ::testing::WithParamInterface<ForeignFileInTheWindow> {};
+
+TEST_P(EditedClipAnotherProgramWrote, StaysByteForByteAndTheEditIsListedAsAClipOfItsOwn)
+{
+    const ForeignFileInTheWindow& c = GetParam();
+    auto form = startEditingTheOlderClip();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    if (c.clipFileWentFirst) {
+        ASSERT_TRUE(QFile::remove(older()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ShowsClipFileGone(); }, 3000));
+    }
+    QByteArray foreign = TextClipContent({"Other", "D2", "P2", ""}, "IMPORTANT TEXT FROM THE OTHER PROGRAM");
+    if (c.newerRenamedOntoIt) {
+        foreign = readTestFile(newer());
+        ASSERT_TRUE(QFile::rename(newer(), older()));
+    } else {
+        ASSERT_TRUE(writeTestFile(older(), foreign));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ShowsClipFileChanged(); }, 3000));
+    EXPECT_EQ(editor->RVE->toPlainText(), "older text fixed");
+    EXPECT_TRUE(editor->IsModified());
+
+    QTest::keyClick(list(*form), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(readTestFile(older()), foreign);
+    const QString own = clipFolder() + "older, Copy 1.txt";
+    EXPECT_EQ(readTestFile(own), "\xEF\xBB\xBF" + TextClipContent({"Older", "D", "P", ""}, "older text fixed\r\n"));
+    EXPECT_EQ(editor->ShownTextClip(), own);
+    EXPECT_FALSE(editor->ShowsClipFileChanged());
+    const auto captionOf = [&](const QString& path) {
+        const int row = list(*form)->rowOfPath(path);
+        return row >= 0 ? form->TextClips().Row(row).caption : QString();
+    };
+    const QString otherCaption = c.newerRenamedOntoIt ? "Newer" : "Other";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return captionOf(own) == "Older" && captionOf(older()) == otherCaption; }, 3000));
+    QTest::qWait(200);
+    EXPECT_EQ(form->TextClips().rowCount(), c.rowsAfterSave);
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{own});
+    EXPECT_EQ(readTestFile(older()), foreign);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditedClipAnotherProgramWrote,
+                         ::testing::Values(ForeignFileInTheWindow{"RewrittenInPlace", false, false, 3},
+                                           ForeignFileInTheWindow{"NewFileAfterItWent", true, false, 3},
+                                           ForeignFileInTheWindow{"AnotherClipRenamedOntoItAfterItWent", true, true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditedClipInTheWindow, SaveAfterTheHistoryFolderWentWritesTheClipAgain)
+{
+    auto form = startEditingTheOlderClip();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    ASSERT_TRUE(QDir(programFolder() + "history").removeRecursively());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ShowsClipFileGone(); }, 3000));
+
+    QTest::keyClick(list(*form), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(readTestFile(older()), "\xEF\xBB\xBF" + TextClipContent({"Older", "D", "P", ""}, "older text fixed\r\n"));
+    EXPECT_EQ(fileModeOf(programFolder() + "history"), 0700u);
+    EXPECT_EQ(fileModeOf(clipFolder()), 0700u);
+    EXPECT_FALSE(editor->ShowsClipFileGone());
+    EXPECT_FALSE(editor->IsModified());
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{older()});
+}
+
 TEST_F(EditedClipInTheWindow, LeavingAClipWhoseFileWentDropsItsRow)
 {
     auto form = startEditingTheOlderClip();

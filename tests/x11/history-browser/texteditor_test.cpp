@@ -703,8 +703,42 @@ protected:
     bool typeAtTheEnd(const QString& text) { return clickEditor() && key("ctrl+End") && type(text); }
     bool save() { return clickEditor() && key("ctrl+s"); }
 
-    // The band above the editor that says the clip's file is gone, in its colour.
-    bool showsFileGoneNotice() const
+    // The older of two clips edited, not saved.
+    bool editingTheOlderClip(const QByteArray& older)
+    {
+        writeClip("older.txt", older, -10);
+        writeClip("newer.txt", TextClipContent({"Newer", "D", "P", ""}, "newer text"), 0);
+        return startBrowser() && listedWithNewest("newer text") && key("Down") && typeAtTheEnd(" EDITED")
+               && !showsFileNotice();
+    }
+
+    // The texts of the listed clips from the top, as the list's Ctrl+C copies them row
+    // by row; as many as the list holds up to the number given.
+    QStringList listedTexts(int rows)
+    {
+        QStringList texts;
+        const auto firstRow = firstRowPoint();
+        if (!firstRow || !clickAt(*firstRow))
+            return texts;
+        for (int row = 0; row < rows; ++row) {
+            QString text;
+            const bool copied = (row == 0 || key("Down")) && x11test::waitUntil(
+                                                                 [&] {
+                                                                     return key("ctrl+c")
+                                                                            && !(text = browser_.clipboardText().value_or(""))
+                                                                                    .isEmpty()
+                                                                            && !texts.contains(text);
+                                                                 },
+                                                                 3000, 200);
+            if (!copied)
+                break;
+            texts.append(text);
+        }
+        return texts;
+    }
+
+    // The band above the editor that says what became of the clip's file, in its colour.
+    bool showsFileNotice() const
     {
         const auto window = browser_.browserWindow();
         const auto shot = window ? x11test::screenshot(browser_.server(), *window) : std::nullopt;
@@ -755,15 +789,80 @@ TEST_P(EditsOutliveTheirFile, AFileRemovedFromOutsideIsToldOfAndSaveWritesTheCli
     ASSERT_TRUE(listedWithNewest("newer text"));
     ASSERT_TRUE(key("Down"));
     ASSERT_TRUE(typeAtTheEnd(" EDITED"));
-    EXPECT_FALSE(showsFileGoneNotice());
+    EXPECT_FALSE(showsFileNotice());
 
     ASSERT_TRUE(QFile::remove(clipPath("older.txt")));
-    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileGoneNotice(); }, 5000));
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileNotice(); }, 5000));
     ASSERT_TRUE(save());
     QByteArray saved;
     EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older.txt")).contains("EDITED"); }, 5000));
     EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
-    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileGoneNotice(); }, 5000));
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileNotice(); }, 5000));
+    EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
+}
+
+// Another program's text under the edited clip's name, a new file after the clip's
+// file went or a rewrite in place: the band tells at once, Save leaves that text byte
+// for byte and writes the edit as a clip of its own, and both are listed.
+TEST_P(EditsOutliveTheirFile, AnotherProgramsFileUnderTheNameOfAGoneClipStaysAndTheEditBecomesAClipOfItsOwn)
+{
+    const QByteArray older = TextClipContent({"Older", "D", "P", ""}, "older text");
+    ASSERT_TRUE(editingTheOlderClip(older));
+    ASSERT_TRUE(QFile::remove(clipPath("older.txt")));
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileNotice(); }, 5000));
+    const QByteArray foreign = TextClipContent({"Other", "Other.odt", "OTHER", ""}, "IMPORTANT TEXT FROM THE OTHER PROGRAM");
+    writeClip("older.txt", foreign, 1);
+    QThread::msleep(500);
+    EXPECT_TRUE(showsFileNotice());
+
+    ASSERT_TRUE(save());
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older, Copy 1.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
+    EXPECT_EQ(readClip("older.txt"), foreign);
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileNotice(); }, 5000));
+    EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
+    QStringList listed = listedTexts(4);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"IMPORTANT TEXT FROM THE OTHER PROGRAM", "newer text", "older text EDITED"}));
+    EXPECT_EQ(readClip("older.txt"), foreign);
+}
+
+TEST_P(EditsOutliveTheirFile, ARewriteInPlaceIsToldAtOnceAndStaysAndTheEditBecomesAClipOfItsOwn)
+{
+    const QByteArray older = TextClipContent({"Older", "D", "P", ""}, "older text");
+    ASSERT_TRUE(editingTheOlderClip(older));
+    const QByteArray foreign = TextClipContent({"Other", "Other.odt", "OTHER", ""}, "IMPORTANT TEXT FROM THE OTHER PROGRAM");
+    ASSERT_TRUE(writeTestFile(clipPath("older.txt"), foreign));
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileNotice(); }, 5000));
+
+    ASSERT_TRUE(save());
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older, Copy 1.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
+    EXPECT_EQ(readClip("older.txt"), foreign);
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileNotice(); }, 5000));
+    EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
+    QStringList listed = listedTexts(4);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"IMPORTANT TEXT FROM THE OTHER PROGRAM", "newer text", "older text EDITED"}));
+    EXPECT_EQ(readClip("older.txt"), foreign);
+}
+
+TEST_P(EditsOutliveTheirFile, SaveAfterTheWholeHistoryFolderWentWritesTheClipInFoldersOfItsOwnersAlone)
+{
+    const QByteArray older = TextClipContent({"Older", "D", "P", ""}, "older text");
+    ASSERT_TRUE(editingTheOlderClip(older));
+    ASSERT_TRUE(QDir(browser_.folder() + "history").removeRecursively());
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileNotice(); }, 5000));
+
+    ASSERT_TRUE(save());
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
+    EXPECT_EQ(fileModeOf(browser_.folder() + "history"), 0700u);
+    EXPECT_EQ(fileModeOf(browser_.folder() + "history/textclips"), 0700u);
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileNotice(); }, 5000));
     EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
 }
 
