@@ -1042,6 +1042,59 @@ TEST_F(TextClipListInTheWindow, ListingAgainDropsASearchThatReadTheOldList)
 }
 
 
+// ---- Rows whose files went ----
+
+class GoneClipsInTheWindow : public TextClipListInTheWindow {
+protected:
+    // Three clips listed, the newest selected and shown, in the window in front.
+    std::unique_ptr<TformOrbek> startWithThreeClips()
+    {
+        EXPECT_TRUE(QDir().mkpath(clipFolder()));
+        const QStringList names{"oldest", "middle", "newest"};
+        for (int clip = 0; clip < names.size(); ++clip)
+            writeClip(names[clip] + ".txt", TextClipContent({names[clip], "D", "P", ""}, names[clip] + " text"),
+                      Day.addSecs(60 * clip));
+        auto form = startListed();
+        form->show();
+        form->pagerHistory->setCurrentWidget(form->pageTextClips);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        list(*form)->setFocus();
+        EXPECT_EQ(form->pageTextClips->textEditor->ShownTextClip(), clipFolder() + "newest.txt");
+        return form;
+    }
+};
+
+// The two questions answered, the focus comes back to the list, as a window manager
+// gives it back, before the deletions reach the list: no row is selected again, and
+// no clip read that is gone.
+TEST_F(GoneClipsInTheWindow, ClearingTheWholeListAsTheFocusComesBackLeavesItEmptyWithoutAMessage)
+{
+    auto form = startWithThreeClips();
+    dialogs.answers = {platform::DialogButton::Yes, platform::DialogButton::Yes};
+    form->pageTextClips->mClearTextClips->trigger();
+    form->pageTextClips->edtSearchInClips->setFocus();
+    list(*form)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 0; }, 3000));
+    QTest::qWait(200);
+    EXPECT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(list(*form)->selectedPaths().isEmpty());
+    EXPECT_TRUE(form->pageTextClips->textEditor->ShownTextClip().isEmpty());
+}
+
+// Another program removes the clips together, the one on show among them: none that
+// is gone is selected and read on the way.
+TEST_F(GoneClipsInTheWindow, ClipsRemovedTogetherByAnotherProgramLeaveNoRowAndNoMessage)
+{
+    auto form = startWithThreeClips();
+    for (const char* name : {"newest.txt", "middle.txt", "oldest.txt"})
+        ASSERT_TRUE(QFile::remove(clipFolder() + name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 0; }, 3000));
+    QTest::qWait(200);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(form->pageTextClips->textEditor->ShownTextClip().isEmpty());
+}
+
 // ---- Unsaved edits outlive what happens to the clip's file ----
 
 class EditedClipInTheWindow : public TextClipListInTheWindow {

@@ -868,6 +868,62 @@ TEST_P(EditsOutliveTheirFile, SaveAfterTheWholeHistoryFolderWentWritesTheClipInF
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, EditsOutliveTheirFile, ::testing::Bool(), WindowManagerName);
 
+// Clearing the whole list behind its two questions leaves an empty list and no
+// message, whatever the window manager does with the focus as the questions close.
+class ClearingTheWholeList : public TextEditorUnderWindowManagers {
+protected:
+    // Whether the list shows no row: below its header only its background, the colour
+    // far below any row.
+    bool listShowsNoRows() const
+    {
+        const auto window = browser_.browserWindow();
+        const auto shot = window ? x11test::screenshot(browser_.server(), *window) : std::nullopt;
+        if (!shot)
+            return false;
+        const QRgb background = shot->pixel(20, shot->height() * 3 / 4);
+        for (int y = 76; y < 76 + 5 * 20; ++y) {
+            for (int x = 8; x < shot->width() / 4; ++x) {
+                if (shot->pixel(x, y) != background)
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_P(ClearingTheWholeList, LeavesAnEmptyListAndNoMessage)
+{
+    writeClip("oldest.txt", TextClipContent({"Oldest", "D", "P", ""}, "oldest text"), -20);
+    writeClip("middle.txt", TextClipContent({"Middle", "D", "P", ""}, "middle text"), -10);
+    writeClip("newest.txt", TextClipContent({"Newest", "D", "P", ""}, "newest text"), 0);
+    ASSERT_TRUE(startBrowser());
+    ASSERT_TRUE(listedWithNewest("newest text"));
+    EXPECT_FALSE(listShowsNoRows());
+
+    // The list's menu, from its end: "CLEAR the whole Text Clips list!".
+    const auto firstRow = firstRowPoint();
+    ASSERT_TRUE(firstRow);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(firstRow->x()), QString::number(firstRow->y()), "click", "3"}));
+    QThread::msleep(300);
+    ASSERT_TRUE(key("Up") && key("Return"));
+    std::optional<QString> answered;
+    for (int question = 0; question < 2; ++question) {
+        std::optional<QString> box;
+        ASSERT_TRUE(x11test::waitUntil(
+            [&] { return (box = browser_.browserWindowNamed("Confirm")).has_value() && box != answered; }))
+            << question;
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", *box}) && key("Return"));
+        answered = box;
+    }
+
+    ASSERT_TRUE(x11test::waitUntil([&] { return browser_.vostrel().clips("textclips").isEmpty(); }, 5000));
+    EXPECT_FALSE(x11test::waitUntil(
+        [&] { return browser_.browserWindowNamed("(Error|Information|Warning|Confirm)").has_value(); }, 3000));
+    EXPECT_TRUE(x11test::waitUntil([&] { return listShowsNoRows(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ClearingTheWholeList, ::testing::Bool(), WindowManagerName);
+
 // A key of the list held down on a busy machine acts once, however long it is held
 // and however its repeats arrive: Enter hands the clip to one program.
 class HeldKeyOnABusyMachine : public TextEditorUnderWindowManagers {};
