@@ -578,12 +578,13 @@ void TextClipEditor::ShownClipRenamed(const QString& path)
         clipFileNotice_->hide();
 }
 
-void TextClipEditor::TakeStoredHeader(const QString& path, const StoredClipHeader& header)
+void TextClipEditor::TakeRewrittenCaption(const QString& path, const TextClipSave::RewrittenCaption& rewritten)
 {
-    if (path != shownTextClip_)
+    // Another program's file stays another program's with a new caption.
+    if (path != shownTextClip_ || rewritten.before != shownFileVersion_)
         return;
-    storedHeader_ = header;
-    shownFileVersion_ = platform::fileVersion(path);
+    storedHeader_ = rewritten.header;
+    shownFileVersion_ = rewritten.after;
 }
 
 void TextClipEditor::ShownClipFileWritten()

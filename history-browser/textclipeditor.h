@@ -78,8 +78,10 @@ public:
     // The file of the clip on show has another name now: the editor shows the same
     // clip, its edits included.
     void ShownClipRenamed(const QString& path);
-    // What the file of a clip holds beside its text after its caption was rewritten.
-    void TakeStoredHeader(const QString& path, const StoredClipHeader& header);
+    // A new caption was written into the file of a clip: the editor takes what the
+    // file holds beside the text now, when it shows that clip and the file was the one
+    // it last read or wrote.
+    void TakeRewrittenCaption(const QString& path, const TextClipSave::RewrittenCaption& rewritten);
     // The file of the clip on show was written: another program's text is read anew,
     // unless the editor holds unsaved edits. Those stay, and the editor says that Save
     // writes them as a clip of their own, beside the other program's file.

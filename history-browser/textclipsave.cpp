@@ -77,8 +77,14 @@ std::optional<SavedClip> SaveEditedClip(const QString& path, const std::function
     return SavedClip{written, TextClipContent::StoredHeaderOf(written, content), version};
 }
 
-StoredClipHeader RewriteCaption(const QString& path, const QString& caption)
+std::optional<RewrittenCaption> RewriteCaption(const QString& path, const QString& caption)
 {
+    if (!ClipFiles::IsRichTextClip(path) && !ClipFiles::IsPlainTextClip(path))
+        return std::nullopt;
+    // Taken before the read: a write meanwhile makes the file another version.
+    const std::optional<platform::FileVersion> read = platform::fileVersion(path);
+    if (!read)
+        throw ClipFiles::ClipGoneError(path);
     QByteArray rewritten;
     if (ClipFiles::IsRichTextClip(path)) {
         const QByteArray bytes = ReadWhole(path);
@@ -91,13 +97,11 @@ StoredClipHeader RewriteCaption(const QString& path, const QString& caption)
             document->info.title = ClipFiles::RtfTitleTag(TextClipContent::OneLineCaption(caption));
             rewritten = richtext::writeRtf(*document, true);
         }
-    } else if (ClipFiles::IsPlainTextClip(path)) {
-        rewritten = TextClipContent::WithPlainClipCaption(ReadWhole(path), caption);
     } else {
-        return {};
+        rewritten = TextClipContent::WithPlainClipCaption(ReadWhole(path), caption);
     }
-    ClipFiles::ReplaceClipFile(path, rewritten);
-    return TextClipContent::StoredHeaderOf(path, rewritten);
+    const platform::FileVersion written = ClipFiles::ReplaceClipFile(path, rewritten, read);
+    return RewrittenCaption{TextClipContent::StoredHeaderOf(path, rewritten), *read, written};
 }
 
 }  // namespace TextClipSave

@@ -37,11 +37,19 @@ std::optional<SavedClip> SaveEditedClip(const QString& path, const std::function
                                         const richtext::Document& document, const StoredClipHeader& header,
                                         const std::optional<platform::FileVersion>& lastVersion);
 
+// What a new caption made of a clip's file: what it holds beside the text now, and
+// the versions of the file before and after.
+struct RewrittenCaption {
+    StoredClipHeader header;
+    platform::FileVersion before;
+    platform::FileVersion after;
+};
 // A new caption, written into the clip file itself: the caption line of a ".txt",
-// the title tag of an ".rtf"; a file of any other kind stays. Only those bytes
-// change, except in an ".rtf" whose first line holds no title tag, which is written
-// anew with the title among its document information. Returns what the file holds
-// beside the text now. Only while the clip exists.
-StoredClipHeader RewriteCaption(const QString& path, const QString& caption);
+// the title tag of an ".rtf"; a file of any other kind stays (and nothing is
+// returned). Only those bytes change, except in an ".rtf" whose first line holds no
+// title tag, which is written anew with the title among its document information.
+// Only while the clip exists, and only over the file as it was read: a write of
+// another program meanwhile stays (ClipFiles::ClipChangedError).
+std::optional<RewrittenCaption> RewriteCaption(const QString& path, const QString& caption);
 
 }  // namespace TextClipSave

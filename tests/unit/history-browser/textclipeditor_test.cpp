@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QThread>
 #include <QToolButton>
 #include <QThreadPool>
 
@@ -227,7 +229,9 @@ TEST_P(EditedClipWhoseFileWent, IsWrittenAgainBySaveWithItsHeader)
     const QString path = Clip(c.file, plain ? Header + "text" : richtext::writeRtf(rich, true));
     editor_.ShowTextClip(path);
     Type("edit");
-    editor_.TakeStoredHeader(path, TextClipSave::RewriteCaption(path, "New cap"));
+    const auto rewritten = TextClipSave::RewriteCaption(path, "New cap");
+    ASSERT_TRUE(rewritten);
+    editor_.TakeRewrittenCaption(path, *rewritten);
     ASSERT_TRUE(QFile::remove(path));
     if (c.nameTaken) {
         ASSERT_TRUE(QFile::link(dir_.filePath("nowhere"), path));
@@ -353,6 +357,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignFileCase{"RichRewrittenInPlace", "clip.rtf", false, "clip, Copy 1.rtf"},
                       ForeignFileCase{"RichNewFileAfterItWent", "clip.rtf", true, "clip, Copy 1.rtf"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextClipEditorTest, ANewCaptionOfAnotherProgramsFileLeavesItAnotherProgramsFile)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("edit");
+    ASSERT_TRUE(writeTestFile(path, Header + "IMPORTANT TEXT FROM THE OTHER PROGRAM"));
+    editor_.ShownClipFileWritten();
+    const auto rewritten = TextClipSave::RewriteCaption(path, "Other cap");
+    ASSERT_TRUE(rewritten);
+    editor_.TakeRewrittenCaption(path, *rewritten);
+    const QByteArray foreign = readTestFile(path);
+    Save();
+    EXPECT_EQ(readTestFile(path), foreign);
+    EXPECT_EQ(readTestFile(dir_.filePath("clip, Copy 1.txt")), "\xEF\xBB\xBF" + Header + "textedit\r\n");
+}
 
 TEST_F(TextClipEditorTest, ItsOwnSaveAndARenameAreNoOtherProgramsWrite)
 {
@@ -748,6 +768,40 @@ TEST_F(TextClipEditorTest, KeysTypedWhileABigClipIsSavedWaitForTheNextSave)
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!?\r\n");
     EXPECT_FALSE(editor_.IsModified());
+}
+
+// The folder may tell of the write of a big clip's save before the save has ended: it
+// is the editor's own write all the same.
+TEST_F(TextClipEditorTest, ABigClipsOwnSaveToldOfBeforeItEndsIsNoOtherProgramsWrite)
+{
+    const QString path = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    const QByteArray before = readTestFile(path);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(WaitUntilIdle());
+    Type("!");
+    {
+        editor_.hide();
+        HeldWorker worker;
+        editor_.mSaveTextClipClick();
+        QTest::keyClicks(editor_.RVE, "?");
+        worker.Release();
+        // Written, and the end of the save not yet heard of.
+        QElapsedTimer waited;
+        waited.start();
+        while (readTestFile(path) == before && waited.elapsed() < 30000)
+            QThread::msleep(5);
+        ASSERT_TRUE(editor_.IsSaving());
+        editor_.ShownClipFileWritten();
+        EXPECT_FALSE(editor_.ShowsClipFileChanged());
+    }
+    ASSERT_TRUE(WaitUntilIdle());
+    editor_.show();
+    EXPECT_FALSE(editor_.ShowsClipFileChanged());
+    EXPECT_TRUE(editor_.IsModified());
+    editor_.mSaveTextClipClick();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!?\r\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.txt"});
 }
 
 TEST_F(TextClipEditorTest, EachKeyRefusedWhileABigClipIsPreparedIsHeard)
