@@ -8,7 +8,6 @@
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace TextClipSave {
