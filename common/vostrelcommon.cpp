@@ -111,6 +111,14 @@ bool IsProcessRunning(const QString& exeName)
     return platform::partnerRunning(platform::programFileName(exeName));
 }
 
+QStringList OurProgramFileNames()
+{
+    QStringList names;
+    for (const QString& program : {QStringLiteral("Vostrel.exe"), QStringLiteral("Orbek.exe"), QStringLiteral("pelk.exe")})
+        names.append(platform::programFileName(program));
+    return names;
+}
+
 QString FilesClipName()
 {
     return FilesClipName({Summary, TotalFileCount, TotalSize});

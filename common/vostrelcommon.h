@@ -57,6 +57,8 @@ QString DataDir(const QString& programFolder);
 // user's, on the same display, from the same program folder, and alive. Names are
 // the system's ("Orbek.exe"), compared without regard to case.
 bool IsProcessRunning(const QString& exeName);
+// The file names of the system's three programs, as they lie in the program folder.
+QStringList OurProgramFileNames();
 
 // What a list of files and folders holds: its summary such as 3 Items (1 Folders,
 // 2 Files), the number of files it covers (a folder's files with those of its
