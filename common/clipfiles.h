@@ -21,6 +21,10 @@ inline const QString TextClipsFolder = HistoryFolder + QStringLiteral("textclips
 inline const QString ImageClipsFolder = HistoryFolder + QStringLiteral("imageclips/");
 inline const QString FileClipsFolder = HistoryFolder + QStringLiteral("fileclips/");
 
+// The subfolder of the user's private temporary folder that holds, in a folder for
+// each run, the clips our programs hand to other programs.
+inline const QString CopiesSubfolder = QStringLiteral("Vostrel/");
+
 inline const QString PlainTextExtension = QStringLiteral(".txt");
 inline const QString RichTextExtension = QStringLiteral(".rtf");
 inline const QString ImageExtension = QStringLiteral(".png");

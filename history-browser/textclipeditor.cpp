@@ -18,7 +18,6 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/memory/heaptrim.h"
-#include "platform/processes/processes.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -29,6 +28,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
@@ -785,8 +785,7 @@ void TextClipEditor::RVERVMouseDown(const QPoint& position, Qt::MouseButton butt
     const richtext::ItemAtPoint item = RVE->itemAt(position);
     if (!item.isHyperlink)
         return;
-    if (const auto url = OpenableLinkTarget(item.tag))
-        platform::openWithDesktop(url->toString());
+    OpenLink(item.tag);
 }
 
 bool TextClipEditor::RefuseChange()
@@ -821,6 +820,8 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
     if ((watched == RVE && key) || (watched == RVE->viewport() && event->type() == QEvent::MouseButtonPress))
         ReadWaitingClip();
 
+    if ((watched == RVE || watched == RVE->viewport()) && RVE->isReadOnly() && RefusesDrop(event))
+        return true;
     if (watched == RVE->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -846,7 +847,8 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == RVE && event->type() == QEvent::KeyPress) {
         const auto* pressed = static_cast<QKeyEvent*>(event);
-        if (RVE->isReadOnly() && TextEditorLogic::ChangesText(pressed->key(), pressed->text())) {
+        const bool cutsSelection = pressed->matches(QKeySequence::Cut) && HasSelection();
+        if (RVE->isReadOnly() && (cutsSelection || TextEditorLogic::ChangesText(pressed->key(), pressed->text()))) {
             // A clip that the editor does not hold whole takes no keys; the user
             // hears each that is refused, as while a clip loads.
             platform::beep();
@@ -860,6 +862,31 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
         return RVEKeyDown(*static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TextClipEditor::RefusesDrop(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // Taken up to its drop, which a text that can take no change refuses with a
+        // sound, as it refuses typing.
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const QMimeData* offered = drag->mimeData();
+        if (!offered || !(offered->hasText() || offered->hasHtml() || offered->hasUrls()))
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop:
+        platform::beep();
+        // The source keeps what it offered.
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
 }
 
 TextClipEditor::Command TextClipEditor::ZoomOrFontCommand(const QKeyEvent& key)

@@ -141,7 +141,7 @@ public:
     // Whether a program script runs now: one at a time.
     bool ScriptRunning() const;
     // How addresses are opened; tests replace it.
-    std::function<bool(const QString& address)> OpenAddress;
+    std::function<void(const QString& address)> OpenAddress;
     // The most lines of a clip, and bytes of its file, that the editor shows; tests
     // lower them.
     qsizetype ShownLinesAtMost = TextClipLoad::ShownLinesAtMost;
@@ -263,6 +263,9 @@ private:
     // for other keys.
     static Command ZoomOrFontCommand(const QKeyEvent& key);
     bool RVEKeyDown(const QKeyEvent& key);
+    // Whether a drag's event was taken over the view of a text that takes no change:
+    // its drop is refused with a sound.
+    bool RefusesDrop(QEvent* event);
     void RVEMouseMove(const QPoint& position, Qt::KeyboardModifiers modifiers);
     void RVERVMouseDown(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void pmTextEditorViewPopup();

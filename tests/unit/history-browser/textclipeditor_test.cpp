@@ -12,6 +12,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include "tests/support/heldworker.h"
+#include "tests/support/desktopopener.h"
 #include "tests/support/testfiles.h"
 
 #include <QAction>
@@ -22,10 +23,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
-#include <QDesktopServices>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 #include <QThread>
@@ -41,26 +43,6 @@ namespace {
 const QByteArray Header = ClipFiles::CaptionMarker.toLatin1() + "Cap\r\n" + ClipFiles::DocumentMarker.toLatin1()
                           + "Doc\r\n" + ClipFiles::ProgramMarker.toLatin1() + "PROG\r\n"
                           + ClipFiles::AddressMarker.toLatin1() + "UnknownURL\r\n";
-
-// Records the addresses the desktop is asked to open, by scheme.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    OpenedAddresses()
-    {
-        for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~OpenedAddresses() override
-    {
-        for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 class TextClipEditorTest : public ::testing::Test {
 protected:
@@ -597,6 +579,21 @@ TEST_F(TextClipEditorTest, AClipBiggerThanTheEditorShowsIsShownInPartAndNeverCha
         QTest::keyClick(editor_.RVE, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(dialogs_.beeps, beeps + 2);
         editor_.RVE->selectAll();
+        // A cut of the selection and a dropped text are heard as typing is.
+        QTest::keyClick(editor_.RVE, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(dialogs_.beeps, beeps + 3);
+        EXPECT_TRUE(editor_.HasSelection());
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("dropped"));
+        QWidget* const view = editor_.RVE->viewport();
+        const QPoint middle = view->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(middle, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &drop);
+        EXPECT_EQ(dialogs_.beeps, beeps + 4);
+        EXPECT_EQ(drop.dropAction(), Qt::IgnoreAction) << "the source keeps its text";
         clipboard_.setContent(pasted);
         for (QAction* command : {editor_.mTextEditBold, editor_.mPasteAsText, editor_.mTextEditIncreaseIndent})
             command->trigger();
@@ -984,7 +981,6 @@ TEST_F(TextClipEditorTest, ABigClipThatFailsToLoadIsReportedAndNeverSavedOver)
 
 TEST_F(TextClipEditorTest, CtrlClickOpensOnlyWebAndMailAddresses)
 {
-    OpenedAddresses desktop;
     const QString path = Clip("links.txt", "see http://example.com/page and file:///etc/passwd here");
     editor_.ShowTextClip(path);
     const auto pointAt = [&](const QString& word) {
@@ -993,13 +989,25 @@ TEST_F(TextClipEditorTest, CtrlClickOpensOnlyWebAndMailAddresses)
         cursor.setPosition(position);
         return editor_.RVE->cursorRect(cursor).center();
     };
-    QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, {}, pointAt("http"));
-    EXPECT_TRUE(desktop.opened.isEmpty());
-    QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("file:"));
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    {
+        const FakeDesktopOpener desktop;
+        QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, {}, pointAt("http"));
+        QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("file:"));
+        QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("http"));
+        ASSERT_TRUE(desktop.waitForOpened(1)) << desktop.opened().join(' ').toStdString();
+        EXPECT_EQ(desktop.opened(), QStringList{"http://example.com/page"});
+        EXPECT_TRUE(dialogs_.shown.isEmpty());
+    }
+
+    // A desktop that does not open it says why, and the editor stays as it was.
+    const FakeDesktopOpener failing(4);
     QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("http"));
-    ASSERT_EQ(desktop.opened.size(), 1);
-    EXPECT_EQ(desktop.opened[0], QUrl("http://example.com/page"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs_.shown.isEmpty(); }, 10000));
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+    EXPECT_EQ(dialogs_.shown[0].text, "Cannot open the address: http://example.com/page.\r\n\r\n"
+                                      "The desktop's opener xdg-open ended with exit code 4.");
+    EXPECT_EQ(editor_.ShownTextClip(), path);
 }
 
 TEST_F(TextClipEditorTest, KeypadKeysZoomAndSwitchTheFont)
@@ -1228,4 +1236,3 @@ TEST_F(TextClipEditorTest, ClearingEmptiesAndDisablesTheEditor)
 
 }  // namespace
 
-#include "textclipeditor_test.moc"
