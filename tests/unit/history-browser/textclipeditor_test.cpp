@@ -579,8 +579,10 @@ TEST_F(TextClipEditorTest, AClipBiggerThanTheEditorShowsIsShownInPartAndNeverCha
         QTest::keyClick(editor_.RVE, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(dialogs_.beeps, beeps + 2);
         editor_.RVE->selectAll();
-        // A cut of the selection and a dropped text are heard as typing is.
-        QTest::keyClick(editor_.RVE, Qt::Key_X, Qt::ControlModifier);
+        // A cut of the selection and a dropped text are heard as typing is. The cut
+        // comes as the X server gives it, with its control character.
+        QKeyEvent cut(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+        QCoreApplication::sendEvent(editor_.RVE, &cut);
         EXPECT_EQ(dialogs_.beeps, beeps + 3);
         EXPECT_TRUE(editor_.HasSelection());
         QMimeData dragged;
