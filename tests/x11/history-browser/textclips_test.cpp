@@ -393,7 +393,8 @@ TEST_P(HistoryAsItsOwnerMadeIt, IsLeftSoAndAFailedCopyLeavesTheWindowInFront)
         manager.emplace(browser.server());
         ASSERT_TRUE(manager->running());
     }
-    browser.vostrel().writeFile("Vostrel.ini", settings);
+    // The graphics helper, which the listing of its one picture would start, has run.
+    browser.vostrel().writeFile("Vostrel.ini", settings + "[HistoryBrowserOptions]\r\nPelkAutoStart=1\r\n");
     QTemporaryDir elsewhere;
     const QString real = elsewhere.filePath("realhist");
     const QStringList behindTheLink = makeLinkedHistory(browser.folder(), real);
