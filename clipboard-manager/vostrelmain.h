@@ -5,7 +5,7 @@
 #include "widgets/filelistview.h"
 #include "clipboard-manager/vostrelstate.h"
 #include "common/serialworker.h"
-#include "platform/folders/folders.h"
+#include "common/copiesfolder.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -176,9 +176,6 @@ private:
                          std::function<QString(const QString& folder)> name, QString* writtenDigest,
                          const QString& digest, const ClipWrittenHandler& then);
     void NothingWritten(const ClipWrittenHandler& then);
-    // The run's folder of the temporary clips handed to other programs, made on first
-    // use (when what runs that ended left there goes); empty when it cannot be had.
-    QString TemporaryClipFolder();
     // A new clip has no file yet.
     void ForgetLastClipFile();
 
@@ -326,9 +323,9 @@ private:
     mutable QString BitmapCacheDigest;
     qint64 PngCacheKey = 0;
     QByteArray PngCache;  // the PNG of a big picture, made beside the window
-    // The run's folder of temporary clips, which goes with its files when the run
-    // ends: it outlives the clip writer, which writes into it.
-    std::optional<platform::RunFolder> TemporaryClips;
+    // The run's folder of temporary clips: it outlives the clip writer, which writes
+    // into it.
+    CopiesFolder TemporaryClips;
     // Writes the clip files, one after the other.
     SerialWorker ClipWriter;
     // Copies and writes for the send-to targets, which may take long without

@@ -72,17 +72,6 @@ ClipWriteResult WriteClip(const QString& dataFolder, const QString& clipsFolder,
 
 }  // namespace
 
-QString TformMain::TemporaryClipFolder()
-{
-    if (!TemporaryClips) {
-        const QString temporaryFolder = platform::privateTempFolder();
-        if (temporaryFolder.isEmpty())
-            return {};
-        TemporaryClips.emplace(temporaryFolder + ClipFiles::CopiesSubfolder);
-    }
-    return TemporaryClips->path();
-}
-
 void TformMain::ForgetLastClipFile()
 {
     S.LastClipFile.clear();
@@ -112,7 +101,7 @@ void TformMain::WriteClipBeside(bool temporary, const QString& clipsFolder, std:
     QStringList remembered;
     for (const QString* memory : repeatMemories)
         remembered.append(*memory);
-    const std::optional<QString> temporaryFolder = temporary ? std::optional(TemporaryClipFolder()) : std::nullopt;
+    const std::optional<QString> temporaryFolder = temporary ? std::optional(TemporaryClips.path()) : std::nullopt;
     ClipWriter.run<ClipWriteResult>(
         this,
         [temporaryFolder, dataFolder = S.DataFolder, clipsFolder, content = std::move(content), name = std::move(name)] {

@@ -22,7 +22,7 @@ inline const QString ImageClipsFolder = HistoryFolder + QStringLiteral("imagecli
 inline const QString FileClipsFolder = HistoryFolder + QStringLiteral("fileclips/");
 
 // The subfolder of the user's private temporary folder that holds, in a folder for
-// each run, the clips our programs hand to other programs.
+// each run, the clips our programs hand to other programs (see CopiesFolder).
 inline const QString CopiesSubfolder = QStringLiteral("Vostrel/");
 
 inline const QString PlainTextExtension = QStringLiteral(".txt");

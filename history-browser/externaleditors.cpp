@@ -79,13 +79,7 @@ ExternalEditors::~ExternalEditors()
 
 QString ExternalEditors::CopiesFolder()
 {
-    if (!copies_) {
-        const QString temporaryFolder = platform::privateTempFolder();
-        if (temporaryFolder.isEmpty())
-            return {};
-        copies_.emplace(temporaryFolder + ClipFiles::CopiesSubfolder);
-    }
-    return copies_->path();
+    return copies_.path();
 }
 
 bool ExternalEditors::IsWatching() const

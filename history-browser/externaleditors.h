@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/copiesfolder.h"
 #include "common/desktopentry.h"
 #include "common/serialworker.h"
-#include "platform/folders/folders.h"
 
 #include <QDateTime>
 #include <QFutureWatcher>
@@ -111,7 +111,7 @@ private:
     // Set while propagation itself changes the editor's text and selection.
     bool propagating_ = false;
     QFutureWatcher<ExternalCopies::CopyBackResult>* copyBack_ = nullptr;
-    std::optional<platform::RunFolder> copies_;
+    ::CopiesFolder copies_;
     // Writes big copies beside the window; it ends, the copies being written whole
     // (or stopped as the program ends), before the run's folder goes.
     SerialWorker copyWriter_;
