@@ -17,7 +17,6 @@
 #include "history-browser/textclipsourceline.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
-#include "platform/keyboard/fakekeyboardsink.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -542,8 +541,8 @@ TEST_F(TextClipListInTheWindow, AKeyActsOnlyWhereItWentDownAndOnlyOnce)
 }
 
 // A key held down on a busy machine: its repeats come as releases and presses that
-// the toolkit does not tell from new ones, while the keyboard still holds the key.
-// Each key acts once.
+// the toolkit does not tell from new ones, each release with its press's time. Each
+// key acts once.
 TEST_F(TextClipListInTheWindow, AHeldKeyActsOnceWhateverTheLoad)
 {
     ASSERT_TRUE(QDir().mkpath(clipFolder()));
@@ -555,21 +554,21 @@ TEST_F(TextClipListInTheWindow, AHeldKeyActsOnceWhateverTheLoad)
     int opened = 0;
     form->pageTextClips->OpenInDefaultTextEditor = [&opened] { ++opened; };
     dialogs.answers = {platform::DialogButton::Cancel};
-    platform::FakeKeyboardSink keyboard;
     quint64 time = 0;
     const auto send = [&](QEvent::Type type, Qt::Key key, quint32 keycode) {
         QKeyEvent event(type, key, Qt::NoModifier, keycode, 0, 0);
-        event.setTimestamp(++time);
+        event.setTimestamp(time);
         QCoreApplication::sendEvent(list(*form), &event);
     };
     const auto hold = [&](Qt::Key key, quint32 keycode) {
-        keyboard.keycodesHeld = {keycode};
+        ++time;
         send(QEvent::KeyPress, key, keycode);
         for (int repeat = 0; repeat < 5; ++repeat) {
+            ++time;
             send(QEvent::KeyRelease, key, keycode);
             send(QEvent::KeyPress, key, keycode);
         }
-        keyboard.keycodesHeld.clear();
+        ++time;
         send(QEvent::KeyRelease, key, keycode);
     };
 

@@ -15,11 +15,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -970,6 +973,67 @@ TEST_P(HeldKeyOnABusyMachine, EnterHandsTheClipOverOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, HeldKeyOnABusyMachine, ::testing::Bool(), WindowManagerName);
+
+// Keys of the list that the browser gets late: each key typed ahead acts, in order.
+class KeysOfTheListGotLate : public TextEditorUnderWindowManagers {
+protected:
+    // Started with a desktop opener of the test's own first on its path.
+    bool startBrowserWithOpener(const QByteArray& script)
+    {
+        if (!tools_.isValid() || !writeTestProgram(tools_.filePath("xdg-open"), script))
+            return false;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(tools_.path()) + ":" + path);
+        const bool started = startBrowser();
+        qputenv("PATH", path);
+        return started;
+    }
+
+    QTemporaryDir tools_;
+};
+
+TEST_P(KeysOfTheListGotLate, ReturnDownReturnTypedWhileTheBrowserStoodOpenBothClipsInOrder)
+{
+    const QString record = tools_.filePath("opened");
+    for (int clip = 1; clip <= 5; ++clip)
+        writeClip(QString("clip %1.txt").arg(clip), TextClipContent({"C", "D", "P", ""}, QString("clip %1 text").arg(clip)),
+                  clip);
+    ASSERT_TRUE(startBrowserWithOpener("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n"));
+    ASSERT_TRUE(listedWithNewest("clip 5 text"));
+    const QString copies = runFolderOf(browser_.browserPid());
+    ASSERT_FALSE(copies.isEmpty());
+
+    // Typed at a person's pace while the browser stands, which goes on while the
+    // last Return is still down.
+    const auto pid = pid_t(browser_.browserPid());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    ASSERT_TRUE(xdotool({"keydown", "Return", "sleep", "0.08", "keyup", "Return", "sleep", "0.08", "keydown", "Down",
+                         "sleep", "0.08", "keyup", "Down", "sleep", "0.08", "keydown", "Return"}));
+    resume.dismiss();
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(xdotool({"sleep", "0.3", "keyup", "Return"}));
+
+    // The list's Ctrl+C comes after the keys typed: once it has copied the clip that
+    // Down selected, all are taken.
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] { return key("ctrl+c") && browser_.clipboardText().value_or(QString()).contains("clip 4 text"); }, 10000,
+        300));
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record).count('\n') >= 2; }, 10000));
+    // What each copy handed over holds, in the order of the hand-offs.
+    QStringList opened;
+    for (const QByteArray& address : readTestFile(record).split('\n')) {
+        if (!address.isEmpty())
+            opened.append(QString::fromUtf8(readTestFile(QUrl::fromEncoded(address).toLocalFile())));
+    }
+    ASSERT_EQ(opened.size(), 2) << opened.join(" | ").toStdString();
+    EXPECT_TRUE(opened[0].endsWith("clip 5 text")) << opened[0].toStdString();
+    EXPECT_TRUE(opened[1].endsWith("clip 4 text")) << opened[1].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, KeysOfTheListGotLate, ::testing::Bool(), WindowManagerName);
 
 }  // namespace
 
