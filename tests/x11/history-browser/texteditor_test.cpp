@@ -974,7 +974,8 @@ TEST_P(HeldKeyOnABusyMachine, EnterHandsTheClipOverOnce)
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, HeldKeyOnABusyMachine, ::testing::Bool(), WindowManagerName);
 
-// Keys of the list that the browser gets late: each key typed ahead acts, in order.
+// Keys of the list that the browser gets late: each key typed ahead acts, in order,
+// and a key held down acts once, also on the message of a failure it caused.
 class KeysOfTheListGotLate : public TextEditorUnderWindowManagers {
 protected:
     // Started with a desktop opener of the test's own first on its path.
@@ -1031,6 +1032,35 @@ TEST_P(KeysOfTheListGotLate, ReturnDownReturnTypedWhileTheBrowserStoodOpenBothCl
     ASSERT_EQ(opened.size(), 2) << opened.join(" | ").toStdString();
     EXPECT_TRUE(opened[0].endsWith("clip 5 text")) << opened[0].toStdString();
     EXPECT_TRUE(opened[1].endsWith("clip 4 text")) << opened[1].toStdString();
+}
+
+TEST_P(KeysOfTheListGotLate, ReturnHeldOnAClipThatNoProgramTakesLeavesItsMessageUntilPressedAgain)
+{
+    writeClip("held.txt", TextClipContent({"Held", "D", "P", ""}, "held clip"), 0);
+    // As the desktop opener ends when no program for the kind of file is set up.
+    ASSERT_TRUE(startBrowserWithOpener("#!/bin/sh\nexit 3\n"));
+    ASSERT_TRUE(listedWithNewest("held clip"));
+
+    ASSERT_TRUE(xdotool({"keydown", "Return"}));
+    auto release = qScopeGuard([this] { xdotool({"keyup", "Return"}); });
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = browser_.browserWindowNamed("Error")).has_value(); }, 10000));
+    // Held on past the keyboard's delay before it repeats.
+    QThread::msleep(1500);
+    release.dismiss();
+    ASSERT_TRUE(xdotool({"keyup", "Return"}));
+
+    // The message's Ctrl+C comes after every repeat: once it has copied, all are taken.
+    EXPECT_TRUE(x11test::waitUntil(
+        [&] {
+            return xdotool({"windowfocus", "--sync", *message}) && key("ctrl+c")
+                   && browser_.clipboardText().value_or(QString()).contains("Error");
+        },
+        10000, 300));
+    EXPECT_EQ(browser_.browserWindowNamed("Error").value_or(QString()), *message);
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return !browser_.browserWindowNamed("Error").has_value(); }, 10000));
+    EXPECT_TRUE(browser_.browserWindowMapped());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, KeysOfTheListGotLate, ::testing::Bool(), WindowManagerName);
