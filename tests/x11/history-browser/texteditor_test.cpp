@@ -1023,15 +1023,16 @@ TEST_P(KeysOfTheListGotLate, ReturnDownReturnTypedWhileTheBrowserStoodOpenBothCl
         300));
     EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record).count('\n') >= 2; }, 10000));
-    // What each copy handed over holds, in the order of the hand-offs.
+    // The clips handed over. Each Return hands over the clip selected when it acts:
+    // the first one and the one Down selected only when the keys act in order. (The
+    // openers run side by side: the order of their records says nothing.)
     QStringList opened;
     for (const QByteArray& address : readTestFile(record).split('\n')) {
         if (!address.isEmpty())
-            opened.append(QString::fromUtf8(readTestFile(QUrl::fromEncoded(address).toLocalFile())));
+            opened.append(QString::fromUtf8(readTestFile(QUrl::fromEncoded(address).toLocalFile())).remove(u'\uFEFF'));
     }
-    ASSERT_EQ(opened.size(), 2) << opened.join(" | ").toStdString();
-    EXPECT_TRUE(opened[0].endsWith("clip 5 text")) << opened[0].toStdString();
-    EXPECT_TRUE(opened[1].endsWith("clip 4 text")) << opened[1].toStdString();
+    opened.sort();
+    EXPECT_EQ(opened, (QStringList{"clip 4 text", "clip 5 text"}));
 }
 
 TEST_P(KeysOfTheListGotLate, ReturnHeldOnAClipThatNoProgramTakesLeavesItsMessageUntilPressedAgain)
