@@ -1035,6 +1035,22 @@ TEST_P(KeysOfTheListGotLate, ReturnDownReturnTypedWhileTheBrowserStoodOpenBothCl
     EXPECT_EQ(opened, (QStringList{"clip 4 text", "clip 5 text"}));
 }
 
+// Typed as fast as xdotool types, on a browser that answers: a release and the next
+// press close together are two presses unless they come with one time stamp.
+TEST_P(KeysOfTheListGotLate, TwoReturnsTwelveMillisecondsApartOpenTheClipTwice)
+{
+    const QString record = tools_.filePath("opened");
+    writeClip("twice.txt", TextClipContent({"Twice", "D", "P", ""}, "twice"), 0);
+    ASSERT_TRUE(startBrowserWithOpener("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n"));
+    ASSERT_TRUE(listedWithNewest("twice"));
+    const QString copies = runFolderOf(browser_.browserPid());
+    ASSERT_FALSE(copies.isEmpty());
+
+    ASSERT_TRUE(xdotool({"key", "--delay", "12", "Return", "Return"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record).count('\n') == 2; }, 10000));
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 2);
+}
+
 TEST_P(KeysOfTheListGotLate, ReturnHeldOnAClipThatNoProgramTakesLeavesItsMessageUntilPressedAgain)
 {
     writeClip("held.txt", TextClipContent({"Held", "D", "P", ""}, "held clip"), 0);
