@@ -44,7 +44,7 @@ bool IsWholePicture(const QByteArray& bytes)
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && !platform::pictureDecodable(size))
+    if (size.isValid() && !platform::pictureDecodable(size, reader.imageFormat()))
         return PngFileProblem(bytes).isEmpty();
     return !platform::readBoundedPicture(reader).isNull();
 }

@@ -302,7 +302,7 @@ TEST_F(Intake, APictureTooBigToDecodeIsRefusedAndTheClipsAfterItAreTaken)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown.first().kind, platform::DialogKind::Error);
     EXPECT_EQ(dialogs.shown.first().text,
-              "The picture on the clipboard could not be read. " + platform::pictureTooBigText(QSize(30000, 30000)));
+              "The picture on the clipboard could not be read. " + platform::pictureTooBigText(QSize(30000, 30000), QImage::Format_RGB32));
     EXPECT_TRUE(clips("imageclips").isEmpty());
 
     copy(text("taken after a huge picture"));
