@@ -126,7 +126,7 @@ void TformMain::WriteClipBeside(bool temporary, const QString& clipsFolder, std:
                 }
                 // A full disk fails every clip that comes while its message is open:
                 // one message says so.
-                platform::showErrorUnlessOpen(result.cause, result.failure);
+                TellAboutClip(result.cause, result.failure);
             }
             if (then && !Destroying)
                 platform::reportErrors([&] { then(result.path); });
@@ -207,7 +207,7 @@ void TformMain::SaveImageClip(bool temporary, const ClipWrittenHandler& then)
         digest = BitmapMd5Hex(picture);
     } catch (const PictureEncodingError& failure) {
         if (!temporary)
-            platform::showError(QString::fromUtf8(failure.what()));
+            TellAboutClip(QString::fromUtf8(failure.what()), QString::fromUtf8(failure.what()));
         return NothingWritten(then);
     }
     if (!temporary && digest == S.LastWrittenPictureDigest)

@@ -1,0 +1,106 @@
+// Every clip Vostrel has read is kept: one whose owner ends the moment it has handed
+// it over, and those copied while a message of Vostrel's stands. With a window
+// manager and without one.
+#include "tests/support/pngbytes.h"
+#include "tests/x11/clipboard-manager/vostrelsession.h"
+#include "tests/x11/support/bigpng.h"
+#include "tests/x11/support/windowmanager.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+const QString textClips = QStringLiteral("textclips");
+const QString imageClips = QStringLiteral("imageclips");
+
+class KeptClips : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.server().running());
+        if (GetParam()) {
+            windowManager = std::make_unique<x11test::WindowManager>(session.server());
+            ASSERT_TRUE(windowManager->running());
+        }
+        ASSERT_TRUE(session.start());
+        VostrelSession::waitPastDampingWindow();
+    }
+
+    // Vostrel's messages: the window of one, when it stands.
+    std::optional<QString> message() const { return session.findWindow(QStringLiteral("^Error$")); }
+
+    VostrelSession session;
+    std::unique_ptr<x11test::WindowManager> windowManager;
+};
+
+QByteArray bigText(qsizetype size)
+{
+    QByteArray text;
+    text.reserve(size + 100);
+    for (int line = 0; text.size() < size; ++line)
+        text += "line " + QByteArray::number(line) + " of a text whose program ended at once\n";
+    return text;
+}
+
+// A program that ends right after a copy takes the content along: Vostrel keeps what
+// it read, a picture and a text big enough to be prepared beside its window.
+TEST_P(KeptClips, AClipWhoseOwnerEndsOnceItHandedItOverIsStored)
+{
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    QRandomGenerator noise(41);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = 0xFF000000u | (noise.generate() & 0x00FFFFFFu);
+    }
+    const auto pictureOwner = session.copyThroughOwnerThatEnds({{"image/png", pngOf(picture)}});
+    ASSERT_TRUE(pictureOwner);
+    EXPECT_TRUE(pictureOwner->waitForExit(30000).has_value()) << "the owner was never asked for its picture";
+    ASSERT_TRUE(session.waitForClips(imageClips, 1, 60000));
+    const QString name = session.clips(imageClips).value(0);
+    EXPECT_TRUE(name.contains(" 1920x1080 ")) << name.toStdString();
+    EXPECT_EQ(QImage::fromData(session.readClip(imageClips, name)).convertToFormat(QImage::Format_RGB32), picture);
+
+    VostrelSession::waitPastDampingWindow();
+    const QByteArray text = bigText(2 << 20);
+    const auto textOwner = session.copyThroughOwnerThatEnds({{"text/plain", text}});
+    ASSERT_TRUE(textOwner);
+    EXPECT_TRUE(textOwner->waitForExit(30000).has_value()) << "the owner was never asked for its text";
+    ASSERT_TRUE(session.waitForClips(textClips, 1, 60000));
+    const QByteArray stored = session.readClip(textClips, session.clips(textClips).value(0));
+    // The text's lines end in CR LF in a clip file, and its last line end is trimmed.
+    EXPECT_TRUE(stored.endsWith(QByteArray(text).replace("\n", "\r\n").chopped(2))) << stored.size();
+}
+
+// The message about a picture too big to decode stands while the user copies on: the
+// clips come in as usual, and the message stays until it is answered.
+TEST_P(KeptClips, ClipsCopiedWhileAMessageStandsAreStored)
+{
+    const QByteArray huge = x11test::bigPng(QSize(30000, 30000), x11test::PngColours::Grey, [](int y, uchar* pixels) {
+        for (int x = 0; x < 30000; ++x)
+            pixels[x] = uchar(x * 5 + y);
+    });
+    ASSERT_TRUE(session.copy({{"image/png", huge}}));
+    ASSERT_TRUE(x11test::waitUntil([&] { return message().has_value(); }, 60000));
+    const QString refusal = *message();
+
+    QStringList copied;
+    for (int copy = 1; copy <= 3; ++copy) {
+        VostrelSession::waitPastDampingWindow();
+        copied.append(QStringLiteral("copied while the message stands %1").arg(copy));
+        ASSERT_TRUE(session.copyText(copied.last()));
+        EXPECT_TRUE(session.waitForClips(textClips, copy, 20000)) << copied.last().toStdString();
+    }
+    EXPECT_EQ(session.clips(textClips), QStringList({copied[0] + ".txt", copied[1] + ".txt", copied[2] + ".txt"}));
+    EXPECT_EQ(message(), refusal);
+    EXPECT_TRUE(session.clips(imageClips).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, KeptClips, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "openbox" : "none"; });
+
+}  // namespace
