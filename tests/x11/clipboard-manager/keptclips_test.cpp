@@ -1,16 +1,20 @@
 // Every clip Vostrel has read is kept: one whose owner ends the moment it has handed
-// it over, and those copied while a message of Vostrel's stands. With a window
-// manager and without one.
+// it over, those copied while a message of Vostrel's stands, and a rich text whose
+// pictures together would pass the bound of one picture. With a window manager and
+// without one.
 #include "tests/support/pngbytes.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 #include "tests/x11/support/bigpng.h"
 #include "tests/x11/support/windowmanager.h"
+
+#include "richtext/rtfreader.h"
 
 #include <QImage>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 
 namespace {
 
@@ -98,6 +102,39 @@ TEST_P(KeptClips, ClipsCopiedWhileAMessageStandsAreStored)
     EXPECT_EQ(session.clips(textClips), QStringList({copied[0] + ".txt", copied[1] + ".txt", copied[2] + ".txt"}));
     EXPECT_EQ(message(), refusal);
     EXPECT_TRUE(session.clips(imageClips).isEmpty());
+}
+
+// Four pictures of 11585 x 11585, each within the bound of one picture, would take
+// 2.1 GB shown together: the viewer shows the first and boxes for the others, and the
+// clip file keeps all four.
+TEST_P(KeptClips, ARichTextsPicturesShareTheBoundOfOnePicture)
+{
+    const int side = 11585;
+    const QByteArray png = x11test::bigPng(QSize(side, side), x11test::PngColours::Colour, [side](int y, uchar* pixels) {
+        for (int x = 0; x < side * 3; ++x)
+            pixels[x] = uchar(y / 64 * 3 + x / 192);
+    });
+    const QByteArray hex = png.toHex();
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Four big pictures:\\par\n";
+    for (int picture = 0; picture < 4; ++picture)
+        rtf += "{\\pict\\pngblip\\picw11585\\pich11585\\picwgoal4500\\pichgoal4500\n" + hex + "}\\par\n";
+    rtf += "}";
+    ASSERT_TRUE(session.copy({{"text/rtf", rtf}}));
+    ASSERT_TRUE(session.waitForClips(textClips, 1, 180000));
+    const QString name = session.clips(textClips).value(0);
+    EXPECT_TRUE(name.endsWith(".rtf")) << name.toStdString();
+    const auto stored = richtext::readRtf(session.readClip(textClips, name));
+    ASSERT_TRUE(stored);
+    int kept = 0;
+    for (const richtext::Item& item : stored->items)
+        kept += item.picture() && item.picture()->data == png ? 1 : 0;
+    EXPECT_EQ(kept, 4);
+    // The viewer laid it out before the clip was written, and has shown it by now.
+    VostrelSession::waitPastDampingWindow();
+    const qint64 peak = memoryKilobytes(session.pid(), "VmHWM");
+    std::printf("[ figures ] a rich text with four %dx%d pictures: Vostrel's peak %lld MB\n", side, side, peak / 1024);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 1536 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, KeptClips, ::testing::Bool(),
