@@ -37,6 +37,15 @@ protected:
     }
 
     QString typeLetter() const { return form->findChild<QLabel*>("lblClipboardViewType")->text(); }
+
+    // The look of a big clip goes on beside the window: it has ended, and what it
+    // handed to the writers is written.
+    bool lookEnded() const
+    {
+        const bool ended = QTest::qWaitFor([this] { return !form->state().HandlingChange; }, 20000);
+        settle();
+        return ended;
+    }
 };
 
 TEST_F(Intake, EachKindTakesItsBranch)
@@ -431,7 +440,7 @@ TEST_F(Intake, ABigTextIsTakenInBesideTheWindowAsASmallOneIs)
 
     // The same text again is a repeat, found without reading it on the window's thread.
     copy(text(big));
-    QTest::qWait(200);
+    ASSERT_TRUE(lookEnded());
     EXPECT_EQ(clips("textclips").size(), 1);
 
     // A secure address makes it a rich text, its source on the first line.
@@ -458,7 +467,7 @@ TEST_F(Intake, ABigPictureIsTakenInBesideTheWindowAsASmallOneIs)
     EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), big);
 
     copy(image(big));
-    QTest::qWait(200);
+    ASSERT_TRUE(lookEnded());
     EXPECT_EQ(clips("imageclips").size(), 1);
 }
 
