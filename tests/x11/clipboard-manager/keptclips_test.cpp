@@ -1,7 +1,7 @@
 // Every clip Vostrel has read is kept: one whose owner ends the moment it has handed
-// it over, those copied while a message of Vostrel's stands, and a rich text whose
-// pictures together would pass the bound of one picture. With a window manager and
-// without one.
+// it over (and one that ends before leaves nothing to say), those copied while a
+// message of Vostrel's stands, and a rich text whose pictures together would pass the
+// bound of one picture. With a window manager and without one.
 #include "tests/support/pngbytes.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 #include "tests/x11/support/bigpng.h"
@@ -78,6 +78,23 @@ TEST_P(KeptClips, AClipWhoseOwnerEndsOnceItHandedItOverIsStored)
     const QByteArray stored = session.readClip(textClips, session.clips(textClips).value(0));
     // The text's lines end in CR LF in a clip file, and its last line end is trimmed.
     EXPECT_TRUE(stored.endsWith(QByteArray(text).replace("\n", "\r\n").chopped(2))) << stored.size();
+}
+
+// An owner that ends after it named its targets and before it handed the content
+// over leaves nothing read: nothing is stored, nothing is said, and the next clip is
+// taken in as usual.
+TEST_P(KeptClips, AnOwnerThatEndsBeforeHandingTheContentOverLeavesNothingToSay)
+{
+    const auto owner = session.ownClipboardSilently({"data", "UTF8_STRING"});
+    ASSERT_TRUE(owner);
+    ASSERT_TRUE(x11test::waitUntil([&] { return owner->output().contains("asked"); }));
+    owner->stop();
+
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(session.copyText(QStringLiteral("copied after an owner that went")));
+    ASSERT_TRUE(session.waitForClips(textClips, 1));
+    EXPECT_EQ(session.clips(textClips), QStringList{"copied after an owner that went.txt"});
+    EXPECT_FALSE(message().has_value());
 }
 
 // The message about a picture too big to decode stands while the user copies on: the

@@ -155,13 +155,15 @@ std::shared_ptr<x11test::Program> VostrelSession::copyThroughOwnerThatEnds(const
     return owner;
 }
 
-bool VostrelSession::ownClipboardSilently(const QStringList& arguments)
+std::shared_ptr<x11test::Program> VostrelSession::ownClipboardSilently(const QStringList& arguments)
 {
     auto owner = std::make_shared<x11test::Program>(server_, QStringLiteral(SILENTOWNER_PATH), arguments);
     if (!owner->started())
-        return false;
+        return nullptr;
     owners_.append(owner);
-    return x11test::waitUntil([&] { return owner->output().contains("ready"); });
+    if (!x11test::waitUntil([&] { return owner->output().contains("ready"); }))
+        return nullptr;
+    return owner;
 }
 
 QStringList VostrelSession::clips(const QString& kind) const

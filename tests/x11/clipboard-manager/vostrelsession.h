@@ -50,8 +50,9 @@ public:
     // after a copy does. Waits until it owns the clipboard; the owner, or none when
     // it did not start.
     std::shared_ptr<x11test::Program> copyThroughOwnerThatEnds(const QList<QPair<QString, QByteArray>>& targets);
-    // Takes the clipboard with an owner that never answers (see silentowner.cpp).
-    bool ownClipboardSilently(const QStringList& arguments);
+    // Takes the clipboard with an owner that never answers (see silentowner.cpp); the
+    // owner, or none when it did not start.
+    std::shared_ptr<x11test::Program> ownClipboardSilently(const QStringList& arguments);
 
     // The files of a history folder ("textclips", "imageclips", "fileclips"), hidden
     // ones included.
