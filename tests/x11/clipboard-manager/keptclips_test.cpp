@@ -55,7 +55,7 @@ QByteArray bigText(qsizetype size)
 TEST_P(KeptClips, AClipWhoseOwnerEndsOnceItHandedItOverIsStored)
 {
     QImage picture(1920, 1080, QImage::Format_RGB32);
-    QRandomGenerator noise(41);
+    QRandomGenerator noise(1920);
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x)
