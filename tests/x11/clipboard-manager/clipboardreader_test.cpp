@@ -239,6 +239,9 @@ TEST_F(Reader, AHeldClipboardKeepsWhatWasReadWhenItsOwnerEnds)
         QCoreApplication::processEvents();
 
         clipboard.hold();
+        // Read on demand, the notice of this very owner may come after its content was
+        // read, and then calls for a read again: what counts is what the hold read.
+        ASSERT_EQ(clipboard.text(), text) << what;
         const int changesBefore = changes;
         const int endsBefore = endsSeen;
         owner->stop();
