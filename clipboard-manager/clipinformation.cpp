@@ -14,7 +14,7 @@
 void TformMain::UpdateClipInfo()
 {
     const QString creation = creationLine(QDateTime::currentDateTime());
-    platform::X11DesktopWindows desktop;
+    platform::X11DesktopWindows desktop(VostrelCommon::OurProgramFileNames());
     const platform::WindowId sourceWindow = clipSourceWindow(desktop);
     // The program that owns the clipboard made the clip; the window it came from names
     // the program only when the clipboard has no owner.

@@ -189,11 +189,7 @@ void TformMain::mOpenClipboardHistoryBrowserClick()
             return;
         }
     }
-    if (QFileInfo::exists(S.BrowserExe))
-        platform::startDetached(S.BrowserExe, {});
-    else
-        platform::showError(QStringLiteral("The Vostrel History Browse program file does not exist.\r\n\r\n"
-                                           "Please re-download or re-install Vostrel."));
+    StartHistoryBrowser({});
 }
 
 void TformMain::mStartHBWithVostrelClick()

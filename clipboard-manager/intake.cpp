@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 using platform::ClipboardFormat;
 
@@ -44,6 +45,8 @@ constexpr int trailingMargin = 10;
 constexpr qsizetype bigTextClipSize = 256 * 1024;
 constexpr qint64 bigPicturePixels = 256 * 256;
 
+const QString unreadablePicture = QStringLiteral("The picture on the clipboard could not be read.");
+
 bool withinWindow(quint32 since)
 {
     return platform::tickCount() - since < dampingWindow;
@@ -55,17 +58,26 @@ void TformMain::JvClipboardMonitorChange()
 {
     // A notice within the damping window of the last change taken in (its notice,
     // its paste or its text completion) is not taken in now; the clipboard may not
-    // change again, so it is looked at once more when the window ends and its
-    // final content is always taken in.
+    // change again, so it is looked at once more when the window ends. What it holds
+    // now is held for that look, as its owner may end meanwhile (a program closed
+    // right after a copy); a change that comes meanwhile follows with a look of its own.
     if (MillisecondsSinceLastTakenIn() < dampingWindow) {
         PendingTrailingLook = true;
+        if (!std::exchange(HeldForTrailingLook, true))
+            clipboard_.hold();
         ScheduleTrailingLook();
         return;
     }
     S.LastMonitorChangeTick = platform::tickCount();
     if (S.Rejoining)
-        return;
+        return ReleaseForTrailingLook();
     LookAtClipboard();
+}
+
+void TformMain::ReleaseForTrailingLook()
+{
+    if (std::exchange(HeldForTrailingLook, false))
+        clipboard_.release();
 }
 
 void TformMain::LookAtClipboard()
@@ -78,9 +90,27 @@ void TformMain::LookAtClipboard()
     }
     PendingTrailingLook = false;
     S.HandlingChange = true;
+    // The look takes in the content it reads, whatever its owner does meanwhile: an
+    // owner that ends right after handing a clip over empties the clipboard while a
+    // big clip is still prepared. The change starts a look of its own afterwards.
+    clipboard_.hold();
+    ReleaseForTrailingLook();
     // The last clip's documents go once the viewer has let go of them.
     Retired = std::move(Prepared);
     Prepared.reset();
+    bool beside = false;
+    try {
+        beside = PrepareLook();
+    } catch (...) {
+        EndLook();
+        throw;
+    }
+    if (!beside)
+        FinishLook();
+}
+
+bool TformMain::PrepareLook()
+{
     if (TextClipOnClipboard()) {
         TextClipForms forms = TextClipForms::of(clipboard_);
         const richtext::StyleSheet styles = StylesForTextClip();
@@ -89,7 +119,7 @@ void TformMain::LookAtClipboard()
                 PreparedText prepared = prepareText(forms, styles, HyperlinkStyleCallback);
                 return [prepared = std::move(prepared)](TformMain& form) { form.Prepared = prepared; };
             });
-            return;
+            return true;
         }
         Prepared = prepareText(forms, styles, HyperlinkStyleCallback);
     } else if (PictureOnClipboard() && qint64(clipboard_.image().width()) * clipboard_.image().height() >= bigPicturePixels) {
@@ -111,9 +141,9 @@ void TformMain::LookAtClipboard()
                 form.PngCache = png;
             };
         });
-        return;
+        return true;
     }
-    FinishLook();
+    return false;
 }
 
 void TformMain::FinishLookAfter(std::function<std::function<void(TformMain&)>()> work)
@@ -128,24 +158,43 @@ void TformMain::FinishLookAfter(std::function<std::function<void(TformMain&)>()>
     });
 }
 
+void TformMain::TellAboutClip(const QString& cause, const QString& text)
+{
+    if (!S.HandlingChange)
+        return platform::showErrorUnlessOpen(cause, text);
+    MessagesAfterLook.append({cause, text});
+}
+
+void TformMain::ShowMessagesAfterLook()
+{
+    // Clips copied while a message stands are taken in by looks of their own.
+    const QList<QPair<QString, QString>> messages = std::exchange(MessagesAfterLook, {});
+    for (const auto& [cause, text] : messages)
+        platform::showErrorUnlessOpen(cause, text);
+}
+
 void TformMain::FinishLook()
 {
-    const auto handled = [this] {
-        releaseBeside(std::move(Retired), BigClipWorker);
-        Retired.reset();
-        S.HandlingChange = false;
-        LastHandledTick = platform::tickCount();
-        if (PendingTrailingLook)
-            ScheduleTrailingLook();
-        WelcomeIfDue();
-    };
     try {
         ShowClipboardContent();
     } catch (...) {
-        handled();
+        EndLook();
         throw;
     }
-    handled();
+    EndLook();
+}
+
+void TformMain::EndLook()
+{
+    releaseBeside(std::move(Retired), BigClipWorker);
+    Retired.reset();
+    S.HandlingChange = false;
+    clipboard_.release();
+    LastHandledTick = platform::tickCount();
+    if (PendingTrailingLook)
+        ScheduleTrailingLook();
+    WelcomeIfDue();
+    ShowMessagesAfterLook();
 }
 
 bool TformMain::TextClipOnClipboard() const
@@ -421,14 +470,14 @@ bool TformMain::PictureChanged()
     if (PastedPicture.isNull()) {
         // A picture in a format that can be decoded is a clip, never to be lost in silence.
         if (clipboard_.hasFormat(ClipboardFormat::Bitmap))
-            platform::showError(QStringLiteral("The picture on the clipboard could not be read. %1").arg(clipboard_.pictureProblem()).trimmed());
+            TellAboutClip(unreadablePicture, (unreadablePicture + u' ' + clipboard_.pictureProblem()).trimmed());
         throw std::runtime_error("Unsupported clipboard format");
     }
     QString digest;
     try {
         digest = BitmapMd5Hex(PastedPicture);
     } catch (const PictureEncodingError& error) {
-        platform::showError(QString::fromUtf8(error.what()));
+        TellAboutClip(QString::fromUtf8(error.what()), QString::fromUtf8(error.what()));
         throw;
     }
     if (digest.compare(S.LastPictureDigest, Qt::CaseInsensitive) == 0)

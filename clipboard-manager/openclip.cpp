@@ -1,5 +1,6 @@
 // Opening the clip on view in its default program: a picture or text through a
-// temporary clip file, a file list in the history browser.
+// temporary clip file in the run's folder of them, a file list in the history
+// browser.
 #include "clipboard-manager/vostrelmain.h"
 
 #include "clipboard-manager/windowmover.h"
@@ -11,6 +12,8 @@
 #include "widgets/screencursor.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -44,7 +47,15 @@ void TformMain::OpenClipInDefaultApp(int kind)
                 platform::showError(QStringLiteral("Could not create temporary Clip file."));
         };
     };
-    const auto openOnDesktop = whenWritten([](const QString& path) { platform::openWithDesktop(path); });
+    const auto openOnDesktop = whenWritten([](const QString& path) {
+        platform::openWithDesktop(path, [path](const platform::OpenerFailure& failure) {
+            // A clip that no program got goes at once; one that a program may still
+            // show (the opener may end with its code) goes with the run's folder.
+            if (failure.noProgram)
+                QFile::remove(path);
+            platform::showError(VostrelCommon::FileNotOpenedText(path, failure));
+        });
+    });
     switch (kind) {
     case 0:
         SaveImageClip(true, openOnDesktop);
@@ -71,7 +82,21 @@ void TformMain::ShowFilesInHistoryBrowser(const QString& parameters, const QStri
             SendCopyData(command, window);
         return;
     }
-    platform::startDetached(S.BrowserExe, {parameters});
+    StartHistoryBrowser({parameters});
+}
+
+void TformMain::StartHistoryBrowser(const QStringList& arguments)
+{
+    const QString program = S.BrowserExe;
+    if (!QFileInfo::exists(program)) {
+        platform::showError(QStringLiteral("The Vostrel History Browse program file does not exist.\r\n\r\n"
+                                           "Please re-download or re-install Vostrel."));
+        return;
+    }
+    VostrelCommon::StartOurProgram(program, arguments, [program](const QString& why) {
+        platform::showError(QStringLiteral("The Vostrel History Browser program:\r\n\r\n") + program
+                            + QStringLiteral("\r\n\r\ncould not be started:\r\n\r\n") + why);
+    });
 }
 
 platform::WindowEndpoint TformMain::FindHistoryBrowserWindow() const

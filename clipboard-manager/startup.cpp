@@ -62,7 +62,8 @@ void TformMain::FormCreate(const QString& programFolder)
     S.ImageClipsFolder = S.DataFolder + ClipFiles::ImageClipsFolder;
     S.FileClipsFolder = S.DataFolder + ClipFiles::FileClipsFolder;
     ClipFiles::RestrictHistoryToOwner(S.DataFolder);
-    // Also where the temporary clips go, which are written alike.
+    // Also the private temporary folder, where the temporary clips were written
+    // before each run had a folder of its own for them.
     for (const QString& folder :
          {S.TextClipsFolder, S.ImageClipsFolder, S.FileClipsFolder, platform::privateTempFolder()})
         ClipFiles::RemoveStalePartFiles(folder);

@@ -8,7 +8,6 @@
 #include "common/sendinputhelper.h"
 #include "common/vostrelcommon.h"
 #include "platform/keyboard/keyboardinput.h"
-#include "platform/processes/processes.h"
 #include "richtext/richviewedit.h"
 #include "widgets/picturecontrol.h"
 #include "widgets/screencursor.h"
@@ -92,8 +91,7 @@ void TformMain::OpenHyperlinkAt(const QPoint& globalPosition)
     const richtext::ItemAtPoint item = RichViewEdit->itemAt(RichViewEdit->viewport()->mapFromGlobal(globalPosition));
     if (!item.isHyperlink)
         return;
-    if (const auto url = OpenableLinkTarget(item.tag))
-        platform::openWithDesktop(url->toString());
+    OpenLink(item.tag);
 }
 
 bool TformMain::eventFilter(QObject* watched, QEvent* event)

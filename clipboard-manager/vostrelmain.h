@@ -5,7 +5,10 @@
 #include "widgets/filelistview.h"
 #include "clipboard-manager/vostrelstate.h"
 #include "common/serialworker.h"
+#include "common/copiesfolder.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
@@ -116,9 +119,15 @@ private:
 
     // Clip intake (intake.cpp).
     void JvClipboardMonitorChange();
+    // Lets go of what a damped notice held for its trailing look.
+    void ReleaseForTrailingLook();
     // ShowClipboardContent guarded against a look that starts while one runs.
     void LookAtClipboard();
+    // Prepares what the look needs of the clip; true when that goes on beside the
+    // window, which then finishes the look.
+    bool PrepareLook();
     void FinishLook();
+    void EndLook();
     bool TextClipOnClipboard() const;
     bool PictureOnClipboard() const;
     richtext::StyleSheet StylesForTextClip() const;
@@ -152,6 +161,12 @@ private:
     void ShowClipTypeLetter(int clipType);
     void ScheduleTrailingLook();
     quint32 MillisecondsSinceLastTakenIn() const;
+    // Tells the user about a clip (a picture that cannot be read or encoded, a clip
+    // that cannot be written): once the look under way has ended, so that no message
+    // holds up the clips copied while it stands, and only while no message of the
+    // same cause is open.
+    void TellAboutClip(const QString& cause, const QString& text);
+    void ShowMessagesAfterLook();
 
     // History writers (writers.cpp). Each decides on the window's thread what to
     // write and has the clip writer write it beside the window, clips in the order
@@ -242,6 +257,8 @@ private:
     void OpenCurrentClip(int kind);
     void OpenClipInDefaultApp(int kind);
     void ShowFilesInHistoryBrowser(const QString& parameters, const QString& command);
+    // Starts the history browser, or says why it cannot be started.
+    void StartHistoryBrowser(const QStringList& arguments);
     platform::WindowEndpoint FindHistoryBrowserWindow() const;
     void SendCopyData(const QString& text, const platform::WindowEndpoint& window);
 
@@ -310,6 +327,10 @@ private:
     // The welcome text waits until the clipboard's content at start has been taken in.
     bool WelcomePending = false;
     bool PendingTrailingLook = false;
+    // The clipboard is held for the trailing look of a damped notice.
+    bool HeldForTrailingLook = false;
+    // What the look under way has to tell once it has ended: cause and text.
+    QList<QPair<QString, QString>> MessagesAfterLook;
     quint32 LastHandledTick = 0;
     QImage PastedPicture;  // the clipboard's picture as the picture test read it
     std::optional<PreparedText> Prepared;  // the text clip of the look under way
@@ -320,6 +341,9 @@ private:
     mutable QString BitmapCacheDigest;
     qint64 PngCacheKey = 0;
     QByteArray PngCache;  // the PNG of a big picture, made beside the window
+    // The run's folder of temporary clips: it outlives the clip writer, which writes
+    // into it.
+    CopiesFolder TemporaryClips;
     // Writes the clip files, one after the other.
     SerialWorker ClipWriter;
     // Copies and writes for the send-to targets, which may take long without

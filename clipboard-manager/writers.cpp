@@ -1,5 +1,5 @@
 // The history writers: one file a clip in the text, image or file clips folder, or,
-// for the temporary variants, in the private temporary folder. What to write is
+// for the temporary variants, in the run's folder of temporary clips. What to write is
 // decided on the window's thread; the writing itself, which waits until the file is
 // on the disk, happens on the clip writer beside the window, one clip after the
 // other in the order they came.
@@ -24,11 +24,16 @@
 namespace {
 
 // The folder a clip file goes into, created when missing; throws
-// ClipFiles::ClipFileError when it cannot be.
-QString ClipFolder(const QString& dataFolder, const QString& clipsFolder, bool temporary)
+// ClipFiles::ClipFileError when it cannot be. A temporary clip goes into the run's
+// folder of them, empty when that could not be had.
+QString ClipFolder(const QString& dataFolder, const QString& clipsFolder, const std::optional<QString>& temporaryFolder)
 {
-    if (temporary)
-        return platform::privateTempFolder();
+    if (temporaryFolder) {
+        if (temporaryFolder->isEmpty())
+            throw ClipFiles::ClipFileError(platform::privateTempFolder() + ClipFiles::CopiesSubfolder,
+                                           QStringLiteral("The folder of temporary clips cannot be made."));
+        return *temporaryFolder;
+    }
     const QString folder = dataFolder + clipsFolder;
     if (!ClipFiles::MakeClipFolder(dataFolder, clipsFolder))
         throw ClipFiles::ClipFileError(folder, qt_error_string());
@@ -43,12 +48,12 @@ struct ClipWriteResult {
     QString cause;    // shared by the failures of one cause
 };
 
-ClipWriteResult WriteClip(const QString& dataFolder, const QString& clipsFolder, bool temporary,
-                          const std::function<QByteArray()>& content,
+ClipWriteResult WriteClip(const QString& dataFolder, const QString& clipsFolder,
+                          const std::optional<QString>& temporaryFolder, const std::function<QByteArray()>& content,
                           const std::function<QString(const QString& folder)>& name)
 {
     try {
-        const QString folder = ClipFolder(dataFolder, clipsFolder, temporary);
+        const QString folder = ClipFolder(dataFolder, clipsFolder, temporaryFolder);
         QByteArray bytes;
         try {
             bytes = content();
@@ -96,10 +101,11 @@ void TformMain::WriteClipBeside(bool temporary, const QString& clipsFolder, std:
     QStringList remembered;
     for (const QString* memory : repeatMemories)
         remembered.append(*memory);
+    const std::optional<QString> temporaryFolder = temporary ? std::optional(TemporaryClips.path()) : std::nullopt;
     ClipWriter.run<ClipWriteResult>(
         this,
-        [temporary, dataFolder = S.DataFolder, clipsFolder, content = std::move(content), name = std::move(name)] {
-            return WriteClip(dataFolder, clipsFolder, temporary, content, name);
+        [temporaryFolder, dataFolder = S.DataFolder, clipsFolder, content = std::move(content), name = std::move(name)] {
+            return WriteClip(dataFolder, clipsFolder, temporaryFolder, content, name);
         },
         [this, temporary, serial, writtenDigest, digest, repeatMemories, remembered,
          then](const ClipWriteResult& result) {
@@ -120,7 +126,7 @@ void TformMain::WriteClipBeside(bool temporary, const QString& clipsFolder, std:
                 }
                 // A full disk fails every clip that comes while its message is open:
                 // one message says so.
-                platform::showErrorUnlessOpen(result.cause, result.failure);
+                TellAboutClip(result.cause, result.failure);
             }
             if (then && !Destroying)
                 platform::reportErrors([&] { then(result.path); });
@@ -201,7 +207,7 @@ void TformMain::SaveImageClip(bool temporary, const ClipWrittenHandler& then)
         digest = BitmapMd5Hex(picture);
     } catch (const PictureEncodingError& failure) {
         if (!temporary)
-            platform::showError(QString::fromUtf8(failure.what()));
+            TellAboutClip(QString::fromUtf8(failure.what()), QString::fromUtf8(failure.what()));
         return NothingWritten(then);
     }
     if (!temporary && digest == S.LastWrittenPictureDigest)

@@ -181,12 +181,15 @@ QString UnlistedClipsMessage(const QString& folder, const QStringList& extension
     const int unlisted = platform::unreachableFileNames(folder, extensions);
     if (unlisted == 0)
         return {};
-    const QString text = unlisted == 1
-                             ? QStringLiteral("1 clip file in \"%2\" cannot be listed: its name is not valid UTF-8.\r\n\r\n"
-                                              "Rename it to see it here.")
-                             : QStringLiteral("%1 clip files in \"%2\" cannot be listed: their names are not valid "
-                                              "UTF-8.\r\n\r\nRename them to see them here.");
-    return text.arg(unlisted).arg(QDir::toNativeSeparators(folder));
+    const QString where = QDir::toNativeSeparators(folder);
+    if (unlisted == 1) {
+        return QStringLiteral("1 clip file in \"%1\" cannot be listed: its name is not valid UTF-8.\r\n\r\n"
+                              "Rename it to see it here.")
+            .arg(where);
+    }
+    return QStringLiteral("%1 clip files in \"%2\" cannot be listed: their names are not valid "
+                          "UTF-8.\r\n\r\nRename them to see them here.")
+        .arg(QString::number(unlisted), where);
 }
 
 }  // namespace ClipFiles

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folders/folders.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,10 @@ inline const QString HistoryFolder = QStringLiteral("history/");
 inline const QString TextClipsFolder = HistoryFolder + QStringLiteral("textclips/");
 inline const QString ImageClipsFolder = HistoryFolder + QStringLiteral("imageclips/");
 inline const QString FileClipsFolder = HistoryFolder + QStringLiteral("fileclips/");
+
+// The subfolder of the user's private temporary folder that holds, in a folder for
+// each run, the clips our programs hand to other programs (see CopiesFolder).
+inline const QString CopiesSubfolder = QStringLiteral("Vostrel/");
 
 inline const QString PlainTextExtension = QStringLiteral(".txt");
 inline const QString RichTextExtension = QStringLiteral(".rtf");
@@ -229,14 +235,23 @@ public:
     explicit ClipGoneError(const QString& path);
 };
 
+// Raised when a stored clip is to be rewritten and its file is not the version that
+// the rewrite expects: another program wrote it, or another file took its name.
+class ClipChangedError : public ClipFileError {
+public:
+    explicit ClipChangedError(const QString& path);
+};
+
 // Writes a clip file so that no reader ever sees half of it, no other clip's file
 // is replaced and a clip once there survives a crash of the system: the content
 // goes into a hidden file in the folder first and onto the disk, then that file
 // takes the name that freeName gives, and the folder goes onto the disk. When
 // another file took that name in the meantime, freeName is asked again. Returns
-// the path written, which then holds the whole content; throws ClipFileError when
-// the file cannot be written, leaving nothing behind.
-QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName);
+// the path written, which then holds the whole content, and its version in
+// written when that is given; throws ClipFileError when the file cannot be written,
+// leaving nothing behind.
+QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName,
+                      platform::FileVersion* written = nullptr);
 
 // The history is the user's alone: its folders are readable by their owner only.
 
@@ -244,6 +259,10 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
 // with the history folder and the data folder when they are missing. False when it
 // is not there afterwards.
 bool MakeClipFolder(const QString& dataFolder, const QString& clipsFolder);
+// The same for a clip folder given whole: a data folder followed by the folder of a
+// kind. False, with errno telling why, when it is not there afterwards; a missing
+// folder that is no kind's folder is not made.
+bool MakeClipFolder(const QString& clipFolder);
 
 // Takes from others every right to the history folders that an older version made
 // to follow the umask, where this user owns them; the others stay as they are.
@@ -254,9 +273,13 @@ void RestrictHistoryToOwner(const QString& dataFolder);
 void RemoveStalePartFiles(const QString& folder);
 
 // Rewrites a stored clip in one step, through a hidden file in its folder, and only
-// while the clip still exists: a clip deleted meanwhile is not brought back. Throws
-// ClipGoneError when the clip is gone, ClipFileError when the content cannot be
-// written; the old clip then stays as it was.
-void ReplaceClipFile(const QString& path, const QByteArray& content);
+// while the clip still exists: a clip deleted meanwhile is not brought back. When a
+// version is expected, only while the clip's file is that version: another
+// program's text is never written over. Returns the version written. Throws
+// ClipGoneError when the clip is gone, ClipChangedError when its file is another
+// version, ClipFileError when the content cannot be written; the old clip then stays
+// as it was.
+platform::FileVersion ReplaceClipFile(const QString& path, const QByteArray& content,
+                                      const std::optional<platform::FileVersion>& expected = std::nullopt);
 
 }  // namespace ClipFiles

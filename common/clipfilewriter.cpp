@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 namespace ClipFiles {
 
 namespace {
@@ -82,8 +84,9 @@ void OpenNewPartFile(QFile& part, const QDir& folder, const std::function<QStrin
 }
 
 // The content goes onto the disk before the file gets its name: after a crash of
-// the system a clip is then either whole or not there.
-void PutOnDisk(QFile& part, const QByteArray& content, const std::function<QString()>& path)
+// the system a clip is then either whole or not there. Returns the version of the
+// file written, which its new name keeps.
+platform::FileVersion PutOnDisk(QFile& part, const QByteArray& content, const std::function<QString()>& path)
 {
     // Written through the descriptor, so a disk that fills up on the way names
     // itself as the cause.
@@ -91,6 +94,12 @@ void PutOnDisk(QFile& part, const QByteArray& content, const std::function<QStri
         const QString reason = qt_error_string();
         Fail(part, path(), reason);
     }
+    const std::optional<platform::FileVersion> version = platform::fileVersion(part.handle());
+    if (!version) {
+        const QString reason = qt_error_string();
+        Fail(part, path(), reason);
+    }
+    return *version;
 }
 
 }  // namespace
@@ -103,7 +112,13 @@ ClipFileError::ClipFileError(const QString& path, const QString& reason)
 
 ClipGoneError::ClipGoneError(const QString& path) : ClipFileError(path, QStringLiteral("The clip no longer exists.")) {}
 
-QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName)
+ClipChangedError::ClipChangedError(const QString& path)
+    : ClipFileError(path, QStringLiteral("Another program has written the clip."))
+{
+}
+
+QString WriteClipFile(const QString& folder, const QByteArray& content, const std::function<QString()>& freeName,
+                      platform::FileVersion* written)
 {
     // An empty folder would mean the working folder, which is no place for clips.
     if (folder.isEmpty())
@@ -111,7 +126,7 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
     const QDir dir(folder);
     QFile part;
     OpenNewPartFile(part, dir, freeName);
-    PutOnDisk(part, content, [&] { return IntendedPath(dir, freeName); });
+    const platform::FileVersion version = PutOnDisk(part, content, [&] { return IntendedPath(dir, freeName); });
 
     // The file stays open, and so marked as being written, until it has its name.
     for (int attempt = 0; attempt < FreeNameAttempts; ++attempt) {
@@ -131,6 +146,8 @@ QString WriteClipFile(const QString& folder, const QByteArray& content, const st
                 throw ClipFileError(path, reason);
             }
             part.close();
+            if (written)
+                *written = version;
             return path;
         case platform::MoveResult::TargetExists:
             continue;
@@ -147,6 +164,19 @@ bool MakeClipFolder(const QString& dataFolder, const QString& clipsFolder)
 {
     return QDir().mkpath(dataFolder) && platform::makeOwnerOnlyFolder(dataFolder + HistoryFolder)
            && platform::makeOwnerOnlyFolder(dataFolder + clipsFolder);
+}
+
+bool MakeClipFolder(const QString& clipFolder)
+{
+    if (QFileInfo(clipFolder).isDir())
+        return true;
+    const QString folder = clipFolder.endsWith(u'/') ? clipFolder : clipFolder + u'/';
+    for (const QString& kind : {TextClipsFolder, ImageClipsFolder, FileClipsFolder}) {
+        if (folder.endsWith(kind))
+            return MakeClipFolder(folder.chopped(kind.size()), kind);
+    }
+    errno = ENOENT;
+    return false;
 }
 
 void RestrictHistoryToOwner(const QString& dataFolder)
@@ -173,7 +203,8 @@ void RemoveStalePartFiles(const QString& folder)
     }
 }
 
-void ReplaceClipFile(const QString& path, const QByteArray& content)
+platform::FileVersion ReplaceClipFile(const QString& path, const QByteArray& content,
+                                      const std::optional<platform::FileVersion>& expected)
 {
     const QFileInfo clip(path);
     const QString target = clip.absoluteFilePath();
@@ -182,20 +213,23 @@ void ReplaceClipFile(const QString& path, const QByteArray& content)
     const QDir dir = clip.absoluteDir();
     QFile part;
     OpenNewPartFile(part, dir, [&target] { return target; });
-    PutOnDisk(part, content, [&target] { return target; });
-    switch (platform::replaceExistingFile(part.fileName(), target)) {
+    const platform::FileVersion version = PutOnDisk(part, content, [&target] { return target; });
+    switch (platform::replaceExistingFile(part.fileName(), target, expected)) {
     case platform::ReplaceResult::Replaced:
         part.close();
         platform::syncFolderToDisk(dir.path());
-        return;
+        return version;
     case platform::ReplaceResult::TargetMissing:
         Discard(part);
         throw ClipGoneError(target);
-    case platform::ReplaceResult::Failed: {
-        const QString reason = qt_error_string();
-        Fail(part, target, reason);
+    case platform::ReplaceResult::TargetChanged:
+        Discard(part);
+        throw ClipChangedError(target);
+    case platform::ReplaceResult::Failed:
+        break;
     }
-    }
+    const QString reason = qt_error_string();
+    Fail(part, target, reason);
 }
 
 }  // namespace ClipFiles

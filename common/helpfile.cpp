@@ -17,6 +17,7 @@ void OpenHelpFile(const QString& helpFile)
         platform::showError(VostrelCommon::CannotOpenTheFileText(helpFile));
         return;
     }
-    platform::openFileWithDesktop(helpFile,
-                                  [helpFile] { platform::showError(VostrelCommon::NoDesktopProgramText(helpFile)); });
+    platform::openWithDesktop(helpFile, [helpFile](const platform::OpenerFailure& failure) {
+        platform::showError(VostrelCommon::FileNotOpenedText(helpFile, failure));
+    });
 }

@@ -1,5 +1,9 @@
 #include "common/links.h"
 
+#include "common/vostrelcommon.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/processes/processes.h"
+
 #include <QStringList>
 
 std::optional<QUrl> OpenableLinkTarget(const QString& tag)
@@ -15,4 +19,15 @@ std::optional<QUrl> OpenableLinkTarget(const QString& tag)
     if (!url.isValid() || !schemes.contains(url.scheme(), Qt::CaseInsensitive))
         return std::nullopt;
     return url;
+}
+
+void OpenLink(const QString& tag)
+{
+    const std::optional<QUrl> url = OpenableLinkTarget(tag);
+    if (!url)
+        return;
+    const QString address = url->toString();
+    platform::openWithDesktop(url->toString(QUrl::FullyEncoded), [address](const platform::OpenerFailure& failure) {
+        platform::showError(VostrelCommon::AddressNotOpenedText(address, failure));
+    });
 }

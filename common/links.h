@@ -9,3 +9,7 @@
 // "ftp." FTP). Anything else (a local file, a program, a made-up scheme) is not
 // handed to the desktop.
 std::optional<QUrl> OpenableLinkTarget(const QString& tag);
+
+// Opens a hyperlink of clip content with the desktop's default program when it is one
+// that may be opened; a desktop that does not open it is reported with its reason.
+void OpenLink(const QString& tag);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -111,6 +113,30 @@ bool IsProcessRunning(const QString& exeName)
     return platform::partnerRunning(platform::programFileName(exeName));
 }
 
+void StartOurProgram(const QString& program, const QStringList& arguments,
+                     std::function<void(const QString& why)> failed)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const auto ended = [failed, sinceStart](int exitCode) {
+        if (exitCode == 0 || sinceStart.elapsed() > StartFailureWindowMs)
+            return;
+        failed(exitCode > 0 ? QStringLiteral("It ended at once with exit code %1.").arg(exitCode)
+                            : QStringLiteral("It ended at once without an exit code."));
+    };
+    QString reason;
+    if (!platform::spawnDetached(program, arguments, ended, nullptr, &reason))
+        failed(reason);
+}
+
+QStringList OurProgramFileNames()
+{
+    QStringList names;
+    for (const QString& program : {QStringLiteral("Vostrel.exe"), QStringLiteral("Orbek.exe"), QStringLiteral("pelk.exe")})
+        names.append(platform::programFileName(program));
+    return names;
+}
+
 QString FilesClipName()
 {
     return FilesClipName({Summary, TotalFileCount, TotalSize});
@@ -153,10 +179,39 @@ QString CannotOpenTheFileText(const QString& path)
     return QStringLiteral("Cannot open the file: ") + QDir::toNativeSeparators(path) + u'.';
 }
 
-QString NoDesktopProgramText(const QString& path)
+namespace {
+
+// Why the desktop's opener did not open something, after what failed to open.
+QString OpenerFailureText(const QString& what, const QString& noProgram, const platform::OpenerFailure& failure)
 {
-    return CannotOpenTheFileText(path) + QStringLiteral("\r\n\r\nNo program to show ") +
-           QFileInfo(path).suffix().toUpper() + QStringLiteral(" files is set up.");
+    QString why;
+    if (failure.noProgram)
+        why = noProgram;
+    else if (!failure.notStarted.isEmpty())
+        why = QStringLiteral("The desktop's opener %1 could not be started: %2.").arg(failure.opener, failure.notStarted);
+    else if (failure.exitCode >= 0)
+        why = QStringLiteral("The desktop's opener %1 ended with exit code %2.").arg(failure.opener).arg(failure.exitCode);
+    else
+        why = QStringLiteral("The desktop's opener %1 did not end normally.").arg(failure.opener);
+    return what + QStringLiteral("\r\n\r\n") + why;
+}
+
+}  // namespace
+
+QString FileNotOpenedText(const QString& path, const platform::OpenerFailure& failure)
+{
+    return OpenerFailureText(CannotOpenTheFileText(path),
+                             QStringLiteral("No program to show ") + QFileInfo(path).suffix().toUpper()
+                                 + QStringLiteral(" files is set up."),
+                             failure);
+}
+
+QString AddressNotOpenedText(const QString& address, const platform::OpenerFailure& failure)
+{
+    return OpenerFailureText(QStringLiteral("Cannot open the address: ") + address + u'.',
+                             QStringLiteral("No program to open ") + QUrl(address).scheme().toUpper()
+                                 + QStringLiteral(" addresses is set up."),
+                             failure);
 }
 
 void ReadMatchingLines(const QString& fileName, QList<QByteArray>& lines, int maxLines, const QStringList& markers)

@@ -4,7 +4,12 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
+
+namespace platform {
+struct OpenerFailure;
+}
 
 // Plain routines that all three programs share: where the programs and their data
 // live, the settings file name, a wait that keeps the user interface alive, file
@@ -15,9 +20,12 @@ namespace VostrelCommon {
 QString FileOpenErrorText(const QString& path, const QString& reason);
 // The message for a file that was to be shown by another program and cannot be.
 QString CannotOpenTheFileText(const QString& path);
-// The same for a file that the desktop was asked to open and did not: no program
-// for its kind (named by its extension) is set up, or there is no opener at all.
-QString NoDesktopProgramText(const QString& path);
+// The same for a file that the desktop's opener did not open: no program for its
+// kind (named by its extension) is set up, or there is no opener at all; else the
+// opener and how it failed.
+QString FileNotOpenedText(const QString& path, const platform::OpenerFailure& failure);
+// The same for a web or mail address, whose kind is its scheme.
+QString AddressNotOpenedText(const QString& address, const platform::OpenerFailure& failure);
 
 // Raised when a file cannot be read.
 class FileIoError : public std::runtime_error {
@@ -57,6 +65,18 @@ QString DataDir(const QString& programFolder);
 // user's, on the same display, from the same program folder, and alive. Names are
 // the system's ("Orbek.exe"), compared without regard to case.
 bool IsProcessRunning(const QString& exeName);
+// The file names of the system's three programs, as they lie in the program folder.
+QStringList OurProgramFileNames();
+
+// One of our programs that ends with an error this soon after its start could not
+// start: it never came up.
+inline constexpr int StartFailureWindowMs = 5000;
+
+// Starts one of our programs detached, as a program of the desktop. When it cannot be
+// started, or ends with an error at once (within StartFailureWindowMs), failed hears
+// why in the system's words, on the application's thread.
+void StartOurProgram(const QString& program, const QStringList& arguments,
+                     std::function<void(const QString& why)> failed);
 
 // What a list of files and folders holds: its summary such as 3 Items (1 Folders,
 // 2 Files), the number of files it covers (a folder's files with those of its

@@ -1,7 +1,8 @@
 // A clip with unsaved edits stays with the user until the user saves or leaves it:
 // the purge spares it, a rename of its file by another program is followed, a file
-// that another program removed is written again by Save, and a new listing of the
-// folder keeps it.
+// that another program removed is written again by Save, one that another program
+// wrote stays that program's while Save writes the edits as a clip of their own, and
+// a new listing of the folder keeps it.
 #include "history-browser/orbekmain.h"
 
 #include "history-browser/jamfilelist.h"
@@ -45,6 +46,15 @@ bool TformOrbek::FollowTextClipRename(const QString& from, const QString& to)
     if (editor->ShownTextClip() == from)
         editor->ShownClipRenamed(to);
     return true;
+}
+
+void TformOrbek::TextClipFilesWritten(const QStringList& paths)
+{
+    if (paths.contains(goneTextClip_))
+        goneTextClip_.clear();
+    TextClipEditor* const editor = pageTextClips->textEditor;
+    if (paths.contains(editor->ShownTextClip()))
+        editor->ShownClipFileWritten();
 }
 
 void TformOrbek::ForgetGoneTextClip()

@@ -44,7 +44,7 @@ bool IsWholePicture(const QByteArray& bytes)
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && !platform::pictureDecodable(size))
+    if (size.isValid() && !platform::pictureDecodable(size, reader.imageFormat()))
         return PngFileProblem(bytes).isEmpty();
     return !platform::readBoundedPicture(reader).isNull();
 }
@@ -226,23 +226,35 @@ CopyBackResult CopyPictureBack(const QString& copyPath, const QString& clipPath)
     return {CopyBackOutcome::Replaced, {}};
 }
 
-std::optional<QList<DesktopEntries::LaunchCommand>> ProgramStarts(const QString& program, const QString& file)
+ProgramStarts StartsOf(const QString& program, const QString& file)
 {
     const QFileInfo programFile(program);
     if (!programFile.isFile())
+        return {{}, true, {}};
+    if (!program.endsWith(DesktopEntries::FileExtension, Qt::CaseInsensitive))
+        return {{{programFile.absoluteFilePath(), {file}}}, false, {}};
+    const std::optional<DesktopEntry> entry = DesktopEntry::read(program);
+    if (!entry)
+        return {{}, false, QStringLiteral("It is no desktop entry that can be read.")};
+    const std::optional<QStringList> words = DesktopEntries::SplitExec(entry->exec);
+    if (!words || words->isEmpty())
+        return {{}, false, QStringLiteral("Its Exec line names no program.")};
+    QList<DesktopEntries::LaunchCommand> starts = DesktopEntries::LaunchCommands(*entry, program, {file});
+    if (starts.isEmpty())
+        return {{}, false, QStringLiteral("The program \"%1\" that it starts cannot be found.").arg(words->first())};
+    return {starts, false, {}};
+}
+
+std::optional<QString> NotRunReason(int exitCode)
+{
+    switch (exitCode) {
+    case 126:
+        return QStringLiteral("It ended with exit code 126: a program it runs cannot be executed.");
+    case 127:
+        return QStringLiteral("It ended with exit code 127: a program it runs was not found.");
+    default:
         return std::nullopt;
-    if (program.endsWith(DesktopEntries::FileExtension, Qt::CaseInsensitive)) {
-        const std::optional<DesktopEntry> entry = DesktopEntry::read(program);
-        if (!entry)
-            return std::nullopt;
-        QList<DesktopEntries::LaunchCommand> starts = DesktopEntries::LaunchCommands(*entry, program, {file});
-        if (starts.isEmpty())
-            return std::nullopt;
-        return starts;
     }
-    if (!programFile.isExecutable())
-        return std::nullopt;
-    return QList<DesktopEntries::LaunchCommand>{{programFile.absoluteFilePath(), {file}}};
 }
 
 }  // namespace ExternalCopies

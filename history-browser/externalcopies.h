@@ -13,8 +13,8 @@
 // read back.
 namespace ExternalCopies {
 
-// The subfolder of the user's temporary folder that holds the copies opened outside.
-inline const QString CopiesSubfolder = QStringLiteral("Vostrel/");
+// The folder of copies could not be made.
+inline const QString CopyFolderNotCreated = QStringLiteral("Could not create the temporary folder for Vostrel.");
 
 // A new GUID in registry form ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper
 // case).
@@ -69,9 +69,19 @@ CopyBackResult CopyPictureBack(const QString& copyPath, const QString& clipPath)
 
 // The program starts that open a file in a program the user chose: a desktop entry
 // (".desktop") starts its Exec line with the field codes expanded, any other
-// program file is started with the file as its only argument. Nothing when the
-// program file does not exist, or the entry cannot be read or names no installed
-// program.
-std::optional<QList<DesktopEntries::LaunchCommand>> ProgramStarts(const QString& program, const QString& file);
+// program file is started with the file as its only argument (starting it tells
+// whether it can run). No starts when the program file is not there, or when the
+// entry cannot be read or names no program that can be found: whyNot says which.
+struct ProgramStarts {
+    QList<DesktopEntries::LaunchCommand> starts;
+    bool programMissing = false;  // the program file is not there
+    QString whyNot;               // why an entry that is there starts nothing
+};
+ProgramStarts StartsOf(const QString& program, const QString& file);
+
+// Why a program that was started could not run what it should, by its exit code: a
+// shell's or loader's code for a program it did not find (127) or could not run
+// (126). Nothing for any other end.
+std::optional<QString> NotRunReason(int exitCode);
 
 }  // namespace ExternalCopies

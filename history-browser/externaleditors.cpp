@@ -25,7 +25,6 @@ namespace {
 const QString ClipMissing = QStringLiteral("This Clip file does not exist anymore!");
 const QString TempFolderMissing = QStringLiteral(
     "The System User Temporary directory does not exist!\r\n\r\nPlease contact your System Administrator.");
-const QString CopyFolderNotCreated = QStringLiteral("Could not create the temporary folder for Vostrel.");
 const QString CopyNotCreated = QStringLiteral("Could not create the temporary Clip file.");
 
 QString AboutEditorProgram(const QString& program, const QString& what)
@@ -55,13 +54,14 @@ ExternalEditors::ExternalEditors(TextClipEditor& editor, QObject* parent)
       editor_(editor),
       TempFileWatcher(new platform::FolderWatcher(this))
 {
-    StartProgram = [](const QString& program, const QStringList& arguments) -> std::optional<QString> {
+    StartProgram = [](const QString& program, const QStringList& arguments,
+                      ProgramEnded ended) -> std::optional<QString> {
         QString reason;
-        if (platform::startDetached(program, arguments, nullptr, &reason))
+        if (platform::spawnDetached(program, arguments, std::move(ended), nullptr, &reason))
             return std::nullopt;
         return reason;
     };
-    OpenWithDesktop = platform::openFileWithDesktop;
+    OpenWithDesktop = platform::openWithDesktop;
     TempFileWatcher->setObjectName(QStringLiteral("TempFileWatcher"));
     connect(TempFileWatcher, &platform::FolderWatcher::changed, this, &ExternalEditors::TempFileWatcherChange);
     quietTimer_.setSingleShot(true);
@@ -79,13 +79,7 @@ ExternalEditors::~ExternalEditors()
 
 QString ExternalEditors::CopiesFolder()
 {
-    if (!copies_) {
-        const QString temporaryFolder = platform::privateTempFolder();
-        if (temporaryFolder.isEmpty())
-            return {};
-        copies_.emplace(temporaryFolder + ExternalCopies::CopiesSubfolder);
-    }
-    return copies_->path();
+    return copies_.path();
 }
 
 bool ExternalEditors::IsWatching() const
@@ -129,7 +123,7 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
     }
     const QString copies = CopiesFolder();
     if (copies.isEmpty()) {
-        platform::showError(CopyFolderNotCreated);
+        platform::showError(ExternalCopies::CopyFolderNotCreated);
         return;
     }
     const QString extension = LowerExtension(clipPath);
@@ -140,11 +134,16 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
     const QString copy = copies + ExternalCopies::CopyName(clipPath);
     std::optional<QList<DesktopEntries::LaunchCommand>> starts;
     if (!program.isEmpty()) {
-        starts = ExternalCopies::ProgramStarts(program, copy);
-        if (!starts) {
+        const ExternalCopies::ProgramStarts planned = ExternalCopies::StartsOf(program, copy);
+        if (planned.programMissing) {
             platform::showInformation(ProgramMissing(program));
             return;
         }
+        if (planned.starts.isEmpty()) {
+            platform::showError(ProgramNotStarted(program, planned.whyNot));
+            return;
+        }
+        starts = planned.starts;
     }
     // A plain clip goes out as the editor shows it, unsaved edits included, when the
     // editor holds it whole; else, and for other clips, the clip's file goes out whole.
@@ -181,24 +180,41 @@ void ExternalEditors::OpenClipInExternalProgram(const QString& clipPath, const Q
 void ExternalEditors::HandCopyOver(const QString& copy,
                                    const std::optional<QList<DesktopEntries::LaunchCommand>>& starts)
 {
+    const QDateTime written = QFileInfo(copy).lastModified();
     if (!starts) {
-        // xdg-open may run the program it found in its own place and end with that
-        // program's code, long after the user saved into the copy: a copy changed
-        // since it was written was opened, and stays.
-        const QDateTime written = QFileInfo(copy).lastModified();
-        OpenWithDesktop(copy, [self = QPointer(this), copy, written] {
-            if (self && QFileInfo(copy).lastModified() == written)
-                self->CopyNotTaken(copy, VostrelCommon::NoDesktopProgramText(copy));
+        OpenWithDesktop(copy, [self = QPointer(this), copy, written](const platform::OpenerFailure& failure) {
+            if (!self)
+                return;
+            const QString message = VostrelCommon::FileNotOpenedText(copy, failure);
+            // xdg-open may run the program it found in its own place and end with that
+            // program's code, long after the user saved into the copy: only an opener
+            // that found no program left the copy to nobody. Any other failure may have
+            // left it with a program, which keeps it, followed as before.
+            if (failure.noProgram)
+                self->CopyNotTakenUnlessChanged(copy, written, message);
+            else
+                platform::showError(message);
         });
         return;
     }
     for (const DesktopEntries::LaunchCommand& start : *starts) {
+        const QString program = start.program;
+        const auto ended = [self = QPointer(this), copy, written, program](int exitCode) {
+            if (const std::optional<QString> reason = ExternalCopies::NotRunReason(exitCode); self && reason)
+                self->CopyNotTakenUnlessChanged(copy, written, ProgramNotStarted(program, *reason));
+        };
         // One file makes one start: a start that fails leaves the copy to nobody.
-        if (const std::optional<QString> reason = StartProgram(start.program, start.arguments)) {
+        if (const std::optional<QString> reason = StartProgram(start.program, start.arguments, ended)) {
             CopyNotTaken(copy, ProgramNotStarted(start.program, *reason));
             return;
         }
     }
+}
+
+void ExternalEditors::CopyNotTakenUnlessChanged(const QString& copy, const QDateTime& written, const QString& message)
+{
+    if (QFileInfo(copy).lastModified() == written)
+        CopyNotTaken(copy, message);
 }
 
 void ExternalEditors::CopyNotTaken(const QString& copy, const QString& message)

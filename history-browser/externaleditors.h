@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/copiesfolder.h"
 #include "common/desktopentry.h"
 #include "common/serialworker.h"
-#include "platform/folders/folders.h"
 
+#include <QDateTime>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@ class TextClipEditor;
 namespace platform {
 class FolderWatcher;
 struct FolderChange;
+struct OpenerFailure;
 }  // namespace platform
 
 namespace ExternalCopies {
@@ -46,17 +48,23 @@ public:
     std::function<bool()> PicturePageActive;
     std::function<void()> ReloadPictureList;
     // How programs are started and files opened; tests replace them. A start gives
-    // why the program could not be started, nothing when it was; the desktop's opener
-    // calls failed when it found no program for the file, or is not there.
-    std::function<std::optional<QString>(const QString& program, const QStringList& arguments)> StartProgram;
-    std::function<void(const QString& file, const std::function<void()>& failed)> OpenWithDesktop;
+    // why the program could not be started, nothing when it was; ended hears its
+    // exit code (-1 after a crash). The desktop's opener calls failed when it ends
+    // with an error, or is not there.
+    using ProgramEnded = std::function<void(int exitCode)>;
+    using OpenerFailed = std::function<void(const platform::OpenerFailure& failure)>;
+    std::function<std::optional<QString>(const QString& program, const QStringList& arguments, ProgramEnded ended)>
+        StartProgram;
+    std::function<void(const QString& file, OpenerFailed failed)> OpenWithDesktop;
 
     // Opens a clip in its default program (program empty) or in the given program
     // file or desktop entry, through a copy in the run's own private folder, which
-    // goes when the program ends. A plain-text clip is handed over as the editor shows
-    // it when the editor holds it whole, else whole from its file. A big clip's copy
-    // is written beside the window. A clip that is gone or cannot be read, and a copy
-    // that no program took, are reported; such a copy goes at once.
+    // goes with that folder when the run ends. A plain-text clip is handed over as the
+    // editor shows it when the editor holds it whole, else whole from its file. A big
+    // clip's copy is written beside the window. A clip that is gone or cannot be read,
+    // a program that cannot start, and a desktop opener that fails are reported. A
+    // copy that no program got (no program for it, or one that could not run it) goes
+    // at once; one that a program may still use stays, and its saves still come back.
     void OpenClipInExternalProgram(const QString& clipPath, const QString& program);
     // The run's folder of copies, where batch scripts' input files go too; empty when
     // it cannot be had. Made on first use, when what earlier runs left there goes.
@@ -75,6 +83,9 @@ signals:
 private:
     void WatchFile(const QString& path);
     void HandCopyOver(const QString& copy, const std::optional<QList<DesktopEntries::LaunchCommand>>& starts);
+    // Removes the copy and tells why no program got it, unless it changed since it was
+    // written: then a program had it after all.
+    void CopyNotTakenUnlessChanged(const QString& copy, const QDateTime& written, const QString& message);
     void CopyNotTaken(const QString& copy, const QString& message);
     void TempFileWatcherChange(const QList<platform::FolderChange>& changes);
     void HandleQuietChange();
@@ -100,7 +111,7 @@ private:
     // Set while propagation itself changes the editor's text and selection.
     bool propagating_ = false;
     QFutureWatcher<ExternalCopies::CopyBackResult>* copyBack_ = nullptr;
-    std::optional<platform::RunFolder> copies_;
+    ::CopiesFolder copies_;
     // Writes big copies beside the window; it ends, the copies being written whole
     // (or stopped as the program ends), before the run's folder goes.
     SerialWorker copyWriter_;

@@ -177,8 +177,15 @@ void FileClipsPage::lvFileClipsListChange()
         // the wrong clip.
     }
     ClearFilePane();
+    ShowWhyPaneHoldsNoFiles();
     ShowMissingFilesCount();
     emit FilePaneLoaded();
+}
+
+void FileClipsPage::ShowWhyPaneHoldsNoFiles()
+{
+    if (const std::optional<QString> why = WhyPaneHoldsNoFiles())
+        lblFilesInfo->setText(u' ' + *why);
 }
 
 namespace {
@@ -212,6 +219,7 @@ void FileClipsPage::StartFilePaneLoad(const QString& clipFile)
             if (!facts.files) {
                 ClearFilePane();
                 paneError_ = facts.error;
+                ShowWhyPaneHoldsNoFiles();
                 platform::showError(facts.error);
             } else {
                 LoadFilePane(*facts.files);
@@ -474,14 +482,19 @@ void FileClipsPage::ExploreFilesOfOneFolder(const QStringList& paths)
     QString folder = FilePaneTexts::FolderPart(paths.first());
     if (folder.size() > 1)
         folder.chop(1);
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir()) {
+        platform::showError(FilePaneTexts::MissingFolderText(folder));
         return;
+    }
     // Which of them exist is looked up beside the window.
     FileClipWork::RunInBackground<QStringList>(
         this, [paths] { return FilePaneTexts::ExistingPaths(paths); },
-        [this, folder](const QStringList& existing) {
-            if (!existing.isEmpty())
+        [this, folder, count = paths.size()](const QStringList& existing) {
+            if (existing.isEmpty())
+                platform::showError(FilePaneTexts::NoneExistsText(count));
+            else
                 OpenFolderAndSelect(folder, existing);
+            emit ExistingPathsChecked();
         });
 }
 

@@ -160,6 +160,8 @@ private:
     // could not be read. Nothing while the pane holds a temporary list or no clip is
     // selected, or when the clip has no files.
     std::optional<QString> WhyPaneHoldsNoFiles() const;
+    // The same in the pane's information line, when there is a why.
+    void ShowWhyPaneHoldsNoFiles();
     void OpenFolderAndSelect(const QString& folder, const QStringList& paths);
     int SelectedRow() const;
     int SelectedRowCount() const;

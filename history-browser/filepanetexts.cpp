@@ -62,6 +62,16 @@ QString SelectionText(const QStringList& selected, qint64 totalSize)
            + u')' + SelectionFolderText(selected);
 }
 
+QString NoneExistsText(qsizetype count)
+{
+    return count == 1 ? MissingFileText : QStringLiteral("These File-Objects do not exist anymore!");
+}
+
+QString MissingFolderText(const QString& folder)
+{
+    return QStringLiteral("This directory does not exist anymore:\r\n\r\n") + folder;
+}
+
 QString MissingFilesText(int count)
 {
     return u' ' + QString::number(count) + QStringLiteral(" File-Objects not existing anymore!");

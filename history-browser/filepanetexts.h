@@ -26,6 +26,11 @@ QString SelectionText(const QStringList& selected, qint64 totalSize);
 // " 1 File-Objects not existing anymore!"
 QString MissingFilesText(int count);
 inline const QString MissingFileText = QStringLiteral("This File-Object does not exist anymore!");
+// None of so many paths to be shown in the file manager exists: the one is
+// MissingFileText.
+QString NoneExistsText(qsizetype count);
+// The folder of the paths to be shown in the file manager is gone.
+QString MissingFolderText(const QString& folder);
 inline const QString OriginalFilesWarning = QStringLiteral(
     "<FONT color=\"#FF0080\">The files in the File List on the right side are the ORIGINAL FILES ON THEIR ORIGINAL "
     "LOCATION - be careful!</FONT>");

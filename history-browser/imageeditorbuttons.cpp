@@ -75,12 +75,26 @@ QString ButtonHint(const QToolButton* button)
     return button->property(HintProperty).toString();
 }
 
+// Starts the graphics helper, or says why it cannot be started.
+void StartHelperOrTellWhyNot(const QString& program)
+{
+    if (!QFileInfo::exists(program)) {
+        platform::showError(QStringLiteral("The graphics program helper file does not exist:\r\n\r\n") + program
+                            + QStringLiteral("\r\n\r\nPlease re-download or re-install Vostrel."));
+        return;
+    }
+    VostrelCommon::StartOurProgram(program, {}, [program](const QString& why) {
+        platform::showError(QStringLiteral("The graphics program helper:\r\n\r\n") + program
+                            + QStringLiteral("\r\n\r\ncould not be started:\r\n\r\n") + why);
+    });
+}
+
 }  // namespace
 
 void PictureClipsPage::CreateImageEditorMenu()
 {
     GraphicsHelperRunning = [] { return VostrelCommon::IsProcessRunning(ImageEditors::HelperProgram); };
-    StartGraphicsHelper = [](const QString& program) { platform::startDetached(program, {}); };
+    StartGraphicsHelper = StartHelperOrTellWhyNot;
     imageEditorsWriter_ = std::make_unique<SerialWorker>();
     QPalette palette = pnlImageEditors->palette();
     palette.setColor(QPalette::WindowText, DropAreaTextColour());
@@ -267,7 +281,6 @@ void PictureClipsPage::pnlImageEditorsClick()
 {
     if (GraphicsHelperRunning())
         return;
-    // Whether it started is not looked at.
     StartGraphicsHelperProgram();
 }
 

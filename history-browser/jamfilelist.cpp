@@ -56,6 +56,19 @@ void TJamFileList::setModel(QAbstractItemModel* newModel)
     modelConnections_ << connect(newModel, &QAbstractItemModel::modelReset, this, [this] { RowsRemoved(std::exchange(rowsBeforeReset_, 0)); });
 }
 
+void TJamFileList::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // A view of one selection selects the row beside a current row that goes, also
+    // when no row was selected: the focus alone makes a row current. That row's file
+    // may be going too, as when a whole folder is emptied. The current row goes with
+    // its row instead, and a selected one is deselected.
+    const QModelIndex current = currentIndex();
+    if (selectionMode() == SingleSelection && current.isValid() && current.parent() == parent
+        && current.row() >= start && current.row() <= end)
+        selectionModel()->clearCurrentIndex();
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 QStringList TJamFileList::selectedPaths() const
 {
     QStringList paths;

@@ -7,7 +7,8 @@
 // (start, each step, end), each row that a model removed (once the removal is
 // complete and the event loop has run), and the right button's press, which it
 // never handles itself. Its column header offers a menu to show or hide columns,
-// except on the text clip list.
+// except on the text clip list. A row that goes never passes its selection on: rows
+// are selected by the user and by the program alone.
 class TJamFileList : public QTreeView {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ signals:
     void HXRightMouseClick(TJamFileList* sender, const QPoint& position);
 
 protected:
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -280,6 +280,9 @@ private:
     // A clip's file took another name in the folder: its row and the editor follow.
     // False when the clip is not listed, or the name is listed already.
     bool FollowTextClipRename(const QString& from, const QString& to);
+    // Clip files were written: the clip on show may be another program's now, and the
+    // name of a clip whose file went may hold another file, whose row it is then.
+    void TextClipFilesWritten(const QStringList& paths);
     // The row of a clip whose file went goes once its edits are saved or left.
     void ForgetGoneTextClip();
     void ShowSavedTextClip(const QString& path);

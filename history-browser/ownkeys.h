@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
+#include "platform/keyboard/keystrokes.h"
+
 #include <QObject>
-#include <QSet>
 
 #include <optional>
 #include <utility>
@@ -10,30 +10,24 @@
 class QKeyEvent;
 class QWidget;
 
-// The keys a control acts on: one press, one action, whatever the load. A key acts
-// only as the control's own and once while it is held: the repeats of a held key
-// start nothing, also those that arrive looking like new presses (on a busy machine
-// the toolkit cannot always tell them), and neither does the release of a key that
-// went down in another window (a message that the key closed).
+// The keys a control acts on: one press, one action, whatever the load, and every
+// key typed ahead while the program was busy acts, in order. A key acts only as the
+// control's own and once while it is held: the repeats of a held key start nothing,
+// also those that arrive looking like new presses (on a busy machine the toolkit
+// cannot always tell them), and neither does the release of a key that went down in
+// another window (a message that the key closed).
 class OwnKeys {
 public:
     // Call with every key press, release and shortcut override the control gets;
     // whether the event may start an action: the first press of a key that was up (a
     // shortcut's override and the press that follows it are one press), or the
-    // release of a press seen here, once the keyboard holds the key no more.
+    // release of a press seen here.
     bool Takes(const QKeyEvent& event);
     // The control got the focus: the presses it saw may have been released elsewhere.
-    void FocusCame();
+    void FocusCame() { strokes_.forget(); }
 
 private:
-    // A key by its native key code, which the keyboard's state names, or by the
-    // toolkit's key where events carry none.
-    static quint64 KeyOf(const QKeyEvent& event);
-
-    QHash<quint64, quint64> down_;  // key -> the time of the press seen here
-    QSet<quint64> heldFromElsewhere_;
-
-    friend class OwnShortcuts;
+    platform::KeyStrokes strokes_;
 };
 
 // The shortcuts of a window's own actions act once a press, as OwnKeys tells a

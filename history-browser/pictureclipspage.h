@@ -146,8 +146,8 @@ public:
     std::function<void()> advpmnPicturesPopup;
     std::function<void(const QString& path, const QString& program)> OpenClipInExternalProgram;
     std::function<void()> StopTempFileWatcher;
-    // Whether the graphics helper runs, and its start from the program folder; tests
-    // replace them.
+    // Whether the graphics helper runs, and its start from the program folder, which
+    // says why when the helper cannot be started; tests replace them.
     std::function<bool()> GraphicsHelperRunning;
     std::function<void(const QString& program)> StartGraphicsHelper;
 

@@ -115,7 +115,7 @@ ShownPicture ReadShownPicture(const QString& path, QSize box, QString& error)
         error = ReadError(path, reader.errorString());
         return {};
     }
-    if (!platform::pictureDecodable(picture.size)) {
+    if (!platform::pictureDecodable(picture.size, reader.imageFormat())) {
         picture.placeholder = true;
         picture.shown = PicturePlaceholder(box, picture.size);
         return picture;

@@ -148,11 +148,11 @@ void TextClipsPage::EditTextClipCaption()
         if (!QFileInfo::exists(path))
             return;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        StoredClipHeader header;
-        const bool rewritten = platform::reportErrors([&] { header = TextClipSave::RewriteCaption(path, caption); });
+        std::optional<TextClipSave::RewrittenCaption> file;
+        const bool rewritten = platform::reportErrors([&] { file = TextClipSave::RewriteCaption(path, caption); });
         QGuiApplication::restoreOverrideCursor();
-        if (page && rewritten)
-            page->textEditor->TakeStoredHeader(path, header);
+        if (page && file)
+            page->textEditor->TakeRewrittenCaption(path, *file);
         // The list shows what the file holds: a caption that was not written is not shown.
         const int row = page && rewritten ? page->JamFileListTextClips->rowOfPath(path) : -1;
         if (row >= 0)

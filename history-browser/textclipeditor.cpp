@@ -18,7 +18,6 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/memory/heaptrim.h"
-#include "platform/processes/processes.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -29,6 +28,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
@@ -53,6 +53,8 @@ constexpr int IndentStepPixels = 24;
 
 const QString ClipFileGoneText =
     QStringLiteral("The file of this clip is gone. Your changes are kept here: Save writes the clip again.");
+const QString ClipFileChangedText = QStringLiteral(
+    "The file of this clip was changed by another program. Your changes are kept here: Save writes them as a new clip.");
 
 const QString RichTextChoice = QStringLiteral("Rich Text Format");
 const QString PlainTextChoice = QStringLiteral("Unformatted Text");
@@ -73,17 +75,17 @@ TextClipEditor::TextClipEditor(platform::Clipboard& clipboard, int& textEditorZo
     RVE->viewport()->setMouseTracking(true);
     W7ToolBarRVE = new QToolBar(this);
     W7ToolBarRVE->setObjectName(QStringLiteral("W7ToolBarRVE"));
-    clipFileGoneNotice_ = new QLabel(ClipFileGoneText, this);
-    clipFileGoneNotice_->setObjectName(QStringLiteral("lblClipFileGone"));
-    clipFileGoneNotice_->setWordWrap(true);
-    clipFileGoneNotice_->setMargin(4);
-    clipFileGoneNotice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5c4400;"));
-    clipFileGoneNotice_->hide();
+    clipFileNotice_ = new QLabel(this);
+    clipFileNotice_->setObjectName(QStringLiteral("lblClipFileNotice"));
+    clipFileNotice_->setWordWrap(true);
+    clipFileNotice_->setMargin(4);
+    clipFileNotice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5c4400;"));
+    clipFileNotice_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(W7ToolBarRVE);
-    layout->addWidget(clipFileGoneNotice_);
+    layout->addWidget(clipFileNotice_);
     layout->addWidget(RVE);
     CreateMenus();
 
@@ -369,7 +371,8 @@ void TextClipEditor::hideEvent(QHideEvent* event)
 void TextClipEditor::ReadShownClip(const QString& term)
 {
     const QString path = shownTextClip_;
-    shownFileStamp_ = FileStamp::Of(path);
+    // Taken before the read: a write meanwhile makes the file another version.
+    shownFileVersion_ = platform::fileVersion(path);
     // The clip's styles join the editor's, and its addresses become links.
     const TextClipLoad::Request request{path, RVE->richDocument().styles,
                                         QApplication::palette().color(QPalette::WindowText), term, ShownLinesAtMost,
@@ -540,47 +543,65 @@ void TextClipEditor::ShownClipChanged()
 {
     ++showCount_;
     storedHeader_ = {};
-    clipFileGoneNotice_->hide();
+    shownFileVersion_.reset();
+    clipFileNotice_->hide();
     emit shownClipChanged();
+}
+
+void TextClipEditor::ShowClipFileNotice(const QString& text)
+{
+    clipFileNotice_->setText(text);
+    clipFileNotice_->show();
 }
 
 void TextClipEditor::ShownClipFileGone()
 {
     if (IsModified())
-        clipFileGoneNotice_->show();
+        ShowClipFileNotice(ClipFileGoneText);
 }
 
 bool TextClipEditor::ShowsClipFileGone() const
 {
-    return !clipFileGoneNotice_->isHidden();
+    return !clipFileNotice_->isHidden() && clipFileNotice_->text() == ClipFileGoneText;
+}
+
+bool TextClipEditor::ShowsClipFileChanged() const
+{
+    return !clipFileNotice_->isHidden() && clipFileNotice_->text() == ClipFileChangedText;
 }
 
 void TextClipEditor::ShownClipRenamed(const QString& path)
 {
     shownTextClip_ = path;
-    clipFileGoneNotice_->hide();
+    // Another program's file stays another program's under a new name.
+    if (platform::fileVersion(path) == shownFileVersion_)
+        clipFileNotice_->hide();
 }
 
-void TextClipEditor::TakeStoredHeader(const QString& path, const StoredClipHeader& header)
+void TextClipEditor::TakeRewrittenCaption(const QString& path, const TextClipSave::RewrittenCaption& rewritten)
 {
-    if (path != shownTextClip_)
+    // Another program's file stays another program's with a new caption.
+    if (path != shownTextClip_ || rewritten.before != shownFileVersion_)
         return;
-    storedHeader_ = header;
-    shownFileStamp_ = FileStamp::Of(path);
-}
-
-TextClipEditor::FileStamp TextClipEditor::FileStamp::Of(const QString& path)
-{
-    const QFileInfo file(path);
-    return {file.size(), file.lastModified(), file.metadataChangeTime()};
+    storedHeader_ = rewritten.header;
+    shownFileVersion_ = rewritten.after;
 }
 
 void TextClipEditor::ShownClipFileWritten()
 {
     // A clip not read yet is read as it is when it is seen.
-    if (IsModified() || IsSaving() || clipText_ == ClipText::None || clipText_ == ClipText::Waiting)
+    if (clipText_ == ClipText::None || clipText_ == ClipText::Waiting)
         return;
-    if (FileStamp::Of(shownTextClip_) != shownFileStamp_)
+    // The write may be the editor's own save, known as such once the save has ended.
+    if (IsSaving() && savingClip_ == shownTextClip_) {
+        afterSave_.push_back([this] { ShownClipFileWritten(); });
+        return;
+    }
+    if (platform::fileVersion(shownTextClip_) == shownFileVersion_)
+        return;
+    if (IsModified())
+        ShowClipFileNotice(ClipFileChangedText);
+    else
         ShowClipFromItsFile(shownTextClip_, {});
 }
 
@@ -682,9 +703,9 @@ void TextClipEditor::mSaveTextClipClick()
     const richtext::Document document = plain ? richtext::Document() : RVE->richDocument();
     const std::function<QString()> text = plain ? RVE->wholeTextReader() : std::function<QString()>();
     const quint64 editsAtSave = edits_;
-    const auto save = [path, text, document, header = storedHeader_]() -> SaveOutcome {
+    const auto save = [path, text, document, header = storedHeader_, version = shownFileVersion_]() -> SaveOutcome {
         try {
-            return {TextClipSave::SaveEditedClip(path, text, document, header), nullptr};
+            return {TextClipSave::SaveEditedClip(path, text, document, header, version), nullptr};
         } catch (...) {
             return {std::nullopt, std::current_exception()};
         }
@@ -735,10 +756,11 @@ void TextClipEditor::SaveEnded(const QString& path, const SaveOutcome& outcome, 
     if (!saved)
         return;
     if (path == shownTextClip_) {
-        // A clip whose file went may have been written under another name.
-        ShownClipRenamed(saved->path);
         storedHeader_ = saved->header;
-        shownFileStamp_ = FileStamp::Of(saved->path);
+        shownFileVersion_ = saved->version;
+        // A clip whose file went, or that another program wrote, may have been
+        // written under another name.
+        ShownClipRenamed(saved->path);
         // Edits made while it was written still wait for a save.
         if (edits_ == editsAtSave)
             SetTextClipModified(false);
@@ -763,8 +785,7 @@ void TextClipEditor::RVERVMouseDown(const QPoint& position, Qt::MouseButton butt
     const richtext::ItemAtPoint item = RVE->itemAt(position);
     if (!item.isHyperlink)
         return;
-    if (const auto url = OpenableLinkTarget(item.tag))
-        platform::openWithDesktop(url->toString());
+    OpenLink(item.tag);
 }
 
 bool TextClipEditor::RefuseChange()
@@ -799,6 +820,8 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
     if ((watched == RVE && key) || (watched == RVE->viewport() && event->type() == QEvent::MouseButtonPress))
         ReadWaitingClip();
 
+    if ((watched == RVE || watched == RVE->viewport()) && RVE->isReadOnly() && RefusesDrop(event))
+        return true;
     if (watched == RVE->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -824,7 +847,8 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == RVE && event->type() == QEvent::KeyPress) {
         const auto* pressed = static_cast<QKeyEvent*>(event);
-        if (RVE->isReadOnly() && TextEditorLogic::ChangesText(pressed->key(), pressed->text())) {
+        const bool cutsSelection = pressed->matches(QKeySequence::Cut) && HasSelection();
+        if (RVE->isReadOnly() && (cutsSelection || TextEditorLogic::ChangesText(pressed->key(), pressed->text()))) {
             // A clip that the editor does not hold whole takes no keys; the user
             // hears each that is refused, as while a clip loads.
             platform::beep();
@@ -838,6 +862,31 @@ bool TextClipEditor::eventFilter(QObject* watched, QEvent* event)
         return RVEKeyDown(*static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TextClipEditor::RefusesDrop(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // Taken up to its drop, which a text that can take no change refuses with a
+        // sound, as it refuses typing.
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const QMimeData* offered = drag->mimeData();
+        if (!offered || !(offered->hasText() || offered->hasHtml() || offered->hasUrls()))
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop:
+        platform::beep();
+        // The source keeps what it offered.
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
 }
 
 TextClipEditor::Command TextClipEditor::ZoomOrFontCommand(const QKeyEvent& key)

@@ -7,8 +7,8 @@
 #include "richtext/richviewedit.h"
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/folders/folders.h"
 
-#include <QDateTime>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
@@ -78,11 +78,15 @@ public:
     // The file of the clip on show has another name now: the editor shows the same
     // clip, its edits included.
     void ShownClipRenamed(const QString& path);
-    // What the file of a clip holds beside its text after its caption was rewritten.
-    void TakeStoredHeader(const QString& path, const StoredClipHeader& header);
+    // A new caption was written into the file of a clip: the editor takes what the
+    // file holds beside the text now, when it shows that clip and the file was the one
+    // it last read or wrote.
+    void TakeRewrittenCaption(const QString& path, const TextClipSave::RewrittenCaption& rewritten);
     // The file of the clip on show was written: another program's text is read anew,
-    // unless the editor holds unsaved edits, which stay.
+    // unless the editor holds unsaved edits. Those stay, and the editor says that Save
+    // writes them as a clip of their own, beside the other program's file.
     void ShownClipFileWritten();
+    bool ShowsClipFileChanged() const;
     // Selects the first occurrence of a term in the shown clip, nothing when it has none.
     void SelectFirstOccurrence(const QString& term);
     TextEditorLogic::StatisticsTexts Statistics();
@@ -137,7 +141,7 @@ public:
     // Whether a program script runs now: one at a time.
     bool ScriptRunning() const;
     // How addresses are opened; tests replace it.
-    std::function<bool(const QString& address)> OpenAddress;
+    std::function<void(const QString& address)> OpenAddress;
     // The most lines of a clip, and bytes of its file, that the editor shows; tests
     // lower them.
     qsizetype ShownLinesAtMost = TextClipLoad::ShownLinesAtMost;
@@ -259,6 +263,9 @@ private:
     // for other keys.
     static Command ZoomOrFontCommand(const QKeyEvent& key);
     bool RVEKeyDown(const QKeyEvent& key);
+    // Whether a drag's event was taken over the view of a text that takes no change:
+    // its drop is refused with a sound.
+    bool RefusesDrop(QEvent* event);
     void RVEMouseMove(const QPoint& position, Qt::KeyboardModifiers modifiers);
     void RVERVMouseDown(const QPoint& position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void pmTextEditorViewPopup();
@@ -266,6 +273,7 @@ private:
     void pmRVEPopup(const QPoint& position);
     void ShowMenuBelow(QMenu* menu, QToolButton* button);
     void ShownClipChanged();
+    void ShowClipFileNotice(const QString& text);
     // After text came in from outside: unused styles go, addresses become links
     // again, the text is laid out anew and can be saved.
     void FinishTakenText();
@@ -307,19 +315,14 @@ private:
     void Indent(int pixels);
 
     platform::Clipboard& clipboard_;
-    QLabel* clipFileGoneNotice_ = nullptr;
+    // The band above the editor that says what became of the file of an edited clip.
+    QLabel* clipFileNotice_ = nullptr;
     QString shownTextClip_;
     // What the clip's file held beside the text when the editor last read or wrote it,
-    // and how the file stood then, so that the editor knows its own writes.
+    // and the version of the file then: the editor knows its own writes, and writes
+    // over no other.
     StoredClipHeader storedHeader_;
-    struct FileStamp {
-        qint64 size = -1;
-        QDateTime modified;
-        QDateTime metadataChanged;
-        static FileStamp Of(const QString& path);
-        friend bool operator==(const FileStamp&, const FileStamp&) = default;
-    };
-    FileStamp shownFileStamp_;
+    std::optional<platform::FileVersion> shownFileVersion_;
     bool modified_ = false;
     // How much of the clip on show the editor holds. A clip that is not read whole is
     // never saved over, copied from the editor or handed on from it.

@@ -17,7 +17,6 @@
 #include "history-browser/textlistkeys.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/processes/processes.h"
 #include "platform/watch/folderwatcher.h"
 
 #include <QBuffer>
@@ -291,9 +290,7 @@ void TformOrbek::FollowTextClipFolder(const QList<platform::FolderChange>& chang
     if (arrived.isEmpty())
         return;
     textClipReader_->Read(arrived);
-    TextClipEditor* const editor = pageTextClips->textEditor;
-    if (arrived.contains(editor->ShownTextClip()))
-        editor->ShownClipFileWritten();
+    TextClipFilesWritten(arrived);
 }
 
 void TformOrbek::SortTextClipsNewestFirst()
@@ -350,8 +347,7 @@ void TformOrbek::HTMLStatusBarAnchorHover(const QString& link)
 void TformOrbek::HTMLStatusBarAnchorClick(const QString& link)
 {
     // Only web and mail addresses: the address comes from a stored clip.
-    if (const auto url = OpenableLinkTarget(link))
-        platform::openWithDesktop(url->toString());
+    OpenLink(link);
 }
 
 void TformOrbek::CopyTextClipToClipboard(std::function<void()> copied)

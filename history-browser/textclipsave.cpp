@@ -8,7 +8,6 @@
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace TextClipSave {
@@ -24,17 +23,7 @@ QByteArray ReadWhole(const QString& path)
     return std::move(*content);
 }
 
-// The title tags in the first line of the stored clip, as they stand now.
-std::optional<QByteArray> StoredTitleTag(const QString& path)
-{
-    QFile stored;
-    if (!platform::openRegularFile(stored, path))
-        return std::nullopt;
-    return TextClipContent::RichClipTitleTag(stored.read(ClipFiles::HeaderLineLimit));
-}
-
-// The RTF of a rich clip; a caption written since the editor read the clip stays the
-// one the file holds.
+// The RTF of a rich clip, its caption the one that the title tag gives.
 QByteArray RichClipContent(const richtext::Document& document, const std::optional<QByteArray>& titleTag)
 {
     QByteArray rtf = richtext::writeRtf(document, true);
@@ -45,52 +34,56 @@ QByteArray RichClipContent(const richtext::Document& document, const std::option
     return rtf;
 }
 
-// Over the clip's file while it is there; else anew, under its name or the first free
-// one after it. The path written.
-QString WriteOverOrAnew(const QString& path, const QByteArray& content)
+// Over the clip's file while it is the version last read or written; else anew,
+// under its name or the first free one after it. The path written.
+QString WriteOverOrAnew(const QString& path, const QByteArray& content,
+                        const std::optional<platform::FileVersion>& lastVersion, platform::FileVersion& written)
 {
-    if (QFileInfo(path).isFile()) {
+    if (lastVersion) {
         try {
-            ClipFiles::ReplaceClipFile(path, content);
+            written = ClipFiles::ReplaceClipFile(path, content, lastVersion);
             return path;
         } catch (const ClipFiles::ClipGoneError&) {
-            // It went meanwhile: it is written anew below.
+            // It went: it is written anew below.
+        } catch (const ClipFiles::ClipChangedError&) {
+            // Another program's text: it stays, and the edit becomes a clip of its own.
         }
     }
     const QFileInfo clip(path);
     const QString folder = clip.absolutePath();
     const QString extension = path.right(ClipFiles::PlainTextExtension.size());
-    const QString written = ClipFiles::WriteClipFile(folder, content, [&] {
-        return ClipFiles::FirstFreeTextClipName(folder, clip.completeBaseName(), extension);
-    });
+    const auto freeName = [&] { return ClipFiles::FirstFreeTextClipName(folder, clip.completeBaseName(), extension); };
+    if (!ClipFiles::MakeClipFolder(folder))
+        throw ClipFiles::ClipFileError(path, qt_error_string());
+    const QString name = QFileInfo(ClipFiles::WriteClipFile(folder, content, freeName, &written)).fileName();
     // Named as the list names its clips: the folder as the clip's path gave it.
-    return path.chopped(clip.fileName().size()) + QFileInfo(written).fileName();
+    return path.chopped(clip.fileName().size()) + name;
 }
 
 }  // namespace
 
 std::optional<SavedClip> SaveEditedClip(const QString& path, const std::function<QString()>& editorText,
-                                        const richtext::Document& document,
-                                        const StoredClipHeader& lastHeader)
+                                        const richtext::Document& document, const StoredClipHeader& header,
+                                        const std::optional<platform::FileVersion>& lastVersion)
 {
     const bool plain = ClipFiles::IsPlainTextClip(path);
     if (!plain && !ClipFiles::IsRichTextClip(path))
         return std::nullopt;
-    StoredClipHeader header = lastHeader;
-    if (QFileInfo(path).isFile()) {
-        if (plain)
-            header.lines = TextClipContent::PlainClipHeaderLines(path);
-        else
-            header.titleTag = StoredTitleTag(path);
-    }
     const QByteArray content = plain ? TextClipContent::PlainClipSaveContent(header.lines, editorText())
                                      : RichClipContent(document, header.titleTag);
-    const QString written = WriteOverOrAnew(path, content);
-    return SavedClip{written, TextClipContent::StoredHeaderOf(written, content)};
+    platform::FileVersion version;
+    const QString written = WriteOverOrAnew(path, content, lastVersion, version);
+    return SavedClip{written, TextClipContent::StoredHeaderOf(written, content), version};
 }
 
-StoredClipHeader RewriteCaption(const QString& path, const QString& caption)
+std::optional<RewrittenCaption> RewriteCaption(const QString& path, const QString& caption)
 {
+    if (!ClipFiles::IsRichTextClip(path) && !ClipFiles::IsPlainTextClip(path))
+        return std::nullopt;
+    // Taken before the read: a write meanwhile makes the file another version.
+    const std::optional<platform::FileVersion> read = platform::fileVersion(path);
+    if (!read)
+        throw ClipFiles::ClipGoneError(path);
     QByteArray rewritten;
     if (ClipFiles::IsRichTextClip(path)) {
         const QByteArray bytes = ReadWhole(path);
@@ -103,13 +96,11 @@ StoredClipHeader RewriteCaption(const QString& path, const QString& caption)
             document->info.title = ClipFiles::RtfTitleTag(TextClipContent::OneLineCaption(caption));
             rewritten = richtext::writeRtf(*document, true);
         }
-    } else if (ClipFiles::IsPlainTextClip(path)) {
-        rewritten = TextClipContent::WithPlainClipCaption(ReadWhole(path), caption);
     } else {
-        return {};
+        rewritten = TextClipContent::WithPlainClipCaption(ReadWhole(path), caption);
     }
-    ClipFiles::ReplaceClipFile(path, rewritten);
-    return TextClipContent::StoredHeaderOf(path, rewritten);
+    const platform::FileVersion written = ClipFiles::ReplaceClipFile(path, rewritten, read);
+    return RewrittenCaption{TextClipContent::StoredHeaderOf(path, rewritten), *read, written};
 }
 
 }  // namespace TextClipSave

@@ -7,6 +7,7 @@
 #include "history-browser/textscripts.h"
 
 #include "common/makeraddresses.h"
+#include "common/vostrelcommon.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/folders/folders.h"
 #include "platform/processes/processes.h"
@@ -29,7 +30,7 @@ void SetHint(QAction* item, const QString& hint)
 
 void TextClipEditor::CreateScriptsMenu()
 {
-    OpenAddress = [](const QString& address) { return platform::openWithDesktop(address); };
+    OpenAddress = [](const QString& address) { platform::openWithDesktop(address); };
     advpmnTextScripts->setObjectName(QStringLiteral("advpmnTextScripts"));
     advpmnTextScripts->setToolTipsVisible(true);
     advpmnTextScripts->addSeparator();
@@ -99,19 +100,35 @@ void TextClipEditor::RunFileScript(const QString& path, int kind, bool hasSelect
         platform::showInformation(TextScripts::WindowsScriptingMissing);
         return;
     }
-    const QString temporaryFolder = ScriptInputFolder ? ScriptInputFolder() : platform::privateTempFolder();
-    if (temporaryFolder.isEmpty())
+    // The shell would only tell its own error output, which nobody sees, that it
+    // cannot read the script.
+    QFile script;
+    QString reason;
+    if (!platform::openRegularFile(script, path, &reason)) {
+        platform::showError(VostrelCommon::FileOpenErrorText(path, reason));
         return;
+    }
+    script.close();
+    const QString temporaryFolder = ScriptInputFolder ? ScriptInputFolder() : platform::privateTempFolder();
+    if (temporaryFolder.isEmpty()) {
+        platform::showError(ExternalCopies::CopyFolderNotCreated);
+        return;
+    }
     const QString input = temporaryFolder + ExternalCopies::ScriptInputName();
     QFile file(input);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        platform::showError(platform::cannotCreateFileText(input, file.errorString()));
         return;
+    }
     const QByteArray content =
         ExternalCopies::ScriptInputContent(TextScripts::FileInput(hasSelection, SelectedText(), DocumentText()));
     const bool written = file.write(content) == content.size() && file.flush();
-    file.close();
-    if (!written)
+    if (!written) {
+        platform::showError(platform::cannotCreateFileText(input, file.errorString()));
+        file.remove();
         return;
+    }
+    file.close();
     if (ScriptInputWritten)
         ScriptInputWritten(input);
     platform::startDetached(TextScripts::BatchInterpreter, {path, input});

@@ -2,11 +2,7 @@
 
 #include "richtext/paragraphpieces.h"
 
-#include "platform/pictures/picturedecoding.h"
-
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -87,27 +83,6 @@ int paragraphStyleOf(const QTextBlockFormat& format, StyleSheet& styles)
     return paragraphStyleAsNeeded(styles, look, base);
 }
 
-QImage pictureImage(const PictureItem& picture)
-{
-    QImage image;
-    if (picture.format != PictureFormat::Opaque) {
-        QBuffer buffer;
-        buffer.setData(picture.data);
-        QImageReader reader(&buffer);
-        image = platform::readBoundedPicture(reader);
-    }
-    if (image.isNull()) {
-        // A metafile, bytes that do not decode or a picture too big to decode: a
-        // framed box stands in for it.
-        image = QImage(placeholderSide, placeholderSide, QImage::Format_ARGB32);
-        image.fill(QColor(240, 240, 240));
-        QPainter painter(&image);
-        painter.setPen(QColor(128, 128, 128));
-        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-    }
-    return image;
-}
-
 }  // namespace
 
 ParagraphBorder borderOf(const QTextBlockFormat& format)
@@ -157,9 +132,27 @@ const PictureItem* PictureStore::find(int number) const
     return found == pictures_.cend() ? nullptr : &*found;
 }
 
+QImage PictureStore::shownImage(const PictureItem& picture)
+{
+    QImage image;
+    if (picture.format != PictureFormat::Opaque)
+        image = bound_.read(picture.data);
+    if (image.isNull()) {
+        // A metafile, bytes that do not decode or a picture too big to decode, alone
+        // or beside the others: a framed box stands in for it.
+        image = QImage(placeholderSide, placeholderSide, QImage::Format_ARGB32);
+        image.fill(QColor(240, 240, 240));
+        QPainter painter(&image);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    }
+    return image;
+}
+
 void PictureStore::clear()
 {
     pictures_.clear();
+    bound_ = {};
 }
 
 QTextCharFormat charFormatOf(const TextStyle& style)
@@ -310,7 +303,7 @@ void DocumentRenderer::insertPicture(QTextCursor& cursor, const Item& item, cons
         cursor.insertText(QString(QChar::LineSeparator), breakFormat);
     }
     const int number = pictures_.add(picture);
-    const QImage image = pictureImage(picture);
+    const QImage image = pictures_.shownImage(picture);
     const QString name = QStringLiteral("vostrel-picture:%1").arg(number);
     cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;

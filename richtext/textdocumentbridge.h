@@ -2,6 +2,8 @@
 
 #include "richtext/document.h"
 
+#include "platform/pictures/picturedecoding.h"
+
 #include <QHash>
 #include <QTextCharFormat>
 #include <QTextFormat>
@@ -48,11 +50,16 @@ class PictureStore {
 public:
     int add(const PictureItem& picture);
     const PictureItem* find(int number) const;
+    // The pixels the document shows for a picture of it. The pictures of a document
+    // share the bound of one (see platform/pictures): those beyond it are shown as
+    // the box that stands for a picture that cannot be shown, and keep their bytes.
+    QImage shownImage(const PictureItem& picture);
     void clear();
 
 private:
     QHash<int, PictureItem> pictures_;
     int next_ = 1;
+    platform::SharedPictureBound bound_;
 };
 
 // Lengths in QTextDocument are pixels at 96 dots per inch: 15 twips each.

@@ -34,6 +34,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Has the picture reduced to that size beside the window; the control shows the
+    // copy once it is there.
+    void reduceBeside(QSize size);
+    void takeReduced(qint64 pictureKey, const QImage& reduced);
+
     QImage picture_;
     QSize pictureSize_;
     bool scaleDown_ = true;
@@ -41,4 +46,7 @@ private:
     // The picture reduced to the size it was last shown at: a large picture is
     // scaled once per size, not on every repaint.
     QImage reduced_;
+    // A reduced copy is being made beside the window, and the size wanted now.
+    bool reducing_ = false;
+    QSize wantedSize_;
 };

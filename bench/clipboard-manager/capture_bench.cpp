@@ -6,6 +6,8 @@
 // manager's X server and serves it while it waits for the file (asleep between
 // events, so it takes no processor time from Vostrel). Each clip comes well after
 // the damping window of the one before; prints the median and the 90th percentile.
+// The aim for the window: it answers within 100 ms whatever the clip, so its longest
+// gap stays within the ping interval and 100 ms more.
 #include "bench/clipboard-manager/newfilewatch.h"
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 #include "tests/x11/support/responsiveness.h"
@@ -94,6 +96,27 @@ QMimeData* noisePng(int round)
     return data;
 }
 
+QMimeData* hugePng(int round)
+{
+    // 10000 x 4000 pixels with alpha, 160 MB decoded.
+    QImage picture(10000, 4000, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgba((x + round) & 255, y & 255, (x ^ y) & 255, 128 + ((x + y) & 127));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", 80);
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), png);
+    return data;
+}
+
+// The longest gap the window may leave to meet the aim.
+constexpr qint64 answerAim = 100;
+
 double percentile(QList<double> values, double share)
 {
     std::sort(values.begin(), values.end());
@@ -131,11 +154,13 @@ void measure(const VostrelSession& session, x11test::ResponsivenessProbe& probe,
         std::printf("%-12s no clips arrived\n", what.name);
         return;
     }
+    const qint64 gap = probe.longestGap().count();
     std::printf("%-12s %2lld/%-2d clips  to file: median %8.1f ms  p90 %8.1f ms   Vostrel CPU per clip: median %7.1f ms"
-                "  p90 %7.1f ms   longest unanswered ping gap %5lld ms\n",
+                "  p90 %7.1f ms   longest unanswered ping gap %5lld ms%s\n",
                 what.name, static_cast<long long>(arrival.size()), what.rounds, percentile(arrival, 0.5),
                 percentile(arrival, 0.9), percentile(processor, 0.5), percentile(processor, 0.9),
-                static_cast<long long>(probe.longestGap().count()));
+                static_cast<long long>(gap),
+                gap > x11test::ResponsivenessProbe::interval.count() + answerAim ? "  (beyond the aim)" : "");
     std::fflush(stdout);
 }
 
@@ -156,6 +181,9 @@ int main(int argc, char** argv)
     if (!probe.probing())
         std::fprintf(stderr, "capture_bench: Vostrel's window answers no pings\n");
     serveFor(dampingPause);
+    std::printf("the window left alone: longest unanswered ping gap %lld ms; aim: at most %lld ms whatever the clip\n",
+                static_cast<long long>(probe.idleGap().count()),
+                static_cast<long long>(x11test::ResponsivenessProbe::interval.count() + answerAim));
 
     constexpr qsizetype kilobyte = 1024;
     constexpr qsizetype megabyte = 1024 * kilobyte;
@@ -171,6 +199,7 @@ int main(int argc, char** argv)
          }},
         {"5 MB RTF", "textclips", 3, 120000, [](int round) { return richText(round, 5 * megabyte); }},
         {"1 MB PNG", "imageclips", 30, 10000, noisePng},
+        {"10000 x 4000 PNG", "imageclips", 3, 120000, hugePng},
     };
     QElapsedTimer wall;
     wall.start();

@@ -80,7 +80,7 @@ void measure(const Case& what)
 int main()
 {
     // The largest square that the limit lets be decoded.
-    const int side = int(std::sqrt(double(platform::pictureDecodeLimitBytes / platform::decodedPictureBytesPerPixel)));
+    const int side = int(std::sqrt(double(platform::pictureDecodeLimitBytes / platform::decodedBytesPerPixel(QImage::Format_RGB32))));
     const QList<Case> cases{
         {"largest grey picture taken", QSize(side, side), x11test::PngColours::Grey, true},
         {"largest colour picture taken", QSize(side, side), x11test::PngColours::Colour, true},

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -52,6 +53,14 @@ class Clipboard : public QObject {
 public:
     using QObject::QObject;
 
+    // Keeps the content as it is until the hold ends, as the system keeps it while a
+    // program has the clipboard open: whoever reads it meanwhile takes it in whole,
+    // whatever its owner does (a program that ends right after handing over a clip
+    // takes its content along on X11). The newest change that comes meanwhile takes
+    // effect, and is announced, once the last hold ends. Holds nest.
+    void hold();
+    void release();
+
     // An access session, as the system's clipboard is opened before it is read or
     // written and closed afterwards; sessions nest. Opening may fail.
     virtual bool open() = 0;
@@ -90,6 +99,16 @@ public:
 
 signals:
     void changed();
+
+protected:
+    // Puts a change of the content into effect, unless the content is held: then it
+    // waits for the hold's end in place of any change that waited before (whose
+    // content goes at once). True when it took effect; the caller announces it.
+    bool takeEffectUnlessHeld(std::function<void()> change);
+
+private:
+    int holds_ = 0;
+    std::function<void()> waitingChange_;
 };
 
 // True when the clipboard offers nothing that can be taken in: no owner, none of

@@ -3,9 +3,6 @@
 #include "platform/clipboard/clipboardformats.h"
 #include "platform/pictures/picturedecoding.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 namespace platform {
 
 namespace {
@@ -105,11 +102,7 @@ QString textOfTarget(const QString& target, const QByteArray& data)
 
 QImage decodePicture(const QByteArray& data, QString* problem)
 {
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return readBoundedPicture(reader, problem);
+    return readBoundedPicture(data, problem);
 }
 
 ClipboardSnapshot snapshotOf(const ClipboardTransfer& transfer)

@@ -90,13 +90,7 @@ QStringList FakeClipboard::files() const
 
 void FakeClipboard::setContent(const ClipboardContent& content)
 {
-    content_ = content;
-    withoutData_.clear();
-    bitDepth_.reset();
-    readFailed_ = false;
-    markedSecret_ = false;
-    pictureProblem_.clear();
-    QMetaObject::invokeMethod(this, &FakeClipboard::changed, Qt::QueuedConnection);
+    change(content, Read::Whole);
 }
 
 void FakeClipboard::clear()
@@ -106,14 +100,26 @@ void FakeClipboard::clear()
 
 void FakeClipboard::changeWithFailedRead()
 {
-    setContent({});
-    readFailed_ = true;
+    change({}, Read::Failed);
 }
 
 void FakeClipboard::changeToSecret(const ClipboardContent& content)
 {
-    setContent(content);
-    markedSecret_ = true;
+    change(content, Read::Secret);
+}
+
+void FakeClipboard::change(const ClipboardContent& content, Read read)
+{
+    const bool tookEffect = takeEffectUnlessHeld([this, content, read] {
+        content_ = content;
+        withoutData_.clear();
+        bitDepth_.reset();
+        readFailed_ = read == Read::Failed;
+        markedSecret_ = read == Read::Secret;
+        pictureProblem_.clear();
+    });
+    if (tookEffect)
+        QMetaObject::invokeMethod(this, &FakeClipboard::changed, Qt::QueuedConnection);
 }
 
 void FakeClipboard::offerWithoutData(const QSet<ClipboardFormat>& formats)

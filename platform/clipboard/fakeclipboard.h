@@ -7,7 +7,8 @@
 namespace platform {
 
 // An in-memory clipboard for tests. Setting content queues its changed() notice to
-// the event loop, as the desktop's clipboard does; opens can be made to fail.
+// the event loop, as the desktop's clipboard does, and waits while the content is
+// held; opens can be made to fail.
 class FakeClipboard : public Clipboard {
     Q_OBJECT
 public:
@@ -55,6 +56,9 @@ public:
     int openSessions() const { return openSessions_; }
 
 private:
+    enum class Read { Whole, Failed, Secret };
+    void change(const ClipboardContent& content, Read read);
+
     ClipboardContent content_;
     QSet<ClipboardFormat> withoutData_;
     std::optional<int> bitDepth_;

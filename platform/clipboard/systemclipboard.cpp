@@ -30,19 +30,25 @@ SystemClipboard::SystemClipboard(QObject* parent, Reading reading)
 {
     // The snapshot arrives queued, so a change never runs inside the code that caused it.
     connect(reader_, &X11ClipboardReader::snapshotRead, this, [this](const ClipboardSnapshot& snapshot) {
-        if (isBig(snapshot_.content) || isBig(snapshot.content))
-            trimHeapWhenQuiet();
-        snapshot_ = snapshot;
-        contentKnown_ = true;
-        emit changed();
+        const bool tookEffect = takeEffectUnlessHeld([this, snapshot] {
+            if (isBig(snapshot_.content) || isBig(snapshot.content))
+                trimHeapWhenQuiet();
+            snapshot_ = snapshot;
+            contentKnown_ = true;
+        });
+        if (tookEffect)
+            emit changed();
     });
-    // The content read last is of no use any more: its memory goes at once.
+    // The content read last is of no use any more: its memory goes, unless it is held.
     connect(reader_, &X11ClipboardReader::ownerChanged, this, [this] {
-        if (isBig(snapshot_.content))
-            trimHeapWhenQuiet();
-        snapshot_ = {};
-        known_ = Known::Nothing;
-        emit changed();
+        const bool tookEffect = takeEffectUnlessHeld([this] {
+            if (isBig(snapshot_.content))
+                trimHeapWhenQuiet();
+            snapshot_ = {};
+            known_ = Known::Nothing;
+        });
+        if (tookEffect)
+            emit changed();
     });
 }
 

@@ -1,10 +1,12 @@
 #include "platform/dialogs/dialogs.h"
 
 #include "platform/app/terminating.h"
+#include "platform/keyboard/keystrokes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSet>
@@ -51,6 +53,38 @@ QString copiedMessage(const QMessageBox& box)
            u'\n' + rule;
 }
 
+// Keeps from a message the repeats of the keys that were held down when it came: the
+// Return whose action failed, held on, would answer the message at once. A new
+// press of such a key answers it.
+class RepeatsOfKeysHeldBefore : public QObject {
+public:
+    explicit RepeatsOfKeysHeldBefore(QWidget* message) : message_(message) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress
+            && event->type() != QEvent::KeyRelease)
+            return false;
+        // A key event goes to the focus first, then on to its parents: it counts once.
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* const focus = QApplication::focusWidget();
+        if (!widget || widget->window() != message_ || widget != (focus ? focus : message_))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (strokes_.tell(*key) != KeyStroke::RepeatOfKeyHeldBefore)
+            return false;
+        // A shortcut override taken here keeps the repeat from the message's shortcuts;
+        // the press that follows it goes too.
+        key->accept();
+        return true;
+    }
+
+private:
+    QWidget* message_;
+    KeyStrokes strokes_;
+};
+
 class MessageBoxDialogs : public MessageDialogService {
 public:
     DialogButton show(DialogKind kind, const QString& text, const DialogButtons& buttons,
@@ -74,6 +108,7 @@ public:
         // that a message of a program hidden in the tray is seen and answered.
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        const RepeatsOfKeysHeldBefore heldKeys(&box);
         box.show();
         box.raise();
         box.activateWindow();

@@ -383,13 +383,53 @@ QString cannotCreateFileText(const QString& path, const QString& reason)
     return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-ReplaceResult replaceExistingFile(const QString& from, const QString& to)
+namespace {
+
+FileVersion versionOf(const struct stat& info)
+{
+    return FileVersion{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+                       qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileVersion> fileVersion(const QString& path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return versionOf(info);
+}
+
+std::optional<FileVersion> fileVersion(int descriptor)
+{
+    struct stat info{};
+    if (::fstat(descriptor, &info) != 0)
+        return std::nullopt;
+    return versionOf(info);
+}
+
+ReplaceResult replaceExistingFile(const QString& from, const QString& to, const std::optional<FileVersion>& expected)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
+    if (expected) {
+        const std::optional<FileVersion> present = fileVersion(to);
+        if (!present)
+            return errno == ENOENT ? ReplaceResult::TargetMissing : ReplaceResult::Failed;
+        if (*present != *expected)
+            return ReplaceResult::TargetChanged;
+    }
     // Exchanging the two names needs both to exist, so a deleted target stays deleted;
     // the old content then sits under the source name and goes.
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        // Another program's write between the look above and the exchange: its file
+        // takes its name back at once.
+        if (expected && fileVersion(from) != expected) {
+            if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
+                ::rename(source.constData(), target.constData());
+            return ReplaceResult::TargetChanged;
+        }
         ::unlink(source.constData());
         return ReplaceResult::Replaced;
     }
@@ -401,6 +441,8 @@ ReplaceResult replaceExistingFile(const QString& from, const QString& to)
     // is as short as it can be made there.
     if (::access(target.constData(), F_OK) != 0)
         return ReplaceResult::TargetMissing;
+    if (expected && fileVersion(to) != expected)
+        return ReplaceResult::TargetChanged;
     return ::rename(source.constData(), target.constData()) == 0 ? ReplaceResult::Replaced : ReplaceResult::Failed;
 }
 

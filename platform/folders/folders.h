@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -127,15 +128,37 @@ bool writeWholeFile(const QString& path, const QByteArray& content, bool ownerOn
 // The system's message for a file that cannot be written: Cannot create file "<path>". <reason>
 QString cannotCreateFileText(const QString& path, const QString& reason);
 
+// One version of a file: the file itself (its device and inode number), its size and
+// the time of its last write, to the nanosecond. A write into the file, or another
+// file under its name, makes another version; a new name (a rename) does not.
+struct FileVersion {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNanoseconds = 0;
+
+    friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+
+// The version of the file that the path names, a link followed; nothing when there
+// is none.
+std::optional<FileVersion> fileVersion(const QString& path);
+// The version of an open file.
+std::optional<FileVersion> fileVersion(int descriptor);
+
 enum class ReplaceResult {
     Replaced,
     TargetMissing,  // nothing changed: no file holds the name any more
+    TargetChanged,  // nothing changed: the file under the name is not the version expected
     Failed,
 };
 
 // Puts a file in the place of an existing one in one step: a reader sees either the
 // old or the new file, never none and never half of one. The name is never given
-// to the file when the old one has gone (deleted by someone else meanwhile).
-ReplaceResult replaceExistingFile(const QString& from, const QString& to);
+// to the file when the old one has gone (deleted by someone else meanwhile), nor,
+// when a version is expected, when the file under the name is another version (a
+// write of another program meanwhile, or another file that took the name).
+ReplaceResult replaceExistingFile(const QString& from, const QString& to,
+                                  const std::optional<FileVersion>& expected = std::nullopt);
 
 }  // namespace platform

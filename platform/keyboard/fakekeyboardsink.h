@@ -26,13 +26,10 @@ public:
     void send(const InputBatch& batch) override;
     std::optional<quint16> keyScan(char16_t character) override;
     quint16 keyState(quint16 virtualKey) override;
-    QSet<quint32> keycodesDown() override { return keycodesHeld; }
 
     // Character -> lookup answer; a character missing here has no key.
     QHash<char16_t, quint16> layout;
     QHash<quint16, quint16> keyStates;
-    // The native key codes that the keyboard holds down.
-    QSet<quint32> keycodesHeld;
     QList<SentBatch> batches;
 
     // The lookup answers of a US English layout for the printable ASCII characters,

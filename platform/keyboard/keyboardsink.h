@@ -2,8 +2,6 @@
 
 #include "platform/keyboard/keyboardinput.h"
 
-#include <QSet>
-
 #include <optional>
 
 namespace platform {
@@ -24,10 +22,6 @@ public:
 
     // The key's state now (KeyStateDown, KeyStateToggled).
     virtual quint16 keyState(quint16 virtualKey) = 0;
-
-    // The keys down now, by the native key codes that key events carry: the keyboard's
-    // own state, whatever events are still on their way.
-    virtual QSet<quint32> keycodesDown() = 0;
 };
 
 // The program-wide sink: the desktop's own unless a test replaced it.

@@ -261,20 +261,4 @@ quint16 X11KeyboardSink::keyState(quint16 virtualKey)
     return state;
 }
 
-QSet<quint32> X11KeyboardSink::keycodesDown()
-{
-    QSet<quint32> down;
-    xcb_connection_t* const c = x11::connection();
-    if (!c)
-        return down;
-    const x11::Reply<xcb_query_keymap_reply_t> keys(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
-    if (!keys)
-        return down;
-    for (quint32 keycode = 0; keycode < 256; ++keycode) {
-        if (keys->keys[keycode / 8] & (1u << (keycode % 8)))
-            down.insert(keycode);
-    }
-    return down;
-}
-
 }  // namespace platform

@@ -21,7 +21,6 @@ public:
     void send(const InputBatch& batch) override;
     std::optional<quint16> keyScan(char16_t character) override;
     quint16 keyState(quint16 virtualKey) override;
-    QSet<quint32> keycodesDown() override;
 
     struct Loan {
         xcb_keycode_t keycode;

@@ -123,9 +123,15 @@ bool isPartner(const ProcessIdentity& process, const PartnerScope& scope)
            && process.programFolder == scope.programFolder;
 }
 
-bool isPartnerProcess(qint64 pid, const PartnerScope& scope, const QString& processRoot)
+bool isPartnerProcess(qint64 pid, const QStringList& programFileNames, const PartnerScope& scope,
+                      const QString& processRoot)
 {
-    const auto identity = readProcessIdentity(processRoot + u'/' + QString::number(pid));
+    const QString processFolder = processRoot + u'/' + QString::number(pid);
+    // Most processes are told apart by their program's name alone.
+    const QString program = executableOf(processFolder).section(u'/', -1);
+    if (program.isEmpty() || !programFileNames.contains(program, Qt::CaseInsensitive))
+        return false;
+    const auto identity = readProcessIdentity(processFolder);
     return identity && isPartner(*identity, scope);
 }
 
@@ -135,11 +141,7 @@ bool partnerRunning(const QString& programFileName, const PartnerScope& scope, c
     for (const QString& name : names) {
         bool isNumber = false;
         const qint64 pid = name.toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
-        // Most processes are told apart by their program's name alone.
-        const QString program = executableOf(processRoot + u'/' + name).section(u'/', -1);
-        if (program.compare(programFileName, Qt::CaseInsensitive) == 0 && isPartnerProcess(pid, scope, processRoot))
+        if (isNumber && isPartnerProcess(pid, {programFileName}, scope, processRoot))
             return true;
     }
     return false;

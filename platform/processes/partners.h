@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -58,9 +59,11 @@ std::optional<ProcessIdentity> readProcessIdentity(const QString& processFolder)
 
 bool isPartner(const ProcessIdentity& process, const PartnerScope& scope);
 
-// Whether the process with that id is a partner. processRoot is the folder of the
-// process folders.
-bool isPartnerProcess(qint64 pid, const PartnerScope& scope = PartnerScope::ours(),
+// Whether the process with that id is a partner that runs one of the programs named
+// (file names without folder, compared without regard to case): another program
+// that happens to lie in the same folder is no partner. processRoot is the folder of
+// the process folders.
+bool isPartnerProcess(qint64 pid, const QStringList& programFileNames, const PartnerScope& scope = PartnerScope::ours(),
                       const QString& processRoot = QStringLiteral("/proc"));
 
 // Whether a partner runs a program of that file name (without folder), compared

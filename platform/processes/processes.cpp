@@ -1,10 +1,10 @@
 #include "platform/processes/processes.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cerrno>
@@ -143,32 +143,31 @@ bool startDetached(const QString& program, const QStringList& arguments, qint64*
 
 namespace {
 
-// Hands a file to the desktop's opener, without this process being forked.
-bool spawnDesktopOpener(const QString& file, std::function<void(int exitCode)> ended)
-{
-    return spawnDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)},
-                         std::move(ended));
-}
+const QString DesktopOpener = QStringLiteral("xdg-open");
+// xdg-open's code for "no method available": no program for the kind is set up.
+constexpr int openerFoundNoProgram = 3;
 
 }  // namespace
 
-bool openWithDesktop(const QString& fileOrAddress)
+void openWithDesktop(const QString& fileOrAddress, std::function<void(const OpenerFailure&)> failed)
 {
-    if (QFileInfo::exists(fileOrAddress))
-        return spawnDesktopOpener(fileOrAddress, {});
-    return QDesktopServices::openUrl(QUrl(fileOrAddress));
-}
-
-void openFileWithDesktop(const QString& file, const std::function<void()>& failed)
-{
-    // xdg-open may run the program it finds in its own place, for as long as that
-    // program runs: its end is only listened for.
-    const bool started = spawnDesktopOpener(file, [failed](int exitCode) {
-        if (exitCode != 0)
-            failed();
-    });
-    if (!started)
-        failed();
+    // A file goes as a file address, so that a name that looks like an address, or
+    // like an option, stays a file.
+    const QString target = QFileInfo::exists(fileOrAddress)
+                               ? QUrl::fromLocalFile(QFileInfo(fileOrAddress).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                               : fileOrAddress;
+    if (QStandardPaths::findExecutable(DesktopOpener).isEmpty()) {
+        if (failed)
+            failed({DesktopOpener, true, -1, {}});
+        return;
+    }
+    const auto ended = [failed](int exitCode) {
+        if (exitCode != 0 && failed)
+            failed({DesktopOpener, exitCode == openerFoundNoProgram, exitCode, {}});
+    };
+    QString reason;
+    if (!spawnDetached(DesktopOpener, {target}, ended, nullptr, &reason) && failed)
+        failed({DesktopOpener, false, -1, reason});
 }
 
 }  // namespace platform

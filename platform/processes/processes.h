@@ -36,12 +36,20 @@ bool spawnDetached(const QString& program, const QStringList& arguments, std::fu
 bool startDetached(const QString& program, const QStringList& arguments, qint64* pid = nullptr,
                    QString* reason = nullptr);
 
-// Opens a file or address with the desktop's default program.
-bool openWithDesktop(const QString& fileOrAddress);
+// How the desktop's opener ended when it did not open what it was given.
+struct OpenerFailure {
+    QString opener;  // the opener's program file name
+    // It found no program for it (its exit code 3), or the opener is not there.
+    bool noProgram = false;
+    int exitCode = 0;    // its exit code; -1 when it did not end normally, or did not start
+    QString notStarted;  // why an opener that is there could not be started
+};
 
-// Opens a file with the desktop's default program for its kind through xdg-open,
-// beside the caller. When that ends without having opened it (no program for its
-// kind is set up, or there is no xdg-open), failed runs on the application's thread.
-void openFileWithDesktop(const QString& file, const std::function<void()>& failed);
+// Opens a file or address with the desktop's default program through xdg-open,
+// beside the caller, without this process being forked. xdg-open may run the program
+// it finds in its own place, for as long as that program runs, and then end with
+// that program's code: when it ends with an error, failed (when given) hears how,
+// on the application's thread; an opener that is not there is heard at once.
+void openWithDesktop(const QString& fileOrAddress, std::function<void(const OpenerFailure&)> failed = {});
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <optional>
 
 class QSocketNotifier;
@@ -41,6 +43,10 @@ std::optional<QString> renamedTo(const QList<FolderChange>& changes, const Folde
 // the masks count, compared without regard to case. Hidden names (a leading dot,
 // such as the writers' half-written ".part" files) are never reported, so a reader
 // never meets a file that is still being written.
+//
+// The watcher follows the folder's path, not the folder: when the folder, or one
+// above it, is deleted or moved away, it waits until a folder is there again under
+// the same path and watches that one.
 class FolderWatcher : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +61,7 @@ public:
     // no permission, no more watches to be had).
     bool watch(const QString& folder, const QStringList& masks = {});
     void stop();
+    // Also while the folder is gone and the watcher waits for it.
     bool isWatching() const { return descriptor_ >= 0; }
 
     // Whether a file name counts for the masks.
@@ -62,18 +69,32 @@ public:
 
 signals:
     // The changes gathered since the last notice, oldest first. When the system lost
-    // track of changes the list is empty: the folder changed in ways unknown.
+    // track of changes the list is empty: the folder changed in ways unknown. So it
+    // is when the folder moved away with its files, and when a folder is watched
+    // again under its path.
     void changed(const QList<platform::FolderChange>& changes);
 
 private:
+    // Watches the folder when one is there under its path, else waits for it in the
+    // nearest folder above that is there; every folder above tells of its own move.
+    void followPath();
+    void dropWatches();
+    int addWatch(const QString& path, uint32_t events) const;
     void readEvents();
     void deliver();
 
+    QString folder_;
     int descriptor_ = -1;
+    int folderWatch_ = -1;  // -1 while the folder is gone
+    QList<int> pathWatches_;  // the folders above it
+    // While the folder is gone: the watch of the folder above that waits for the
+    // name of the next one down to come.
+    int arrivalWatch_ = -1;
+    QByteArray awaitedName_;
     QSocketNotifier* notifier_ = nullptr;
     QList<QRegularExpression> masks_;
     QList<FolderChange> pending_;
-    bool overflowed_ = false;
+    bool lostTrack_ = false;
     QTimer coalescing_;
 };
 

@@ -18,11 +18,12 @@ inline QByteArray pngOf(const QImage& picture)
 }
 
 // A whole PNG file (every chunk and checksum in order) whose header claims a picture
-// of that size, with the pixels of a small one: decoding it fails, so a picture that
-// was shown or taken from it was never decoded.
-inline QByteArray pngClaimingSize(QSize claimed)
+// of that size, with the pixels of a small one of that form (which sets the depth and
+// channels of the file): decoding it fails, so a picture that was shown or taken from
+// it was never decoded.
+inline QByteArray pngClaimingSize(QSize claimed, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage small(4, 4, QImage::Format_RGB32);
+    QImage small(4, 4, format);
     small.fill(qRgb(10, 20, 30));
     QByteArray png = pngOf(small);
     // The header chunk follows the 8-byte signature: length, "IHDR", width, height, ...

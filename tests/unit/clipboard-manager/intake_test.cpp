@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using platform::ClipboardContent;
 using platform::ClipboardFormat;
 
@@ -35,6 +37,15 @@ protected:
     }
 
     QString typeLetter() const { return form->findChild<QLabel*>("lblClipboardViewType")->text(); }
+
+    // The look of a big clip goes on beside the window: it has ended, and what it
+    // handed to the writers is written.
+    bool lookEnded() const
+    {
+        const bool ended = QTest::qWaitFor([this] { return !form->state().HandlingChange; }, 20000);
+        settle();
+        return ended;
+    }
 };
 
 TEST_F(Intake, EachKindTakesItsBranch)
@@ -302,7 +313,7 @@ TEST_F(Intake, APictureTooBigToDecodeIsRefusedAndTheClipsAfterItAreTaken)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown.first().kind, platform::DialogKind::Error);
     EXPECT_EQ(dialogs.shown.first().text,
-              "The picture on the clipboard could not be read. " + platform::pictureTooBigText(QSize(30000, 30000)));
+              "The picture on the clipboard could not be read. " + platform::pictureTooBigText(QSize(30000, 30000), QImage::Format_RGB32));
     EXPECT_TRUE(clips("imageclips").isEmpty());
 
     copy(text("taken after a huge picture"));
@@ -310,6 +321,77 @@ TEST_F(Intake, APictureTooBigToDecodeIsRefusedAndTheClipsAfterItAreTaken)
     copy(image(picture(30, 20, qRgb(1, 2, 3))));
     EXPECT_EQ(clips("imageclips").size(), 1);
     EXPECT_EQ(dialogs.shown.size(), 1);
+}
+
+// A message about a clip is shown once its look has ended, one of each cause at a
+// time: the clips copied while it stands are taken in as usual.
+TEST_F(Intake, ClipsCopiedWhileAMessageAboutAClipStandsAreTakenIn)
+{
+    ClipboardContent huge;
+    huge.png = pngClaimingSize(QSize(30000, 30000));
+    bool copiedOn = false;
+    dialogs.whileShown = [&](const platform::ScriptedDialogs::Shown&) {
+        if (std::exchange(copiedOn, true))
+            return;
+        copy(text("first while it stands"));
+        // The same refusal again: its message is open already.
+        copy(huge);
+        copy(text("second while it stands"));
+        copy(image(picture(30, 20, qRgb(1, 2, 3))));
+        copy(text("third while it stands"));
+    };
+    copy(huge);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown.first().text.startsWith("The picture on the clipboard could not be read. "));
+    EXPECT_EQ(clips("textclips"), (QStringList{"first while it stands.txt", "second while it stands.txt",
+                                               "third while it stands.txt"}));
+    EXPECT_EQ(clips("imageclips").size(), 1);
+
+    // Answered, the next refusal has a message of its own.
+    copy(huge);
+    EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
+// A program that ends right after a copy takes the clipboard's content along. A look
+// that has read a clip still takes it in, and so does the trailing look of a notice
+// that came within the damping window; a change that comes meanwhile gets a look of
+// its own afterwards.
+TEST_F(Intake, AClipThatWasReadIsTakenInWhateverItsOwnerDoesMeanwhile)
+{
+    // The look of the owner's end comes once the damping window has passed.
+    const auto ownerEndTakenIn = [this] {
+        now += 1500;
+        return QTest::qWaitFor([this] { return form->state().LastMonitorChangeTick == now; }, 5000);
+    };
+
+    QImage big = picture(2000, 1000, qRgb(20, 40, 60));
+    big.setPixel(1999, 999, qRgb(1, 2, 3));
+    copy(image(big));
+    // Its owner ends while the picture is prepared beside the window.
+    clipboard.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("imageclips").size() == 1; }, 20000));
+    QImage stored(folder.filePath("history/imageclips/" + clips("imageclips").first()));
+    EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), big);
+    ASSERT_TRUE(ownerEndTakenIn());
+
+    QString bigText;
+    for (int line = 0; bigText.size() < 400 * 1024; ++line)
+        bigText += QStringLiteral("line %1 of a text whose owner went\n").arg(line);
+    copy(text(bigText));
+    clipboard.setContent(text("copied on at once"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 1; }, 20000));
+    EXPECT_TRUE(clips("textclips").first().startsWith("line 0 of a text whose owner went"));
+    now += 1500;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 2; }, 20000));
+    EXPECT_TRUE(clips("textclips").contains("copied on at once.txt")) << clips("textclips").join(", ").toStdString();
+
+    // Copied within the damping window, by a program that ends before it is over.
+    now += 600;
+    change(text("copied and gone within the window"));
+    clipboard.clear();
+    now += 1000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clips("textclips").size() == 3; }, 5000));
+    EXPECT_TRUE(clips("textclips").contains("copied and gone within the window.txt"));
 }
 
 TEST_F(Intake, AClipThatCouldNotBeWrittenIsWrittenWhenItComesAgain)
@@ -358,7 +440,7 @@ TEST_F(Intake, ABigTextIsTakenInBesideTheWindowAsASmallOneIs)
 
     // The same text again is a repeat, found without reading it on the window's thread.
     copy(text(big));
-    QTest::qWait(200);
+    ASSERT_TRUE(lookEnded());
     EXPECT_EQ(clips("textclips").size(), 1);
 
     // A secure address makes it a rich text, its source on the first line.
@@ -385,7 +467,7 @@ TEST_F(Intake, ABigPictureIsTakenInBesideTheWindowAsASmallOneIs)
     EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), big);
 
     copy(image(big));
-    QTest::qWait(200);
+    ASSERT_TRUE(lookEnded());
     EXPECT_EQ(clips("imageclips").size(), 1);
 }
 

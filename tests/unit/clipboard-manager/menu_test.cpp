@@ -8,11 +8,13 @@
 
 #include "common/versioncheck.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/folders/folders.h"
 #include "tests/support/failingwrites.h"
 #include "platform/http/fakehttp.h"
 #include "platform/ini/inifile.h"
 #include "platform/sound/fakesoundoutput.h"
 #include "tests/support/clipboardcontents.h"
+#include "tests/support/desktopopener.h"
 #include "tests/unit/clipboard-manager/vostreltest.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +324,77 @@ TEST_F(Menu, HistoryBrowserMissingAndHelpFileMissingAreReported)
                                      "Please re-download or re-install Vostrel.");
     EXPECT_EQ(dialogs.shown[1].kind, platform::DialogKind::Error);
     EXPECT_EQ(dialogs.shown[1].text, "Cannot open the file: " + programFolder() + "Vostrel.html.");
+}
+
+// A history browser that cannot start says why: one that may not be run, and one
+// that ends with an error at once.
+TEST_F(Menu, AHistoryBrowserThatCannotStartSaysWhy)
+{
+    const QString browser = programFolder() + "Orbek";
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        QString why;
+    } cases[] = {
+        {"not executable", [&] { return writeTestFile(browser, "#!/bin/sh\n"); }, "Permission denied"},
+        {"ends at once with an error",
+         [&] { return writeTestProgram(browser, "#!/bin/sh\necho 'cannot connect to display' >&2\nexit 1\n"); },
+         "It ended at once with exit code 1."},
+    };
+    start();
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        ASSERT_TRUE(QFile::remove(browser) || !QFile::exists(browser));
+        ASSERT_TRUE(example.make());
+        dialogs.shown.clear();
+        item("mOpenClipboardHistoryBrowser")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 10000));
+        QTest::qWait(100);
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
+        EXPECT_EQ(dialogs.shown[0].text, "The Vostrel History Browser program:\r\n\r\n" + browser +
+                                             "\r\n\r\ncould not be started:\r\n\r\n" + example.why);
+    }
+}
+
+// "Open in def. App" hands the clip on view to the desktop through a file in the run's
+// folder of temporary clips: a desktop without a program for it says so, and the file
+// goes; an opener that fails otherwise is named with its code, and the file, which the
+// program it ran may still show, stays until the run ends.
+TEST_F(Menu, AClipTheDesktopDoesNotOpenIsToldAndItsFileGoesWithTheRun)
+{
+    start();
+    copyText("a clip to show");
+    const auto openedFile = [](const FakeDesktopOpener& opener) {
+        return QUrl(opener.opened().value(0)).toLocalFile();
+    };
+    const auto openAndWaitForTheMessage = [&] {
+        dialogs.shown.clear();
+        item("mOpenInDefApp")->trigger();
+        return QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 10000);
+    };
+    QString kept;
+    {
+        const FakeDesktopOpener failing(4);
+        ASSERT_TRUE(openAndWaitForTheMessage());
+        kept = openedFile(failing);
+        EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
+        EXPECT_EQ(dialogs.shown[0].text, "Cannot open the file: " + kept +
+                                             ".\r\n\r\nThe desktop's opener xdg-open ended with exit code 4.");
+        EXPECT_TRUE(kept.startsWith(platform::privateTempFolder() + "Vostrel/run-")) << kept.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(kept));
+    }
+    {
+        const FakeDesktopOpener withoutAProgram(3);
+        ASSERT_TRUE(openAndWaitForTheMessage());
+        const QString gone = openedFile(withoutAProgram);
+        EXPECT_EQ(dialogs.shown[0].text,
+                  "Cannot open the file: " + gone + ".\r\n\r\nNo program to show TXT files is set up.");
+        EXPECT_FALSE(QFileInfo::exists(gone));
+    }
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    form.reset();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(kept).path()));
 }
 
 TEST_F(Menu, ClipInfoBalloonTogglesAndEscHidesIt)

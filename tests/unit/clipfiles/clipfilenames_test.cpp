@@ -272,11 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // Names that are not valid UTF-8 cannot be reached through the toolkit: a message
-// counts them, in the grammar of their number.
+// counts them, in the grammar of their number, and names their folder.
 struct UnlistedCase {
     int names;
-    const char* start;
-    const char* why;
+    const char* message;  // %1 stands for the folder
 };
 
 class UnlistedClipsMessageTest : public ::testing::TestWithParam<UnlistedCase> {};
@@ -296,15 +295,18 @@ TEST_P(UnlistedClipsMessageTest, CountsTheNamesThatAreNotUtf8)
         EXPECT_TRUE(message.isEmpty());
         return;
     }
-    EXPECT_TRUE(message.startsWith(GetParam().start)) << message.toStdString();
-    EXPECT_TRUE(message.contains(GetParam().why)) << message.toStdString();
+    EXPECT_EQ(message, QString::fromUtf8(GetParam().message).arg(folder.path()));
 }
 
+const char oneName[] =
+    "1 clip file in \"%1\" cannot be listed: its name is not valid UTF-8.\r\n\r\nRename it to see it here.";
+const char twoNames[] = "2 clip files in \"%1\" cannot be listed: their names are not valid UTF-8.\r\n\r\n"
+                        "Rename them to see them here.";
+
 INSTANTIATE_TEST_SUITE_P(Counts, UnlistedClipsMessageTest,
-                         ::testing::Values(UnlistedCase{0, nullptr, nullptr},
-                                           UnlistedCase{1, "1 clip file in \"", "its name is not valid UTF-8"},
-                                           UnlistedCase{2, "2 clip files in \"", "their names are not valid UTF-8"},
+                         ::testing::Values(UnlistedCase{0, nullptr}, UnlistedCase{1, oneName},
+                                           UnlistedCase{2, twoNames},
                                            // A picture among them is no text clip.
-                                           UnlistedCase{3, "2 clip files in \"", "their names"}));
+                                           UnlistedCase{3, twoNames}));
 
 }  // namespace

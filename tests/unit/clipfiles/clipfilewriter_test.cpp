@@ -16,6 +16,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <utility>
 #include <csignal>
 #include <fcntl.h>
@@ -45,7 +47,18 @@ SyncWatch* watch = nullptr;
 // The folder whose clean-up runs once just before a writer there marks its new file.
 QString cleanedBeforeTheMark;
 
+// What another program does once just before a writer exchanges two files.
+std::function<void()> beforeTheExchange;
+
 }  // namespace
+
+// Stands in for the system's renameat2 in this test program.
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    if (beforeTheExchange)
+        std::exchange(beforeTheExchange, nullptr)();
+    return int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
 
 // Stands in for the system's flock in this test program.
 extern "C" int flock(int descriptor, int operation)
@@ -294,6 +307,28 @@ TEST_F(WriteClipFileTest, AClipIsWrittenAlsoWhenAnotherProgramsCleanUpTakesItsNe
     EXPECT_EQ(EverythingIn(Folder()), QStringList{"clip.txt"});
 }
 
+// A clip folder that went with the history is made as the programs make it at their
+// start: the history and the kind's folder their owner's alone, whatever the umask.
+TEST(MakeClipFolder, MakesAKindsFolderWithTheHistoryForTheirOwnerAlone)
+{
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data/";
+    const mode_t saved = ::umask(0022);
+    const bool made = MakeClipFolder(data + TextClipsFolder);
+    ::umask(saved);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(fileModeOf(data + HistoryFolder), 0700u);
+    EXPECT_EQ(fileModeOf(data + TextClipsFolder), 0700u);
+    EXPECT_TRUE(MakeClipFolder(data + ImageClipsFolder.chopped(1)));
+    EXPECT_TRUE(QFileInfo(data + ImageClipsFolder).isDir());
+
+    // No folder where a file stands, and none that is no kind's folder.
+    ASSERT_TRUE(writeTestFile(dir.path() + "/other/history", "a file"));
+    EXPECT_FALSE(MakeClipFolder(dir.path() + "/other/" + FileClipsFolder));
+    EXPECT_FALSE(MakeClipFolder(dir.path() + "/elsewhere/clips/"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/elsewhere"));
+}
+
 TEST(MoveFileWithoutReplacing, MovesOrLeavesBothFilesAlone)
 {
     QTemporaryDir dir;
@@ -333,6 +368,70 @@ TEST_F(ReplaceClipFileTest, AClipDeletedMeanwhileIsNotBroughtBack)
     EXPECT_THROW(ReplaceClipFile(path, "new"), ClipFileError);
     EXPECT_TRUE(EverythingIn(Folder()).isEmpty());
 }
+
+TEST_F(ReplaceClipFileTest, WritesOverTheVersionExpectedAndTellsTheVersionWritten)
+{
+    const QString path = Folder() + "clip.txt";
+    ASSERT_TRUE(writeTestFile(path, "as read"));
+    const platform::FileVersion written = ReplaceClipFile(path, "edited", platform::fileVersion(path));
+    EXPECT_EQ(readTestFile(path), "edited");
+    EXPECT_EQ(platform::fileVersion(path), written);
+    // So is a new clip's.
+    platform::FileVersion made;
+    const QString other = WriteClipFile(Folder(), "new", [] { return QStringLiteral("other.txt"); }, &made);
+    EXPECT_EQ(platform::fileVersion(other), made);
+}
+
+// Another program's text is never written over: a rewrite that expects the version
+// of the clip it last read leaves the file that another program wrote since, or put
+// under the name, as it is, also when that program writes between the rewrite's look
+// at the file and its exchange of the two files.
+struct ForeignWrite {
+    const char* name;
+    std::function<bool(const QString& path)> write;
+    bool duringTheExchange;
+};
+
+void PrintTo(const ForeignWrite& write, std::ostream* out)
+{
+    *out << write.name;
+}
+
+class ForeignWriteTest : public ReplaceClipFileTest, public ::testing::WithParamInterface<ForeignWrite> {};
+
+TEST_P(ForeignWriteTest, StaysByteForByte)
+{
+    const QString path = Folder() + "clip.txt";
+    ASSERT_TRUE(writeTestFile(path, "as read"));
+    const std::optional<platform::FileVersion> read = platform::fileVersion(path);
+    ASSERT_TRUE(read);
+    const auto write = [&] { ASSERT_TRUE(GetParam().write(path)); };
+    if (GetParam().duringTheExchange)
+        beforeTheExchange = write;
+    else
+        write();
+    const QByteArray foreign = "IMPORTANT TEXT FROM THE OTHER PROGRAM";
+    EXPECT_THROW(ReplaceClipFile(path, "edited", read), ClipChangedError);
+    beforeTheExchange = nullptr;
+    EXPECT_EQ(readTestFile(path), foreign);
+    EXPECT_EQ(EverythingIn(Folder()), QStringList{"clip.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ForeignWriteTest,
+    ::testing::Values(
+        ForeignWrite{"InPlace",
+                     [](const QString& path) { return writeTestFile(path, "IMPORTANT TEXT FROM THE OTHER PROGRAM"); },
+                     false},
+        ForeignWrite{"AnotherFileUnderTheName",
+                     [](const QString& path) {
+                         return QFile::remove(path) && writeTestFile(path, "IMPORTANT TEXT FROM THE OTHER PROGRAM");
+                     },
+                     false},
+        ForeignWrite{"InPlaceWhileTheFilesAreExchanged",
+                     [](const QString& path) { return writeTestFile(path, "IMPORTANT TEXT FROM THE OTHER PROGRAM"); },
+                     true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Files of this process can grow no further while it lives, as on a full disk.
 class NoRoomForMore {

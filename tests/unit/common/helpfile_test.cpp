@@ -1,5 +1,6 @@
 // The help commands open the user guide with the desktop's opener, xdg-open; a guide
-// that is missing, or a desktop with no program to show it, is reported.
+// that is missing, a desktop with no program to show it, or an opener that fails, is
+// reported.
 #include "common/helpfile.h"
 #include "platform/dialogs/dialogs.h"
 #include "tests/support/testfiles.h"
@@ -60,6 +61,15 @@ TEST_F(HelpFileOpening, TheOpenerGetsTheGuideAndADesktopWithoutAProgramForItIsTo
     OpenHelpFile(guide);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() == 2; }, 10000));
     EXPECT_EQ(dialogs.shown[1].text, noProgram);
+
+    // One whose program failed: the opener and its code are named, no missing program.
+    QTemporaryDir broken;
+    ASSERT_TRUE(writeTestProgram(broken.filePath("xdg-open"), "#!/bin/sh\nexit 4\n"));
+    findProgramsIn(broken);
+    OpenHelpFile(guide);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.shown.size() == 3; }, 10000));
+    EXPECT_EQ(dialogs.shown[2].text, "Cannot open the file: " + guide +
+                                         ".\r\n\r\nThe desktop's opener xdg-open ended with exit code 4.");
 }
 
 }  // namespace

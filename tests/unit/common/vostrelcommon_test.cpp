@@ -2,6 +2,7 @@
 #include "common/vostrelcommon.h"
 
 #include "platform/app/terminating.h"
+#include "platform/processes/processes.h"
 
 #include "tests/support/testfiles.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -350,3 +352,75 @@ TEST(TrimBlanksAndControls, TakesBlanksAndControlCharactersOffBothEndsOnly)
     EXPECT_EQ(ClipFileText::TrimBlanksAndControls(QString::fromUtf8("\xc2\xa0name\xc2\xa0")), QString::fromUtf8("\xc2\xa0name\xc2\xa0"));
     EXPECT_EQ(ClipFileText::TrimBlanksAndControls(QStringLiteral(" \r\n")), "");
 }
+
+namespace {
+
+// What the user is told when the desktop's opener did not open a file or an address:
+// no program for its kind only when the opener says it found none or is not there;
+// else the opener and how it failed.
+TEST(DesktopOpenerMessages, NameTheMissingProgramOnlyWhenTheOpenerFoundNone)
+{
+    const QString file = "/run/x/{A}.txt";
+    const QString address = "https://example.com/a";
+    const QString fileStart = "Cannot open the file: " + file + ".\r\n\r\n";
+    const QString addressStart = "Cannot open the address: " + address + ".\r\n\r\n";
+    const struct {
+        const char* what;
+        platform::OpenerFailure failure;
+        QString why;        // after the file's start
+        QString addressWhy;  // after the address's start
+    } cases[] = {
+        {"no program found", {"xdg-open", true, 3, {}}, "No program to show TXT files is set up.",
+         "No program to open HTTPS addresses is set up."},
+        {"no opener", {"xdg-open", true, -1, {}}, "No program to show TXT files is set up.",
+         "No program to open HTTPS addresses is set up."},
+        {"its program failed", {"xdg-open", false, 1, {}}, "The desktop's opener xdg-open ended with exit code 1.",
+         "The desktop's opener xdg-open ended with exit code 1."},
+        {"it crashed", {"xdg-open", false, -1, {}}, "The desktop's opener xdg-open did not end normally.",
+         "The desktop's opener xdg-open did not end normally."},
+        {"it cannot start", {"xdg-open", false, -1, "Permission denied"},
+         "The desktop's opener xdg-open could not be started: Permission denied.",
+         "The desktop's opener xdg-open could not be started: Permission denied."},
+    };
+    for (const auto& example : cases) {
+        EXPECT_EQ(FileNotOpenedText(file, example.failure), fileStart + example.why) << example.what;
+        EXPECT_EQ(AddressNotOpenedText(address, example.failure), addressStart + example.addressWhy) << example.what;
+    }
+}
+
+// One of our programs that cannot start, or ends with an error at once, is heard with
+// why; one that starts, or ends well, is not.
+TEST(StartOurProgram, TellsWhyAProgramCannotStartOrEndsWithAnErrorAtOnce)
+{
+    QTemporaryDir folder;
+    const QString notExecutable = folder.filePath("plain");
+    ASSERT_TRUE(writeTestFile(notExecutable, "#!/bin/sh\n"));
+    const QString failing = folder.filePath("failing");
+    ASSERT_TRUE(writeTestProgram(failing, "#!/bin/sh\nexit 2\n"));
+    const QString crashing = folder.filePath("crashing");
+    ASSERT_TRUE(writeTestProgram(crashing, "#!/bin/sh\nkill -KILL $$\n"));
+    const QString fine = folder.filePath("fine");
+    ASSERT_TRUE(writeTestProgram(fine, "#!/bin/sh\nexit 0\n"));
+    const struct {
+        QString program;
+        std::optional<QString> why;
+    } cases[] = {
+        {folder.filePath("missing"), "No such file or directory"},
+        {notExecutable, "Permission denied"},
+        {failing, "It ended at once with exit code 2."},
+        {crashing, "It ended at once without an exit code."},
+        {fine, std::nullopt},
+    };
+    for (const auto& example : cases) {
+        std::optional<QString> heard;
+        StartOurProgram(example.program, {}, [&heard](const QString& why) { heard = why; });
+        if (example.why) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return heard.has_value(); }, 10000)) << example.program.toStdString();
+        } else {
+            QTest::qWait(500);
+        }
+        EXPECT_EQ(heard, example.why) << example.program.toStdString();
+    }
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "platform/clipboard/fakeclipboard.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/folders/folders.h"
+#include "platform/processes/processes.h"
 #include "tests/support/filemodes.h"
 #include "tests/support/pngbytes.h"
 #include "tests/support/privateruntimefolder.h"
@@ -167,29 +168,57 @@ TEST_F(PictureCopyBack, AFolderThatTakesNoNewFileKeepsTheClipAndTellsWhy)
 
 // ---- the program a clip opens in ----
 
+// A program file is started with the copy, whether it can run or not: starting it
+// tells why not. A program that is not there, and a desktop entry that starts
+// nothing, are told apart.
 TEST(ExternalProgramStarts, ProgramsAndDesktopEntriesGetTheCopyAsOneArgument)
 {
     QTemporaryDir folder;
     const QString program = folder.filePath("paint program");
     ASSERT_TRUE(writeTestProgram(program, "#!/bin/sh\n"));
     const QString copy = "/run/x/{A B}.png";
-
-    using Starts = QList<DesktopEntries::LaunchCommand>;
-    EXPECT_EQ(ExternalCopies::ProgramStarts(program, copy), Starts({{program, {copy}}}));
-
     const QString entry = folder.filePath("paint.desktop");
     ASSERT_TRUE(writeTestFile(entry, "[Desktop Entry]\nType=Application\nName=Paint\nExec=\"" +
                                          program.toUtf8() + "\" --new-window %U\n"));
-    EXPECT_EQ(ExternalCopies::ProgramStarts(entry, copy), Starts({{program, {"--new-window", copy}}}));
-
     const QString notInstalled = folder.filePath("gone.desktop");
     ASSERT_TRUE(writeTestFile(notInstalled, "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nowhere/gone %f\n"));
     const QString damaged = folder.filePath("damaged.desktop");
     ASSERT_TRUE(writeTestFile(damaged, "\x00\xff[Desktop Ent"));
+    const QString noExec = folder.filePath("no exec.desktop");
+    ASSERT_TRUE(writeTestFile(noExec, "[Desktop Entry]\nType=Application\nName=None\n"));
     const QString plainFile = folder.filePath("not a program");
     ASSERT_TRUE(writeTestFile(plainFile, "data"));
-    for (const QString& missing : {folder.filePath("missing"), notInstalled, damaged, plainFile, folder.path()})
-        EXPECT_FALSE(ExternalCopies::ProgramStarts(missing, copy)) << missing.toStdString();
+
+    using Starts = QList<DesktopEntries::LaunchCommand>;
+    const struct {
+        QString program;
+        Starts starts;
+        bool missing;
+        QString whyNot;
+    } cases[] = {
+        {program, {{program, {copy}}}, false, {}},
+        {entry, {{program, {"--new-window", copy}}}, false, {}},
+        {plainFile, {{plainFile, {copy}}}, false, {}},
+        {folder.filePath("missing"), {}, true, {}},
+        {folder.path(), {}, true, {}},
+        {notInstalled, {}, false, "The program \"/nowhere/gone\" that it starts cannot be found."},
+        {damaged, {}, false, "It is no desktop entry that can be read."},
+        {noExec, {}, false, "Its Exec line names no program."},
+    };
+    for (const auto& example : cases) {
+        const ExternalCopies::ProgramStarts planned = ExternalCopies::StartsOf(example.program, copy);
+        EXPECT_EQ(planned.starts, example.starts) << example.program.toStdString();
+        EXPECT_EQ(planned.programMissing, example.missing) << example.program.toStdString();
+        EXPECT_EQ(planned.whyNot, example.whyNot) << example.program.toStdString();
+    }
+}
+
+TEST(ExternalProgramStarts, OnlyTheCodesOfAProgramThatDidNotRunTellWhy)
+{
+    EXPECT_EQ(ExternalCopies::NotRunReason(127), "It ended with exit code 127: a program it runs was not found.");
+    EXPECT_EQ(ExternalCopies::NotRunReason(126), "It ended with exit code 126: a program it runs cannot be executed.");
+    for (const int exitCode : {0, 1, 2, 125, 128, -1})
+        EXPECT_EQ(ExternalCopies::NotRunReason(exitCode), std::nullopt) << exitCode;
 }
 
 // ---- the whole road, with the editor ----
@@ -204,13 +233,15 @@ protected:
         externals_.TextPageActive = [] { return true; };
         externals_.PicturePageActive = [] { return true; };
         externals_.ReloadPictureList = [this] { ++reloads_; };
-        externals_.StartProgram = [this](const QString& program, const QStringList& arguments) {
+        externals_.StartProgram = [this](const QString& program, const QStringList& arguments,
+                                         ExternalEditors::ProgramEnded ended) {
             started_.append({program, arguments});
+            programEnded_ = std::move(ended);
             return startFailure_;
         };
-        externals_.OpenWithDesktop = [this](const QString& file, const std::function<void()>& failed) {
+        externals_.OpenWithDesktop = [this](const QString& file, ExternalEditors::OpenerFailed failed) {
             opened_.append(file);
-            openerFailed_ = failed;
+            openerFailed_ = std::move(failed);
         };
     }
 
@@ -242,8 +273,9 @@ protected:
     int reloads_ = 0;
     QList<DesktopEntries::LaunchCommand> started_;
     std::optional<QString> startFailure_;  // why the programs do not start
+    ExternalEditors::ProgramEnded programEnded_;  // what hears the end of the program started last
     QStringList opened_;
-    std::function<void()> openerFailed_;  // what the desktop's opener calls when it finds no program
+    ExternalEditors::OpenerFailed openerFailed_;  // what hears the desktop's opener end with an error
     QTemporaryDir clips_;
 };
 
@@ -318,31 +350,54 @@ TEST_F(ExternalEditorsTest, AClipThatCannotBeReadSaysWhy)
 }
 
 // A copy that no program took is told of once, as the file it is, and goes from the
-// run's folder before the message shows; nothing follows it. A copy saved into was
-// opened, whatever the desktop's opener says when it ends.
-TEST_F(ExternalEditorsTest, ACopyThatNoProgramTookIsToldOfOnceAndGoes)
+// run's folder before the message shows; nothing follows it. A copy that a program may
+// still hold stays and is followed: the desktop's opener that failed otherwise than by
+// finding no program (it may have run one, and ended with that program's code), and a
+// copy saved into, which was opened whatever the end says.
+TEST_F(ExternalEditorsTest, ACopyThatNoProgramTookIsToldOfOnceAndGoesAndOneAProgramMayHoldStays)
 {
     const QString clip = clipPath("Paint 40x30 E.png");
     ASSERT_TRUE(writeTestFile(clip, pngOf(Picture(qRgb(7, 7, 7)))));
     const QString program = clips_.filePath("editor");
     ASSERT_TRUE(writeTestProgram(program, "#!/bin/sh\n"));
+    const auto noProgram = [](const QString& copy) {
+        return "Cannot open the file: " + copy + ".\r\n\r\nNo program to show PNG files is set up.";
+    };
+    const auto openerEnded = [](const QString& copy) {
+        return "Cannot open the file: " + copy + ".\r\n\r\nThe desktop's opener xdg-open ended with exit code 1.";
+    };
+    const auto notStarted = [&](const char* reason) {
+        return [&program, reason](const QString&) {
+            return "This custom editor program:\r\n\r\n" + program + "\r\n\r\ncould not be started:\r\n\r\n" + reason;
+        };
+    };
+    const platform::OpenerFailure foundNoProgram{"xdg-open", true, 3, {}};
+    const platform::OpenerFailure missing{"xdg-open", true, -1, {}};
+    const platform::OpenerFailure programFailed{"xdg-open", false, 1, {}};
     const struct {
         const char* what;
-        QString program;
+        QString program;  // none: the desktop opens it
         std::optional<QString> startFailure;
         bool savedBeforeTheEnd;
+        std::optional<platform::OpenerFailure> openerEnd;
+        std::optional<int> programEnd;
         std::function<QString(const QString& copy)> message;  // none: nothing is told
+        bool copyGoes;
     } cases[] = {
-        {"the desktop has no program for it", {}, std::nullopt, false,
-         [](const QString& copy) {
-             return "Cannot open the file: " + copy + ".\r\n\r\nNo program to show PNG files is set up.";
-         }},
-        {"the chosen program cannot start", program, QStringLiteral("Permission denied"), false,
-         [&](const QString&) {
-             return "This custom editor program:\r\n\r\n" + program +
-                    "\r\n\r\ncould not be started:\r\n\r\nPermission denied";
-         }},
-        {"the program saved, then the opener ended with an error", {}, std::nullopt, true, nullptr},
+        {"the desktop has no program for it", {}, std::nullopt, false, foundNoProgram, std::nullopt, noProgram, true},
+        {"there is no opener", {}, std::nullopt, false, missing, std::nullopt, noProgram, true},
+        {"the program saved, then the opener found none", {}, std::nullopt, true, foundNoProgram, std::nullopt,
+         nullptr, false},
+        {"the opener ended with its program's error", {}, std::nullopt, false, programFailed, std::nullopt,
+         openerEnded, false},
+        {"the chosen program cannot start", program, QStringLiteral("Permission denied"), false, std::nullopt,
+         std::nullopt, notStarted("Permission denied"), true},
+        {"the chosen program found no program to run", program, std::nullopt, false, std::nullopt, 127,
+         notStarted("It ended with exit code 127: a program it runs was not found."), true},
+        {"the chosen program ended with an error of its own", program, std::nullopt, false, std::nullopt, 1, nullptr,
+         false},
+        {"the chosen program saved, then ended as one that did not run", program, std::nullopt, true, std::nullopt,
+         127, nullptr, false},
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.what);
@@ -350,7 +405,7 @@ TEST_F(ExternalEditorsTest, ACopyThatNoProgramTookIsToldOfOnceAndGoes)
         startFailure_ = example.startFailure;
         externals_.OpenClipInExternalProgram(clip, example.program);
         const QString copy = example.program.isEmpty() ? opened_.last() : started_.last().arguments.first();
-        if (example.program.isEmpty()) {
+        if (!example.startFailure) {
             ASSERT_TRUE(QFileInfo::exists(copy));
             if (example.savedBeforeTheEnd) {
                 ASSERT_TRUE(writeTestFile(copy, pngOf(Picture(qRgb(8, 8, 8)))));
@@ -359,20 +414,40 @@ TEST_F(ExternalEditorsTest, ACopyThatNoProgramTookIsToldOfOnceAndGoes)
                 ASSERT_TRUE(
                     saved.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
             }
-            openerFailed_();
+            if (example.openerEnd)
+                openerFailed_(*example.openerEnd);
+            if (example.programEnd)
+                programEnded_(*example.programEnd);
         }
-        if (!example.message) {
+        if (example.message) {
+            ASSERT_EQ(dialogs_.shown.size(), 1);
+            EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+            EXPECT_EQ(dialogs_.shown[0].text, example.message(copy));
+        } else {
             EXPECT_TRUE(dialogs_.shown.isEmpty());
-            EXPECT_TRUE(QFileInfo::exists(copy));
-            EXPECT_TRUE(externals_.IsWatching());
-            continue;
         }
-        ASSERT_EQ(dialogs_.shown.size(), 1);
-        EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
-        EXPECT_EQ(dialogs_.shown[0].text, example.message(copy));
-        EXPECT_FALSE(QFileInfo::exists(copy));
-        EXPECT_FALSE(externals_.IsWatching());
+        EXPECT_EQ(QFileInfo::exists(copy), !example.copyGoes);
+        EXPECT_EQ(externals_.IsWatching(), !example.copyGoes);
     }
+}
+
+// The desktop's opener may end with an error while the program it ran goes on: the
+// copy stays with that program, and its saves still come back to the clip.
+TEST_F(ExternalEditorsTest, APictureSavedAfterTheOpenerFailedComesBackToTheClip)
+{
+    const QString clip = clipPath("Paint 40x30 F.png");
+    ASSERT_TRUE(writeTestFile(clip, pngOf(Picture(qRgb(1, 1, 1)))));
+    externals_.OpenClipInExternalProgram(clip, QString());
+    ASSERT_EQ(opened_.size(), 1);
+    openerFailed_({"xdg-open", false, 4, {}});
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_TRUE(dialogs_.shown[0].text.endsWith("The desktop's opener xdg-open ended with exit code 4."))
+        << dialogs_.shown[0].text.toStdString();
+
+    const QByteArray edited = pngOf(Picture(qRgb(0, 200, 0), 30, 20));
+    ASSERT_TRUE(writeTestFile(opened_[0], edited));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readTestFile(clip) == edited; }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(opened_[0]));
 }
 
 TEST_F(ExternalEditorsTest, ASlowSaveInSeveralWritesLeavesTheClipEqualToTheFinalPicture)
@@ -519,7 +594,7 @@ TEST_F(ExternalEditorsTest, TheCopiesOfARunGoWhenItEnds)
     QString copy;
     {
         ExternalEditors run(editor_);
-        run.OpenWithDesktop = [&copy](const QString& file, const std::function<void()>&) { copy = file; };
+        run.OpenWithDesktop = [&copy](const QString& file, ExternalEditors::OpenerFailed) { copy = file; };
         run.OpenClipInExternalProgram(clipPath("Paint 40x30 D.png"), QString());
         ASSERT_TRUE(QFileInfo::exists(copy));
     }
@@ -664,13 +739,13 @@ private:
 const QByteArray OpenerThatShows = "#!/bin/sh\n";
 // As xdg-open ends when no program for the file's kind is set up.
 const QByteArray OpenerWithoutAProgram =
-    "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 1\n";
+    "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
 
 // The files left in the folders of copies.
 QStringList LeftCopies()
 {
     QStringList left;
-    QDirIterator files(platform::privateTempFolder() + ExternalCopies::CopiesSubfolder,
+    QDirIterator files(platform::privateTempFolder() + ClipFiles::CopiesSubfolder,
                        QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (files.hasNext())
         left.append(files.next());
@@ -761,16 +836,26 @@ TEST_F(ExternalEditorsInTheWindow, ReturnOnATextClipThatNoProgramGetsSaysWhyOnce
 }
 
 // On the picture page the same holds for Return and for an image-editor button whose
-// program cannot start.
+// program cannot start, each told by its real reason: an interpreter that is not
+// there, a program file that may not be run, a desktop entry whose program is gone,
+// and a program that ends at once because what it runs is not there.
 TEST_F(ExternalEditorsInTheWindow, APictureThatNoProgramTakesIsToldOfOnceAndLeavesNoCopy)
 {
     const QString clip = programFolder() + "history/imageclips/PAINT 40x30 0123456789ABCDEF0123456789ABCDEF.png";
     ASSERT_TRUE(writeTestFile(clip, pngOf(Picture(qRgb(255, 0, 0)))));
-    // A program whose interpreter is not there.
-    const QString program = programFolder() + "broken editor";
-    ASSERT_TRUE(writeTestProgram(program, "#!/nowhere/interpreter\n"));
-    writeSettings("[HistoryBrowserOptions]\r\nPelkAutoStart=1\r\n[ImageEditors]\r\nCount=1\r\n0=Broken|" +
-                  QFile::encodeName(program) + "\r\n");
+    const QString broken = programFolder() + "broken editor";
+    ASSERT_TRUE(writeTestProgram(broken, "#!/nowhere/interpreter\n"));
+    const QString notExecutable = programFolder() + "plain editor";
+    ASSERT_TRUE(writeTestFile(notExecutable, "#!/bin/sh\n"));
+    const QString entry = programFolder() + "gone.desktop";
+    ASSERT_TRUE(writeTestFile(entry, "[Desktop Entry]\nType=Application\nName=Gone\nExec=/nowhere/paint %f\n"));
+    const QString wrapper = programFolder() + "wrapper editor";
+    ASSERT_TRUE(writeTestProgram(wrapper, "#!/bin/sh\nexec /nowhere/paint \"$1\"\n"));
+    QByteArray editors = "[ImageEditors]\r\nCount=4\r\n";
+    int key = 0;
+    for (const QString& program : {broken, notExecutable, entry, wrapper})
+        editors += QByteArray::number(key++) + "=Editor|" + QFile::encodeName(program) + "\r\n";
+    writeSettings("[HistoryBrowserOptions]\r\nPelkAutoStart=1\r\n" + editors);
     const DesktopOpener opener(OpenerWithoutAProgram);
     auto form = start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->state().ImageClipsListed; }, 5000));
@@ -779,12 +864,16 @@ TEST_F(ExternalEditorsInTheWindow, APictureThatNoProgramTakesIsToldOfOnceAndLeav
     form->pagerHistory->setCurrentWidget(page);
     page->JamFileListImageClips->selectionModel()->select(page->ImageClips->index(0),
                                                           QItemSelectionModel::ClearAndSelect);
-    QToolButton* editorButton = nullptr;
+    QList<QToolButton*> editorButtons;
     for (QToolButton* button : page->W7ToolBarImageClips->findChildren<QToolButton*>()) {
         if (button->property("Tag").toInt() == ImageEditorButtonTag)
-            editorButton = button;
+            editorButtons.append(button);
     }
-    ASSERT_TRUE(editorButton);
+    ASSERT_EQ(editorButtons.size(), 4);
+    const auto notStarted = [](const QString& program, const QString& why) {
+        return "^" + QRegularExpression::escape("This custom editor program:\r\n\r\n" + program +
+                                                "\r\n\r\ncould not be started:\r\n\r\n" + why) + "$";
+    };
 
     const struct {
         const char* what;
@@ -792,9 +881,14 @@ TEST_F(ExternalEditorsInTheWindow, APictureThatNoProgramTakesIsToldOfOnceAndLeav
         QString message;  // a pattern
     } cases[] = {
         {"Return", [&] { QTest::keyClick(page->JamFileListImageClips, Qt::Key_Return); }, NoProgramForTheCopy("PNG")},
-        {"the editor button", [&] { editorButton->click(); },
-         "^" + QRegularExpression::escape("This custom editor program:\r\n\r\n" + program +
-                                          "\r\n\r\ncould not be started:\r\n\r\nNo such file or directory") + "$"},
+        {"an editor whose interpreter is not there", [&] { editorButtons[0]->click(); },
+         notStarted(broken, "No such file or directory")},
+        {"an editor that may not be run", [&] { editorButtons[1]->click(); },
+         notStarted(notExecutable, "Permission denied")},
+        {"a desktop entry whose program is gone", [&] { editorButtons[2]->click(); },
+         notStarted(entry, "The program \"/nowhere/paint\" that it starts cannot be found.")},
+        {"an editor that ends at once", [&] { editorButtons[3]->click(); },
+         notStarted(wrapper, "It ended with exit code 127: a program it runs was not found.")},
     };
     for (const auto& example : cases) {
         SCOPED_TRACE(example.what);

@@ -229,7 +229,8 @@ TEST_F(FileClipsPageTest, TheWarningAboutOriginalFilesGoesWithTheSelectedFiles)
     EXPECT_TRUE(form->HTMLStatusText->text().isEmpty());
 }
 
-TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePane)
+// The pane of a clip that went says so, as Return on it does.
+TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePaneAndSaysWhy)
 {
     writeTestFile(file("a.txt"), "a");
     clip("1 Items (0 Folders, 1 Files)-1-1-newer222.fcl", (file("a.txt") + "\r\n").toUtf8(), 5);
@@ -241,7 +242,7 @@ TEST_F(FileClipsPageTest, AClipWhoseFileIsGoneClearsThePane)
     EXPECT_TRUE(page->PanePaths().isEmpty());
     EXPECT_FALSE(page->btnCopyFilesClip->isEnabled());
     EXPECT_FALSE(page->btnEditFileClip->isEnabled());
-    EXPECT_TRUE(page->lblFilesInfo->text().isEmpty());
+    EXPECT_EQ(page->lblFilesInfo->text(), " This Clip does not exist anymore!");
 
     // Copying then puts nothing on the clipboard.
     page->lvFileClipsList->setFocus();
@@ -736,6 +737,8 @@ TEST_F(FileClipsPageTest, ReturnOnAClipThatCannotBeReadSaysWhyOnceAndTheWindowSt
             ASSERT_EQ(dialogs.shown.size(), 1);
         }
         ASSERT_TRUE(page->PanePaths().isEmpty());
+        // The empty pane says why too.
+        EXPECT_EQ(page->lblFilesInfo->text(), " " + example.message);
         const qsizetype before = dialogs.shown.size();
 
         page->lvFileClipsList->setFocus();
@@ -745,6 +748,49 @@ TEST_F(FileClipsPageTest, ReturnOnAClipThatCannotBeReadSaysWhyOnceAndTheWindowSt
         EXPECT_EQ(dialogs.shown.last().text, example.message);
         EXPECT_TRUE(form->isVisible() && !form->isMinimized());
         EXPECT_EQ(form->pagerHistory->currentWidget(), page);
+        terminate(*form);
+        form.reset();
+    }
+}
+
+// Return on a clip whose files, or whose folder, went says so, once, instead of
+// opening the file manager on nothing; so does exploring the selected files.
+TEST_F(FileClipsPageTest, ExploringFilesThatAreGoneSaysSoOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(file("kept")));
+    const struct {
+        const char* what;
+        QByteArray paths;
+        QString message;
+    } cases[] = {
+        {"a file gone", (file("kept/gone.txt") + "\r\n").toUtf8(), "This File-Object does not exist anymore!"},
+        {"all files gone", (file("kept/a.txt") + "\r\n" + file("kept/b.txt") + "\r\n").toUtf8(),
+         "These File-Objects do not exist anymore!"},
+        {"their folder gone", (file("gone/a.txt") + "\r\n" + file("gone/b.txt") + "\r\n").toUtf8(),
+         "This directory does not exist anymore:\r\n\r\n" + file("gone")},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        QDir(clipFolder()).removeRecursively();
+        clip("2 Items (0 Folders, 2 Files)-2-2-abcdefgh.fcl", example.paths, 1);
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_FALSE(page->PanePaths().isEmpty());
+        const auto explore = [&](const std::function<void()>& start) {
+            dialogs.shown.clear();
+            start();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.isEmpty(); }, 5000));
+            QTest::qWait(100);
+            ASSERT_EQ(dialogs.shown.size(), 1);
+            EXPECT_EQ(dialogs.shown[0].kind, platform::DialogKind::Error);
+            EXPECT_EQ(dialogs.shown[0].text, example.message);
+            EXPECT_TRUE(form->isVisible() && !form->isMinimized());
+            EXPECT_EQ(form->pagerHistory->currentWidget(), page);
+        };
+        page->lvFileClipsList->setFocus();
+        explore([&] { QTest::keyClick(page->lvFileClipsList, Qt::Key_Return); });
+        for (int row = 0; row < page->FileClipFiles->count(); ++row)
+            page->FileClipFiles->selectRow(row, true);
+        explore([&] { page->mFileClipEditExploreSelectedFiles->trigger(); });
         terminate(*form);
         form.reset();
     }

@@ -1,8 +1,6 @@
 // One press, one action: which key events may start one.
 #include "history-browser/ownkeys.h"
 
-#include "platform/keyboard/fakekeyboardsink.h"
-
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -17,8 +15,7 @@ constexpr quint32 ReturnKeycode = 36;
 struct Step {
     QEvent::Type type;
     quint64 time = 0;
-    bool keyboardHoldsTheKey = false;  // by the keyboard's own state as the event is taken
-    bool autoRepeat = false;           // as the toolkit tells it
+    bool autoRepeat = false;  // as the toolkit tells it
     bool takes = false;
 };
 
@@ -36,11 +33,9 @@ class OwnKeysTest : public ::testing::TestWithParam<KeysCase> {};
 
 TEST_P(OwnKeysTest, TakeOnePressOfAKeyAndItsRelease)
 {
-    platform::FakeKeyboardSink keyboard;
     OwnKeys keys;
     int index = 0;
     for (const Step& step : GetParam().steps) {
-        keyboard.keycodesHeld = step.keyboardHoldsTheKey ? QSet<quint32>{ReturnKeycode} : QSet<quint32>{};
         if (step.type == QEvent::FocusIn) {
             keys.FocusCame();
         } else {
@@ -57,42 +52,65 @@ constexpr Type Press = QEvent::KeyPress;
 constexpr Type Release = QEvent::KeyRelease;
 constexpr Type Override = QEvent::ShortcutOverride;
 constexpr Type FocusCame = QEvent::FocusIn;
+constexpr bool Told = true;  // the toolkit tells the event a repeat's
+constexpr bool Taken = true;
 
+// A held key repeats as a release and a press with one time stamp.
 INSTANTIATE_TEST_SUITE_P(
     Sequences, OwnKeysTest,
     ::testing::Values(
-        KeysCase{"a press and its release", {{Press, 1, true, false, true}, {Release, 2, false, false, true}}},
+        KeysCase{"a press and its release", {{Press, 1, !Told, Taken}, {Release, 2, !Told, Taken}}},
         KeysCase{"repeats that the toolkit tells",
-                 {{Press, 1, true, false, true},
-                  {Press, 2, true, true, false},
-                  {Press, 3, true, true, false},
-                  {Release, 4, false, false, true}}},
-        // On a busy machine the release of a repeat comes before its press is there
-        // to tell it: the keyboard still holds the key.
+                 {{Press, 1, !Told, Taken},
+                  {Release, 2, Told, !Taken},
+                  {Press, 2, Told, !Taken},
+                  {Release, 3, Told, !Taken},
+                  {Press, 3, Told, !Taken},
+                  {Release, 4, !Told, Taken}}},
+        // On a busy machine the toolkit may handle the release of a repeat before its
+        // press is there to tell it. Nothing shows then that the key is still held:
+        // the release is taken, and the presses that come with their releases are
+        // repeats, so the key still acts once on its press and once on its release.
         KeysCase{"repeats that look like new presses",
-                 {{Press, 1, true, false, true},
-                  {Release, 2, true, false, false},
-                  {Press, 2, true, false, false},
-                  {Release, 3, true, false, false},
-                  {Press, 3, true, false, false},
-                  {Release, 4, false, false, true},
-                  {Press, 5, true, false, true}}},
+                 {{Press, 1, !Told, Taken},
+                  {Release, 2, !Told, Taken},
+                  {Press, 2, !Told, !Taken},
+                  {Release, 3, !Told, !Taken},
+                  {Press, 3, Told, !Taken},
+                  {Release, 4, !Told, !Taken},
+                  {Press, 5, !Told, Taken},
+                  {Release, 6, !Told, Taken}}},
+        // Handled late, all at once: the keyboard holds the key again by the time the
+        // first release is handled.
+        KeysCase{"a key typed again before the program handled the first",
+                 {{Press, 0, !Told, Taken},
+                  {Release, 80, !Told, Taken},
+                  {Press, 320, !Told, Taken},
+                  {Release, 980, Told, !Taken},
+                  {Press, 980, Told, !Taken},
+                  {Release, 1100, !Told, Taken}}},
         KeysCase{"presses without a release between",
-                 {{Press, 1, true, false, true}, {Press, 2, true, false, false}, {Release, 3, false, false, true}}},
+                 {{Press, 1, !Told, Taken}, {Press, 2, !Told, !Taken}, {Release, 3, !Told, Taken}}},
         KeysCase{"the override and the press of one keystroke",
-                 {{Override, 1, true, false, true}, {Press, 1, true, false, true}, {Release, 2, false, false, true}}},
-        KeysCase{"the repeat of a shortcut", {{Override, 1, true, false, true}, {Override, 2, true, false, false}}},
-        KeysCase{"the release of a key that went down elsewhere", {{Release, 1, false, false, false}}},
+                 {{Override, 1, !Told, Taken}, {Press, 1, !Told, Taken}, {Release, 2, !Told, Taken}}},
+        KeysCase{"the repeat of a shortcut",
+                 {{Override, 1, !Told, Taken},
+                  {Release, 2, !Told, Taken},
+                  {Override, 2, !Told, !Taken},
+                  {Press, 2, !Told, !Taken},
+                  {Override, 3, !Told, !Taken}}},
+        KeysCase{"the release of a key that went down elsewhere", {{Release, 1, !Told, !Taken}}},
         // Its repeats come as releases and presses.
         KeysCase{"a key held when the focus came",
-                 {{FocusCame, 0, true},
-                  {Release, 1, true, false, false},
-                  {Press, 1, true, false, false},
-                  {Release, 2, false, false, false},
-                  {Press, 3, true, false, true}}},
-        // The keyboard may hold the next press already when the focus comes.
-        KeysCase{"a press that the focus came just before", {{FocusCame, 0, true}, {Press, 1, true, false, true}}},
+                 {{FocusCame},
+                  {Release, 1, !Told, !Taken},
+                  {Press, 1, !Told, !Taken},
+                  {Release, 2, Told, !Taken},
+                  {Press, 2, Told, !Taken},
+                  {Release, 3, !Told, !Taken},
+                  {Press, 4, !Told, Taken}}},
+        KeysCase{"a press that the focus came just before", {{FocusCame}, {Press, 1, !Told, Taken}}},
         KeysCase{"a press whose release went elsewhere",
-                 {{Press, 1, true, false, true}, {FocusCame, 0, false}, {Press, 2, true, false, true}}}));
+                 {{Press, 1, !Told, Taken}, {FocusCame}, {Press, 2, !Told, Taken}}}));
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST(PictureClipFiles, PicturesAreDecodedAtTheSizeShownAndHugeOnesNotAtAll)
     EXPECT_TRUE(EncodePictureArea(huge, QRect(0, 0, 4, 4), error).isEmpty());
     EXPECT_TRUE(error.contains(huge) && error.contains("20000x20000 pixels")) << error.toStdString();
     // At the limit the picture is decoded (and this one then fails).
-    const QSize atLimit(8192, int(platform::pictureDecodeLimitBytes / platform::decodedPictureBytesPerPixel / 8192));
+    const QSize atLimit(8192, int(platform::pictureDecodeLimitBytes / platform::decodedBytesPerPixel(QImage::Format_RGB32) / 8192));
     ASSERT_TRUE(writeTestFile(huge, pngClaimingSize(atLimit)));
     EXPECT_TRUE(ReadShownPicture(huge, QSize(640, 480), error).shown.isNull());
     ASSERT_TRUE(writeTestFile(huge, pngClaimingSize(atLimit + QSize(1, 0))));

@@ -102,14 +102,14 @@ class TextClipFileTest : public ::testing::Test {
 protected:
     QString Path(const char* name) const { return dir_.filePath(name); }
 
-    // Saved as the editor saves a clip it read from that file.
-    static void SavePlain(const QString& path, const QString& text)
+    // Saved as the editor saves a clip it read from that file: with what the file held
+    // beside the text, over the version read.
+    static void SavePlain(const QString& path, const QString& text) { SaveAsRead(path, [text] { return text; }, {}); }
+    static void SaveRich(const QString& path, const richtext::Document& document) { SaveAsRead(path, {}, document); }
+    static void SaveAsRead(const QString& path, const std::function<QString()>& text, const richtext::Document& document)
     {
-        TextClipSave::SaveEditedClip(path, [text] { return text; }, {}, {});
-    }
-    static void SaveRich(const QString& path, const richtext::Document& document)
-    {
-        TextClipSave::SaveEditedClip(path, {}, document, {});
+        TextClipSave::SaveEditedClip(path, text, document, StoredHeaderOf(path, readTestFile(path)),
+                                     platform::fileVersion(path));
     }
 
     QTemporaryDir dir_;

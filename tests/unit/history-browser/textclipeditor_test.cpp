@@ -12,50 +12,37 @@
 #include "platform/dialogs/dialogs.h"
 
 #include "tests/support/heldworker.h"
+#include "tests/support/desktopopener.h"
 #include "tests/support/testfiles.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
-#include <QDesktopServices>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
+#include <QThread>
 #include <QToolButton>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
 const QByteArray Header = ClipFiles::CaptionMarker.toLatin1() + "Cap\r\n" + ClipFiles::DocumentMarker.toLatin1()
                           + "Doc\r\n" + ClipFiles::ProgramMarker.toLatin1() + "PROG\r\n"
                           + ClipFiles::AddressMarker.toLatin1() + "UnknownURL\r\n";
-
-// Records the addresses the desktop is asked to open, by scheme.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    OpenedAddresses()
-    {
-        for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~OpenedAddresses() override
-    {
-        for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 class TextClipEditorTest : public ::testing::Test {
 protected:
@@ -224,7 +211,9 @@ TEST_P(EditedClipWhoseFileWent, IsWrittenAgainBySaveWithItsHeader)
     const QString path = Clip(c.file, plain ? Header + "text" : richtext::writeRtf(rich, true));
     editor_.ShowTextClip(path);
     Type("edit");
-    editor_.TakeStoredHeader(path, TextClipSave::RewriteCaption(path, "New cap"));
+    const auto rewritten = TextClipSave::RewriteCaption(path, "New cap");
+    ASSERT_TRUE(rewritten);
+    editor_.TakeRewrittenCaption(path, *rewritten);
     ASSERT_TRUE(QFile::remove(path));
     if (c.nameTaken) {
         ASSERT_TRUE(QFile::link(dir_.filePath("nowhere"), path));
@@ -268,6 +257,156 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditedClipWhoseFileWent,
                                            GoneClipCase{"Rich", "clip.rtf", false, "clip.rtf"},
                                            GoneClipCase{"RichItsNameTaken", "clip.rtf", true, "clip, Copy 1.rtf"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another program's file under the clip's name, written in place or put there after
+// the clip's file went: the editor keeps the edit and says so at once, and Save
+// writes it as a clip of its own under the first free name beside that file, with
+// the header the editor holds; the other program's file stays byte for byte.
+struct ForeignFileCase {
+    const char* name;
+    const char* file;
+    bool clipFileWentFirst;
+    const char* writtenAs;
+};
+
+void PrintTo(const ForeignFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EditedClipWhoseFileAnotherProgramWrote : public TextClipEditorTest,
+                                               public ::testing::WithParamInterface<ForeignFileCase> {};
+
+TEST_P(EditedClipWhoseFileAnotherProgramWrote, KeepsTheEditAndSavesItAsAClipOfItsOwn)
+{
+    const ForeignFileCase& c = GetParam();
+    const bool plain = QString(c.file).endsWith(".txt");
+    richtext::Document rich;
+    rich.items.append(richtext::textItem("text"));
+    rich.info.title = ClipFiles::RtfTitleTag("Cap");
+    rich.info.author = ClipFiles::RtfProgramTag("PROG");
+    const QString path = Clip(c.file, plain ? Header + "text" : richtext::writeRtf(rich, true));
+    editor_.ShowTextClip(path);
+    Type("edit");
+    const QByteArray foreign = "IMPORTANT TEXT FROM THE OTHER PROGRAM\r\n";
+    if (c.clipFileWentFirst) {
+        ASSERT_TRUE(QFile::remove(path));
+        editor_.ShownClipFileGone();
+        ASSERT_TRUE(editor_.ShowsClipFileGone());
+    }
+    ASSERT_TRUE(writeTestFile(path, foreign));
+    editor_.ShownClipFileWritten();
+    EXPECT_TRUE(editor_.ShowsClipFileChanged());
+    EXPECT_FALSE(editor_.ShowsClipFileGone());
+    const QLabel* const band = editor_.findChild<QLabel*>("lblClipFileNotice");
+    ASSERT_TRUE(band);
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(band->text(), "The file of this clip was changed by another program. Your changes are kept here: Save "
+                            "writes them as a new clip.");
+    EXPECT_EQ(editor_.RVE->toPlainText(), "textedit");
+    EXPECT_TRUE(editor_.IsModified());
+
+    QSignalSpy saved(&editor_, &TextClipEditor::textClipSaved);
+    Save();
+    EXPECT_TRUE(dialogs_.shown.isEmpty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(readTestFile(path), foreign);
+    const QString written = dir_.filePath(c.writtenAs);
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toString(), written);
+    EXPECT_EQ(editor_.ShownTextClip(), written);
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_FALSE(band->isVisible());
+    if (plain) {
+        EXPECT_EQ(readTestFile(written), "\xEF\xBB\xBF" + Header + "textedit\r\n");
+    } else {
+        EXPECT_EQ(ClipFiles::ReadTextClipSource(written).caption, "Cap");
+        EXPECT_EQ(ClipFiles::ReadTextClipSource(written).program, "PROG");
+        EXPECT_TRUE(TextClipContent::RichClipText(readTestFile(written)).startsWith("textedit"));
+    }
+
+    // Saved again, the clip of its own is written over; the other file stays.
+    Type("!");
+    Save();
+    EXPECT_EQ(editor_.ShownTextClip(), written);
+    EXPECT_EQ(readTestFile(path), foreign);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditedClipWhoseFileAnotherProgramWrote,
+    ::testing::Values(ForeignFileCase{"PlainRewrittenInPlace", "clip.txt", false, "clip, Copy 1.txt"},
+                      ForeignFileCase{"PlainNewFileAfterItWent", "clip.txt", true, "clip, Copy 1.txt"},
+                      ForeignFileCase{"RichRewrittenInPlace", "clip.rtf", false, "clip, Copy 1.rtf"},
+                      ForeignFileCase{"RichNewFileAfterItWent", "clip.rtf", true, "clip, Copy 1.rtf"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextClipEditorTest, ANewCaptionOfAnotherProgramsFileLeavesItAnotherProgramsFile)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("edit");
+    ASSERT_TRUE(writeTestFile(path, Header + "IMPORTANT TEXT FROM THE OTHER PROGRAM"));
+    editor_.ShownClipFileWritten();
+    const auto rewritten = TextClipSave::RewriteCaption(path, "Other cap");
+    ASSERT_TRUE(rewritten);
+    editor_.TakeRewrittenCaption(path, *rewritten);
+    const QByteArray foreign = readTestFile(path);
+    Save();
+    EXPECT_EQ(readTestFile(path), foreign);
+    EXPECT_EQ(readTestFile(dir_.filePath("clip, Copy 1.txt")), "\xEF\xBB\xBF" + Header + "textedit\r\n");
+}
+
+TEST_F(TextClipEditorTest, ItsOwnSaveAndARenameAreNoOtherProgramsWrite)
+{
+    const QString path = Clip("clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("edit");
+    Save();
+    Type("!");
+    editor_.ShownClipFileWritten();
+    EXPECT_FALSE(editor_.ShowsClipFileChanged());
+    const QString renamed = dir_.filePath("renamed.txt");
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    editor_.ShownClipRenamed(renamed);
+    editor_.ShownClipFileWritten();
+    EXPECT_FALSE(editor_.ShowsClipFileChanged());
+    Save();
+    EXPECT_EQ(readTestFile(renamed), "\xEF\xBB\xBF" + Header + "textedit!\r\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"renamed.txt"});
+}
+
+// The history folder went with the clip's file: Save makes the folders again, their
+// owner's alone as the programs make them, and writes the clip. Where they cannot be
+// made, Save says why and the edits stay.
+TEST_F(TextClipEditorTest, SaveAfterTheHistoryWentMakesItsFoldersAgainAndWritesTheClip)
+{
+    const QString history = dir_.filePath("data/history");
+    const QString path = Clip("data/history/textclips/clip.txt", Header + "text");
+    editor_.ShowTextClip(path);
+    Type("edit");
+    ASSERT_TRUE(QDir(history).removeRecursively());
+    editor_.ShownClipFileGone();
+
+    ASSERT_TRUE(writeTestFile(history, "a file where the history was"));
+    Save();
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+    EXPECT_TRUE(dialogs_.shown[0].text.startsWith("Cannot create file \"" + path + "\".")) << Messages().join('\n').toStdString();
+    EXPECT_TRUE(editor_.IsModified());
+    EXPECT_TRUE(editor_.ShowsClipFileGone());
+
+    ASSERT_TRUE(QFile::remove(history));
+    const mode_t mask = ::umask(0022);
+    Save();
+    ::umask(mask);
+    EXPECT_EQ(dialogs_.shown.size(), 1) << Messages().join('\n').toStdString();
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + Header + "textedit\r\n");
+    EXPECT_EQ(fileModeOf(history), 0700u);
+    EXPECT_EQ(fileModeOf(history + "/textclips"), 0700u);
+    EXPECT_EQ(editor_.ShownTextClip(), path);
+    EXPECT_FALSE(editor_.IsModified());
+    EXPECT_FALSE(editor_.ShowsClipFileGone());
+}
 
 TEST_F(TextClipEditorTest, OnlyAnEditedClipSaysThatItsFileWent)
 {
@@ -440,6 +579,23 @@ TEST_F(TextClipEditorTest, AClipBiggerThanTheEditorShowsIsShownInPartAndNeverCha
         QTest::keyClick(editor_.RVE, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(dialogs_.beeps, beeps + 2);
         editor_.RVE->selectAll();
+        // A cut of the selection and a dropped text are heard as typing is. The cut
+        // comes as the X server gives it, with its control character.
+        QKeyEvent cut(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+        QCoreApplication::sendEvent(editor_.RVE, &cut);
+        EXPECT_EQ(dialogs_.beeps, beeps + 3);
+        EXPECT_TRUE(editor_.HasSelection());
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("dropped"));
+        QWidget* const view = editor_.RVE->viewport();
+        const QPoint middle = view->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(middle, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &drop);
+        EXPECT_EQ(dialogs_.beeps, beeps + 4);
+        EXPECT_EQ(drop.dropAction(), Qt::IgnoreAction) << "the source keeps its text";
         clipboard_.setContent(pasted);
         for (QAction* command : {editor_.mTextEditBold, editor_.mPasteAsText, editor_.mTextEditIncreaseIndent})
             command->trigger();
@@ -611,6 +767,40 @@ TEST_F(TextClipEditorTest, KeysTypedWhileABigClipIsSavedWaitForTheNextSave)
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!?\r\n");
     EXPECT_FALSE(editor_.IsModified());
+}
+
+// The folder may tell of the write of a big clip's save before the save has ended: it
+// is the editor's own write all the same.
+TEST_F(TextClipEditorTest, ABigClipsOwnSaveToldOfBeforeItEndsIsNoOtherProgramsWrite)
+{
+    const QString path = BigClip("big.txt", 2 * TextClipLoad::InlineBytes);
+    const QByteArray before = readTestFile(path);
+    editor_.ShowTextClip(path);
+    ASSERT_TRUE(WaitUntilIdle());
+    Type("!");
+    {
+        editor_.hide();
+        HeldWorker worker;
+        editor_.mSaveTextClipClick();
+        QTest::keyClicks(editor_.RVE, "?");
+        worker.Release();
+        // Written, and the end of the save not yet heard of.
+        QElapsedTimer waited;
+        waited.start();
+        while (readTestFile(path) == before && waited.elapsed() < 30000)
+            QThread::msleep(5);
+        ASSERT_TRUE(editor_.IsSaving());
+        editor_.ShownClipFileWritten();
+        EXPECT_FALSE(editor_.ShowsClipFileChanged());
+    }
+    ASSERT_TRUE(WaitUntilIdle());
+    editor_.show();
+    EXPECT_FALSE(editor_.ShowsClipFileChanged());
+    EXPECT_TRUE(editor_.IsModified());
+    editor_.mSaveTextClipClick();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(readTestFile(path), "\xEF\xBB\xBF" + before.chopped(2) + "!?\r\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.txt"});
 }
 
 TEST_F(TextClipEditorTest, EachKeyRefusedWhileABigClipIsPreparedIsHeard)
@@ -793,7 +983,6 @@ TEST_F(TextClipEditorTest, ABigClipThatFailsToLoadIsReportedAndNeverSavedOver)
 
 TEST_F(TextClipEditorTest, CtrlClickOpensOnlyWebAndMailAddresses)
 {
-    OpenedAddresses desktop;
     const QString path = Clip("links.txt", "see http://example.com/page and file:///etc/passwd here");
     editor_.ShowTextClip(path);
     const auto pointAt = [&](const QString& word) {
@@ -802,13 +991,25 @@ TEST_F(TextClipEditorTest, CtrlClickOpensOnlyWebAndMailAddresses)
         cursor.setPosition(position);
         return editor_.RVE->cursorRect(cursor).center();
     };
-    QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, {}, pointAt("http"));
-    EXPECT_TRUE(desktop.opened.isEmpty());
-    QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("file:"));
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    {
+        const FakeDesktopOpener desktop;
+        QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, {}, pointAt("http"));
+        QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("file:"));
+        QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("http"));
+        ASSERT_TRUE(desktop.waitForOpened(1)) << desktop.opened().join(' ').toStdString();
+        EXPECT_EQ(desktop.opened(), QStringList{"http://example.com/page"});
+        EXPECT_TRUE(dialogs_.shown.isEmpty());
+    }
+
+    // A desktop that does not open it says why, and the editor stays as it was.
+    const FakeDesktopOpener failing(4);
     QTest::mouseClick(editor_.RVE->viewport(), Qt::LeftButton, Qt::ControlModifier, pointAt("http"));
-    ASSERT_EQ(desktop.opened.size(), 1);
-    EXPECT_EQ(desktop.opened[0], QUrl("http://example.com/page"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs_.shown.isEmpty(); }, 10000));
+    ASSERT_EQ(dialogs_.shown.size(), 1);
+    EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+    EXPECT_EQ(dialogs_.shown[0].text, "Cannot open the address: http://example.com/page.\r\n\r\n"
+                                      "The desktop's opener xdg-open ended with exit code 4.");
+    EXPECT_EQ(editor_.ShownTextClip(), path);
 }
 
 TEST_F(TextClipEditorTest, KeypadKeysZoomAndSwitchTheFont)
@@ -1037,4 +1238,3 @@ TEST_F(TextClipEditorTest, ClearingEmptiesAndDisablesTheEditor)
 
 }  // namespace
 
-#include "textclipeditor_test.moc"

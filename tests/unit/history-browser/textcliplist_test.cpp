@@ -17,7 +17,6 @@
 #include "history-browser/textclipsourceline.h"
 #include "history-browser/textclipspage.h"
 #include "history-browser/textlistkeys.h"
-#include "platform/keyboard/fakekeyboardsink.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -542,8 +541,8 @@ TEST_F(TextClipListInTheWindow, AKeyActsOnlyWhereItWentDownAndOnlyOnce)
 }
 
 // A key held down on a busy machine: its repeats come as releases and presses that
-// the toolkit does not tell from new ones, while the keyboard still holds the key.
-// Each key acts once.
+// the toolkit does not tell from new ones, each release with its press's time. Each
+// key acts once.
 TEST_F(TextClipListInTheWindow, AHeldKeyActsOnceWhateverTheLoad)
 {
     ASSERT_TRUE(QDir().mkpath(clipFolder()));
@@ -555,21 +554,21 @@ TEST_F(TextClipListInTheWindow, AHeldKeyActsOnceWhateverTheLoad)
     int opened = 0;
     form->pageTextClips->OpenInDefaultTextEditor = [&opened] { ++opened; };
     dialogs.answers = {platform::DialogButton::Cancel};
-    platform::FakeKeyboardSink keyboard;
     quint64 time = 0;
     const auto send = [&](QEvent::Type type, Qt::Key key, quint32 keycode) {
         QKeyEvent event(type, key, Qt::NoModifier, keycode, 0, 0);
-        event.setTimestamp(++time);
+        event.setTimestamp(time);
         QCoreApplication::sendEvent(list(*form), &event);
     };
     const auto hold = [&](Qt::Key key, quint32 keycode) {
-        keyboard.keycodesHeld = {keycode};
+        ++time;
         send(QEvent::KeyPress, key, keycode);
         for (int repeat = 0; repeat < 5; ++repeat) {
+            ++time;
             send(QEvent::KeyRelease, key, keycode);
             send(QEvent::KeyPress, key, keycode);
         }
-        keyboard.keycodesHeld.clear();
+        ++time;
         send(QEvent::KeyRelease, key, keycode);
     };
 
@@ -1042,6 +1041,59 @@ TEST_F(TextClipListInTheWindow, ListingAgainDropsASearchThatReadTheOldList)
 }
 
 
+// ---- Rows whose files went ----
+
+class GoneClipsInTheWindow : public TextClipListInTheWindow {
+protected:
+    // Three clips listed, the newest selected and shown, in the window in front.
+    std::unique_ptr<TformOrbek> startWithThreeClips()
+    {
+        EXPECT_TRUE(QDir().mkpath(clipFolder()));
+        const QStringList names{"oldest", "middle", "newest"};
+        for (int clip = 0; clip < names.size(); ++clip)
+            writeClip(names[clip] + ".txt", TextClipContent({names[clip], "D", "P", ""}, names[clip] + " text"),
+                      Day.addSecs(60 * clip));
+        auto form = startListed();
+        form->show();
+        form->pagerHistory->setCurrentWidget(form->pageTextClips);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        list(*form)->setFocus();
+        EXPECT_EQ(form->pageTextClips->textEditor->ShownTextClip(), clipFolder() + "newest.txt");
+        return form;
+    }
+};
+
+// The two questions answered, the focus comes back to the list, as a window manager
+// gives it back, before the deletions reach the list: no row is selected again, and
+// no clip read that is gone.
+TEST_F(GoneClipsInTheWindow, ClearingTheWholeListAsTheFocusComesBackLeavesItEmptyWithoutAMessage)
+{
+    auto form = startWithThreeClips();
+    dialogs.answers = {platform::DialogButton::Yes, platform::DialogButton::Yes};
+    form->pageTextClips->mClearTextClips->trigger();
+    form->pageTextClips->edtSearchInClips->setFocus();
+    list(*form)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 0; }, 3000));
+    QTest::qWait(200);
+    EXPECT_EQ(dialogs.shown.size(), 2);
+    EXPECT_TRUE(list(*form)->selectedPaths().isEmpty());
+    EXPECT_TRUE(form->pageTextClips->textEditor->ShownTextClip().isEmpty());
+}
+
+// Another program removes the clips together, the one on show among them: none that
+// is gone is selected and read on the way.
+TEST_F(GoneClipsInTheWindow, ClipsRemovedTogetherByAnotherProgramLeaveNoRowAndNoMessage)
+{
+    auto form = startWithThreeClips();
+    for (const char* name : {"newest.txt", "middle.txt", "oldest.txt"})
+        ASSERT_TRUE(QFile::remove(clipFolder() + name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->TextClips().rowCount() == 0; }, 3000));
+    QTest::qWait(200);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(form->pageTextClips->textEditor->ShownTextClip().isEmpty());
+}
+
 // ---- Unsaved edits outlive what happens to the clip's file ----
 
 class EditedClipInTheWindow : public TextClipListInTheWindow {
@@ -1092,6 +1144,88 @@ TEST_F(EditedClipInTheWindow, AFileRemovedByAnotherProgramKeepsTheEditsAndSaveWr
         3000));
     QTest::qWait(200);
     EXPECT_EQ(form->TextClips().rowCount(), 2);
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{older()});
+}
+
+// Another program's file under the edited clip's name: written in place, put there
+// after the clip's file went, or another clip's file renamed onto it then. The editor
+// keeps the edit and says so at once; Save leaves that file byte for byte and writes
+// the edit as a clip of its own beside it, and both are listed.
+struct ForeignFileInTheWindow {
+    const char* name;
+    bool clipFileWentFirst;
+    bool newerRenamedOntoIt;  // else a new file is written there
+    int rowsAfterSave;
+};
+
+void PrintTo(const ForeignFileInTheWindow& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EditedClipAnotherProgramWrote : public EditedClipInTheWindow,
+                                      public ::testing::WithParamInterface<ForeignFileInTheWindow> {};
+
+TEST_P(EditedClipAnotherProgramWrote, StaysByteForByteAndTheEditIsListedAsAClipOfItsOwn)
+{
+    const ForeignFileInTheWindow& c = GetParam();
+    auto form = startEditingTheOlderClip();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    if (c.clipFileWentFirst) {
+        ASSERT_TRUE(QFile::remove(older()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ShowsClipFileGone(); }, 3000));
+    }
+    QByteArray foreign = TextClipContent({"Other", "D2", "P2", ""}, "IMPORTANT TEXT FROM THE OTHER PROGRAM");
+    if (c.newerRenamedOntoIt) {
+        foreign = readTestFile(newer());
+        ASSERT_TRUE(QFile::rename(newer(), older()));
+    } else {
+        ASSERT_TRUE(writeTestFile(older(), foreign));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ShowsClipFileChanged(); }, 3000));
+    EXPECT_EQ(editor->RVE->toPlainText(), "older text fixed");
+    EXPECT_TRUE(editor->IsModified());
+
+    QTest::keyClick(list(*form), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(readTestFile(older()), foreign);
+    const QString own = clipFolder() + "older, Copy 1.txt";
+    EXPECT_EQ(readTestFile(own), "\xEF\xBB\xBF" + TextClipContent({"Older", "D", "P", ""}, "older text fixed\r\n"));
+    EXPECT_EQ(editor->ShownTextClip(), own);
+    EXPECT_FALSE(editor->ShowsClipFileChanged());
+    const auto captionOf = [&](const QString& path) {
+        const int row = list(*form)->rowOfPath(path);
+        return row >= 0 ? form->TextClips().Row(row).caption : QString();
+    };
+    const QString otherCaption = c.newerRenamedOntoIt ? "Newer" : "Other";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return captionOf(own) == "Older" && captionOf(older()) == otherCaption; }, 3000));
+    QTest::qWait(200);
+    EXPECT_EQ(form->TextClips().rowCount(), c.rowsAfterSave);
+    EXPECT_EQ(list(*form)->selectedPaths(), QStringList{own});
+    EXPECT_EQ(readTestFile(older()), foreign);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditedClipAnotherProgramWrote,
+                         ::testing::Values(ForeignFileInTheWindow{"RewrittenInPlace", false, false, 3},
+                                           ForeignFileInTheWindow{"NewFileAfterItWent", true, false, 3},
+                                           ForeignFileInTheWindow{"AnotherClipRenamedOntoItAfterItWent", true, true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditedClipInTheWindow, SaveAfterTheHistoryFolderWentWritesTheClipAgain)
+{
+    auto form = startEditingTheOlderClip();
+    TextClipEditor* const editor = form->pageTextClips->textEditor;
+    ASSERT_TRUE(QDir(programFolder() + "history").removeRecursively());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ShowsClipFileGone(); }, 3000));
+
+    QTest::keyClick(list(*form), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(readTestFile(older()), "\xEF\xBB\xBF" + TextClipContent({"Older", "D", "P", ""}, "older text fixed\r\n"));
+    EXPECT_EQ(fileModeOf(programFolder() + "history"), 0700u);
+    EXPECT_EQ(fileModeOf(clipFolder()), 0700u);
+    EXPECT_FALSE(editor->ShowsClipFileGone());
+    EXPECT_FALSE(editor->IsModified());
     EXPECT_EQ(list(*form)->selectedPaths(), QStringList{older()});
 }
 

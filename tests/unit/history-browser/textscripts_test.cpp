@@ -10,6 +10,7 @@
 #include "platform/folders/folders.h"
 #include "platform/sharedmemory/sharedmemory.h"
 #include "richtext/richviewedit.h"
+#include "tests/support/filemodes.h"
 #include "tests/support/privateruntimefolder.h"
 #include "tests/support/testfiles.h"
 
@@ -391,6 +392,38 @@ TEST_F(ScriptRuns, ABatchScriptOnASelectionReplacesItAndSelectsTheAnswer)
         << editor_.DocumentText().toStdString();
     EXPECT_EQ(editor_.SelectionStart(), 4);
     EXPECT_EQ(editor_.SelectionLength(), 6);
+}
+
+// A batch script that cannot be read says why, as any file that cannot be opened
+// does; no input is written for it, and the text stays.
+TEST_F(ScriptRuns, ABatchScriptThatCannotBeReadSaysWhy)
+{
+    if (passesFileModes())
+        return runBoundByFileModes();
+    const QString script = folder_.filePath("TextScript_Locked.sh");
+    ASSERT_TRUE(writeTestFile(script, "cat \"$1\"\n"));
+    Show("l.txt", "text");
+    QAction* locked = Script("Locked");
+    ASSERT_TRUE(locked);
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        const char* reason;
+    } cases[] = {
+        {"nobody may read it", [&] { return QFile::setPermissions(script, {}); }, "Permission denied"},
+        {"it is gone", [&] { return QFile::remove(script); }, "No such file or directory"},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.what);
+        ASSERT_TRUE(example.make());
+        dialogs_.shown.clear();
+        locked->trigger();
+        ASSERT_EQ(dialogs_.shown.size(), 1);
+        EXPECT_EQ(dialogs_.shown[0].kind, platform::DialogKind::Error);
+        EXPECT_EQ(dialogs_.shown[0].text, "Cannot open file \"" + script + "\". " + example.reason);
+        EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"VostrelSelTextTemp*"}, QDir::Files).isEmpty());
+        EXPECT_EQ(editor_.DocumentText(), "text");
+    }
 }
 
 TEST_F(ScriptRuns, AVBScriptIsAnsweredWithTheNotInstalledMessage)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -113,6 +114,40 @@ TEST(Dialogs, CtrlCCopiesAMessageWithItsCaptionAndButtons)
     EXPECT_EQ(copied, "---------------------------\nError\n---------------------------\n"
                       "Cannot open file \"/h/a.txt\". No such file or directory\n---------------------------\n"
                       "OK\n---------------------------\n");
+}
+
+// Return held down on an action that failed repeats into the failure's message: its
+// repeats come as releases and presses with one time stamp, some of which the toolkit
+// does not tell from new ones. The message stays until Return is pressed anew.
+TEST(Dialogs, TheRepeatsOfAKeyHeldAsAMessageCameDoNotAnswerIt)
+{
+    bool stayed = false;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        const auto send = [box](QEvent::Type type, quint64 time, bool toldARepeat) {
+            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, 36, 0, 0, QString(), toldARepeat);
+            event.setTimestamp(time);
+            QWidget* const focus = QApplication::focusWidget();
+            QApplication::sendEvent(focus ? focus : box, &event);
+        };
+        for (quint64 time = 1; time <= 6; ++time) {
+            send(QEvent::KeyRelease, time, time % 2 == 0);
+            send(QEvent::KeyPress, time, time % 2 == 0);
+        }
+        send(QEvent::KeyRelease, 7, false);
+        stayed = box->isVisible();
+        send(QEvent::KeyPress, 8, false);
+        answered = !box->isVisible();
+        if (!answered)
+            box->button(QMessageBox::Ok)->click();
+    });
+    showError("Cannot open the file: /run/a.txt.");
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(answered);
 }
 
 TEST(Dialogs, OnTheWayOutAMessageIsNotShownAndGetsTheAnswerOfItsCloseButton)

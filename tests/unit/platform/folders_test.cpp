@@ -232,6 +232,31 @@ TEST(OwnerOnlyFolders, OthersLoseEveryRightToAFolderOfOurs)
     EXPECT_FALSE(QFileInfo::exists(parent.filePath("missing")));
 }
 
+// A file keeps its version under a new name; a write into it and another file under
+// its name are other versions, and a missing file has none.
+TEST(FileVersions, TellAWriteAndAnotherFileButNotANewName)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("clip.txt");
+    ASSERT_TRUE(writeTestFile(path, "first text"));
+    const std::optional<platform::FileVersion> first = platform::fileVersion(path);
+    ASSERT_TRUE(first);
+    QFile open(path);
+    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+    EXPECT_EQ(platform::fileVersion(open.handle()), first);
+
+    const QString renamed = folder.filePath("renamed.txt");
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    EXPECT_EQ(platform::fileVersion(renamed), first);
+    EXPECT_FALSE(platform::fileVersion(path));
+
+    ASSERT_TRUE(writeTestFile(renamed, "written in place"));
+    EXPECT_NE(platform::fileVersion(renamed), first);
+    ASSERT_TRUE(writeTestFile(path, "another file"));
+    EXPECT_NE(platform::fileVersion(path), first);
+    EXPECT_NE(platform::fileVersion(path), platform::fileVersion(renamed));
+}
+
 TEST(Folders, EndWithSlash)
 {
     EXPECT_TRUE(platform::programFolder().endsWith('/'));

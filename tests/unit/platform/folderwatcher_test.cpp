@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 using platform::FolderChange;
 using platform::FolderWatcher;
 using Kind = platform::FolderChange::Kind;
@@ -134,21 +137,144 @@ TEST_F(Watching, AFolderThatCannotBeWatchedIsRefused)
     EXPECT_FALSE(watcher.isWatching());
 }
 
-TEST_F(Watching, StopsWhenTheFolderGoesAway)
+// A clip folder as the programs have it: "history/textclips" in the data folder.
+class WatchingAClipFolder : public Watching {
+protected:
+    void SetUp() override
+    {
+        Watching::SetUp();
+        ASSERT_TRUE(writeTestFile(clips() + "/before.txt", "x"));
+        ASSERT_TRUE(watcher_.watch(clips()));
+    }
+
+    QString history() const { return path(QStringLiteral("history")); }
+    QString clips() const { return history() + QStringLiteral("/textclips"); }
+
+    static bool noticeOfChangesUnknown(const QSignalSpy& spy)
+    {
+        for (const QList<QVariant>& notice : spy) {
+            if (notice.at(0).value<QList<FolderChange>>().isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    // Once the folder has come back, a file written into it is told as such.
+    void expectFilesOfTheFolderToBeTold()
+    {
+        QSignalSpy spy(&watcher_, &FolderWatcher::changed);
+        ASSERT_TRUE(writeTestFile(clips() + "/later.txt", "x"));
+        EXPECT_EQ(changesUntilQuiet(spy), (QList<FolderChange>{{Kind::Written, "later.txt"}}));
+    }
+
+    FolderWatcher watcher_;
+};
+
+struct GoneAndBack {
+    const char* name;
+    std::function<bool(const QString& history, const QString& clips, const QString& elsewhere)> go;
+    // Where in "elsewhere" the folder went with its files, untold; none when it was removed.
+    const char* movedTo;
+    std::function<bool(const QString& history, const QString& clips, const QString& elsewhere)> comeBack;
+};
+
+void PrintTo(const GoneAndBack& way, std::ostream* out)
 {
-    const QString watched = path("watched");
-    ASSERT_TRUE(QDir().mkpath(watched));
-    FolderWatcher watcher;
-    ASSERT_TRUE(watcher.watch(watched));
-    QSignalSpy spy(&watcher, &FolderWatcher::changed);
-    writeTestFile(watched + "/last.txt", "x");
-    ASSERT_TRUE(QDir(watched).removeRecursively());
-    const QList<FolderChange> changes = changesUntilQuiet(spy);
-    EXPECT_EQ(changes, (QList<FolderChange>{{Kind::Written, "last.txt"}, {Kind::Deleted, "last.txt"}}));
-    // A new folder of the same name is not watched.
-    ASSERT_TRUE(QDir().mkpath(watched));
-    writeTestFile(watched + "/after.txt", "x");
-    EXPECT_FALSE(spy.wait(3 * FolderWatcher::coalescingMs));
+    *out << way.name;
+}
+
+class AFolderGoneAndBack : public WatchingAClipFolder, public ::testing::WithParamInterface<GoneAndBack> {};
+
+TEST_P(AFolderGoneAndBack, IsWatchedAgainAndTheChangesUnknownAreTold)
+{
+    const GoneAndBack& way = GetParam();
+    QSignalSpy going(&watcher_, &FolderWatcher::changed);
+    ASSERT_TRUE(way.go(history(), clips(), elsewhere()));
+    const QList<FolderChange> whileGoing = changesUntilQuiet(going);
+    if (way.movedTo) {
+        EXPECT_TRUE(noticeOfChangesUnknown(going));
+        // What happens where the folder went is no change of the path's folder.
+        QSignalSpy gone(&watcher_, &FolderWatcher::changed);
+        const QString away = elsewhere() + u'/' + way.movedTo;
+        ASSERT_TRUE(QFileInfo::exists(away + "/before.txt"));
+        ASSERT_TRUE(writeTestFile(away + "/after.txt", "x"));
+        EXPECT_FALSE(gone.wait(3 * FolderWatcher::coalescingMs));
+    } else {
+        // Each file's deletion was told: nothing is to be listed anew.
+        EXPECT_EQ(whileGoing, (QList<FolderChange>{{Kind::Deleted, "before.txt"}}));
+        EXPECT_FALSE(noticeOfChangesUnknown(going));
+    }
+    EXPECT_TRUE(watcher_.isWatching());
+
+    // The folder comes back with a clip in it, written at once: maybe before the watch.
+    QSignalSpy coming(&watcher_, &FolderWatcher::changed);
+    ASSERT_TRUE(way.comeBack(history(), clips(), elsewhere()));
+    changesUntilQuiet(coming);
+    EXPECT_TRUE(noticeOfChangesUnknown(coming));
+    expectFilesOfTheFolderToBeTold();
+}
+
+bool makeClipFolder(const QString& clips)
+{
+    return QDir().mkpath(clips) && writeTestFile(clips + "/arrived.txt", "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AFolderGoneAndBack,
+    ::testing::Values(
+        GoneAndBack{"FolderRemovedAndMadeAgain",
+                    [](const QString&, const QString& clips, const QString&) { return QDir(clips).removeRecursively(); },
+                    nullptr, [](const QString&, const QString& clips, const QString&) { return makeClipFolder(clips); }},
+        GoneAndBack{"HistoryRemovedAndBothMadeAgain",
+                    [](const QString& history, const QString&, const QString&) {
+                        return QDir(history).removeRecursively();
+                    },
+                    nullptr, [](const QString&, const QString& clips, const QString&) { return makeClipFolder(clips); }},
+        GoneAndBack{"FolderMovedAwayAndAnotherMovedIn",
+                    [](const QString&, const QString& clips, const QString& elsewhere) {
+                        return QFile::rename(clips, elsewhere + "/old");
+                    },
+                    "old",
+                    [](const QString&, const QString& clips, const QString& elsewhere) {
+                        return makeClipFolder(elsewhere + "/new/textclips")
+                               && QFile::rename(elsewhere + "/new/textclips", clips);
+                    }},
+        GoneAndBack{"HistoryMovedAwayAndMadeAgain",
+                    [](const QString& history, const QString&, const QString& elsewhere) {
+                        return QFile::rename(history, elsewhere + "/history");
+                    },
+                    "history/textclips",
+                    [](const QString&, const QString& clips, const QString&) { return makeClipFolder(clips); }}),
+    [](const ::testing::TestParamInfo<GoneAndBack>& info) { return std::string(info.param.name); });
+
+TEST_F(WatchingAClipFolder, WhatIsNoFolderUnderThePathIsNotWatched)
+{
+    ASSERT_TRUE(QDir(clips()).removeRecursively());
+    ASSERT_TRUE(writeTestFile(elsewhere() + "/file", "x"));
+    QSignalSpy spy(&watcher_, &FolderWatcher::changed);
+    changesUntilQuiet(spy);
+    spy.clear();
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } noFolders[] = {
+        {"a file", [&] { return writeTestFile(clips(), "x"); }},
+        {"a link to a file", [&] { return QFile::link(elsewhere() + "/file", clips()); }},
+        {"a link to nothing", [&] { return QFile::link(elsewhere() + "/missing", clips()); }},
+    };
+    for (const auto& noFolder : noFolders) {
+        SCOPED_TRACE(noFolder.what);
+        ASSERT_TRUE(noFolder.make());
+        EXPECT_FALSE(spy.wait(3 * FolderWatcher::coalescingMs));
+        EXPECT_TRUE(watcher_.isWatching());
+        ASSERT_TRUE(QFile::remove(clips()));
+    }
+    // A link to a folder leads to the folder, as the first watch and the writers take it.
+    ASSERT_TRUE(QDir().mkpath(elsewhere() + "/linked"));
+    ASSERT_TRUE(QFile::link(elsewhere() + "/linked", clips()));
+    changesUntilQuiet(spy);
+    EXPECT_TRUE(noticeOfChangesUnknown(spy));
+    expectFilesOfTheFolderToBeTold();
 }
 
 }  // namespace

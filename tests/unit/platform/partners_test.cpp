@@ -149,6 +149,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(writeTestProgram(programs.filePath("ours/Orbek"), "#!/bin/sh\n"));
+        ASSERT_TRUE(writeTestProgram(programs.filePath("ours/other-program"), "#!/bin/sh\n"));
         ASSERT_TRUE(writeTestProgram(programs.filePath("elsewhere/Orbek"), "#!/bin/sh\n"));
     }
 
@@ -208,7 +209,7 @@ TEST_F(FakeProcesses, AWholeProcessFolderGivesItsIdentityAndAnyMissingPartGivesN
             << example.what;
 }
 
-TEST_F(FakeProcesses, OnlyAPartnersProcessIsAPartnerAndRunsAProgramOfItsName)
+TEST_F(FakeProcesses, OnlyAPartnersProcessOfOurProgramsIsAPartnerAndRunsAProgramOfItsName)
 {
     Process zombie{ours()};
     zombie.stat = "3 (Orbek) Z 1";
@@ -232,10 +233,17 @@ TEST_F(FakeProcesses, OnlyAPartnersProcessIsAPartnerAndRunsAProgramOfItsName)
         {"from another folder", {programs.filePath("elsewhere/Orbek")}, "5", false},
         {"with an unreadable environment", unreadable, "6", false},
         {"in a folder that is no process's", {ours()}, "self", false},
+        // A program folder may hold other programs too: they are no partners.
+        {"of another program of our folder", {programs.filePath("ours/other-program")}, "7", false},
     };
+    const QStringList ourPrograms = {"Vostrel", "orbek", "pelk"};
     for (const auto& example : cases) {
         const QString folder = add(example.pid, example.process);
-        EXPECT_EQ(platform::isPartnerProcess(QString(example.pid).toLongLong(), scope(), root.path()), example.running)
+        EXPECT_EQ(platform::isPartnerProcess(QString(example.pid).toLongLong(), ourPrograms, scope(), root.path()),
+                  example.running)
+            << example.what;
+        EXPECT_EQ(platform::partnerRunning("other-program", scope(), root.path()),
+                  QString(example.what) == "of another program of our folder")
             << example.what;
         EXPECT_EQ(platform::partnerRunning("ORBEK", scope(), root.path()), example.running) << example.what;
         EXPECT_FALSE(platform::partnerRunning("pelk", scope(), root.path())) << example.what;

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -34,23 +35,104 @@ QImage smallPicture()
 // The largest picture of that width that may be decoded.
 QSize atTheLimit(int width)
 {
-    return QSize(width, int(pictureDecodeLimitBytes / decodedPictureBytesPerPixel / width));
+    return QSize(width, int(pictureDecodeLimitBytes / decodedBytesPerPixel(QImage::Format_RGB32) / width));
 }
 
 TEST(PictureDecoding, APictureBeyondTheLimitIsKnownByItsHeaderAndNamedWithItsSize)
 {
-    EXPECT_EQ(pictureTooBigText(QSize(30000, 30000)),
+    EXPECT_EQ(pictureTooBigText(QSize(30000, 30000), QImage::Format_RGB32),
               "It is 30000x30000 pixels, which would take 3434 MB decoded; at most 512 MB are decoded.");
-    EXPECT_TRUE(pictureDecodable(atTheLimit(8192)));
-    EXPECT_FALSE(pictureDecodable(atTheLimit(8192) + QSize(1, 0)));
+    EXPECT_TRUE(pictureDecodable(atTheLimit(8192), QImage::Format_RGB32));
+    EXPECT_FALSE(pictureDecodable(atTheLimit(8192) + QSize(1, 0), QImage::Format_RGB32));
     // Sizes whose count of bytes does not fit in 32 bits.
-    EXPECT_FALSE(pictureDecodable(QSize(65535, 65535)));
-    EXPECT_FALSE(pictureDecodable(QSize(2, 1 << 30)));
+    EXPECT_FALSE(pictureDecodable(QSize(65535, 65535), QImage::Format_Grayscale8));
+    EXPECT_FALSE(pictureDecodable(QSize(2, 1 << 30), QImage::Format_Mono));
 
     // Its pixels would not decode: the header alone refused it.
     QString problem;
     EXPECT_TRUE(decodePicture(pngClaimingSize(QSize(30000, 30000)), &problem).isNull());
-    EXPECT_EQ(problem, pictureTooBigText(QSize(30000, 30000)));
+    EXPECT_EQ(problem, pictureTooBigText(QSize(30000, 30000), QImage::Format_RGB32));
+}
+
+// A picture is counted at the bytes a pixel it takes decoded, and at least at those
+// of the form it is worked in: 32 bits, 64 for more than 8 bits a channel.
+TEST(PictureDecoding, APictureIsCountedAtTheBytesOfItsDepthAndChannels)
+{
+    const struct {
+        QImage::Format format;
+        qint64 bytes;
+    } forms[] = {
+        {QImage::Format_Mono, 4},        {QImage::Format_Indexed8, 4},   {QImage::Format_Grayscale8, 4},
+        {QImage::Format_RGB888, 4},      {QImage::Format_RGB32, 4},      {QImage::Format_ARGB32, 4},
+        {QImage::Format_Grayscale16, 8}, {QImage::Format_RGBX64, 8},     {QImage::Format_RGBA64, 8},
+        {QImage::Format_RGBA32FPx4, 16}, {QImage::Format_Invalid, 4},
+    };
+    for (const auto& form : forms)
+        EXPECT_EQ(decodedBytesPerPixel(form.format), form.bytes) << form.format;
+
+    // The form comes from the file's header, before anything is decoded.
+    const struct {
+        const char* what;
+        QImage::Format written;
+        QImage::Format decoded;
+        QSize size;
+        bool decodable;
+    } pictures[] = {
+        {"16-bit colour at the limit", QImage::Format_RGBA64, QImage::Format_RGBA64, QSize(8190, 8190), true},
+        {"16-bit colour beyond it", QImage::Format_RGBA64, QImage::Format_RGBA64, QSize(11585, 11585), false},
+        {"16-bit grey beyond it", QImage::Format_Grayscale16, QImage::Format_Grayscale16, QSize(11585, 11585), false},
+        {"8-bit colour of that size", QImage::Format_RGB32, QImage::Format_RGB32, QSize(11585, 11585), true},
+        {"8-bit grey a little bigger", QImage::Format_Grayscale8, QImage::Format_Grayscale8, QSize(11586, 11586), false},
+    };
+    for (const auto& picture : pictures) {
+        QString problem;
+        EXPECT_TRUE(decodePicture(pngClaimingSize(picture.size, picture.written), &problem).isNull()) << picture.what;
+        EXPECT_EQ(pictureDecodable(picture.size, picture.decoded), picture.decodable) << picture.what;
+        if (picture.decodable) {
+            // Decoded, and its pixels are not there: the reason names its size.
+            const QString size = QStringLiteral("It is %1x%1 pixels, which would take 512 MB decoded.").arg(picture.size.width());
+            EXPECT_TRUE(problem.endsWith(". " + size)) << picture.what << ": " << problem.toStdString();
+        } else {
+            EXPECT_EQ(problem, pictureTooBigText(picture.size, picture.decoded)) << picture.what;
+        }
+    }
+    EXPECT_EQ(pictureTooBigText(QSize(11585, 11585), QImage::Format_RGBA64),
+              "It is 11585x11585 pixels, which would take 1024 MB decoded; at most 512 MB are decoded.");
+}
+
+// A bitmap whose header claims that size, with the file and info headers of a small
+// one and no pixels.
+QByteArray bmpClaimingSize(QSize claimed)
+{
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    smallPicture().save(&buffer, "BMP");
+    qToLittleEndian<qint32>(claimed.width(), bmp.data() + 18);
+    qToLittleEndian<qint32>(claimed.height(), bmp.data() + 22);
+    return bmp.left(54);
+}
+
+// Qt's reader takes no bitmap header beyond 16384 x 16384 pixels and then knows no
+// size; the header itself gives it all the same.
+TEST(PictureDecoding, ABitmapBeyondWhatQtReadsIsNamedWithTheSizeItsHeaderGives)
+{
+    QString problem;
+    EXPECT_TRUE(decodePicture(bmpClaimingSize(QSize(30000, 30000)), &problem).isNull());
+    EXPECT_EQ(problem, pictureTooBigText(QSize(30000, 30000), QImage::Format_RGB32));
+    // Stored bottom up or top down, the height is the same.
+    EXPECT_TRUE(decodePicture(bmpClaimingSize(QSize(30000, -30000)), &problem).isNull());
+    EXPECT_EQ(problem, pictureTooBigText(QSize(30000, 30000), QImage::Format_RGB32));
+    // Within the limit, and no pixels: the reason names the size too.
+    EXPECT_TRUE(decodePicture(bmpClaimingSize(QSize(2000, 1000)), &problem).isNull());
+    EXPECT_TRUE(problem.endsWith(". It is 2000x1000 pixels, which would take 8 MB decoded.")) << problem.toStdString();
+    // Headers cut short, or claiming no width, name no size.
+    for (const QByteArray& damaged : {bmpClaimingSize(QSize(30000, 30000)).left(20), bmpClaimingSize(QSize(0, 30000)),
+                                      bmpClaimingSize(QSize(-5, 30000))}) {
+        EXPECT_TRUE(decodePicture(damaged, &problem).isNull());
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_FALSE(problem.contains("pixels")) << problem.toStdString();
+    }
 }
 
 TEST(PictureDecoding, DamagedOrForeignBytesGiveNoPictureAndAReason)
@@ -86,7 +168,7 @@ TEST(PictureDecoding, TheClipboardOffersATooBigPictureWithoutIt)
     const ClipboardSnapshot snapshot = snapshotOf(transfer);
     EXPECT_TRUE(snapshot.offered.contains(ClipboardFormat::Bitmap));
     EXPECT_FALSE(snapshot.content.image.has_value());
-    EXPECT_EQ(snapshot.pictureProblem, pictureTooBigText(QSize(30000, 30000)));
+    EXPECT_EQ(snapshot.pictureProblem, pictureTooBigText(QSize(30000, 30000), QImage::Format_RGB32));
 }
 
 // Each decode holds its share of the limit only while it decodes, whether it succeeds

@@ -10,6 +10,7 @@
 
 #include "platform/clipboard/clipboardformats.h"
 #include "platform/clipboard/fakeclipboard.h"
+#include "platform/pictures/picturedecoding.h"
 
 #include "tests/support/pngbytes.h"
 #include "tests/support/testfiles.h"
@@ -19,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -181,6 +184,51 @@ TEST(LayoutRecovery, APictureTooBigToDecodeIsShownAsABox)
     EXPECT_EQ(shown(1), QSize(32, 32));
     EXPECT_EQ(shown(2), QSize(4, 3));
     EXPECT_EQ(recoverItems(document, styles, pictures), items);
+}
+
+// The sizes of the pictures a document shows, in its order.
+QList<QSize> shownPictureSizes(const QTextDocument& document)
+{
+    QList<QSize> sizes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFormat format = fragment.fragment().charFormat();
+            if (format.isImageFormat())
+                sizes.append(document.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                                 .value<QImage>()
+                                 .size());
+        }
+    }
+    return sizes;
+}
+
+// The pictures of one document share the bound of one picture: those that would pass
+// it are shown as the box, whatever their own size, and keep their bytes. Laid out
+// again, the document starts anew.
+TEST(LayoutRecovery, PicturesBeyondTheirDocumentsShareOfTheBoundAreShownAsBoxes)
+{
+    // As the programs decode: Qt's own limit is the bound of one picture.
+    const int qtLimit = QImageReader::allocationLimit();
+    platform::limitPictureDecoding();
+    const auto restoreLimit = qScopeGuard([qtLimit] { QImageReader::setAllocationLimit(qtLimit); });
+    // Counted at four bytes a pixel, 187 MB each: two fit, a third would not.
+    QImage grey(7000, 7000, QImage::Format_Grayscale8);
+    grey.fill(90);
+    const QByteArray big = pngOf(grey);
+    StyleSheet styles = testStyles();
+    ItemList items{pictureItem(PictureFormat::Png, big), pictureItem(PictureFormat::Png, big),
+                   pictureItem(PictureFormat::Png, big), pictureItem(PictureFormat::Png, pngBytes(4, 3, Qt::green))};
+    normalizeItems(items, styles);
+    PictureStore pictures;
+    for (int layout = 0; layout < 2; ++layout) {
+        pictures.clear();
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        DocumentRenderer(styles, pictures).insert(cursor, items);
+        EXPECT_EQ(shownPictureSizes(document),
+                  (QList<QSize>{QSize(7000, 7000), QSize(7000, 7000), QSize(32, 32), QSize(4, 3)}));
+        EXPECT_EQ(recoverItems(document, styles, pictures), items);
+    }
 }
 
 // Qt keeps every distinct format of a document for the document's life: a view of

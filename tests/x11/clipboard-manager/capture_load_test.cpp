@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -123,14 +124,25 @@ TEST_F(CaptureUnderLoad, AHugePictureIsStoredPixelForPixel)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "PNG", 80));
+    QElapsedTimer work;
+    work.start();
     const QString name = copyAndWait({{"image/png", png}}, imageClips, 1, "10000x4000 RGBA PNG");
     EXPECT_TRUE(name.startsWith("XCLIP 10000x4000 ")) << name.toStdString();
+    // Decoding, digesting, encoding and reducing the picture for the viewer all
+    // happen beside the window: it is silent no longer than when left alone as long,
+    // in the same run, give or take what the machine's load makes of that.
+    const std::chrono::milliseconds busy = probe->longestGap();
+    const int answers = probe->answers();
+    const std::chrono::milliseconds idle = probe->idleGap(std::chrono::milliseconds(std::min<qint64>(work.elapsed(), 10000)));
+    std::printf("[ figures ] 10000x4000 RGBA PNG: the window's longest silence %lld ms (%d answers), left alone as long %lld ms\n",
+                qint64(busy.count()), answers, qint64(idle.count()));
+    EXPECT_LT(busy, 4 * idle);
+    EXPECT_GT(answers, 0);
 
     QImageReader::setAllocationLimit(0);
     const QImage stored = QImage::fromData(session.readClip(imageClips, name));
     ASSERT_FALSE(stored.isNull());
     EXPECT_TRUE(stored.convertToFormat(QImage::Format_ARGB32) == picture);
-    expectAnswering("10000x4000 RGBA PNG");
 }
 
 // 30000 x 30000 grey pixels in a PNG file of a megabyte: decoded at four bytes a

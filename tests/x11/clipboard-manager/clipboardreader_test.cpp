@@ -209,6 +209,54 @@ TEST_F(Reader, OnDemandAChangeReadsNothingUntilTheContentIsAskedFor)
     EXPECT_EQ(clipboard.readsMade(), 3);
 }
 
+// A program that ends right after a copy takes the content along. Held, the clipboard
+// keeps what was read while its owner ends; the change takes effect, and is
+// announced, once the hold ends. Read at every change and on demand alike.
+TEST_F(Reader, AHeldClipboardKeepsWhatWasReadWhenItsOwnerEnds)
+{
+    using Reading = platform::SystemClipboard::Reading;
+    for (const Reading reading : {Reading::AtEveryChange, Reading::OnDemand}) {
+        const char* const what = reading == Reading::AtEveryChange ? "read at every change" : "read on demand";
+        platform::SystemClipboard clipboard(nullptr, reading);
+        auto* clipboardReader = clipboard.findChild<X11ClipboardReader*>();
+        ASSERT_TRUE(clipboardReader) << what;
+        int changes = 0;
+        QObject::connect(&clipboard, &platform::Clipboard::changed, [&] { ++changes; });
+        // What the reader tells the clipboard of the owner's end.
+        int endsSeen = 0;
+        QObject::connect(clipboardReader, &X11ClipboardReader::snapshotRead, [&](const ClipboardSnapshot& snapshot) {
+            endsSeen += snapshot.offered.isEmpty() && !snapshot.readFailed ? 1 : 0;
+        });
+        QObject::connect(clipboardReader, &X11ClipboardReader::ownerChanged, [&] { ++endsSeen; });
+
+        const QString text = QStringLiteral("taken along by a program that ends, %1").arg(what);
+        const QString file = folder.filePath(QStringLiteral("copy-%1").arg(owners.size()));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) == text.toUtf8().size());
+        out.close();
+        const auto owner = own(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", file});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.text() == text; }, 10000)) << what;
+        QCoreApplication::processEvents();
+
+        clipboard.hold();
+        // Read on demand, the notice of this very owner may come after its content was
+        // read, and then calls for a read again: what counts is what the hold read.
+        ASSERT_EQ(clipboard.text(), text) << what;
+        const int changesBefore = changes;
+        const int endsBefore = endsSeen;
+        owner->stop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return endsSeen > endsBefore; }, 10000)) << what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clipboard.text(), text) << what;
+        EXPECT_EQ(changes, changesBefore) << what;
+
+        clipboard.release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changes > changesBefore; }, 10000)) << what;
+        EXPECT_TRUE(platform::holdsNothing(clipboard)) << what;
+        EXPECT_TRUE(clipboard.text().isEmpty()) << what;
+    }
+}
+
 TEST_F(Reader, AnAvailabilityReadOnDemandTakesNoTextButAFileList)
 {
     X11ClipboardReader onDemand({}, nullptr, X11ClipboardReader::Reading::OnDemand);

@@ -4,6 +4,9 @@
 #include "tests/x11/history-browser/browsersession.h"
 #include "tests/x11/support/windowmanager.h"
 
+#include <QFile>
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,9 +24,9 @@ protected:
 
     // Opens a window with this WM_NAME (xlogo sets no _NET_WM_NAME) and gives it the
     // input focus, which makes it the window in front when no window manager runs.
-    std::optional<QString> openFocusedWindow(const QString& title)
+    std::optional<QString> openFocusedWindow(const QString& title, const QString& program = QStringLiteral("xlogo"))
     {
-        logo = std::make_unique<x11test::Program>(session.server(), "xlogo", QStringList{"-title", title});
+        logo = std::make_unique<x11test::Program>(session.server(), program, QStringList{"-title", title});
         std::optional<QString> id;
         x11test::waitUntil([&] {
             const auto found = session.server().run("xdotool", {"search", "--onlyvisible", "--name",
@@ -162,6 +165,19 @@ TEST_P(OwnWindowInFront, WithNoWindowOfAnotherProgramTheSourceIsUnknown)
     EXPECT_EQ(captionOfClip("copied with only our windows shown", 1), "[Unknown]");
     ASSERT_TRUE(historyBrowserMessageInFront());
     EXPECT_EQ(captionOfClip("copied while the history browser's message was in front", 2), "[Unknown]");
+}
+
+// A portable folder may hold other programs beside ours: one started from there is
+// another program, and its window is where a clip came from.
+TEST_P(OwnWindowInFront, AnotherProgramOfOurFolderIsTheSourceOfAClip)
+{
+    const QString neighbour = session.folder() + "xlogo";
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("xlogo"), neighbour));
+    ASSERT_TRUE(QFile::setPermissions(neighbour, QFile::ReadOwner | QFile::ExeOwner));
+    const auto window = openFocusedWindow(QStringLiteral("Neighbour window"), neighbour);
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(bringInFront(*window));
+    EXPECT_EQ(captionOfClip("copied from a program of our folder", 1), "Neighbour window");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, OwnWindowInFront, ::testing::Bool(),

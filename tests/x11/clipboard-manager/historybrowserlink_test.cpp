@@ -4,6 +4,8 @@
 #include "tests/x11/clipboard-manager/vostrelsession.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "platform/processes/processes.h"
@@ -83,6 +85,51 @@ TEST_F(HistoryBrowserLink, AFileListOpenedWithoutTheBrowserStartsItOnItsFilesPag
     ASSERT_TRUE(doubleClickTheClip());
     ASSERT_TRUE(x11test::waitUntil([&] { return session.historyBrowserArguments().has_value(); }));
     EXPECT_EQ(session.historyBrowserArguments(), QString("-files"));
+}
+
+// A history browser that may not be run, and one that ends with an error at once:
+// "Open Vostrel History Browser" says why in a message of Vostrel's.
+TEST_F(HistoryBrowserLink, ABrowserThatCannotStartIsToldOf)
+{
+    const QString browser = session.folder() + "Orbek";
+    start();
+    for (const bool executable : {false, true}) {
+        SCOPED_TRACE(executable ? "ends at once" : "not executable");
+        QFile::remove(browser);
+        ASSERT_TRUE(executable ? writeTestProgram(browser, "#!/bin/sh\nexit 1\n") : writeTestFile(browser, "#!/bin/sh\n"));
+        ASSERT_TRUE(session.pressIn(*session.windowId(), {"h"}));
+        std::optional<QString> message;
+        ASSERT_TRUE(x11test::waitUntil([&] { return (message = session.findWindow("^Error$")).has_value(); }));
+        ASSERT_TRUE(session.pressIn(*message, {"Escape"}));
+        ASSERT_TRUE(x11test::waitUntil([&] { return !session.findWindow("^Error$").has_value(); }));
+    }
+    EXPECT_TRUE(session.windowId().has_value());
+}
+
+// A double click on a text whose desktop opener fails says why; the clip's file stays
+// with the program the opener may have started, in the folder of Vostrel's run.
+TEST_F(HistoryBrowserLink, ADoubleClickOnATextWhoseOpenerFailsIsToldOf)
+{
+    QTemporaryDir tools;
+    const QString record = tools.filePath("opened");
+    ASSERT_TRUE(writeTestProgram(tools.filePath("xdg-open"),
+                                 "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + QFile::encodeName(record) + "'\nexit 4\n"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+    start();
+    qputenv("PATH", path);
+    ASSERT_TRUE(session.copyText("a text to open"));
+    ASSERT_TRUE(session.waitForClips("textclips", 1));
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(doubleClickTheClip());
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = session.findWindow("^Error$")).has_value(); }));
+    const QString opened = QUrl::fromEncoded(readTestFile(record).trimmed()).toLocalFile();
+    EXPECT_TRUE(opened.contains("/Vostrel/run-")) << opened.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(opened));
+    ASSERT_TRUE(session.pressIn(*message, {"Escape"}));
+    EXPECT_EQ(session.stop(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(opened).path()));
 }
 
 class WithTheRealBrowser : public HistoryBrowserLink {

@@ -1,7 +1,8 @@
 // Owns the clipboard and leaves its readers waiting, as a hung program does:
 //   silentowner targets           never answers, not even TARGETS
 //   silentowner data <target>     offers the target in TARGETS, never sends it
-// It prints "ready" once it owns the clipboard and runs until it is ended.
+// It prints "ready" once it owns the clipboard, "asked" each time the offered target
+// is asked for, and runs until it is ended.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
                 xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
                                reinterpret_cast<const char*>(&answer));
                 xcb_flush(connection);
+            } else if (request->target == offered) {
+                std::printf("asked\n");
+                std::fflush(stdout);
             }
         }
         std::free(event);

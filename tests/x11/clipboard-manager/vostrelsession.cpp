@@ -96,28 +96,36 @@ std::optional<QString> VostrelSession::windowId() const
     return findWindow(QStringLiteral("^Vostrel$"));
 }
 
-bool VostrelSession::copy(const QList<QPair<QString, QByteArray>>& targets)
+std::optional<QStringList> VostrelSession::ownerArguments(const QList<QPair<QString, QByteArray>>& targets)
 {
     QStringList arguments;
-    QString program;
     for (const auto& [target, content] : targets) {
         const QString file = folder_.path() + QStringLiteral("/copy-%1-%2").arg(copies_).arg(arguments.size());
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        out.write(content);
+        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
+            return std::nullopt;
         arguments.append(target + u'=' + file);
     }
     ++copies_;
+    return arguments;
+}
+
+bool VostrelSession::copy(const QList<QPair<QString, QByteArray>>& targets)
+{
+    std::optional<QStringList> arguments = ownerArguments(targets);
+    if (!arguments)
+        return false;
+    QString program;
     if (targets.size() == 1) {
         // In the foreground of its own process, so that it can be ended by its pid.
         program = QStringLiteral("xclip");
-        arguments = {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                     QStringLiteral("-t"), targets.first().first, QStringLiteral("-i"), arguments.first().section(u'=', 1)};
+        arguments = QStringList{QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                QStringLiteral("-t"), targets.first().first, QStringLiteral("-i"),
+                                arguments->first().section(u'=', 1)};
     } else {
         program = QStringLiteral(CLIPOWNER_PATH);
     }
-    auto owner = std::make_shared<x11test::Program>(server_, program, arguments);
+    auto owner = std::make_shared<x11test::Program>(server_, program, *arguments);
     if (!owner->started())
         return false;
     owners_.append(owner);
@@ -131,13 +139,31 @@ bool VostrelSession::copy(const QList<QPair<QString, QByteArray>>& targets)
     });
 }
 
-bool VostrelSession::ownClipboardSilently(const QStringList& arguments)
+std::shared_ptr<x11test::Program> VostrelSession::copyThroughOwnerThatEnds(const QList<QPair<QString, QByteArray>>& targets)
+{
+    const std::optional<QStringList> arguments = ownerArguments(targets);
+    if (!arguments)
+        return nullptr;
+    auto owner = std::make_shared<x11test::Program>(server_, QStringLiteral(CLIPOWNER_PATH),
+                                                    QStringList{QStringLiteral("--end-once-served")} + *arguments);
+    if (!owner->started())
+        return nullptr;
+    owners_.append(owner);
+    // It may have served and ended by the time it is asked: it says when it owns the clipboard.
+    if (!x11test::waitUntil([&] { return owner->output().contains("ready"); }))
+        return nullptr;
+    return owner;
+}
+
+std::shared_ptr<x11test::Program> VostrelSession::ownClipboardSilently(const QStringList& arguments)
 {
     auto owner = std::make_shared<x11test::Program>(server_, QStringLiteral(SILENTOWNER_PATH), arguments);
     if (!owner->started())
-        return false;
+        return nullptr;
     owners_.append(owner);
-    return x11test::waitUntil([&] { return owner->output().contains("ready"); });
+    if (!x11test::waitUntil([&] { return owner->output().contains("ready"); }))
+        return nullptr;
+    return owner;
 }
 
 QStringList VostrelSession::clips(const QString& kind) const

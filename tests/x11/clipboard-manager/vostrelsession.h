@@ -45,8 +45,14 @@ public:
     // own clipboard owner. Waits until the owner serves it.
     bool copy(const QList<QPair<QString, QByteArray>>& targets);
     bool copyText(const QString& text) { return copy({{QStringLiteral("UTF8_STRING"), text.toUtf8()}}); }
-    // Takes the clipboard with an owner that never answers (see silentowner.cpp).
-    bool ownClipboardSilently(const QStringList& arguments);
+    // Puts content on the clipboard through our own owner, which ends as soon as it
+    // has handed over the content of one of the targets, as a program closed right
+    // after a copy does. Waits until it owns the clipboard; the owner, or none when
+    // it did not start.
+    std::shared_ptr<x11test::Program> copyThroughOwnerThatEnds(const QList<QPair<QString, QByteArray>>& targets);
+    // Takes the clipboard with an owner that never answers (see silentowner.cpp); the
+    // owner, or none when it did not start.
+    std::shared_ptr<x11test::Program> ownClipboardSilently(const QStringList& arguments);
 
     // The files of a history folder ("textclips", "imageclips", "fileclips"), hidden
     // ones included.
@@ -71,6 +77,9 @@ public:
     std::optional<QString> historyBrowserArguments() const;
 
 private:
+    // The arguments of our own owner for the targets, each in a file of its own.
+    std::optional<QStringList> ownerArguments(const QList<QPair<QString, QByteArray>>& targets);
+
     x11test::XServer server_;
     QTemporaryDir folder_;
     std::unique_ptr<x11test::Program> vostrel_;

@@ -315,7 +315,8 @@ TEST(PictureClipsInAnExternalEditor, ASlowSaveInSeveralWritesComesBackWhole)
     BrowserSession browser;
     VostrelSession& session = browser.vostrel();
     ASSERT_TRUE(session.server().running());
-    session.writeFile("Vostrel.ini", "[Options]\r\nFirstTimeStart=0\r\n");
+    // The graphics helper, which the listing of one picture would start, has run.
+    session.writeFile("Vostrel.ini", settings);
     const QString name = "PAINT 40x30 00000000000000000000000000000009.png";
     const QString clip = session.folder() + "history/imageclips/" + name;
     QImage original(40, 30, QImage::Format_RGB32);

@@ -1,6 +1,7 @@
-// Return on a text clip of the real history browser that no program can be given, on
-// an X server of its own, with a window manager and without: a message "Error" says
-// why, the window stays, and no copy is left in the run's folder.
+// Return on a text clip of the real history browser that no program can be given, or
+// whose desktop opener fails, on an X server of its own, with a window manager and
+// without: a message "Error" says why and the window stays. A copy that no program got
+// is not left in the run's folder; one that a program may hold stays with it.
 #include "common/clipfiles.h"
 #include "tests/support/testfiles.h"
 #include "tests/x11/history-browser/browsersession.h"
@@ -127,6 +128,12 @@ protected:
         return window && focus(*window) && key("Return");
     }
 
+    // The copy the desktop's opener was asked to open first, from its record.
+    static QString openedCopy(const QString& record)
+    {
+        return QUrl::fromEncoded(readTestFile(record).split('\n').value(0)).toLocalFile();
+    }
+
     BrowserSession browser;
     std::optional<x11test::WindowManager> manager;
     QTemporaryDir tools;
@@ -158,7 +165,7 @@ TEST_P(ReturnOnATextClip, WhoseOpenerFindsNoProgramSaysSoAndLeavesNoCopy)
     writeClip("note.txt", "a note", 60);
     // As xdg-open ends when no program for the kind of file is set up.
     ASSERT_TRUE(startWithOpener("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) +
-                                "'\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 1\n"));
+                                "'\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n"));
     ASSERT_TRUE(selectFirstClip("a note"));
 
     ASSERT_TRUE(pressReturnInTheList());
@@ -171,6 +178,71 @@ TEST_P(ReturnOnATextClip, WhoseOpenerFindsNoProgramSaysSoAndLeavesNoCopy)
     EXPECT_TRUE(message->contains("No program to show TXT files is set up.")) << message->toStdString();
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(QDir(QFileInfo(copy).path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    EXPECT_TRUE(browser.browserWindowMapped());
+}
+
+// Without a desktop, xdg-open runs the program it finds in its own place and ends with
+// that program's code: a program that showed the copy and ended with an error is no
+// missing program. The opener is named with its code, and the copy stays.
+TEST_P(ReturnOnATextClip, WhoseOpenerEndsWithItsProgramsErrorNamesTheOpenerAndKeepsTheCopy)
+{
+    const QString record = tools.filePath("opened");
+    ASSERT_TRUE(writeTestProgram(tools.filePath("viewer"), "#!/bin/sh\nexit 1\n"));
+    writeClip("note.txt", "a note", 60);
+    ASSERT_TRUE(startWithOpener("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n'" +
+                                QFile::encodeName(tools.filePath("viewer")) + "' \"$1\"\nexit $?\n"));
+    ASSERT_TRUE(selectFirstClip("a note"));
+
+    ASSERT_TRUE(pressReturnInTheList());
+    const std::optional<QString> message = errorMessage();
+    ASSERT_TRUE(message);
+    const QString copy = openedCopy(record);
+    EXPECT_TRUE(message->contains("Cannot open the file: " + copy + ".\r\n\r\nThe desktop's opener xdg-open ended "
+                                  "with exit code 1."))
+        << message->toStdString();
+    EXPECT_FALSE(message->contains("No program")) << message->toStdString();
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(browser.browserWindowMapped());
+}
+
+// An opener that ends with an error while the program it started goes on: the copy
+// stays with that program, and what it saves there still comes back to the clip.
+TEST_P(ReturnOnATextClip, WhoseOpenerFailsWhileItsProgramGoesOnKeepsTheCopyAndTheEditComesBack)
+{
+    const QString record = tools.filePath("opened");
+    const QString go = tools.filePath("go");
+    // The program saves once the test has read the opener's message.
+    ASSERT_TRUE(writeTestProgram(
+        tools.filePath("editor"),
+        "#!/bin/sh\ncopy=$(printf '%s' \"$1\" | sed -e 's|^file://||' -e 's|%7B|{|g' -e 's|%7D|}|g')\n"
+        "while [ ! -e '" + QFile::encodeName(go) + "' ]; do sleep 0.1; done\n"
+        "printf 'edited outside' > \"$copy\"\n"));
+    writeClip("note.txt", "a note", 60);
+    ASSERT_TRUE(startWithOpener("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n'" +
+                                QFile::encodeName(tools.filePath("editor")) + "' \"$1\" &\nexit 4\n"));
+    ASSERT_TRUE(selectFirstClip("a note"));
+
+    ASSERT_TRUE(pressReturnInTheList());
+    const std::optional<QString> message = errorMessage();
+    ASSERT_TRUE(message);
+    const QString copy = openedCopy(record);
+    EXPECT_TRUE(message->contains("Cannot open the file: " + copy + ".\r\n\r\nThe desktop's opener xdg-open ended "
+                                  "with exit code 4."))
+        << message->toStdString();
+    ASSERT_TRUE(QFileInfo::exists(copy));
+
+    ASSERT_TRUE(writeTestFile(go, ""));
+    ASSERT_TRUE(x11test::waitUntil([&] { return readTestFile(copy) == "edited outside"; }));
+    // The editor took it: copied from the list, the clip is the edit; saved from the
+    // editor, its file holds it.
+    ASSERT_TRUE(selectFirstClip("edited outside"));
+    const auto window = browser.browserWindow();
+    const auto place = window ? x11test::windowGeometry(browser.server(), *window) : std::nullopt;
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(clickInWindow({place->width() * 3 / 4, place->height() * 55 / 100}) && key("ctrl+s"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(clipPath("note.txt")).contains("edited outside"); }))
+        << readTestFile(clipPath("note.txt")).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(copy));
     EXPECT_TRUE(browser.browserWindowMapped());
 }
 

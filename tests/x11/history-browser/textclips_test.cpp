@@ -165,6 +165,19 @@ std::optional<QString> clipboard(const BrowserSession& session, const QString& t
 // Neither a first start nor a welcome clip: only what the tests copy.
 const QByteArray settings = "[Options]\r\nFirstTimeStart=0\r\n[General]\r\nMaxTextClips=100\r\n";
 
+// Whether the list shows the clip on top: F5 copies the top row back, with the
+// marker that tells the browser's copy from the test's own.
+bool listedOnTop(const BrowserSession& session, const QString& text)
+{
+    return x11test::waitUntil(
+        [&] {
+            return clickInWindow(session, {40, 12}) && clickFirstRow(session) && key(session, QStringLiteral("F5"))
+                   && clipboard(session, QStringLiteral("UTF8_STRING")) == text
+                   && clipboard(session, QStringLiteral("TARGETS")).value_or("").contains("Vostrel Message");
+        },
+        10000, 300);
+}
+
 TEST(TextClipsBesideTheClipboardManager, ArriveOnTopAndGoBackWithTheMarker)
 {
     BrowserSession browser;
@@ -221,6 +234,29 @@ TEST(TextClipsBesideTheClipboardManager, ArriveOnTopAndGoBackWithTheMarker)
     EXPECT_TRUE(x11test::waitUntil([&] { return session.clips(textClips).size() == 2; }, 5000));
     for (const QString& name : session.clips(textClips))
         EXPECT_TRUE(name.endsWith(".txt")) << name.toStdString();
+}
+
+// The whole history removed while the browser runs: the clipboard manager makes it
+// again for its next clip, and the browser lists that clip without a new start.
+TEST(TextClipsBesideTheClipboardManager, ArriveAgainAfterTheWholeHistoryWent)
+{
+    BrowserSession browser;
+    VostrelSession& session = browser.vostrel();
+    ASSERT_TRUE(session.server().running());
+    session.writeFile("Vostrel.ini", settings);
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(startBrowser(browser));
+    ASSERT_TRUE(session.copyText("clip before"));
+    ASSERT_TRUE(session.waitForClips(textClips, 1));
+    ASSERT_TRUE(listedOnTop(browser, "clip before"));
+
+    ASSERT_TRUE(QDir(session.folder() + "history").removeRecursively());
+    VostrelSession::waitPastDampingWindow();
+    ASSERT_TRUE(session.copyText("clip after the history went"));
+    ASSERT_TRUE(session.waitForClips(textClips, 1));
+    EXPECT_TRUE(listedOnTop(browser, "clip after the history went"))
+        << clipboard(browser, "UTF8_STRING").value_or("(none)").toStdString();
+    EXPECT_FALSE(browser.browserWindowNamed("Error").has_value());
 }
 
 TEST(TextClipsBesideTheClipboardManager, AreKeptAtTheMaximum)
@@ -393,7 +429,8 @@ TEST_P(HistoryAsItsOwnerMadeIt, IsLeftSoAndAFailedCopyLeavesTheWindowInFront)
         manager.emplace(browser.server());
         ASSERT_TRUE(manager->running());
     }
-    browser.vostrel().writeFile("Vostrel.ini", settings);
+    // The graphics helper, which the listing of its one picture would start, has run.
+    browser.vostrel().writeFile("Vostrel.ini", settings + "[HistoryBrowserOptions]\r\nPelkAutoStart=1\r\n");
     QTemporaryDir elsewhere;
     const QString real = elsewhere.filePath("realhist");
     const QStringList behindTheLink = makeLinkedHistory(browser.folder(), real);

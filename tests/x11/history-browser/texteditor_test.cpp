@@ -15,11 +15,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -703,8 +706,42 @@ protected:
     bool typeAtTheEnd(const QString& text) { return clickEditor() && key("ctrl+End") && type(text); }
     bool save() { return clickEditor() && key("ctrl+s"); }
 
-    // The band above the editor that says the clip's file is gone, in its colour.
-    bool showsFileGoneNotice() const
+    // The older of two clips edited, not saved.
+    bool editingTheOlderClip(const QByteArray& older)
+    {
+        writeClip("older.txt", older, -10);
+        writeClip("newer.txt", TextClipContent({"Newer", "D", "P", ""}, "newer text"), 0);
+        return startBrowser() && listedWithNewest("newer text") && key("Down") && typeAtTheEnd(" EDITED")
+               && !showsFileNotice();
+    }
+
+    // The texts of the listed clips from the top, as the list's Ctrl+C copies them row
+    // by row; as many as the list holds up to the number given.
+    QStringList listedTexts(int rows)
+    {
+        QStringList texts;
+        const auto firstRow = firstRowPoint();
+        if (!firstRow || !clickAt(*firstRow))
+            return texts;
+        for (int row = 0; row < rows; ++row) {
+            QString text;
+            const bool copied = (row == 0 || key("Down")) && x11test::waitUntil(
+                                                                 [&] {
+                                                                     return key("ctrl+c")
+                                                                            && !(text = browser_.clipboardText().value_or(""))
+                                                                                    .isEmpty()
+                                                                            && !texts.contains(text);
+                                                                 },
+                                                                 3000, 200);
+            if (!copied)
+                break;
+            texts.append(text);
+        }
+        return texts;
+    }
+
+    // The band above the editor that says what became of the clip's file, in its colour.
+    bool showsFileNotice() const
     {
         const auto window = browser_.browserWindow();
         const auto shot = window ? x11test::screenshot(browser_.server(), *window) : std::nullopt;
@@ -755,19 +792,140 @@ TEST_P(EditsOutliveTheirFile, AFileRemovedFromOutsideIsToldOfAndSaveWritesTheCli
     ASSERT_TRUE(listedWithNewest("newer text"));
     ASSERT_TRUE(key("Down"));
     ASSERT_TRUE(typeAtTheEnd(" EDITED"));
-    EXPECT_FALSE(showsFileGoneNotice());
+    EXPECT_FALSE(showsFileNotice());
 
     ASSERT_TRUE(QFile::remove(clipPath("older.txt")));
-    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileGoneNotice(); }, 5000));
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileNotice(); }, 5000));
     ASSERT_TRUE(save());
     QByteArray saved;
     EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older.txt")).contains("EDITED"); }, 5000));
     EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
-    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileGoneNotice(); }, 5000));
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileNotice(); }, 5000));
+    EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
+}
+
+// Another program's text under the edited clip's name, a new file after the clip's
+// file went or a rewrite in place: the band tells at once, Save leaves that text byte
+// for byte and writes the edit as a clip of its own, and both are listed.
+TEST_P(EditsOutliveTheirFile, AnotherProgramsFileUnderTheNameOfAGoneClipStaysAndTheEditBecomesAClipOfItsOwn)
+{
+    const QByteArray older = TextClipContent({"Older", "D", "P", ""}, "older text");
+    ASSERT_TRUE(editingTheOlderClip(older));
+    ASSERT_TRUE(QFile::remove(clipPath("older.txt")));
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileNotice(); }, 5000));
+    const QByteArray foreign = TextClipContent({"Other", "Other.odt", "OTHER", ""}, "IMPORTANT TEXT FROM THE OTHER PROGRAM");
+    writeClip("older.txt", foreign, 1);
+    QThread::msleep(500);
+    EXPECT_TRUE(showsFileNotice());
+
+    ASSERT_TRUE(save());
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older, Copy 1.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
+    EXPECT_EQ(readClip("older.txt"), foreign);
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileNotice(); }, 5000));
+    EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
+    QStringList listed = listedTexts(4);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"IMPORTANT TEXT FROM THE OTHER PROGRAM", "newer text", "older text EDITED"}));
+    EXPECT_EQ(readClip("older.txt"), foreign);
+}
+
+TEST_P(EditsOutliveTheirFile, ARewriteInPlaceIsToldAtOnceAndStaysAndTheEditBecomesAClipOfItsOwn)
+{
+    const QByteArray older = TextClipContent({"Older", "D", "P", ""}, "older text");
+    ASSERT_TRUE(editingTheOlderClip(older));
+    const QByteArray foreign = TextClipContent({"Other", "Other.odt", "OTHER", ""}, "IMPORTANT TEXT FROM THE OTHER PROGRAM");
+    ASSERT_TRUE(writeTestFile(clipPath("older.txt"), foreign));
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileNotice(); }, 5000));
+
+    ASSERT_TRUE(save());
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older, Copy 1.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
+    EXPECT_EQ(readClip("older.txt"), foreign);
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileNotice(); }, 5000));
+    EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
+    QStringList listed = listedTexts(4);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"IMPORTANT TEXT FROM THE OTHER PROGRAM", "newer text", "older text EDITED"}));
+    EXPECT_EQ(readClip("older.txt"), foreign);
+}
+
+TEST_P(EditsOutliveTheirFile, SaveAfterTheWholeHistoryFolderWentWritesTheClipInFoldersOfItsOwnersAlone)
+{
+    const QByteArray older = TextClipContent({"Older", "D", "P", ""}, "older text");
+    ASSERT_TRUE(editingTheOlderClip(older));
+    ASSERT_TRUE(QDir(browser_.folder() + "history").removeRecursively());
+    ASSERT_TRUE(x11test::waitUntil([&] { return showsFileNotice(); }, 5000));
+
+    ASSERT_TRUE(save());
+    QByteArray saved;
+    EXPECT_TRUE(x11test::waitUntil([&] { return (saved = readClip("older.txt")).contains("EDITED"); }, 5000));
+    EXPECT_EQ(saved, Bom + headerOf(older) + "older text EDITED\r\n");
+    EXPECT_EQ(fileModeOf(browser_.folder() + "history"), 0700u);
+    EXPECT_EQ(fileModeOf(browser_.folder() + "history/textclips"), 0700u);
+    EXPECT_TRUE(x11test::waitUntil([&] { return !showsFileNotice(); }, 5000));
     EXPECT_FALSE(browser_.browserWindowNamed("Error").has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, EditsOutliveTheirFile, ::testing::Bool(), WindowManagerName);
+
+// Clearing the whole list behind its two questions leaves an empty list and no
+// message, whatever the window manager does with the focus as the questions close.
+class ClearingTheWholeList : public TextEditorUnderWindowManagers {
+protected:
+    // Whether the list shows no row: below its header only its background, the colour
+    // far below any row.
+    bool listShowsNoRows() const
+    {
+        const auto window = browser_.browserWindow();
+        const auto shot = window ? x11test::screenshot(browser_.server(), *window) : std::nullopt;
+        if (!shot)
+            return false;
+        const QRgb background = shot->pixel(20, shot->height() * 3 / 4);
+        for (int y = 76; y < 76 + 5 * 20; ++y) {
+            for (int x = 8; x < shot->width() / 4; ++x) {
+                if (shot->pixel(x, y) != background)
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_P(ClearingTheWholeList, LeavesAnEmptyListAndNoMessage)
+{
+    writeClip("oldest.txt", TextClipContent({"Oldest", "D", "P", ""}, "oldest text"), -20);
+    writeClip("middle.txt", TextClipContent({"Middle", "D", "P", ""}, "middle text"), -10);
+    writeClip("newest.txt", TextClipContent({"Newest", "D", "P", ""}, "newest text"), 0);
+    ASSERT_TRUE(startBrowser());
+    ASSERT_TRUE(listedWithNewest("newest text"));
+    EXPECT_FALSE(listShowsNoRows());
+
+    // The list's menu, from its end: "CLEAR the whole Text Clips list!".
+    const auto firstRow = firstRowPoint();
+    ASSERT_TRUE(firstRow);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(firstRow->x()), QString::number(firstRow->y()), "click", "3"}));
+    QThread::msleep(300);
+    ASSERT_TRUE(key("Up") && key("Return"));
+    std::optional<QString> answered;
+    for (int question = 0; question < 2; ++question) {
+        std::optional<QString> box;
+        ASSERT_TRUE(x11test::waitUntil(
+            [&] { return (box = browser_.browserWindowNamed("Confirm")).has_value() && box != answered; }))
+            << question;
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", *box}) && key("Return"));
+        answered = box;
+    }
+
+    ASSERT_TRUE(x11test::waitUntil([&] { return browser_.vostrel().clips("textclips").isEmpty(); }, 5000));
+    EXPECT_FALSE(x11test::waitUntil(
+        [&] { return browser_.browserWindowNamed("(Error|Information|Warning|Confirm)").has_value(); }, 3000));
+    EXPECT_TRUE(x11test::waitUntil([&] { return listShowsNoRows(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ClearingTheWholeList, ::testing::Bool(), WindowManagerName);
 
 // A key of the list held down on a busy machine acts once, however long it is held
 // and however its repeats arrive: Enter hands the clip to one program.
@@ -815,6 +973,114 @@ TEST_P(HeldKeyOnABusyMachine, EnterHandsTheClipOverOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, HeldKeyOnABusyMachine, ::testing::Bool(), WindowManagerName);
+
+// Keys of the list that the browser gets late: each key typed ahead acts, in order,
+// and a key held down acts once, also on the message of a failure it caused.
+class KeysOfTheListGotLate : public TextEditorUnderWindowManagers {
+protected:
+    // Started with a desktop opener of the test's own first on its path.
+    bool startBrowserWithOpener(const QByteArray& script)
+    {
+        if (!tools_.isValid() || !writeTestProgram(tools_.filePath("xdg-open"), script))
+            return false;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(tools_.path()) + ":" + path);
+        const bool started = startBrowser();
+        qputenv("PATH", path);
+        return started;
+    }
+
+    QTemporaryDir tools_;
+};
+
+TEST_P(KeysOfTheListGotLate, ReturnDownReturnTypedWhileTheBrowserStoodOpenBothClipsInOrder)
+{
+    const QString record = tools_.filePath("opened");
+    for (int clip = 1; clip <= 5; ++clip)
+        writeClip(QString("clip %1.txt").arg(clip), TextClipContent({"C", "D", "P", ""}, QString("clip %1 text").arg(clip)),
+                  clip);
+    ASSERT_TRUE(startBrowserWithOpener("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n"));
+    ASSERT_TRUE(listedWithNewest("clip 5 text"));
+    const QString copies = runFolderOf(browser_.browserPid());
+    ASSERT_FALSE(copies.isEmpty());
+
+    // Typed at a person's pace while the browser stands, which goes on while the
+    // last Return is still down.
+    const auto pid = pid_t(browser_.browserPid());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    ASSERT_TRUE(xdotool({"keydown", "Return", "sleep", "0.08", "keyup", "Return", "sleep", "0.08", "keydown", "Down",
+                         "sleep", "0.08", "keyup", "Down", "sleep", "0.08", "keydown", "Return"}));
+    resume.dismiss();
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(xdotool({"sleep", "0.3", "keyup", "Return"}));
+
+    // The list's Ctrl+C comes after the keys typed: once it has copied the clip that
+    // Down selected, all are taken.
+    ASSERT_TRUE(x11test::waitUntil(
+        [&] { return key("ctrl+c") && browser_.clipboardText().value_or(QString()).contains("clip 4 text"); }, 10000,
+        300));
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record).count('\n') >= 2; }, 10000));
+    // The clips handed over. Each Return hands over the clip selected when it acts:
+    // the first one and the one Down selected only when the keys act in order. (The
+    // openers run side by side: the order of their records says nothing.)
+    QStringList opened;
+    for (const QByteArray& address : readTestFile(record).split('\n')) {
+        if (!address.isEmpty())
+            opened.append(QString::fromUtf8(readTestFile(QUrl::fromEncoded(address).toLocalFile())).remove(u'\uFEFF'));
+    }
+    opened.sort();
+    EXPECT_EQ(opened, (QStringList{"clip 4 text", "clip 5 text"}));
+}
+
+// Typed as fast as xdotool types, on a browser that answers: a release and the next
+// press close together are two presses unless they come with one time stamp.
+TEST_P(KeysOfTheListGotLate, TwoReturnsTwelveMillisecondsApartOpenTheClipTwice)
+{
+    const QString record = tools_.filePath("opened");
+    writeClip("twice.txt", TextClipContent({"Twice", "D", "P", ""}, "twice"), 0);
+    ASSERT_TRUE(startBrowserWithOpener("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record) + "'\n"));
+    ASSERT_TRUE(listedWithNewest("twice"));
+    const QString copies = runFolderOf(browser_.browserPid());
+    ASSERT_FALSE(copies.isEmpty());
+
+    ASSERT_TRUE(xdotool({"key", "--delay", "12", "Return", "Return"}));
+    EXPECT_TRUE(x11test::waitUntil([&] { return readTestFile(record).count('\n') == 2; }, 10000));
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 2);
+}
+
+TEST_P(KeysOfTheListGotLate, ReturnHeldOnAClipThatNoProgramTakesLeavesItsMessageUntilPressedAgain)
+{
+    writeClip("held.txt", TextClipContent({"Held", "D", "P", ""}, "held clip"), 0);
+    // As the desktop opener ends when no program for the kind of file is set up.
+    ASSERT_TRUE(startBrowserWithOpener("#!/bin/sh\nexit 3\n"));
+    ASSERT_TRUE(listedWithNewest("held clip"));
+
+    ASSERT_TRUE(xdotool({"keydown", "Return"}));
+    auto release = qScopeGuard([this] { xdotool({"keyup", "Return"}); });
+    std::optional<QString> message;
+    ASSERT_TRUE(x11test::waitUntil([&] { return (message = browser_.browserWindowNamed("Error")).has_value(); }, 10000));
+    // Held on past the keyboard's delay before it repeats.
+    QThread::msleep(1500);
+    release.dismiss();
+    ASSERT_TRUE(xdotool({"keyup", "Return"}));
+
+    // The message's Ctrl+C comes after every repeat: once it has copied, all are taken.
+    EXPECT_TRUE(x11test::waitUntil(
+        [&] {
+            return xdotool({"windowfocus", "--sync", *message}) && key("ctrl+c")
+                   && browser_.clipboardText().value_or(QString()).contains("Error");
+        },
+        10000, 300));
+    EXPECT_EQ(browser_.browserWindowNamed("Error").value_or(QString()), *message);
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(x11test::waitUntil([&] { return !browser_.browserWindowNamed("Error").has_value(); }, 10000));
+    EXPECT_TRUE(browser_.browserWindowMapped());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, KeysOfTheListGotLate, ::testing::Bool(), WindowManagerName);
 
 }  // namespace
 

@@ -118,6 +118,16 @@ milliseconds ResponsivenessProbe::idleGap()
     return gap;
 }
 
+milliseconds ResponsivenessProbe::idleGap(milliseconds span)
+{
+    restart();
+    const Clock::time_point end = Clock::now() + span;
+    waitUntil([end] { return Clock::now() >= end; }, int(span.count()) + 1000);
+    const milliseconds gap = longestGap();
+    restart();
+    return gap;
+}
+
 milliseconds ResponsivenessProbe::stallLimit(milliseconds idleGap)
 {
     return std::max(4 * idleGap, milliseconds{500}) * buildSlowdown;

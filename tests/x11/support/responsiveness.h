@@ -43,6 +43,9 @@ public:
     // The longest gap of the window while nothing is asked of it, over ten answers;
     // the probe starts anew afterwards. How long a gap a loaded machine makes.
     std::chrono::milliseconds idleGap();
+    // The same over that long a time: measured as long as the work it is compared
+    // with, in the same run, it meets as much of the machine's load as the work did.
+    std::chrono::milliseconds idleGap(std::chrono::milliseconds span);
     // The longest gap a test accepts from a window whose idle gap in the same run was
     // this: four times that, half a second at least, stretched by buildSlowdown. A
     // machine loaded with other tests stays within it; a window that freezes for a
